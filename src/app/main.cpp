@@ -1,0 +1,3 @@
+#include "frame/ui/programma.h"
+
+int main(int argc, char **argv) { return tavrin::eseguiProgramma(argc, argv); }

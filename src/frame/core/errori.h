@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+
+namespace tavrin {
+
+// Error numbers of the data layer, shared by every handler.
+enum NumeroErrore : int {
+    ERR_NESSUNO = 0,
+    ERR_FILEMANCANTE = 1,         // file missing
+    ERR_MEMO = 41,                // memo file missing or invalid
+    ERR_FILEINUSO = 108,          // file in use by another user
+    ERR_RECORDINUSO = 109,        // record in use by another user
+    ERR_RECORDNONBLOCCATO = 130,  // record not locked
+    ERR_CONTINUA = 1001,          // shown, execution goes on
+    ERR_SERVER = 1526,            // error reported by a database server
+    ERR_CONFLITTO = 1585,         // update conflict
+    ERR_CONFLITTO2 = 1595,        // update conflict (table buffering)
+    ERR_ACCESSONEGATO = 1705,     // file access denied
+    ERR_INDICEUNIVOCO = 1884,     // unique index violated
+};
+
+inline bool erroreOccupato(int numero)
+{
+    return numero == ERR_FILEINUSO || numero == ERR_RECORDINUSO || numero == ERR_RECORDNONBLOCCATO;
+}
+inline bool erroreConflitto(int numero) { return numero == ERR_CONFLITTO || numero == ERR_CONFLITTO2; }
+
+// The most recent engine error, as the data layer recorded it.
+struct ErroreMotore {
+    int numero = ERR_NESSUNO;
+    QString messaggio;      // the engine's message
+    QString parametro;      // file, field or index name; empty when the error has none
+    bool haParametro = false;
+    QString nativo;         // the server's own error number or SQLSTATE (error 1526)
+    QString testoServer;    // the server's own message (error 1526)
+};
+
+void impostaErrore(const ErroreMotore &errore);
+void impostaErrore(int numero, const QString &messaggio, const QString &parametro = QString());
+const ErroreMotore &ultimoErrore();
+void azzeraErrore();
+
+// Shows the most recent error with FaMyAlert and returns its number.
+int IOErr();
+// The number of the most recent error; shows nothing.
+int ErrNum();
+
+} // namespace tavrin

@@ -1,0 +1,38 @@
+#include "frame/core/impostazioni.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTime>
+
+namespace tavrin {
+
+void applicaImpostazioni()
+{
+    QLocale it(QLocale::Italian, QLocale::Italy);
+    it.setNumberOptions(QLocale::DefaultNumberOptions);
+    QLocale::setDefault(it);
+}
+
+QString formatoData(const QDate &data)
+{
+    if (!data.isValid())
+        return QString();
+    return data.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+QDate leggiData(const QString &testo)
+{
+    static const QRegularExpression gma(QStringLiteral("^\\s*(\\d{1,2})[-/.](\\d{1,2})[-/.](\\d{4})\\s*$"));
+    static const QRegularExpression amg(QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2})\\s*$"));
+    QRegularExpressionMatch m = gma.match(testo);
+    if (m.hasMatch())
+        return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    m = amg.match(testo);
+    if (m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return QDate();
+}
+
+QString formatoOra(const QTime &ora) { return ora.isValid() ? ora.toString(QStringLiteral("HH:mm")) : QString(); }
+
+} // namespace tavrin

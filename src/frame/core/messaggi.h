@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+
+namespace tavrin {
+
+// Who answers FaMyAlert: the ALERT dialog in the program, a scripted responder in tests.
+class RisponditoreAvvisi {
+public:
+    virtual ~RisponditoreAvvisi() = default;
+    // Returns "S", "N" or "A" (or the default button when the dialog closes otherwise).
+    virtual QString rispondi(const QString &testo, int tipo, const QString &predefinito, bool grande) = 0;
+};
+
+// Installs the responder; returns the previous one. The caller keeps ownership.
+RisponditoreAvvisi *impostaRisponditore(RisponditoreAvvisi *r);
+RisponditoreAvvisi *risponditore();
+
+// Shows a message or asks a question. Types: 0 OK, 1 Si/No, 2 Registra/Non Registrare/Annulla,
+// 3 OK with the note picture, 4 OK/Annulla. Holds the function-key lock while the dialog is
+// open when the lock was free.
+QString FaMyAlert(const QString &testo, int tipo = 0, const QString &predefinito = QStringLiteral("S"),
+                  bool grande = false);
+// A yes/no question: true when answered "S".
+bool SeiSicuro(const QString &testo);
+
+// The non-modal wait window, drawn by whoever installs the presenter (the program's window).
+class PresentatoreAttesa {
+public:
+    virtual ~PresentatoreAttesa() = default;
+    virtual void mostra(const QString &testo) = 0;
+    virtual void chiudi() = 0;
+};
+PresentatoreAttesa *impostaPresentatoreAttesa(PresentatoreAttesa *p);
+void WaitStart(const QString &testo);
+void WaitEnd();
+// The text of the wait window currently shown, "" when none.
+QString testoAttesa();
+
+} // namespace tavrin

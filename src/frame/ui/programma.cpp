@@ -1,0 +1,39 @@
+#include "frame/ui/programma.h"
+
+#include "frame/core/impostazioni.h"
+#include "frame/core/stringhe.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <cstdio>
+
+namespace tavrin {
+
+int eseguiProgramma(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tavrin"));
+    QApplication::setOrganizationName(QStringLiteral("tavrin"));
+    QApplication::setStyle(QStringLiteral("Fusion"));  // no visual themes
+    applicaImpostazioni();
+
+    QString errore;
+    if (!caricastringhe(cartellaShare() + QStringLiteral("/stringhe.tsv"), errore)) {
+        std::fprintf(stderr, "%s\n", qPrintable(errore));
+        QMessageBox::critical(nullptr, QStringLiteral("Tavrin"),
+                              QStringLiteral("Impossibile avviare il programma.\n") + errore);
+        return 2;
+    }
+
+    QMainWindow finestra;
+    finestra.setWindowTitle(msg(QStringLiteral("msg_nomeprog")));
+    finestra.menuBar();
+    finestra.statusBar();
+    finestra.showMaximized();
+    return app.exec();
+}
+
+} // namespace tavrin

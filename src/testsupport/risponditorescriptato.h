@@ -1,0 +1,46 @@
+#pragma once
+#include "frame/core/messaggi.h"
+
+#include <QList>
+#include <QString>
+
+namespace tavrin::test {
+
+// A message seen by the scripted responder.
+struct AvvisoVisto {
+    QString testo;
+    int tipo = 0;
+    QString predefinito;
+    bool grande = false;
+};
+
+// Answers FaMyAlert from a script and records every message. A message that arrives when the
+// script is empty fails the running test, as does a script left unused at destruction.
+// While alive it is the installed responder.
+class RisponditoreScriptato : public RisponditoreAvvisi {
+public:
+    RisponditoreScriptato();
+    ~RisponditoreScriptato() override;
+
+    // Queues an answer; `contiene`, when given, must be part of the message's text.
+    RisponditoreScriptato &poi(const QString &risposta, const QString &contiene = QString());
+    // Accepts every message with its default answer (for tests that do not care).
+    void accettaTutto(bool si = true) { accettaTutto_ = si; }
+
+    const QList<AvvisoVisto> &visti() const { return visti_; }
+    int rimasti() const { return script_.size(); }
+
+    QString rispondi(const QString &testo, int tipo, const QString &predefinito, bool grande) override;
+
+private:
+    struct Passo {
+        QString risposta;
+        QString contiene;
+    };
+    QList<Passo> script_;
+    QList<AvvisoVisto> visti_;
+    bool accettaTutto_ = false;
+    RisponditoreAvvisi *precedente_ = nullptr;
+};
+
+} // namespace tavrin::test
