@@ -1,5 +1,6 @@
 #include "frame/core/numeri.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using tavrin::arrotondaDecimali;
