@@ -13,11 +13,15 @@ void applicaImpostazioni()
     QLocale::setDefault(it);
 }
 
+QString mascheraData() { return QStringLiteral("dd-MM-yyyy"); }
+
+QString mascheraOra() { return QStringLiteral("HH:mm"); }
+
 QString formatoData(const QDate &data)
 {
     if (!data.isValid())
         return QString();
-    return data.toString(QStringLiteral("dd-MM-yyyy"));
+    return data.toString(mascheraData());
 }
 
 QDate leggiData(const QString &testo)
@@ -33,6 +37,13 @@ QDate leggiData(const QString &testo)
     return QDate();
 }
 
-QString formatoOra(const QTime &ora) { return ora.isValid() ? ora.toString(QStringLiteral("HH:mm")) : QString(); }
+QString formatoOra(const QTime &ora) { return ora.isValid() ? ora.toString(mascheraOra()) : QString(); }
+
+QString formatoNumero(double valore, int decimali)
+{
+    // Always the Italian conventions, whatever the default locale was set to since.
+    static const QLocale it(QLocale::Italian, QLocale::Italy);
+    return it.toString(valore, 'f', decimali);
+}
 
 } // namespace tavrin
