@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
+#include <clocale>
 
 namespace tavrin {
 
@@ -11,6 +12,12 @@ void applicaImpostazioni()
     QLocale it(QLocale::Italian, QLocale::Italy);
     it.setNumberOptions(QLocale::DefaultNumberOptions);
     QLocale::setDefault(it);
+    // The application object takes the C library's locale from the environment; numbers, dates
+    // and amounts that reach C routines (printf, strtod, the spreadsheet writer) must not follow
+    // the system's regional settings.
+    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_MONETARY, "C");
+    std::setlocale(LC_TIME, "C");
 }
 
 QString mascheraData() { return QStringLiteral("dd-MM-yyyy"); }

@@ -8,7 +8,8 @@ namespace tavrin {
 // taken from the system's regional settings. Dates dd-mm-yyyy with "-", "," decimals and "."
 // thousands, Monday first, 24-hour clock without seconds. The default QLocale becomes Italian
 // (Italy), so widgets and QLocale() format numbers and weekdays that way; QLocale::system() is
-// never used.
+// never used, and the C library's numeric, monetary and time conventions are reset to "C".
+// Call it once the application object exists (creating that object reads the environment).
 void applicaImpostazioni();
 
 // Display formats for date and time controls (QDateEdit::setDisplayFormat and the like).

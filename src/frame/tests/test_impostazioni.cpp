@@ -2,6 +2,9 @@
 
 #include <QLocale>
 #include <QTime>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -56,4 +59,14 @@ TEST(Impostazioni, LocalePredefinitoItaliano)
     EXPECT_DOUBLE_EQ(l.toDouble(QStringLiteral("1.234,56"), &ok), 1234.56);
     EXPECT_TRUE(ok);
     EXPECT_FALSE(l.timeFormat(QLocale::ShortFormat).contains(QLatin1String("AP"), Qt::CaseInsensitive));
+}
+
+TEST(Impostazioni, LibreriaCNonSegueLeImpostazioniDelSistema)
+{
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "%.2f", 1234.5);
+    EXPECT_STREQ(testo, "1234.50");
+    EXPECT_DOUBLE_EQ(std::strtod("2.75", nullptr), 2.75);
 }
