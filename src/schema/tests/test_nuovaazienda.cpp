@@ -4,6 +4,7 @@
 #include "frame/core/errori.h"
 #include "schema/core/comandischema.h"
 #include "schema/core/databasefamiglia.h"
+#include "schema/core/myreindex.h"
 #include "schema/core/nuovaazienda.h"
 #include "schema/core/schema.h"
 #include "testsupport/aziendatemporanea.h"
@@ -200,4 +201,17 @@ TEST(NuovaAziendaPostgreSQL, DemoSulServer)
     const int voci = conta(base.db(), "SELECT COUNT(*) FROM czelnor.pconti");
     EXPECT_GE(voci, 10);
     EXPECT_EQ(conta(base.db(), "SELECT COUNT(*) FROM czelnor.conteser WHERE id_anno = 2012"), voci);
+}
+
+// The local settings table is the one table of the local database that the reindex knows.
+TEST(ReindexLocale, LaTabellaMiscRiprendeLaChiaveNome)
+{
+    QTemporaryDir dir;
+    ConnessioneSQLite c(QDir(dir.path()).filePath("clocale.db"));
+    ASSERT_TRUE(c.apri());
+    ASSERT_TRUE(creaTabelle(c.db(), QString(), {tabellaMisc()}));
+    ASSERT_TRUE(eseguiSql(c.db(), "DROP INDEX misc_nome"));
+    EXPECT_TRUE(indiciPresenti(c.db(), QString(), "misc").isEmpty());
+    EXPECT_TRUE(MyReindex(c.db(), QString(), "MISC").riuscito);
+    EXPECT_EQ(indiciPresenti(c.db(), QString(), "misc"), QStringList{"misc_nome"});
 }
