@@ -81,9 +81,12 @@ bool creaAzienda(QSqlDatabase &db, const QString &schema, int qualecont, int ann
     for (const ContatoreIniziale &c : contatoriIniziali())
         if (!inserisciRiga(db, schema, ids, {{QStringLiteral("tabella"), c.tabella}, {QStringLiteral("nextid"), c.nextid}}))
             return false;
+    // Settings whose empty value is outside their range start at their first choice: twelve
+    // option flags off, the schedule's period "today", the first list of the invoice search.
     if (!inserisciRiga(db, schema, definizione(QStringLiteral("datigen")),
                        {{QStringLiteral("id"), 1}, {QStringLiteral("qualecont"), qualecont},
-                        {QStringLiteral("esercur"), anno}}))
+                        {QStringLiteral("esercur"), anno}, {QStringLiteral("optswstr"), QString(12, QLatin1Char('F'))},
+                        {QStringLiteral("scadricerc"), 1}, {QStringLiteral("optnum1"), 1}}))
         return false;
     // The fiscal year as the fiscal-years form creates one: normal, automatic purchase
     // protocol, euro amounts, "B" the letter of the additional numbering.

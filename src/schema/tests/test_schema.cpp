@@ -413,6 +413,8 @@ TEST_P(Schema, NuovaAziendaHaContatoriDatigenEdEsercizio)
     EXPECT_EQ(datigen[0]["qualecont"].toInt(), 2);
     EXPECT_EQ(datigen[0]["esercur"].toInt(), 2012);
     EXPECT_FALSE(datigen[0]["oktabelle"].toBool());
+    EXPECT_EQ(datigen[0]["optswstr"].toString(), "FFFFFFFFFFFF");
+    EXPECT_EQ(datigen[0]["contocli"].toString(), "");
 
     const QList<QVariantMap> eserc = righe("eserc");
     ASSERT_EQ(eserc.size(), 1);
