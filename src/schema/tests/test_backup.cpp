@@ -244,6 +244,82 @@ void rispostePicker(RisponditoreScriptato &r)
         .poi(QStringLiteral("S"), QStringLiteral("Indica dove vuoi salvare il file di Backup."));
 }
 
+// Another process writing to a database: the sqlite3 tool reading, from a pipe that a thread
+// feeds, transactions of `perLotto` rows each, until it is stopped.
+class ScrittoreEsterno {
+public:
+    static constexpr int perLotto = 50;
+
+    ScrittoreEsterno(const QString &db, const QString &fifo)
+        : fifo_(QFile::encodeName(fifo))
+        , sigpipe_(std::signal(SIGPIPE, SIG_IGN))
+    {
+        if (::mkfifo(fifo_.constData(), 0600) != 0)
+            return;
+        alimentatore_ = std::thread([this] { alimenta(); });
+        processo_.setStandardInputFile(fifo);
+        processo_.start(QStringLiteral("sqlite3"), {db});
+        processo_.waitForStarted();
+    }
+    ~ScrittoreEsterno()
+    {
+        ferma();
+        std::signal(SIGPIPE, sigpipe_);
+    }
+    bool avviato() const { return processo_.state() == QProcess::Running; }
+
+    // Ends the feed; the tool ends with its input.
+    void ferma()
+    {
+        basta_ = true;
+        if (alimentatore_.joinable()) {
+            // A feed still waiting for its reader is let through, sees the stop and ends.
+            const int lettore = avviato() ? -1 : ::open(fifo_.constData(), O_RDONLY | O_NONBLOCK);
+            alimentatore_.join();
+            if (lettore >= 0)
+                ::close(lettore);
+        }
+        if (processo_.state() != QProcess::NotRunning && !processo_.waitForFinished(60000)) {
+            processo_.kill();
+            processo_.waitForFinished();
+        }
+    }
+
+private:
+    void alimenta()
+    {
+        const int fd = ::open(fifo_.constData(), O_WRONLY | O_CLOEXEC);  // the child must not hold it
+        if (fd < 0)
+            return;
+        auto manda = [fd](const QByteArray &testo) {
+            qsizetype fatto = 0;
+            while (fatto < testo.size()) {
+                const ssize_t n = ::write(fd, testo.constData() + fatto, size_t(testo.size() - fatto));
+                if (n <= 0)
+                    return false;
+                fatto += n;
+            }
+            return true;
+        };
+        bool ok = manda(".timeout 10000\n");
+        for (int lotto = 0; ok && !basta_; ++lotto) {
+            QByteArray sql = "BEGIN;\n";
+            for (int i = 0; i < perLotto; ++i)
+                sql += "INSERT INTO t(v) VALUES('lotto" + QByteArray::number(lotto) + "-" + QByteArray::number(i)
+                    + "-' || hex(randomblob(200)));\n";
+            sql += "COMMIT;\n";
+            ok = manda(sql);
+        }
+        ::close(fd);
+    }
+
+    QByteArray fifo_;
+    void (*sigpipe_)(int);
+    std::atomic<bool> basta_ {false};
+    std::thread alimentatore_;
+    QProcess processo_;
+};
+
 }  // namespace
 
 TEST(Backup, NomeDelGiorno)
@@ -306,43 +382,13 @@ TEST(Backup, DatabaseScrittoDaUnAltroProcessoSiRipristinaIntegro)
 {
     Azienda a;
     const QString db = a.base + QStringLiteral("/dati/czelnor.db");
-    const QByteArray fifo = QFile::encodeName(a.tmp.filePath(QStringLiteral("comandi")));
-    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
-    const auto sigpipe = std::signal(SIGPIPE, SIG_IGN);
-
-    // The writer: the sqlite3 tool reading, from a pipe fed by a thread, transactions of 50
-    // rows each, until told to stop.
-    constexpr int perLotto = 50;
-    std::atomic<bool> basta {false};
-    std::thread alimentatore([&] {
-        const int fd = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);  // the child must not hold it
-        if (fd < 0)
-            return;
-        auto manda = [fd](const QByteArray &testo) {
-            qsizetype fatto = 0;
-            while (fatto < testo.size()) {
-                const ssize_t n = ::write(fd, testo.constData() + fatto, size_t(testo.size() - fatto));
-                if (n <= 0)
-                    return false;
-                fatto += n;
-            }
-            return true;
-        };
-        bool ok = manda(".timeout 10000\n");
-        for (int lotto = 0; ok && !basta; ++lotto) {
-            QByteArray sql = "BEGIN;\n";
-            for (int i = 0; i < perLotto; ++i)
-                sql += "INSERT INTO t(v) VALUES('lotto" + QByteArray::number(lotto) + "-" + QByteArray::number(i)
-                    + "-' || hex(randomblob(200)));\n";
-            sql += "COMMIT;\n";
-            ok = manda(sql);
-        }
-        ::close(fd);
-    });
-    QProcess scrittore;
-    scrittore.setStandardInputFile(QFile::decodeName(fifo));
-    scrittore.start(QStringLiteral("sqlite3"), {db});
-    ASSERT_TRUE(scrittore.waitForStarted());
+    // Some megabytes, so the copy lasts while the writer waits and writes.
+    constexpr int iniziali = 20 + 5000;
+    Db(db).esegui(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                 "INSERT INTO t(v) SELECT hex(randomblob(200)) FROM n"));
+    ScrittoreEsterno scrittore(db, a.tmp.filePath(QStringLiteral("comandi")));
+    ASSERT_TRUE(scrittore.avviato());
+    constexpr int perLotto = ScrittoreEsterno::perLotto;
 
     Db lettore(db);
     const QString conta = QStringLiteral("SELECT count(*) FROM t");
@@ -355,7 +401,7 @@ TEST(Backup, DatabaseScrittoDaUnAltroProcessoSiRipristinaIntegro)
         }
         return -1;
     };
-    const int prima = attendiOltre(20 + 5 * perLotto);
+    const int prima = attendiOltre(iniziali + 5 * perLotto);
     ASSERT_GT(prima, 0) << "lo scrittore non scrive";
 
     ErroreArchivio errore;
@@ -363,10 +409,7 @@ TEST(Backup, DatabaseScrittoDaUnAltroProcessoSiRipristinaIntegro)
     const bool ok = Backup::scriviArchivio(a.base, archivio, errore);
     // The writer went on through the backup and after it.
     const int dopo = attendiOltre(lettore.righe(conta).value(0).toInt());
-    basta = true;
-    alimentatore.join();
-    scrittore.waitForFinished(60000);
-    std::signal(SIGPIPE, sigpipe);
+    scrittore.ferma();
     ASSERT_TRUE(ok) << errore.descrizione.toStdString();
     EXPECT_GT(dopo, 0);
     EXPECT_EQ(contenutoCartella(a.dest), QStringList {"durante.zip"});
@@ -377,12 +420,12 @@ TEST(Backup, DatabaseScrittoDaUnAltroProcessoSiRipristinaIntegro)
     ASSERT_TRUE(Ripristino::estrai(archivio, cartella, errore)) << errore.descrizione.toStdString();
     Db restaurato(cartella + QStringLiteral("/dati/czelnor.db"));
     EXPECT_EQ(restaurato.integrita(), "ok");
-    // Whole transactions only: the 20 first rows and complete batches, numbered without gaps.
+    // Whole transactions only: the first rows and complete batches, numbered without gaps.
     const QStringList righe = restaurato.righe(QStringLiteral("SELECT count(*), max(id) FROM t"));
     ASSERT_EQ(righe.size(), 1);
     const int quante = righe.first().section(QLatin1Char('|'), 0, 0).toInt();
     EXPECT_GE(quante, prima);
-    EXPECT_EQ((quante - 20) % perLotto, 0) << quante;
+    EXPECT_EQ((quante - iniziali) % perLotto, 0) << quante;
     EXPECT_EQ(righe.first().section(QLatin1Char('|'), 1, 1).toInt(), quante);
 }
 
