@@ -24,8 +24,8 @@ public:
     // The library's text of the archive's last error.
     QString testoErrore() const;
 
-    // Reads the entry whole, handing each piece to `scrivi`, and checks its size and checksum.
-    // False with the reason in `errore` (also when `scrivi` refuses a piece).
+    // Reads the entry whole, handing each chunk to `scrivi`, and checks its size and checksum.
+    // False with the reason in `errore` (also when `scrivi` refuses a chunk).
     bool leggiVoce(zip_uint64_t indice, const std::function<bool(const char *, qint64)> &scrivi, QString &errore) const;
 
 private:

@@ -158,7 +158,11 @@ bool verificaArchivio(const QString &file, const QList<FileDaSalvare> &files, Er
     zip_uint64_t totale = 0;
     for (zip_uint64_t i = 0; i < zip_uint64_t(files.size()); ++i) {
         zip_stat_t st;
-        if (zip_stat_index(zip.zip(), i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+        zip_stat_init(&st);
+        if (zip_stat_index(zip.zip(), i, 0, &st) != 0)
+            return impostaErroreArchivio(
+                errore, ERRZIP_VERIFICA, QStringLiteral("Verifica dell'archivio non riuscita"), zip.testoErrore());
+        if (st.valid & ZIP_STAT_SIZE)
             totale += st.size;
     }
     AvanzamentoAttesa avanzamento {QStringLiteral("Verifica Backup in corso: ")};
@@ -270,8 +274,8 @@ bool Backup::scriviArchivio(const QString &pathbase, const QString &archivio, Er
                 QStringLiteral("Impossibile aggiungere all'archivio il file ") + file.nome, zip.testoErrore());
     }
     AvanzamentoAttesa avanzamento {QStringLiteral("Backup in corso: ")};
-    zip_register_progress_callback_with_state(zip.zip(), 0.01, avanzamentoZip, nullptr, &avanzamento);
-    if (!zip.chiudi())
+    if (zip_register_progress_callback_with_state(zip.zip(), 0.01, avanzamentoZip, nullptr, &avanzamento) != 0
+        || !zip.chiudi())
         return impostaErroreArchivio(
             errore, ERRZIP_SCRITTURA, QStringLiteral("Scrittura dell'archivio non riuscita"), zip.testoErrore());
 
