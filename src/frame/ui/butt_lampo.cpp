@@ -2,16 +2,14 @@
 #include "frame/core/stringhe.h"
 
 #include <QFileInfo>
+#include <QStyle>
 
 namespace tavrin {
 
 butt_lampo::butt_lampo(QWidget *parent) : butt_base(parent)
 {
     const QString lente = cartellaShare() + QStringLiteral("/bitmaps/LENTE.BMP");
-    if (QFileInfo::exists(lente))
-        setIcon(QIcon(lente));
-    else
-        setText(QStringLiteral("\u2026"));
+    setIcon(QFileInfo::exists(lente) ? QIcon(lente) : style()->standardIcon(QStyle::SP_FileDialogContentsView));
     setFocusPolicy(Qt::TabFocus);
 }
 

@@ -256,7 +256,9 @@ void form_base::elimina()
 {
     if (FaMyAlert(eliminamsg, 1, QStringLiteral("N")) != QLatin1String("S"))
         return;
-    eliminarecord();
+    // A deletion that was not written leaves the form open on the record.
+    if (eliminarecord() && isVisible())
+        chiudisubito();
 }
 
 void form_base::registra() { save(); }

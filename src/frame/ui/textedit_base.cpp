@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 
 namespace tavrin {
 
@@ -54,14 +53,8 @@ void textedit_base::focusInEvent(QFocusEvent *e)
         setText(testoModificaValuta(text(), idValuta_));
     }
     QLineEdit::focusInEvent(e);
-    if (tipo_ != Tipo::Testo) {
-        // QLineEdit places the caret after a mouse focus; select once that has happened.
-        QTimer::singleShot(0, this, [this] {
-            if (hasFocus())
-                selectAll();
-        });
+    if (tipo_ != Tipo::Testo)
         selectAll();
-    }
 }
 
 void textedit_base::focusOutEvent(QFocusEvent *e)

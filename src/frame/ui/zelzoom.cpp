@@ -138,10 +138,8 @@ void zelzoom::resizegrid(QTableView *griglia)
     griglia->setGeometry(n.riquadro);
     griglia->verticalHeader()->setDefaultSectionSize(n.altezzaRiga);
     intestazione->setFixedHeight(n.altezzaIntestazione);
-    for (int i = 0; i < n.colonne.size(); ++i) {
-        if (m.colonne[i] > 0)
-            griglia->setColumnWidth(i, n.colonne[i]);
-    }
+    for (int i = 0; i < n.colonne.size(); ++i)
+        griglia->setColumnWidth(i, n.colonne[i]);
     scalaFont(griglia);
     scalaFont(intestazione);
 }
