@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/ui/cornice.h"
 #include "frame/ui/finestra_base.h"
 
 namespace tavrin {
@@ -20,19 +21,20 @@ public:
     QString cursor;
 
     label_cmd *comando(const QString &nome) const;
-    QWidget *corpo() const { return corpo_; }
+    QWidget *corpo() const { return cornice_.corpo; }
 
 protected:
     virtual void stamp() {}
 
+private:
+    cornice cornice_;
+
+protected:
     zelshape *S1;
     zelshape *S2;
     zelshape *S3;
     label_base *L1;
     label_base *L2;
-
-private:
-    QWidget *corpo_;
 };
 
 } // namespace tavrin

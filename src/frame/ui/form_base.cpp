@@ -44,56 +44,32 @@ bool controlloDiInput(const QWidget *w)
 } // namespace
 
 form_base::form_base(bool llmodal, QWidget *parent)
-    : finestra_base(llmodal, parent), S1(new zelshape), S2(new zelshape), S3(new zelshape), L1(new label_base),
-      L2(new label_base), corpo_(new QWidget)
+    : finestra_base(llmodal, parent), cornice_(this, QStringLiteral("Titolo"), QStringLiteral(".")), S1(cornice_.S1),
+      S2(cornice_.S2), S3(cornice_.S3), L1(cornice_.L1), L2(cornice_.L2)
 {
-    S1->setObjectName(QStringLiteral("S1"));
-    S2->setObjectName(QStringLiteral("S2"));
-    S3->setObjectName(QStringLiteral("S3"));
-    L1->setObjectName(QStringLiteral("L1"));
-    L1->setText(QStringLiteral("Titolo"));
-    L2->setObjectName(QStringLiteral("L2"));
-    L2->setText(QStringLiteral("."));
-    corpo_->setObjectName(QStringLiteral("corpo"));
-
-    auto *testa = new QHBoxLayout(S1);
-    testa->addWidget(L1);
-    testa->addWidget(L2, 1);
-    auto *centro = new QVBoxLayout(S2);
-    centro->setContentsMargins(0, 0, 0, 0);
-    centro->addWidget(corpo_);
-    auto *comandi = new QHBoxLayout(S3);
-
     struct Comando {
         const char *nome;
         void (form_base::*azione)();
     };
     const Comando elenco[] = {{"Precedente", &form_base::precedente}, {"Successivo", &form_base::successivo},
-                              {"Stampa", nullptr},                    {"Aiuti", nullptr},
+                              {"Stampa", &form_base::stamp},          {"Aiuti", nullptr},
                               {"Elimina", &form_base::elimina},       {"Registra", &form_base::registra},
                               {"Chiudi", &form_base::chiudi}};
     for (const Comando &c : elenco) {
         const QString nome = QString::fromLatin1(c.nome);
-        auto *l = new label_cmd(nome, nome, S3);
+        label_cmd *l = cornice_.aggiungicomando(nome, nome);
         if (c.azione) {
             auto azione = c.azione;
             l->impostaClic([this, azione] { (this->*azione)(); });
         }
-        comandi->addWidget(l);
         if (nome == QLatin1String("Aiuti"))
-            comandi->addStretch(1);
+            cornice_.aggiungispazio();
     }
-    comando(QStringLiteral("Stampa"))->impostaClic([this] { stamp(); });
     comando(QStringLiteral("Aiuti"))->setEnabled(false);
     comando(QStringLiteral("Aiuti"))->hide();
-
-    auto *principale = new QVBoxLayout(this);
-    principale->addWidget(S1);
-    principale->addWidget(S2, 1);
-    principale->addWidget(S3);
 }
 
-label_cmd *form_base::comando(const QString &nome) const { return S3->findChild<label_cmd *>(nome); }
+label_cmd *form_base::comando(const QString &nome) const { return cornice_.comando(nome); }
 
 QString form_base::chiediregistra()
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/ui/cornice.h"
 #include "frame/ui/finestra_base.h"
 
 #include <QString>
@@ -57,7 +58,7 @@ public:
 
     label_cmd *comando(const QString &nome) const;
     // The area where the derived form places its controls.
-    QWidget *corpo() const { return corpo_; }
+    QWidget *corpo() const { return cornice_.corpo; }
 
 protected:
     // The record cursor's operations, over the derived form's own cursor.
@@ -82,6 +83,10 @@ protected:
     bool tastopremuto(QKeyEvent *e) override;
     void primadichiuderesubito() override;
 
+private:
+    cornice cornice_;
+
+protected:
     zelshape *S1;
     zelshape *S2;
     zelshape *S3;
@@ -91,7 +96,6 @@ protected:
 private:
     bool readonly_ = false;
     int rigaElenco_ = 1;
-    QWidget *corpo_;
 };
 
 } // namespace tavrin
