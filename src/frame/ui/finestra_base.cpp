@@ -12,7 +12,7 @@
 namespace tavrin {
 
 finestra_base::finestra_base(bool llmodal, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       Zelzoom1(new zelzoom(this))
 {
     setModal(llmodal);
