@@ -586,3 +586,59 @@ TEST_P(LinkMotore, StatoDelLink)
     EXPECT_FALSE(link_.begintransaction());
     EXPECT_EQ(link_.txnlevel(), 0);
 }
+
+TEST(DatabaseLink, AperturaEsclusivaDiUnArchivioInUso)
+{
+    database_link::attesaOccupatoMs = 200;
+    QTemporaryDir dir;
+    const QString percorso = dir.filePath("czelnor.db");
+    ASSERT_TRUE(creaFileVuoto(percorso));
+    RisponditoreScriptato avvisi;
+    {
+        // Another link writing: the exclusive open is refused as access denied, silently.
+        database_link a, b;
+        ASSERT_TRUE(a.connettidatabase(percorso, false, false));
+        ASSERT_TRUE(a.begintransaction());
+        ASSERT_TRUE(a.eseguicomando("CREATE TABLE czelnor.t (x integer)"));
+        EXPECT_FALSE(b.connettidatabase(percorso, true, false));
+        EXPECT_EQ(b.lasterror(), ERR_ACCESSONEGATO);
+        EXPECT_FALSE(b.aperto());
+        EXPECT_TRUE(b.database().isEmpty());
+        EXPECT_TRUE(a.commit());
+    }
+    {
+        // Held exclusively: a shared open finds the file busy and asks whether to retry.
+        database_link a, b;
+        ASSERT_TRUE(a.connettidatabase(percorso, true, false));
+        avvisi.poi("N", msg("msg_archoccupato"));
+        EXPECT_FALSE(b.connettidatabase(percorso, false, false));
+        EXPECT_TRUE(erroreOccupato(b.lasterror()));
+        a.disconnettidatabase();
+        EXPECT_TRUE(b.connettidatabase(percorso, false, false));
+        auto r = b.eseguiquery({"t"}, {"x"}, QString(), std::nullopt);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->righe(), 0);
+    }
+    database_link::attesaOccupatoMs = 10000;
+}
+
+TEST(DatabaseLink, ServizioPostgreSQLSconosciuto)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("PGHOST"))
+        << "PGHOST non impostato: i test PostgreSQL richiedono un server (./test ne avvia uno)";
+    QTemporaryDir dir;
+    DatabaseServerProva server(dir.path());
+    ASSERT_TRUE(server.pronto()) << server.errore().toStdString();
+    RisponditoreScriptato avvisi;
+    avvisi.poi("S", msg("msg_odbcerrno"));
+    database_link l;
+    EXPECT_FALSE(l.connettidatabase(QString(), false, true, "nessun_servizio"));
+    EXPECT_EQ(l.lasterror(), ERR_SERVER);
+    EXPECT_FALSE(l.aperto());
+    EXPECT_EQ(l.hconnect(), 0);
+    // A name that would add connection options is refused before any connection.
+    avvisi.poi("S", "Nome di connessione non valido");
+    EXPECT_FALSE(l.connettidatabase(QString(), false, true, server.servizio() + " host=altrove"));
+    EXPECT_TRUE(l.connettidatabase(QString(), false, true, server.servizio()));
+    EXPECT_GT(l.hconnect(), 0);
+}
