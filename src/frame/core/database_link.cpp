@@ -25,6 +25,16 @@ database_link *odbpondra = nullptr;
 int database_link::attesaOccupatoMs = 10000;
 
 namespace {
+database_link::TipoDescritto &tipiDescritti()
+{
+    static database_link::TipoDescritto descrizione;
+    return descrizione;
+}
+} // namespace
+
+void database_link::impostaTipiDescritti(TipoDescritto descrizione) { tipiDescritti() = std::move(descrizione); }
+
+namespace {
 
 const QString kSchemaAzienda = QStringLiteral("czelnor");
 
@@ -596,11 +606,8 @@ std::unique_ptr<Risultato> database_link::esegui(const QString &istruzione, cons
         colonne.reserve(rec.count());
         if (motore() == Motore::SQLite) {
             auto *stmt = puntatoreDa<sqlite3_stmt>(q.result()->handle(), "sqlite3_stmt*");
-            for (int i = 0; i < rec.count(); ++i) {
-                const char *dichiarato = stmt ? sqlite3_column_decltype(stmt, i) : nullptr;
-                colonne.append({rec.fieldName(i), dichiarato ? tipoDaDichiarato(QString::fromUtf8(dichiarato))
-                                                             : tipoDaMeta(rec.field(i).metaType().id())});
-            }
+            for (int i = 0; i < rec.count(); ++i)
+                colonne.append({rec.fieldName(i), tipoSQLite(stmt, i, rec.field(i).metaType().id())});
         } else {
             tipiPostgreSQL(q, colonne, daCercare);
         }
@@ -618,6 +625,25 @@ std::unique_ptr<Risultato> database_link::esegui(const QString &istruzione, cons
     if (!daCercare.isEmpty())
         completaTipiPostgreSQL(*risultato, daCercare);
     return risultato;
+}
+
+// The kind of an SQLite result column: the schema's description of the table column it reads,
+// else its declared type, else the kind of the value of the first row.
+TipoColonna database_link::tipoSQLite(sqlite3_stmt *stmt, int i, int tipoMeta) const
+{
+    if (!stmt)
+        return tipoDaMeta(tipoMeta);
+    const char *tabella = sqlite3_column_table_name(stmt, i);
+    const char *origine = sqlite3_column_origin_name(stmt, i);
+    if (tabella && origine && tipiDescritti()) {
+        const char *db = sqlite3_column_database_name(stmt, i);
+        const std::optional<TipoColonna> t = tipiDescritti()(db ? QString::fromUtf8(db) : schema(),
+                                                             QString::fromUtf8(tabella), QString::fromUtf8(origine));
+        if (t)
+            return *t;
+    }
+    const char *dichiarato = sqlite3_column_decltype(stmt, i);
+    return dichiarato ? tipoDaDichiarato(QString::fromUtf8(dichiarato)) : tipoDaMeta(tipoMeta);
 }
 
 // Column kinds of a PostgreSQL result: the base type now; the columns read from a table are
@@ -646,13 +672,22 @@ void database_link::completaTipiPostgreSQL(Risultato &r, const QList<QPair<int, 
         auto it = tipiCatalogo_.find(chiave);
         if (it == tipiCatalogo_.end()) {
             QSqlQuery q(connessioneSql());
-            q.prepare(QStringLiteral("SELECT t.typname::text, t.typtype::text FROM pg_attribute a JOIN pg_type t "
-                                     "ON t.oid = a.atttypid WHERE a.attrelid::bigint = ? AND a.attnum = ?"));
+            q.prepare(QStringLiteral(
+                "SELECT t.typname::text, t.typtype::text, n.nspname::text, c.relname::text, a.attname::text "
+                "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid JOIN pg_class c ON c.oid = a.attrelid "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE a.attrelid::bigint = ? AND a.attnum = ?"));
             q.addBindValue(qint64(origine.first));
             q.addBindValue(origine.second);
             TipoColonna tipo = r.tipoColonna(indice);
-            if (q.exec() && q.next() && q.value(1).toString() == QLatin1String("d"))
-                tipo = tipoDaDichiarato(q.value(0).toString());
+            if (q.exec() && q.next()) {
+                std::optional<TipoColonna> descritto;
+                if (tipiDescritti())
+                    descritto = tipiDescritti()(q.value(2).toString(), q.value(3).toString(), q.value(4).toString());
+                if (descritto)
+                    tipo = *descritto;
+                else if (q.value(1).toString() == QLatin1String("d"))
+                    tipo = tipoDaDichiarato(q.value(0).toString());
+            }
             it = tipiCatalogo_.insert(chiave, tipo);
         }
         r.convertiColonna(indice, it.value());

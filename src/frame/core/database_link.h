@@ -14,6 +14,7 @@
 
 class QSqlError;
 class QSqlQuery;
+struct sqlite3_stmt;
 
 namespace tavrin {
 
@@ -23,11 +24,13 @@ namespace tavrin {
 // builds and runs queries into result cursors (Risultato) and maps the engine's errors onto the
 // program's error numbers.
 //
-// Column kinds of a result: on SQLite from the declared type of the column (DATE → date,
-// LOGICAL or BOOL… → logical, INT… → integer, REAL/DOUBLE/FLOAT/NUMERIC/DECIMAL → number,
-// anything else text); on PostgreSQL from the column's type, or the name of its domain when
-// it has one (a domain "data" over text is a date, "logico" over an integer a logical).
-// A computed column with no declared type takes the kind of the values the engine returns.
+// Column kinds of a result. A column read straight from a table takes the kind that the
+// schema's description gives it (see impostaTipiDescritti). Otherwise: on SQLite the declared
+// type of the column (DATE → date, LOGICAL or BOOL… → logical, INT… → integer,
+// REAL/DOUBLE/FLOAT/NUMERIC/DECIMAL → number, anything else text); on PostgreSQL the column's
+// type, or the name of its domain when it has one (a domain "data" over text is a date,
+// "logico" over an integer a logical). A computed column takes the kind of the values the
+// engine returns.
 class database_link {
 public:
     database_link();
@@ -108,6 +111,13 @@ public:
     // The engine's error mapped onto the program's numbers.
     ErroreMotore mappaErrore(const QSqlError &errore, const QString &parametro = QString()) const;
 
+    // The schema's description of table columns: the kind of `colonna` of `tabella` in
+    // `schema`, or nullopt for a column it does not describe. One for the process; empty
+    // leaves the kinds to the engine's declared types.
+    using TipoDescritto = std::function<std::optional<TipoColonna>(
+        const QString &schema, const QString &tabella, const QString &colonna)>;
+    static void impostaTipiDescritti(TipoDescritto descrizione);
+
     // Text typed for a LIKE search with "\", "%" and "_" escaped, for `LIKE ? ESCAPE '\'`.
     static QString escapeLike(const QString &testo);
     // How long the engine waits on a busy lock before reporting it: 10 seconds unless changed.
@@ -124,6 +134,7 @@ private:
     void chiudiConnessione();
     std::unique_ptr<Risultato> esegui(const QString &istruzione, const QString &nome,
                                       const QVariantList &parametri);
+    TipoColonna tipoSQLite(sqlite3_stmt *stmt, int colonna, int tipoMeta) const;
     bool tipiPostgreSQL(QSqlQuery &q, QList<ColonnaRisultato> &colonne,
                         QList<QPair<int, QPair<quint32, int>>> &daCercare) const;
     void completaTipiPostgreSQL(Risultato &r, const QList<QPair<int, QPair<quint32, int>>> &daCercare);

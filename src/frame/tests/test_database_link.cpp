@@ -642,3 +642,38 @@ TEST(DatabaseLink, ServizioPostgreSQLSconosciuto)
     EXPECT_TRUE(l.connettidatabase(QString(), false, true, server.servizio()));
     EXPECT_GT(l.hconnect(), 0);
 }
+
+// Dates and logicals stored as plain text and integers take their kinds from the schema's
+// description of the columns; a computed column keeps the engine's kind.
+TEST_P(LinkMotore, TipiDallaDescrizioneDelloSchema)
+{
+    ASSERT_TRUE(link_.eseguicomando("CREATE TABLE czelnor.eserc (id_anno integer NOT NULL DEFAULT 0, "
+                                    "inizio varchar(10) NOT NULL DEFAULT '', chiuso integer NOT NULL DEFAULT 0)"));
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.eserc VALUES (?, ?, ?)", {2024, QDate(2024, 1, 1), true}));
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.eserc VALUES (?, ?, ?)", {2023, QDate(), false}));
+    QStringList chiesti;
+    database_link::impostaTipiDescritti(
+        [&](const QString &schema, const QString &tabella, const QString &colonna) -> std::optional<TipoColonna> {
+            chiesti << schema + "." + tabella + "." + colonna;
+            if (colonna == "inizio")
+                return TipoColonna::Data;
+            if (colonna == "chiuso")
+                return TipoColonna::Logico;
+            return std::nullopt;
+        });
+    auto r = link_.eseguiquery({"eserc"}, {"eserc.chiuso", "eserc.inizio AS dal", "eserc.id_anno", "eserc.chiuso + 1 AS piu"},
+                               QString(), QStringList{"eserc.inizio"});
+    database_link::impostaTipiDescritti({});
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(chiesti.contains("czelnor.eserc.inizio"));
+    EXPECT_EQ(r->tipoColonna(0), TipoColonna::Logico);
+    EXPECT_EQ(r->tipoColonna(1), TipoColonna::Data);
+    EXPECT_EQ(r->nomeColonna(1), "dal");
+    EXPECT_EQ(r->tipoColonna(2), TipoColonna::Intero);
+    EXPECT_EQ(r->tipoColonna(3), TipoColonna::Intero);
+    ASSERT_EQ(r->righe(), 2);
+    EXPECT_TRUE(r->data(0, 1).isNull());
+    EXPECT_FALSE(r->logico(0, 0));
+    EXPECT_EQ(r->data(1, 1), QDate(2024, 1, 1));
+    EXPECT_TRUE(r->logico(1, 0));
+}
