@@ -361,7 +361,12 @@ int Risultato::fisica(int riga) const
     return sequenza_[size_t(riga)];
 }
 
-QVariant Risultato::valore(int riga, int colonna) const { return valoreFisico(fisica(riga), colonna); }
+QVariant Risultato::valore(int riga, int colonna) const
+{
+    if (riga < 0 || riga >= righe() || colonna < 0 || colonna >= numeroColonne())
+        return {};
+    return valoreFisico(fisica(riga), colonna);
+}
 QVariant Risultato::valore(int riga, const QString &colonna) const
 {
     const int c = indiceColonna(colonna);
