@@ -1,5 +1,6 @@
 #include "testsupport/linkprova.h"
 #include "frame/core/errori.h"
+#include "schema/core/nuovaazienda.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -228,51 +229,37 @@ DatabasePostgresProva::~DatabasePostgresProva()
     QSqlDatabase::removeDatabase(conn);
 }
 
-bool creaTabelleProva(LinkProva &link)
+bool creaAziendaProva(LinkProva &link)
 {
-    const bool pg = link.motore() == Motore::PostgreSQL;
-    const QString reale = pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
-    auto t = [](int n) { return QStringLiteral("VARCHAR(%1) NOT NULL DEFAULT ''").arg(n); };
-    const QString i = QStringLiteral("INTEGER NOT NULL DEFAULT 0");
-    const QString d = reale + QStringLiteral(" NOT NULL DEFAULT 0");
-    QStringList ddl;
-    if (pg)
-        ddl << QStringLiteral("CREATE SCHEMA IF NOT EXISTS czelnor");
-    ddl << QStringLiteral("CREATE TABLE czelnor.ids (tabella %1 PRIMARY KEY, nextid %2)").arg(t(10), i)
-        << QStringLiteral("CREATE TABLE czelnor.utenti (id_utente %1 PRIMARY KEY, nome %2, pw %1, login %3)")
-               .arg(i, t(30), t(10))
-        << QStringLiteral("CREATE TABLE czelnor.datigen (id %1 PRIMARY KEY, esercur %1, bilapert %2, optconto1 %2)")
-               .arg(i, t(6))
-        << QStringLiteral("CREATE TABLE czelnor.pconti (id %1 PRIMARY KEY, classe %2, gruppo %3, conto %3, sotto %3, "
-                          "descr %4)")
-               .arg(t(6), t(1), i, t(50))
-        << QStringLiteral("CREATE TABLE czelnor.conteser (id_rec %1 PRIMARY KEY, id_anno %1, vocepianoc %2, "
-                          "totcassa %3, totcompe %3, darecassa %3, darecompe %3, averecassa %3, averecompe %3, "
-                          "budganno %3)")
-               .arg(i, t(6), d)
-        << (pg ? QStringLiteral("CREATE UNIQUE INDEX conteser_anno_voce ON czelnor.conteser (id_anno, vocepianoc)")
-               : QStringLiteral("CREATE UNIQUE INDEX czelnor.conteser_anno_voce ON conteser (id_anno, vocepianoc)"))
-        << QStringLiteral("CREATE TABLE czelnor.partmovi (id_movi %1 PRIMARY KEY, numreg_id %1, datareg %2, "
-                          "dareavere %3, importo %4, codiva %5, codnatura %6, gruppo %1, conto %1, sotto %1, "
-                          "contoalfa %7)")
-               .arg(i, t(10), t(1), d, t(2), t(4), t(6))
-        << QStringLiteral("CREATE TABLE czelnor.causmovi (id_causm %1 PRIMARY KEY, numcau %1, subconto %2, "
-                          "dareavere %3, codice %4, formula %5, cnatura %6, mostracont %3)")
-               .arg(i, t(6), t(1), t(2), t(41), t(4))
-        << QStringLiteral("CREATE TABLE czelnor.anagcf (anag_id %1 PRIMARY KEY, codclifo %1, natclifo %1, "
-                          "denom %2)")
-               .arg(i, t(101))
-        << QStringLiteral("CREATE TABLE czelnor.scadenze (scad_id %1 PRIMARY KEY, datascad %2, numpartita %1, "
-                          "descrscad %3, codelab %1, giorno %1, mese %1, importo %4)")
-               .arg(i, t(10), t(40), d)
-        << QStringLiteral("CREATE TABLE czelnor.condpag (codice %1 PRIMARY KEY, descr %2, giorni1 %1, giorni2 %1, "
-                          "giorni3 %1, finemese %3, conriba %4)")
-               .arg(i, t(50), t(2), t(1))
-        << QStringLiteral("CREATE TABLE czelnor.speclifo (dataagg %1 PRIMARY KEY, t13 %2, c13 %2)").arg(t(16), t(20));
-    for (const QString &s : ddl)
-        if (!link.esegui(s))
-            return false;
-    return true;
+    QSqlDatabase db = link.connessione();
+    return creaAziendaPostgreSQL(db, 2, 2012);
+}
+
+QVariant leggiValore(QSqlDatabase db, const QString &sql, const QVariantList &valori)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : valori)
+        q.addBindValue(v);
+    if (!q.exec() || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+bool impostaContatore(QSqlDatabase db, const QString &chiave, int valore)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE czelnor.ids SET nextid = ? WHERE tabella = ?"));
+    q.addBindValue(valore);
+    q.addBindValue(chiave);
+    if (!q.exec())
+        return false;
+    if (q.numRowsAffected() > 0)
+        return true;
+    q.prepare(QStringLiteral("INSERT INTO czelnor.ids (tabella, nextid) VALUES (?, ?)"));
+    q.addBindValue(chiave);
+    q.addBindValue(valore);
+    return q.exec();
 }
 
 } // namespace tavrin::test

@@ -2,6 +2,7 @@
 #include "frame/core/linkscrittura.h"
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -65,7 +66,13 @@ private:
     QString errore_;
 };
 
-// The tables that the record-cursor tests use, in schema `czelnor` of the link's database.
-bool creaTabelleProva(LinkProva &link);
+// A new company (tables, counters, the settings row) in schema `czelnor` of the PostgreSQL
+// database of the link.
+bool creaAziendaProva(LinkProva &link);
+
+// The first value of a query's first row; invalid when there is none.
+QVariant leggiValore(QSqlDatabase db, const QString &sql, const QVariantList &valori = {});
+// Sets an `ids` counter, adding its row when missing.
+bool impostaContatore(QSqlDatabase db, const QString &chiave, int valore);
 
 } // namespace tavrin::test

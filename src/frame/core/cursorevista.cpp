@@ -122,6 +122,11 @@ bool CursoreVista::impostaColonne(const QSqlRecord &record)
             c.nome = c.nome.mid(punto + 1);
         c.tipo = record.field(i).metaType();
         c.tabella = !(join && i == n - 1);
+        const DefCampo *def = RegistroSchema::istanza().campo(c.tabella ? vista_.tabella : QStringLiteral("pconti"), c.nome);
+        if (def) {
+            c.haDefinizione = true;
+            c.campo = *def;
+        }
         c.chiave = c.tabella && (vista_.tuttiChiave() || vista_.chiavi.contains(c.nome, Qt::CaseInsensitive));
         c.confronto = c.tabella && vista_.confronto.contains(c.nome, Qt::CaseInsensitive);
         c.aggiornabile = c.tabella && !vista_.nonAggiornabili.contains(c.nome, Qt::CaseInsensitive);
@@ -196,6 +201,9 @@ bool CursoreVista::vai(int riga)
 
 QVariant CursoreVista::vuoto(int colonna) const
 {
+    const Colonna &c = colonne_[size_t(colonna)];
+    if (c.haDefinizione)
+        return c.campo.valoreVuoto();
     switch (genere(colonne_[size_t(colonna)].tipo)) {
     case Genere::Intero:
         return QVariant(qlonglong(0));
@@ -206,8 +214,19 @@ QVariant CursoreVista::vuoto(int colonna) const
     }
 }
 
+QVariant CursoreVista::daScrivere(int colonna, const QVariant &valore) const
+{
+    const Colonna &c = colonne_[size_t(colonna)];
+    return c.haDefinizione ? normalizzaScrittura(c.campo, valore) : valore;
+}
+
 QVariant CursoreVista::adatta(int colonna, const QVariant &valore) const
 {
+    // Values are kept as a read gives them, so that setting a field to what it holds (or to a
+    // text that differs only by trailing blanks) changes nothing.
+    const Colonna &c = colonne_[size_t(colonna)];
+    if (c.haDefinizione)
+        return normalizzaLettura(c.campo, normalizzaScrittura(c.campo, valore));
     if (valore.isNull() && valore.metaType().id() != QMetaType::QString)
         return vuoto(colonna);
     switch (genere(colonne_[size_t(colonna)].tipo)) {
@@ -408,7 +427,7 @@ bool CursoreVista::scriviRiga(LinkScrittura &link, Riga &r, bool forza, bool &sc
             const Colonna &c = colonne_[size_t(i)];
             if (c.chiave || (c.confronto && !forza)) {
                 parti << c.nome + QStringLiteral(" = ?");
-                valori << base.at(i);
+                valori << daScrivere(i, base.at(i));
             }
         }
         sql += QStringLiteral(" WHERE ") + parti.join(QStringLiteral(" AND "));
@@ -429,7 +448,7 @@ bool CursoreVista::scriviRiga(LinkScrittura &link, Riga &r, bool forza, bool &sc
                 continue;
             campi << colonne_[size_t(i)].nome;
             segni << QStringLiteral("?");
-            valori << r.corrente.at(i);
+            valori << daScrivere(i, r.corrente.at(i));
         }
         sql = QStringLiteral("INSERT INTO ") + tabella + QStringLiteral(" (") + campi.join(QStringLiteral(", ")) +
               QStringLiteral(") VALUES (") + segni.join(QStringLiteral(", ")) + QStringLiteral(")");
@@ -440,7 +459,7 @@ bool CursoreVista::scriviRiga(LinkScrittura &link, Riga &r, bool forza, bool &sc
             if (!colonne_[size_t(i)].aggiornabile || r.corrente.at(i) == base.at(i))
                 continue;
             assegna << colonne_[size_t(i)].nome + QStringLiteral(" = ?");
-            valori << r.corrente.at(i);
+            valori << daScrivere(i, r.corrente.at(i));
         }
         if (assegna.isEmpty())
             return true;

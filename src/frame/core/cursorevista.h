@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/core/defschema.h"
 #include "frame/core/defvista.h"
 
 #include <QHash>
@@ -119,6 +120,8 @@ private:
     struct Colonna {
         QString nome;
         QMetaType tipo;
+        bool haDefinizione = false;  // the field's definition is known: values are normalised by it
+        DefCampo campo;
         bool tabella = true;   // a field of the base table
         bool chiave = false;   // compared to find the row
         bool confronto = false;  // also compared unless forced
@@ -143,6 +146,7 @@ private:
     QString testoSelect(bool soloStruttura) const;
     QVariant vuoto(int colonna) const;
     QVariant adatta(int colonna, const QVariant &valore) const;
+    QVariant daScrivere(int colonna, const QVariant &valore) const;
     bool impostaColonne(const QSqlRecord &record);
     bool esegui(LinkScrittura &link, const QString &sql, const QVariantList &valori, int &righeToccate,
                 int &errore);

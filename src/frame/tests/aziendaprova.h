@@ -1,7 +1,9 @@
 #pragma once
 #include "frame/core/cursorevista.h"
 #include "frame/core/sc_ids.h"
+#include "schema/core/schema.h"
 #include "schema/core/viste.h"
+#include "testsupport/aziendatemporanea.h"
 #include "testsupport/linkprova.h"
 
 #include <QSqlQuery>
@@ -10,17 +12,17 @@
 
 namespace tavrin::test {
 
-// A temporary SQLite company with the tables of the record-cursor tests and the allocator
-// bound to its link; `altraPostazione` opens another workstation's link on the same file.
+// A temporary SQLite company (a new one, with its counters and settings row) and the
+// allocator bound to a link on it; `altraPostazione` opens another workstation's link on the same file.
 class AziendaCursori : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        registraSchema();
         registraViste();
-        ASSERT_TRUE(cartella.isValid());
+        ASSERT_TRUE(azienda.valida());
         link = LinkProva::sqlite(file());
         ASSERT_TRUE(link->aperto());
-        ASSERT_TRUE(creaTabelleProva(*link));
         ASSERT_TRUE(creaOcursorid(link.get()));
     }
     void TearDown() override
@@ -29,7 +31,7 @@ protected:
         link.reset();
     }
 
-    QString file() const { return cartella.filePath(QStringLiteral("czelnor.db")); }
+    QString file() const { return azienda.fileAzienda(); }
     std::unique_ptr<LinkProva> altraPostazione() const { return LinkProva::sqlite(file()); }
 
     static bool esegui(LinkProva &l, const QString &sql, const QVariantList &valori = {})
@@ -46,13 +48,11 @@ protected:
     bool esegui(const QString &sql, const QVariantList &valori = {}) { return esegui(*link, sql, valori); }
     QVariant leggi(const QString &sql, const QVariantList &valori = {})
     {
-        QSqlQuery q(link->connessione());
-        q.prepare(sql);
-        for (const QVariant &v : valori)
-            q.addBindValue(v);
-        if (!q.exec() || !q.next())
-            return QVariant();
-        return q.value(0);
+        return leggiValore(link->connessione(), sql, valori);
+    }
+    void contatore(const QString &chiave, int valore)
+    {
+        ASSERT_TRUE(impostaContatore(link->connessione(), chiave, valore));
     }
     std::unique_ptr<CursoreVista> vista(const char *nome)
     {
@@ -61,7 +61,7 @@ protected:
         return c;
     }
 
-    QTemporaryDir cartella;
+    AziendaTemporanea azienda;
     std::unique_ptr<LinkProva> link;
 };
 

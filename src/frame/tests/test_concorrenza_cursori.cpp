@@ -1,5 +1,7 @@
 // Several workstations, as separate processes, on one company database: the id allocator and
 // the relative updates of the running totals lose nothing.
+#include "schema/core/nuovaazienda.h"
+#include "schema/core/schema.h"
 #include "schema/core/viste.h"
 #include "testsupport/linkprova.h"
 
@@ -49,22 +51,25 @@ class Concorrenza : public ::testing::TestWithParam<Motore> {
 protected:
     void SetUp() override
     {
+        registraSchema();
         registraViste();
         if (GetParam() == Motore::SQLite) {
             ASSERT_TRUE(cartella.isValid());
-            const QString file = cartella.filePath(QStringLiteral("czelnor.db"));
+            ASSERT_TRUE(creaAziendaSQLite(cartella.path(), 2, 2012));
+            const QString file = cartella.filePath(FILE_AZIENDA);
             azienda.link = LinkProva::sqlite(file);
             azienda.argomenti = {QStringLiteral("--sqlite"), file};
+            ASSERT_TRUE(azienda.link->aperto());
         } else {
             pg = std::make_unique<DatabasePostgresProva>();
             ASSERT_TRUE(pg->valido()) << qPrintable(pg->errore());
             azienda.link = LinkProva::postgres(pg->nome());
             azienda.argomenti = {QStringLiteral("--pg"), pg->nome()};
+            ASSERT_TRUE(azienda.link->aperto());
+            ASSERT_TRUE(creaAziendaProva(*azienda.link));
         }
-        ASSERT_TRUE(azienda.link->aperto());
-        ASSERT_TRUE(creaTabelleProva(*azienda.link));
-        ASSERT_TRUE(azienda.link->esegui(
-            QStringLiteral("INSERT INTO czelnor.ids (tabella, nextid) VALUES ('partmovi', 1), ('conteser', 1)")));
+        ASSERT_TRUE(impostaContatore(azienda.link->connessione(), QStringLiteral("partmovi"), 1));
+        ASSERT_TRUE(impostaContatore(azienda.link->connessione(), QStringLiteral("conteser"), 1));
     }
     void TearDown() override
     {
@@ -73,13 +78,7 @@ protected:
     }
     QVariant leggi(const QString &sql, const QVariantList &valori = {})
     {
-        QSqlQuery q(azienda.link->connessione());
-        q.prepare(sql);
-        for (const QVariant &v : valori)
-            q.addBindValue(v);
-        if (!q.exec() || !q.next())
-            return QVariant();
-        return q.value(0);
+        return leggiValore(azienda.link->connessione(), sql, valori);
     }
 
     QTemporaryDir cartella;

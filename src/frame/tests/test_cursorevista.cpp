@@ -138,7 +138,6 @@ TEST_F(CursoreVistaTest, CampiOgniCampoChiaveSegnalanoIlConflittoSuQualsiasiCamp
 
 TEST_F(CursoreVistaTest, ChiaveSemplicePerdeIlCampoNonChiaveMaNonDaConflitto)
 {
-    esegui("INSERT INTO czelnor.datigen (id, bilapert) VALUES (1, '')");
     auto primo = vista("W_DATIGEN");
     auto secondo = vista("W_DATIGEN");
     ASSERT_TRUE(primo->requery(*link));
@@ -167,16 +166,21 @@ TEST_F(CursoreVistaTest, ConflittoSullaScadenzaCancellataDaUnAltro)
 
 TEST_F(CursoreVistaTest, IdsConfrontaNextidSalvoForzando)
 {
-    esegui("INSERT INTO czelnor.ids (tabella, nextid) VALUES ('partcapo', 10)");
+    contatore("partcapo", 10);
     auto c = vista("W_IDS");
     ASSERT_TRUE(c->requery(*link));
+    int riga = 0;
+    while (riga < c->righe() && c->valore(riga, "tabella").toString() != "partcapo")
+        ++riga;
+    ASSERT_LT(riga, c->righe());
     auto altra = altraPostazione();
-    esegui(*altra, "UPDATE czelnor.ids SET nextid = 11");
-    c->imposta(0, "nextid", 12);
+    esegui(*altra, "UPDATE czelnor.ids SET nextid = 11 WHERE tabella = 'partcapo'");
+    c->imposta(riga, "nextid", 12);
+    const QString sql = "SELECT nextid FROM czelnor.ids WHERE tabella = 'partcapo'";
     EXPECT_EQ(salva(*c, *link), ERR_CONFLITTO);
-    EXPECT_EQ(leggi("SELECT nextid FROM czelnor.ids").toInt(), 11);
+    EXPECT_EQ(leggi(sql).toInt(), 11);
     EXPECT_EQ(salva(*c, *link, true), 0);
-    EXPECT_EQ(leggi("SELECT nextid FROM czelnor.ids").toInt(), 12);
+    EXPECT_EQ(leggi(sql).toInt(), 12);
 }
 
 TEST_F(CursoreVistaTest, UnaScritturaFallitaNonLasciaNullaNellaTransazione)

@@ -29,7 +29,8 @@ protected:
 
 TEST_F(SupercursorTest, NuovoidRiservaBlocchiConsecutivi)
 {
-    esegui("INSERT INTO czelnor.ids (tabella, nextid) VALUES ('partmovi', 120), ('partcapo', 1)");
+    contatore("partmovi", 120);
+    contatore("partcapo", 1);
     EXPECT_EQ(ocursorid->nuovoid("partmovi", 5), 120);
     EXPECT_EQ(nextid("partmovi"), 125);
     EXPECT_EQ(ocursorid->nuovoid("partmovi"), 125);
@@ -39,7 +40,10 @@ TEST_F(SupercursorTest, NuovoidRiservaBlocchiConsecutivi)
 
 TEST_F(SupercursorTest, NuovoidChiaveMancanteOContatoreNonPositivo)
 {
-    esegui("INSERT INTO czelnor.ids (tabella, nextid) VALUES ('versione', 7), ('utenti', 0), ('cespiti', -3)");
+    contatore("versione", 7);
+    contatore("utenti", 0);
+    contatore("cespiti", -3);
+    esegui("DELETE FROM czelnor.ids WHERE tabella = 'benimov'");
     struct Caso {
         const char *chiave;
         bool mancante;
@@ -67,7 +71,8 @@ TEST_F(SupercursorTest, NuovoidChiaveMancanteOContatoreNonPositivo)
 
 TEST_F(SupercursorTest, LeggirecordDelContatoreConfrontaIlPrefisso)
 {
-    esegui("INSERT INTO czelnor.ids (tabella, nextid) VALUES ('partcapo', 4), ('versione', 12)");
+    contatore("partcapo", 4);
+    contatore("versione", 12);
     EXPECT_EQ(ocursorid->leggirecord("vers"), 12);
     EXPECT_EQ(ocursorid->leggirecord("part"), 4);
     EXPECT_EQ(ocursorid->leggirecord("zzz"), 0);
@@ -76,7 +81,7 @@ TEST_F(SupercursorTest, LeggirecordDelContatoreConfrontaIlPrefisso)
 
 TEST_F(SupercursorTest, NuovoidDentroUnaTransazioneAnnullataRidaGliStessiId)
 {
-    esegui("INSERT INTO czelnor.ids (tabella, nextid) VALUES ('partcapo', 50)");
+    contatore("partcapo", 50);
     ASSERT_TRUE(link->begintransaction());
     EXPECT_EQ(ocursorid->nuovoid("partcapo", 2), 50);
     EXPECT_EQ(ocursorid->nuovoid("partcapo"), 52);
@@ -88,7 +93,7 @@ TEST_F(SupercursorTest, NuovoidDentroUnaTransazioneAnnullataRidaGliStessiId)
 
 TEST_F(SupercursorTest, NuovoidConArchivioOccupatoRifiutato)
 {
-    esegui("INSERT INTO czelnor.ids (tabella, nextid) VALUES ('partcapo', 9)");
+    contatore("partcapo", 9);
     // This workstation begins its transactions deferred, so the lock is met at the write.
     auto differito = LinkProva::sqlite(file(), /*attesaMs=*/0, /*inizioImmediato=*/false);
     ASSERT_TRUE(creaOcursorid(differito.get()));
@@ -114,7 +119,7 @@ TEST_F(SupercursorTest, SalvataggioBaseDiUnaRigaNuovaIntattaNonScriveNulla)
     EXPECT_TRUE(o->isnewandempty_base());
     EXPECT_FALSE(o->datachanged());
     EXPECT_TRUE(o->salvarecord());
-    EXPECT_EQ(leggi("SELECT count(*) FROM czelnor.datigen").toInt(), 0);
+    EXPECT_EQ(leggi("SELECT count(*) FROM czelnor.datigen").toInt(), 1);  // the company's own row only
     EXPECT_EQ(c->righe(), 0);
 }
 
@@ -139,7 +144,7 @@ TEST_F(SupercursorTest, SalvataggioBaseScriveUnCampoInQualsiasiPosizione)
 
 TEST_F(SupercursorTest, SalvataggioForzatoDiAnagcfDaLoStessoNumeroAIdECodice)
 {
-    esegui("INSERT INTO czelnor.ids (tabella, nextid) VALUES ('anagcf', 31)");
+    contatore("anagcf", 31);
     globals.id_codclifo = 0;
     globals.id_natclifo = 0;
     auto c = vista("W_ANAGCF");
@@ -158,6 +163,7 @@ TEST_F(SupercursorTest, SalvataggioForzatoDiAnagcfDaLoStessoNumeroAIdECodice)
 
 TEST_F(SupercursorTest, SalvataggioForzatoSenzaIdNonScriveUnaChiaveZero)
 {
+    esegui("DELETE FROM czelnor.ids WHERE tabella = 'anagcf'");
     auto c = vista("W_ANAGCF");
     ASSERT_TRUE(c->leggiStruttura(*link));
     auto o = crea("sc_anagcf", c.get());
@@ -198,7 +204,6 @@ TEST_F(SupercursorTest, ForzatoNonChiedeMaiDiSovrascrivere)
 
 TEST_F(SupercursorTest, SalvataggioBaseChiedeDiSovrascrivereConNoPredefinito)
 {
-    esegui("INSERT INTO czelnor.datigen (id, bilapert) VALUES (1, '')");
     auto c = vista("W_DATIGEN");
     auto o = crea("sc_datigen", c.get());
     ASSERT_TRUE(static_cast<sc_datigen *>(o.get())->leggirecord(0));
@@ -221,12 +226,15 @@ TEST_F(SupercursorTest, SalvataggioBaseChiedeDiSovrascrivereConNoPredefinito)
 
 TEST_F(SupercursorTest, SovrascrivereUnaRigaCambiataAltroveLaScrive)
 {
+    contatore("fcodiva", 3);
     auto c = vista("W_IDS");
-    esegui("INSERT INTO czelnor.ids (tabella, nextid) VALUES ('fcodiva', 3)");
     auto o = crea("sc_ids", c.get());
     ASSERT_TRUE(o->requery());
+    while (!c->eof() && c->valore("tabella").toString() != "fcodiva")
+        c->successivo();
+    ASSERT_FALSE(c->eof());
     auto altra = altraPostazione();
-    esegui(*altra, "UPDATE czelnor.ids SET nextid = 4");
+    esegui(*altra, "UPDATE czelnor.ids SET nextid = 4 WHERE tabella = 'fcodiva'");
     c->imposta("nextid", 10);
     RisponditoreScriptato r;
     r.poi("S", msg("msg_sovrascrivi"));
@@ -306,7 +314,7 @@ TEST_F(SupercursorTest, ReleaseDopoModificheNonSalvateLasciaLaTabella)
 
 TEST_F(SupercursorTest, SalvataggiNellaTransazioneDelChiamante)
 {
-    esegui("INSERT INTO czelnor.ids (tabella, nextid) VALUES ('utenti', 2)");
+    contatore("utenti", 2);
     esegui("INSERT INTO czelnor.condpag (codice, descr) VALUES (1, 'Rimessa')");
     auto cu = vista("W_UTENTI");
     auto cc = vista("W_CONDIZPAG");
@@ -368,7 +376,7 @@ TEST_F(SupercursorTest, UnSalvataggioInternoFallitoFaAnnullareIlChiamante)
 
 TEST_F(SupercursorTest, UtenteNuovoPrendeIlSuoIdEAbortRipristina)
 {
-    esegui("INSERT INTO czelnor.ids (tabella, nextid) VALUES ('utenti', 5)");
+    contatore("utenti", 5);
     auto c = vista("W_UTENTI");
     ASSERT_TRUE(c->leggiStruttura(*link));
     auto u = crea("sc_utente", c.get());
@@ -390,7 +398,7 @@ TEST_F(SupercursorTest, UtenteNuovoPrendeIlSuoIdEAbortRipristina)
 
 TEST_F(SupercursorTest, ImportiRelativiSuiTotali)
 {
-    esegui("INSERT INTO czelnor.ids (tabella, nextid) VALUES ('conteser', 100)");
+    contatore("conteser", 100);
     esegui("INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc, darecompe, totcompe, budganno) "
            "VALUES (7, 2012, '101001', 10.10, 10.10, 500)");
     sc_conteser o;
@@ -418,7 +426,7 @@ TEST_F(SupercursorTest, ImportiRelativiSuiTotali)
 
 TEST_F(SupercursorTest, ContesrForzatoPrendeIdRecDalContatore)
 {
-    esegui("INSERT INTO czelnor.ids (tabella, nextid) VALUES ('conteser', 40)");
+    contatore("conteser", 40);
     auto c = vista("W_CESER2");
     auto o = crea("sc_conteser", c.get());
     ASSERT_TRUE(static_cast<sc_conteser *>(o.get())->leggirecord(0, 2012));

@@ -8,6 +8,7 @@
 // --totali: prints "riga centesimi" for every amount posted to the account "10100<riga>" of 2012.
 #include "frame/core/sc_conteser.h"
 #include "frame/core/sc_ids.h"
+#include "schema/core/schema.h"
 #include "schema/core/viste.h"
 #include "testsupport/linkprova.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     const QStringList a = app.arguments();
     if (a.size() != 6)
         return 2;
+    registraSchema();
     registraViste();
     std::unique_ptr<test::LinkProva> link =
         a[1] == QLatin1String("--pg") ? test::LinkProva::postgres(a[2]) : test::LinkProva::sqlite(a[2]);
