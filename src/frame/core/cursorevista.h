@@ -55,6 +55,8 @@ public:
 
     // The SELECT of the view, schema-qualified, with one "?" per parameter.
     QString testoQuery() const;
+    // The same SELECT without rows and without parameters: what the view's columns are.
+    QString testoStruttura() const { return testoSelect(true); }
     // The values of the parameters, read from `globals` now.
     QVariantList valoriParametri() const;
 
