@@ -1,3 +1,10 @@
 #include "frame/ui/programma.h"
+#include "ledger/ui/formledger.h"
+#include "schema/ui/formschema.h"
 
-int main(int argc, char **argv) { return tavrin::eseguiProgramma(argc, argv); }
+int main(int argc, char **argv)
+{
+    tavrin::registraFormSchema();
+    tavrin::registraFormLedger();
+    return tavrin::eseguiProgramma(argc, argv);
+}

@@ -1,4 +1,5 @@
 #include "frame/core/datigen.h"
+#include "frame/core/database_link.h"
 
 namespace tavrin {
 
@@ -10,6 +11,17 @@ QVariant datigen::impostazione(const QString &campo) const
         return QVariant();
     const int colonna = datigenerali.indiceColonna(campo);
     return colonna < 0 ? QVariant() : datigenerali.valore(0, colonna);
+}
+
+bool datigen::caricadatigen()
+{
+    if (!odbzelnor)
+        return false;
+    auto r = odbzelnor->eseguiquery({QStringLiteral("datigen")}, {QStringLiteral("*")}, QString(), std::nullopt);
+    if (!r)
+        return false;
+    datigenerali = std::move(*r);
+    return true;
 }
 
 } // namespace tavrin

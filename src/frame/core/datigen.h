@@ -38,6 +38,10 @@ public:
 
     // The value of a field of the settings row; invalid when the row or the field is missing.
     QVariant impostazione(const QString &campo) const;
+
+    // Re-reads the settings row of `datigen` (every field) from the company link into
+    // `datigenerali`; false, with the previous copy kept, when the query failed.
+    bool caricadatigen();
 };
 
 // The company data of the run; null until the first load.
