@@ -104,8 +104,6 @@ AGPIANOC::AGPIANOC(const QString &id, QWidget *parent)
     connect(registra, &QPushButton::clicked, this, &AGPIANOC::registra);
     for (QRadioButton *b : livello_->findChildren<QRadioButton *>())
         connect(b, &QRadioButton::clicked, this, &AGPIANOC::cambialivello);
-    gruppo_->installEventFilter(this);
-    sotto_->installEventFilter(this);
 }
 
 AGPIANOC::~AGPIANOC() = default;

@@ -254,9 +254,8 @@ void IMPGEN::lega(QWidget *controllo, const QString &nome, Tipo tipo, int pagina
                     scrivi(*l);
             });
         }
-    } else {
-        controllo->installEventFilter(this);
     }
+    // The boxes are left through the form's own filter of every event while it is shown.
 }
 
 const IMPGEN::Legame *IMPGEN::legame(QObject *controllo) const

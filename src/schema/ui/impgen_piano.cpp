@@ -262,7 +262,6 @@ void IMPGEN::costruiscieconricl(QWidget *p)
     g->addWidget(etichetta(p, QStringLiteral("L3"), QStringLiteral("Conto")), 1, 0);
     TE1_ = casella(p, QStringLiteral("TE1"));
     TE1_->setMaxLength(6);
-    TE1_->installEventFilter(this);
     g->addWidget(TE1_, 1, 1);
     g->addWidget(etichetta(p, QStringLiteral("L4"), QStringLiteral("Descrizione")), 2, 0);
     TE2_ = casella(p, QStringLiteral("TE2"));
