@@ -285,7 +285,8 @@ void IMPGEN::leggipiva()
         QString testo;
         if (riga) {
             const QVariant v = r->valore(0, campo);
-            testo = v.metaType().id() == QMetaType::QDate ? formatoData(v.toDate()) : v.toString().trimmed();
+            testo = campo == QLatin1String("datanasc") ? formatoData(convertiValore(v, TipoColonna::Data).toDate())
+                                                       : v.toString().trimmed();
         }
         valoripiva_[campo]->setText(testo.isEmpty() ? trattini : testo);
     }
