@@ -8,8 +8,7 @@
 #include "schema/ui/datipiva.h"
 #include "schema/ui/grigliarisultato.h"
 #include "schema/ui/impgen.h"
-#include "testsupport/ambienteazienda.h"
-#include "testsupport/risponditorescriptato.h"
+#include "schema/tests/formimpostazioni.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,8 +20,6 @@
 #include <functional>
 
 using namespace tavrin;
-using tavrin::test::AmbienteAzienda;
-using tavrin::test::RisponditoreScriptato;
 
 namespace {
 
@@ -58,27 +55,17 @@ void premi(QWidget *d, const char *bottone)
     b->click();
 }
 
-class Codifiche : public ::testing::Test {
+class Codifiche : public tavrin::test::FormImpostazioni {
 protected:
+    Codifiche() : FormImpostazioni(9) {}
     void SetUp() override
     {
         ASSERT_TRUE(amb.valido());
         ASSERT_TRUE(caricaarraycodiva(9));
-        avvisi.poi(QStringLiteral("S"), QStringLiteral("Dati partita IVA gravemente incompleti"));
-        form = std::make_unique<IMPGEN>();
-        ASSERT_TRUE(form->apri());
-    }
-    void TearDown() override
-    {
-        form->chiudisubito();
-        form.reset();
+        apri();
     }
     QTableWidget *lista(const char *nome) { return form->pagina(7)->findChild<QTableWidget *>(QString::fromLatin1(nome)); }
     void clic(const char *nome) { form->pagina(7)->findChild<QPushButton *>(QString::fromLatin1(nome))->click(); }
-
-    AmbienteAzienda amb{9};
-    RisponditoreScriptato avvisi;
-    std::unique_ptr<IMPGEN> form;
 };
 
 TEST_F(Codifiche, CodiceIvaControllatoEArrayRicostruiti)

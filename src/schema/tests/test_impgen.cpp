@@ -7,8 +7,7 @@
 #include "frame/ui/textedit_base.h"
 #include "schema/core/regoleimpostazioni.h"
 #include "schema/ui/impgen.h"
-#include "testsupport/ambienteazienda.h"
-#include "testsupport/risponditorescriptato.h"
+#include "schema/tests/formimpostazioni.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -17,33 +16,13 @@
 #include <gtest/gtest.h>
 
 using namespace tavrin;
-using tavrin::test::AmbienteAzienda;
-using tavrin::test::RisponditoreScriptato;
 
 namespace {
 
-// The settings form on a company of the given kind, its row as stored.
-class Impostazioni : public ::testing::TestWithParam<int> {
+// The settings form on a company of kind 2, its row as stored.
+class Impostazioni : public tavrin::test::FormImpostazioni {
 protected:
-    explicit Impostazioni(int qualecont = 2) : amb(qualecont) {}
-    void apri()
-    {
-        ASSERT_TRUE(amb.valido());
-        form = std::make_unique<IMPGEN>();
-        ASSERT_TRUE(form->apri());
-    }
-    void TearDown() override
-    {
-        if (form)
-            form->chiudisubito();
-        form.reset();
-    }
-    template <class T = textedit_base> T *controllo(int pagina, const char *nome)
-    {
-        auto *w = form->pagina(pagina)->findChild<T *>(QString::fromLatin1(nome));
-        EXPECT_TRUE(w) << nome;
-        return w;
-    }
+    Impostazioni() : FormImpostazioni(2) {}
     // Types into a box and leaves it.
     void scrivi(int pagina, const char *nome, const QString &testo)
     {
@@ -66,22 +45,16 @@ protected:
             form->riga()->imposta(QString::fromLatin1(c), QStringLiteral("101001"));
     }
     void registra() { form->comando(QStringLiteral("Registra"))->clic(); }
-
-    AmbienteAzienda amb;
-    RisponditoreScriptato avvisi;
-    std::unique_ptr<IMPGEN> form;
 };
 
 class ImpostazioniCassa : public Impostazioni {
 protected:
-    ImpostazioniCassa() : Impostazioni(2) {}
     void SetUp() override
     {
         ASSERT_TRUE(amb.conto(QStringLiteral("100000"), QStringLiteral("ATTIVITA")));
         ASSERT_TRUE(amb.conto(QStringLiteral("101001"), QStringLiteral("Cassa")));
         ASSERT_TRUE(amb.conto(QStringLiteral("101002"), QStringLiteral("Vecchia"), QStringLiteral("A"),
                               QStringLiteral("DISAB")));
-        avvisi.poi(QStringLiteral("S"), QStringLiteral("Dati partita IVA gravemente incompleti"));
         apri();
     }
 };
@@ -178,7 +151,6 @@ TEST_F(ImpostazioniCassa, OpzioniEContoDiPagamento)
     tuttiIConti();
     ASSERT_TRUE(amb.esegui(QStringLiteral("UPDATE czelnor.datigen SET optswstr = 'FFFTTABCDEFG'")));
     form->chiudisubito();
-    avvisi.poi(QStringLiteral("S"), QStringLiteral("Dati partita IVA gravemente incompleti"));
     apri();
     tuttiIConti();
     controllo<check_base>(8, "optswstr1")->setChecked(true);
@@ -263,7 +235,6 @@ TEST_F(ImpostazioniCassa, LaDomandaDiChiusuraRegistraConIControlli)
     // The opening defaults changed the row: closing asks, and its Registra runs the checks.
     ASSERT_TRUE(amb.esegui(QStringLiteral("UPDATE czelnor.datigen SET oktabelle = 1")));
     form->chiudisubito();
-    avvisi.poi(QStringLiteral("S"), QStringLiteral("Dati partita IVA gravemente incompleti"));
     apri();
     EXPECT_EQ(form->riga()->valore(QStringLiteral("scadgprima")).toInt(), 10);
     controllo(8, "scadgprima")->setText(QStringLiteral("99"));

@@ -5,23 +5,21 @@
 #include "schema/core/eliminazioneconto.h"
 #include "schema/ui/grigliarisultato.h"
 #include "schema/ui/impgen.h"
-#include "testsupport/ambienteazienda.h"
-#include "testsupport/risponditorescriptato.h"
+#include "schema/tests/formimpostazioni.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
-using tavrin::test::AmbienteAzienda;
-using tavrin::test::RisponditoreScriptato;
 
 namespace {
 
 // The chart page and the reclassification page of the settings form on a company of kind 2
 // with a small chart.
-class PaginePiano : public ::testing::Test {
+class PaginePiano : public tavrin::test::FormImpostazioni {
 protected:
+    PaginePiano() : FormImpostazioni(2) {}
     void SetUp() override
     {
         ASSERT_TRUE(amb.valido());
@@ -29,20 +27,7 @@ protected:
                                         {"101001", "Cassa contanti"}, {"101002", "Banca Popolare"},
                                         {"101003", "BANCA DI ROMA"}, {"101004", "Posta"}})
             ASSERT_TRUE(amb.conto(QString::fromLatin1(id), QString::fromLatin1(descr)));
-        avvisi.poi(QStringLiteral("S"), QStringLiteral("Dati partita IVA gravemente incompleti"));
-        form = std::make_unique<IMPGEN>();
-        ASSERT_TRUE(form->apri());
-    }
-    void TearDown() override
-    {
-        form->chiudisubito();
-        form.reset();
-    }
-    template <class T = textedit_base> T *controllo(int pagina, const char *nome)
-    {
-        auto *w = form->pagina(pagina)->findChild<T *>(QString::fromLatin1(nome));
-        EXPECT_TRUE(w) << nome;
-        return w;
+        apri();
     }
     GrigliaRisultato *griglia(int pagina) { return controllo<GrigliaRisultato>(pagina, "Grid1"); }
     int rigaDi(const QString &id)
@@ -63,10 +48,6 @@ protected:
         controllo<butt_base>(1, "C4")->click();
     }
     int conta(const QString &sql, const QVariantList &valori = {}) { return amb.leggi(sql, valori).toInt(); }
-
-    AmbienteAzienda amb{2};
-    RisponditoreScriptato avvisi;
-    std::unique_ptr<IMPGEN> form;
 };
 
 TEST_F(PaginePiano, EliminazioneRifiutataFinchéQualcosaNominaIlConto)
