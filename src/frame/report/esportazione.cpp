@@ -42,8 +42,9 @@ QString nomeEsportazione(const QString &prefisso)
     return prefisso + QString::number(QRandomGenerator::global()->bounded(101)) + QStringLiteral(".xlsx");
 }
 
-bool scrivixlsx(const SorgenteRighe &righe, const QStringList &colonne, const QString &file, QString &errore)
+bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QString &file, QString &errore)
 {
+    const SorgenteRighe righe(cursore);
     QList<int> indici;
     if (colonne.isEmpty())
         for (int c = 0; c < righe.numeroColonne(); ++c)
@@ -94,7 +95,7 @@ bool scrivixlsx(const SorgenteRighe &righe, const QStringList &colonne, const QS
             const QVariant v = righe.valore(r, c);
             const lxw_col_t col = lxw_col_t(i);
             switch (righe.tipoColonna(c)) {
-            case TipoCampo::Data: {
+            case TipoColonna::Data: {
                 const QDate d = v.toDate();
                 if (d.isValid()) {
                     lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0.0};
@@ -102,12 +103,12 @@ bool scrivixlsx(const SorgenteRighe &righe, const QStringList &colonne, const QS
                 }
                 break;
             }
-            case TipoCampo::Intero: annota(worksheet_write_number(foglio, riga, col, v.toDouble(), nullptr)); break;
-            case TipoCampo::Decimale:
+            case TipoColonna::Intero: annota(worksheet_write_number(foglio, riga, col, v.toDouble(), nullptr)); break;
+            case TipoColonna::Numero:
                 annota(worksheet_write_number(foglio, riga, col, v.toDouble(), formatoDecimale));
                 break;
-            case TipoCampo::Logico: annota(worksheet_write_boolean(foglio, riga, col, v.toBool(), nullptr)); break;
-            case TipoCampo::Testo: {
+            case TipoColonna::Logico: annota(worksheet_write_boolean(foglio, riga, col, v.toBool(), nullptr)); break;
+            case TipoColonna::Testo: {
                 const QString t = v.toString().left(massimoTesto);
                 if (!t.isEmpty())
                     annota(worksheet_write_string(foglio, riga, col, t.toUtf8().constData(), nullptr));
@@ -133,7 +134,7 @@ bool scrivixlsx(const SorgenteRighe &righe, const QStringList &colonne, const QS
     return true;
 }
 
-QString esporta(const SorgenteRighe &righe, const QString &prefisso, const QStringList &colonne)
+QString esporta(const Risultato &righe, const QString &prefisso, const QStringList &colonne)
 {
     const QString cartella = cartellaEsportazioni();
     QDir().mkpath(cartella);  // as the folder routine does, failures are left to the save dialog

@@ -4,7 +4,7 @@
 
 namespace tavrin {
 
-class SorgenteRighe;
+class Risultato;
 
 // The save dialog "Nome File": the program's file dialog, or a script in tests.
 class SceltaFile {
@@ -26,11 +26,11 @@ QString nomeEsportazione(const QString &prefisso);
 // row; dates as date cells, numbers as numbers, texts as texts. `colonne` chooses and orders
 // the columns (all, in order, when empty). The file appears only once complete; false with
 // the reason in errore otherwise.
-bool scrivixlsx(const SorgenteRighe &righe, const QStringList &colonne, const QString &file, QString &errore);
+bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QString &file, QString &errore);
 
 // The export of the prints: makes the exports folder when missing, proposes the name in the
 // save dialog "Nome File" and writes the file chosen. Returns the written file; "" when the
 // dialog was cancelled (nothing written) or the file could not be written (message shown).
-QString esporta(const SorgenteRighe &righe, const QString &prefisso, const QStringList &colonne = QStringList());
+QString esporta(const Risultato &righe, const QString &prefisso, const QStringList &colonne = QStringList());
 
 } // namespace tavrin

@@ -276,6 +276,9 @@ private:
                 v.immagine = e.immagine;
                 break;
             }
+            // Parameters such as the heading hold their lines separated by carriage returns.
+            if (v.tipo == TipoVoce::Testo && v.testo.contains(QLatin1Char('\r')))
+                v.testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
             p.voci.append(v);
         }
         y_ += b.banda->altezza;
@@ -304,12 +307,13 @@ Impaginatore::Impaginatore(const LayoutReport &layout, const QVariantMap &parame
 {
 }
 
-bool Impaginatore::impagina(const SorgenteRighe &righe, ModelloPagine &modello, QString &errore)
+bool Impaginatore::impagina(const Risultato &cursore, ModelloPagine &modello, QString &errore)
 {
     EspressioniReport espr(parametri_, stampatoil_, stampatoilSoloData_);
     espr.impostaLimite(limite_);
     ModelloPagine m;
     try {
+        const SorgenteRighe righe(cursore);
         Lavoro(layout_, espr, righe, m).esegui();
     } catch (const Guasto &g) {
         errore = g.testo;

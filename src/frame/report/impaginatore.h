@@ -7,7 +7,7 @@
 
 namespace tavrin {
 
-class SorgenteRighe;
+class Risultato;
 
 // Lays a layout out over rows into a page model: title on the first page, page header and
 // footer on every page, group headers and footers where a group's expression changes value,
@@ -22,7 +22,7 @@ public:
 
     // False, with a text naming the element and the fault in errore, when an expression does not
     // compile, throws, or does not end. The model is complete only when true.
-    bool impagina(const SorgenteRighe &righe, ModelloPagine &modello, QString &errore);
+    bool impagina(const Risultato &cursore, ModelloPagine &modello, QString &errore);
 
     // Longest run of one expression, in milliseconds, before it is interrupted.
     void impostaLimite(int millisecondi) { limite_ = millisecondi; }

@@ -113,7 +113,7 @@ QString reportenv::trovaLayout(const QString &nome) const
     return QString();
 }
 
-void reportenv::stampapredefinita(const SorgenteRighe &cursore)
+void reportenv::stampapredefinita(const Risultato &cursore)
 {
     if (param_report.isEmpty() || (param_dove != 1 && param_dove != 2))
         return;
@@ -129,7 +129,7 @@ void reportenv::stampapredefinita(const SorgenteRighe &cursore)
         anteprimaReport(modello);
 }
 
-void reportenv::stampa(const QString &layout, const SorgenteRighe &cursore)
+void reportenv::stampa(const QString &layout, const Risultato &cursore)
 {
     if (layout.isEmpty())
         return;

@@ -9,7 +9,7 @@
 
 namespace tavrin {
 
-class SorgenteRighe;
+class Risultato;
 class reportenv;
 
 // The report parameters, in their declared order: kind, name, default.
@@ -109,9 +109,9 @@ public:
     // Searches, then lets the user choose in `stampa2`.
     void chiediqualereport(QList<QStringList> &lista, const QString &pattern, const QString &key = QString());
     // Prints param_report over the rows to the destination in param_dove.
-    void stampapredefinita(const SorgenteRighe &cursore);
+    void stampapredefinita(const Risultato &cursore);
     // Prints one named layout, asking only the destination.
-    void stampa(const QString &layout, const SorgenteRighe &cursore);
+    void stampa(const QString &layout, const Risultato &cursore);
     // The footer text of the layouts.
     QString stampatoil(bool llsolodata = false) const;
     QString stampatoil(bool llsolodata, const QDate &oggi) const;

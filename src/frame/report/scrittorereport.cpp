@@ -33,7 +33,7 @@ PresentatoreStampa *impostaPresentatoreStampa(PresentatoreStampa *p)
 
 void impostaLimiteEspressioni(int millisecondi) { g_limite = millisecondi; }
 
-bool preparaReport(const QString &fileLayout, const reportenv &env, const SorgenteRighe &righe,
+bool preparaReport(const QString &fileLayout, const reportenv &env, const Risultato &righe,
                    ModelloPagine &modello)
 {
     LayoutReport layout;

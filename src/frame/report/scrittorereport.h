@@ -8,7 +8,7 @@ class QPrinter;
 namespace tavrin {
 
 class reportenv;
-class SorgenteRighe;
+class Risultato;
 
 // Who shows the system's printer prompt and the preview window: the program's dialogs, or a
 // script in tests. Without one installed, the prompt answers "print" and no preview is shown.
@@ -27,7 +27,7 @@ PresentatoreStampa *impostaPresentatoreStampa(PresentatoreStampa *p);
 // Reads a layout and lays it out over the rows with the report parameters of env. When the
 // layout cannot be read or an expression fails, shows a message naming the layout and the
 // element and answers false: nothing is to be printed then.
-bool preparaReport(const QString &fileLayout, const reportenv &env, const SorgenteRighe &righe,
+bool preparaReport(const QString &fileLayout, const reportenv &env, const Risultato &righe,
                    ModelloPagine &modello);
 
 // Writes a laid-out report as a PDF file, complete or not at all.

@@ -1,32 +1,24 @@
 #pragma once
-#include <QString>
-#include <QStringList>
-#include <QVariant>
+#include "frame/core/risultato.h"
 
 namespace tavrin {
 
-// The kind of a column, as the report writer and the exports see it.
-enum class TipoCampo {
-    Testo,
-    Intero,
-    Decimale,  // amounts and other numbers with decimals
-    Data,      // QDate; the empty date is a null QDate
-    Logico,
-};
-
-// The rows a print or an export reads: the columns with their kinds, and the rows that the
-// cursor's row filter lets through, in the cursor's order. Reading never moves the cursor.
+// How the report writer and the exports read the rows of a result cursor: its columns and the
+// rows that its row filter lets through, in its order. Reading never moves the cursor's
+// current row.
 class SorgenteRighe {
 public:
-    virtual ~SorgenteRighe() = default;
-    virtual int numeroColonne() const = 0;
-    virtual QString nomeColonna(int colonna) const = 0;
-    virtual TipoCampo tipoColonna(int colonna) const = 0;
-    virtual int numeroRighe() const = 0;
-    virtual QVariant valore(int riga, int colonna) const = 0;
+    explicit SorgenteRighe(const Risultato &cursore) : c_(cursore) {}
+    int numeroColonne() const { return c_.numeroColonne(); }
+    QString nomeColonna(int colonna) const { return c_.nomeColonna(colonna); }
+    TipoColonna tipoColonna(int colonna) const { return c_.tipoColonna(colonna); }
+    int numeroRighe() const { return c_.righe(); }
+    QVariant valore(int riga, int colonna) const { return c_.valore(riga, colonna); }
+    // The index of the named column (letter case aside), -1 when absent.
+    int colonna(const QString &nome) const { return c_.indiceColonna(nome); }
 
-    // The index of the named column (compared without regard to letter case), -1 when absent.
-    int colonna(const QString &nome) const;
+private:
+    const Risultato &c_;
 };
 
 } // namespace tavrin

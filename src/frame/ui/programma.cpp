@@ -2,6 +2,7 @@
 
 #include "frame/core/impostazioni.h"
 #include "frame/core/stringhe.h"
+#include "frame/ui/dialoghistampa.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -27,6 +28,8 @@ int eseguiProgramma(int argc, char **argv)
                               QStringLiteral("Impossibile avviare il programma.\n") + errore);
         return 2;
     }
+
+    installaDialoghiStampa();
 
     QMainWindow finestra;
     finestra.setWindowTitle(msg(QStringLiteral("msg_nomeprog")));
