@@ -8,6 +8,7 @@
 #include "testsupport/testopdf.h"
 
 #include <QFileInfo>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -272,6 +273,20 @@ TEST_F(ReportStampa, DestinationsFollowTheParameters)
     env->stampapredefinita(righe);
     EXPECT_EQ(presentatore.anteprime, 1);
     EXPECT_EQ(righe.rigaCorrente(), 1);
+
+    // "Scegli Stampante" cleared: straight to the default printer, without the prompt. Where the
+    // machine has no printer (as where the tests run) that is said, and nothing is printed;
+    // where it has one, the test does not print on paper.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        test::RisponditoreScriptato risponditore;
+        risponditore.poi(QStringLiteral("S"), msg(QStringLiteral("msg_nessunastampante")));
+        env->param_report = QStringLiteral("PICCOLO");
+        env->param_dove = 1;
+        env->param_sceglistampante = false;
+        env->stampapredefinita(righe);
+        EXPECT_EQ(presentatore.prompt, 1);
+        env->param_sceglistampante = true;
+    }
 
     // A cancelled prompt prints nothing.
     QFile::remove(presentatore.pdf);
