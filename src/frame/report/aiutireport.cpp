@@ -9,7 +9,7 @@ QString AiutiReport::importo(double valore) const { return formatoImporto(valore
 QString AiutiReport::data(const QVariant &valore) const { return formatoDataReport(valore); }
 QString AiutiReport::numero(double valore, int decimali) const
 {
-    return formatoNumero(valore, qBound(0, decimali, 9));
+    return applicaFormato(valore, QStringLiteral("numero:") + QString::number(qBound(0, decimali, 9)), valutacur_, false);
 }
 
 } // namespace tavrin

@@ -1,4 +1,5 @@
 #include "frame/report/esportazione.h"
+#include "frame/core/files.h"
 #include "frame/core/globali.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
@@ -137,7 +138,7 @@ bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QStr
 QString esporta(const Risultato &righe, const QString &prefisso, const QStringList &colonne)
 {
     const QString cartella = cartellaEsportazioni();
-    QDir().mkpath(cartella);  // as the folder routine does, failures are left to the save dialog
+    CreaDirectory(cartella);  // reports no error: the save dialog shows where it can write
     const QString proposto = QDir(cartella).absoluteFilePath(nomeEsportazione(prefisso));
     const QString scelto = g_sceltafile ? g_sceltafile->salvafile(QStringLiteral("Nome File"), proposto) : QString();
     if (scelto.isEmpty())

@@ -1,5 +1,6 @@
 #include "frame/report/formatoreport.h"
 #include "frame/core/impostazioni.h"
+#include "frame/core/mascheravaluta.h"
 #include "frame/core/numeri.h"
 
 #include <QDate>
@@ -8,24 +9,16 @@
 
 namespace tavrin {
 
-QString formatoNumero(double valore, int decimali)
+namespace {
+// A number with "." thousands and "," decimals, rounded half away from zero.
+QString numeroArrotondato(double valore, int decimali)
 {
-    const double arrotondato = arrotondaDecimali(valore, decimali);
-    QString cifre = QString::number(std::fabs(arrotondato), 'f', decimali);
-    QString intera = cifre.section(QLatin1Char('.'), 0, 0);
-    const QString decimale = cifre.section(QLatin1Char('.'), 1, 1);
-    for (int i = int(intera.size()) - 3; i > 0; i -= 3)
-        intera.insert(i, QLatin1Char('.'));
-    QString testo = intera;
-    if (decimali > 0)
-        testo += QLatin1Char(',') + decimale;
-    if (arrotondato < 0)
-        testo.prepend(QLatin1Char('-'));
-    return testo;
+    return formatoNumero(arrotondaDecimali(valore, decimali) + 0.0, decimali);  // + 0.0: no "-0"
 }
+} // namespace
 
-QString formatoLire(double valore) { return formatoNumero(valore, 0); }
-QString formatoEuro(double valore) { return formatoNumero(valore, 2); }
+QString formatoLire(double valore) { return testoValuta(valore, 1, true); }
+QString formatoEuro(double valore) { return testoValuta(valore, 2, true); }
 QString formatoImporto(double valore, int valutacur)
 {
     return valutacur == 1 ? formatoLire(valore) : formatoEuro(valore);
@@ -80,7 +73,7 @@ QString applicaFormato(const QVariant &valore, const QString &formato, int valut
     if (formato == QLatin1String("data"))
         return formatoDataReport(valore);
     if (formato.startsWith(QLatin1String("numero")))
-        return formatoNumero(valore.toDouble(), formato.size() > 7 ? formato.mid(7).toInt() : 0);
+        return numeroArrotondato(valore.toDouble(), formato.size() > 7 ? formato.mid(7).toInt() : 0);
     return valore.toString();
 }
 

@@ -6,7 +6,6 @@ namespace tavrin {
 
 // Formatting of the report writer's fields, Italian conventions: "." thousands, "," decimals,
 // dates dd-mm-yyyy. Amounts are rounded half away from zero.
-QString formatoNumero(double valore, int decimali);
 QString formatoLire(double valore);   // 1.234.567
 QString formatoEuro(double valore);   // 1.234,56
 // An amount in the currency of the print: lire when valutacur is 1, euro otherwise.

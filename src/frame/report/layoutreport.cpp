@@ -1,5 +1,6 @@
 #include "frame/report/layoutreport.h"
 #include "frame/core/stringhe.h"
+#include "frame/core/utilita.h"
 
 #include <QDir>
 #include <QFile>
@@ -483,14 +484,14 @@ bool leggiDichiarazione(const QString &file, QString &user)
 
 QStringList valoriDichiarazione(const QString &user)
 {
-    if (user.isEmpty())
+    Vettore valori;
+    if (StringToArray(user, valori) == 0)
         return {};
-    QStringList valori = user.split(QLatin1Char(','));
-    while (valori.size() > 5)
-        valori.removeLast();
-    while (valori.size() < 5)
-        valori.append(QString());
-    return valori;
+    DimArray_Righe(valori, 5, QStringLiteral("CCCCC"));
+    QStringList testi;
+    for (const QVariant &v : valori)
+        testi.append(v.toString());
+    return testi;
 }
 
 } // namespace tavrin

@@ -90,7 +90,7 @@ bool caricaLayout(const QString &file, LayoutReport &layout, QString &errore);
 bool leggiDichiarazione(const QString &file, QString &user);
 
 // Splits a declaration at every comma and brings it to exactly five values: extra values are
-// dropped, missing ones are empty. An empty text gives an empty list.
+// dropped, missing ones are empty. An empty or blank text gives an empty list.
 QStringList valoriDichiarazione(const QString &user);
 
 } // namespace tavrin

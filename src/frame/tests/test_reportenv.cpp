@@ -194,8 +194,8 @@ TEST(DialoghiStampa, ChooserListsTitlesAndBindsItsControls)
     EXPECT_EQ(l->item(2)->text(), QStringLiteral("C"));
     EXPECT_EQ(l->currentRow(), 0);
 
-    auto *video = d.findChild<QRadioButton *>(QStringLiteral("Option2"));
-    auto *stampante = d.findChild<QRadioButton *>(QStringLiteral("Option1"));
+    auto *video = d.findChild<QRadioButton *>(QStringLiteral("Opzione2"));
+    auto *stampante = d.findChild<QRadioButton *>(QStringLiteral("Opzione1"));
     auto *ck1 = d.findChild<QCheckBox *>(QStringLiteral("CK1"));
     ASSERT_TRUE(video && stampante && ck1 && d.findChild<QWidget *>(QStringLiteral("OG1")) &&
                 d.findChild<QWidget *>(QStringLiteral("dove")));

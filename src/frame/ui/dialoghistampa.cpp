@@ -21,16 +21,14 @@ class SceltaReportDialoghi : public SceltaReport {
 public:
     int sceglireport(reportenv &env, const QList<QStringList> &lista) override
     {
-        BloccoTastiFunzione blocco;
         DialogoStampa2 d(env, lista, QApplication::activeWindow());
-        d.exec();
+        d.esegui();
         return d.scelta();
     }
     bool sceglidestinazione(reportenv &env) override
     {
-        BloccoTastiFunzione blocco;
         DialogoStampa d(env, QApplication::activeWindow());
-        d.exec();
+        d.esegui();
         return d.confermato();
     }
 };

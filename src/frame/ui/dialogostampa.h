@@ -1,16 +1,18 @@
 #pragma once
-#include <QDialog>
+#include "frame/ui/finestra_base.h"
 
-class QPushButton;
+class QLabel;
+
 class QVBoxLayout;
 
 namespace tavrin {
 
+class butt_base;
 class reportenv;
 
 // The destination dialog `stampa`: the destination box and the buttons "Chiudi" and "Stampa".
 // It has no close box.
-class DialogoStampa : public QDialog {
+class DialogoStampa : public finestra_base {
     Q_OBJECT
 public:
     explicit DialogoStampa(reportenv &env, QWidget *parent = nullptr);
@@ -21,9 +23,10 @@ private:
     bool confermato_ = false;
 };
 
-// What the two print dialogs share: the empty caption and the program's icon, and the buttons
-// "Chiudi" and "Stampa" (the default) at the bottom. "Chiudi" closes; returns "Stampa".
+// What the two print dialogs share: the empty caption, a label, and the buttons "Chiudi" and
+// "Stampa" (the default) at the bottom. "Chiudi" closes; returns "Stampa".
 void preparaFinestraStampa(QDialog &d);
-QPushButton *aggiungiPulsantiStampa(QDialog &d, QVBoxLayout &layout);
+QLabel *etichettaStampa(const QString &testo, QWidget *parent);
+butt_base *aggiungiPulsantiStampa(QDialog &d, QVBoxLayout &layout);
 
 } // namespace tavrin

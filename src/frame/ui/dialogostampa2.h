@@ -1,17 +1,18 @@
 #pragma once
-#include <QDialog>
+#include "frame/ui/finestra_base.h"
+
 #include <QList>
 #include <QStringList>
 
-class QListWidget;
 
 namespace tavrin {
 
+class listbox_base;
 class reportenv;
 
 // The layout chooser `stampa2`: the titles of the layout list, the letterhead check box, the
 // destination box and the buttons "Chiudi" and "Stampa".
-class DialogoStampa2 : public QDialog {
+class DialogoStampa2 : public finestra_base {
     Q_OBJECT
 public:
     DialogoStampa2(reportenv &env, const QList<QStringList> &lista, QWidget *parent = nullptr);
@@ -20,7 +21,7 @@ public:
     int scelta() const { return scelta_; }
 
 private:
-    QListWidget *lista_ = nullptr;
+    listbox_base *lista_ = nullptr;
     int scelta_ = 0;
 };
 

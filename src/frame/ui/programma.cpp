@@ -3,6 +3,9 @@
 #include "frame/core/impostazioni.h"
 #include "frame/core/stringhe.h"
 #include "frame/ui/dialoghistampa.h"
+#include "frame/ui/finestraattesa.h"
+#include "frame/ui/immagini.h"
+#include "frame/ui/risponditorealert.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -28,6 +31,10 @@ int eseguiProgramma(int argc, char **argv)
                               QStringLiteral("Impossibile avviare il programma.\n") + errore);
         return 2;
     }
+    QApplication::setWindowIcon(iconaProgramma());
+
+    // Every message goes through FaMyAlert, which opens ALERT from here on.
+    RisponditoreAlert risponditore;
 
     installaDialoghiStampa();
 
@@ -36,6 +43,7 @@ int eseguiProgramma(int argc, char **argv)
     finestra.menuBar();
     finestra.statusBar();
     finestra.showMaximized();
+    FinestraAttesa attesa(&finestra);
     return app.exec();
 }
 

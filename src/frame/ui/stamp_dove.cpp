@@ -1,14 +1,12 @@
 #include "frame/ui/stamp_dove.h"
 #include "frame/core/stringhe.h"
 #include "frame/report/reportenv.h"
+#include "frame/ui/check_base.h"
+#include "frame/ui/optgroup_base.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace tavrin {
 
@@ -22,41 +20,35 @@ QIcon figura(const QString &nome)
 
 stamp_dove::stamp_dove(reportenv &env, QWidget *parent) : QWidget(parent), env_(env)
 {
-    auto *og1 = new QWidget(this);
-    og1->setObjectName(QStringLiteral("OG1"));
-    stampante_ = new QRadioButton(QStringLiteral("Stampante"), og1);
-    stampante_->setObjectName(QStringLiteral("Option1"));
-    stampante_->setIcon(figura(QStringLiteral("print.bmp")));
-    video_ = new QRadioButton(QStringLiteral("Video"), og1);
-    video_->setObjectName(QStringLiteral("Option2"));
-    video_->setIcon(figura(QStringLiteral("screen.bmp")));
-    auto *gruppo = new QButtonGroup(og1);
-    gruppo->addButton(stampante_, 1);
-    gruppo->addButton(video_, 2);
-    auto *righe = new QVBoxLayout(og1);
-    righe->setContentsMargins(0, 0, 0, 0);
-    righe->addWidget(stampante_);
-    righe->addWidget(video_);
+    og1_ = new optgroup_base(this);
+    og1_->setObjectName(QStringLiteral("OG1"));
+    og1_->setFrameShape(QFrame::NoFrame);
+    og1_->opzione(1)->setText(QStringLiteral("Stampante"));
+    og1_->opzione(1)->setIcon(figura(QStringLiteral("print.bmp")));
+    og1_->opzione(2)->setText(QStringLiteral("Video"));
+    og1_->opzione(2)->setIcon(figura(QStringLiteral("screen.bmp")));
 
-    sceglistampante_ = new QCheckBox(QStringLiteral("Scegli Stampante"), this);
-    sceglistampante_->setObjectName(QStringLiteral("CK1"));
-    sceglistampante_->setChecked(env_.param_sceglistampante);
+    ck1_ = new check_base(this);
+    ck1_->setObjectName(QStringLiteral("CK1"));
+    ck1_->setText(QStringLiteral("Scegli Stampante"));
+    ck1_->setChecked(env_.param_sceglistampante);
 
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(og1);
-    l->addWidget(sceglistampante_);
+    l->addWidget(og1_);
+    l->addWidget(ck1_);
 
-    stampante_->setChecked(true);
-    env_.param_dove = 1;
-    aggiorna();
-    connect(gruppo, &QButtonGroup::idClicked, this, [this](int id) {
-        env_.param_dove = id;
-        aggiorna();
-    });
-    connect(sceglistampante_, &QCheckBox::toggled, this, [this](bool si) { env_.param_sceglistampante = si; });
+    og1_->impostavalore(1);
+    scegli(1);
+    for (int n : {1, 2})
+        connect(og1_->opzione(n), &QAbstractButton::clicked, this, [this, n] { scegli(n); });
+    connect(ck1_, &QCheckBox::toggled, this, [this](bool si) { env_.param_sceglistampante = si; });
 }
 
-void stamp_dove::aggiorna() { sceglistampante_->setEnabled(env_.param_dove == 1); }
+void stamp_dove::scegli(int dove)
+{
+    env_.param_dove = dove;
+    ck1_->setEnabled(dove == 1);
+}
 
 } // namespace tavrin

@@ -1,11 +1,10 @@
 #pragma once
 #include <QWidget>
 
-class QCheckBox;
-class QRadioButton;
-
 namespace tavrin {
 
+class check_base;
+class optgroup_base;
 class reportenv;
 
 // The destination box: the option group OG1 ("Stampante" 1, "Video" 2) bound to param_dove and
@@ -17,12 +16,11 @@ public:
     explicit stamp_dove(reportenv &env, QWidget *parent = nullptr);
 
 private:
-    void aggiorna();
+    void scegli(int dove);
 
     reportenv &env_;
-    QRadioButton *stampante_ = nullptr;
-    QRadioButton *video_ = nullptr;
-    QCheckBox *sceglistampante_ = nullptr;
+    optgroup_base *og1_ = nullptr;
+    check_base *ck1_ = nullptr;
 };
 
 } // namespace tavrin
