@@ -239,7 +239,6 @@ void Risultato::convertiColonna(int colonna, TipoColonna tipo)
     c.l.clear();
     c.tipo = tipo;
     const int righe = righeFisiche_;
-    righeFisiche_ = 0;  // aggiungiColonna-like refill
     switch (tipo) {
     case TipoColonna::Testo: c.t.resize(size_t(righe)); break;
     case TipoColonna::Intero: c.i.resize(size_t(righe)); break;
@@ -247,7 +246,6 @@ void Risultato::convertiColonna(int colonna, TipoColonna tipo)
     case TipoColonna::Data: c.d.resize(size_t(righe)); break;
     case TipoColonna::Logico: c.l.resize(size_t(righe)); break;
     }
-    righeFisiche_ = righe;
     for (int r = 0; r < righe; ++r)
         impostaFisico(r, colonna, valori[size_t(r)]);
     invalida();
@@ -363,7 +361,12 @@ int Risultato::fisica(int riga) const
     return sequenza_[size_t(riga)];
 }
 
-QVariant Risultato::valore(int riga, int colonna) const { return valoreFisico(fisica(riga), colonna); }
+QVariant Risultato::valore(int riga, int colonna) const
+{
+    if (riga < 0 || riga >= righe() || colonna < 0 || colonna >= numeroColonne())
+        return {};
+    return valoreFisico(fisica(riga), colonna);
+}
 QVariant Risultato::valore(int riga, const QString &colonna) const
 {
     const int c = indiceColonna(colonna);

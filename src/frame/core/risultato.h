@@ -107,6 +107,8 @@ public:
     int righe() const;
     // Rows stored, whatever the filter.
     int righeMemorizzate() const { return righeFisiche_; }
+    // A value of a row of the visible sequence; invalid out of range. The typed readers below
+    // need a valid row and column.
     QVariant valore(int riga, int colonna) const;
     QVariant valore(int riga, const QString &colonna) const;
     QString testo(int riga, int colonna) const;

@@ -74,6 +74,9 @@ TEST(Risultato, NavigazioneERigaCorrente)
     EXPECT_FALSE(r.sostituisci("descr", "x"));
     EXPECT_FALSE(r.vai(-1));
     EXPECT_TRUE(r.eof());
+    EXPECT_FALSE(r.valore(4, 0).isValid());
+    EXPECT_FALSE(r.valore(0, 6).isValid());
+    EXPECT_FALSE(r.valore(0, "manca").isValid());
 }
 
 TEST(Risultato, SolaLetturaFinoAllaCopiaModificabile)

@@ -226,13 +226,6 @@ QString NumToString(double numero, int larghezza)
     return cifre(arrotondaDecimali(numero, 0), 0).rightJustified(larghezza, u'0');
 }
 
-QString GetMaskValuta(int valuta, bool senzaPunti)
-{
-    if (valuta == VALUTA_LIRA)
-        return senzaPunti ? QStringLiteral("999999999999") : QStringLiteral("999,999,999,999");
-    return senzaPunti ? QStringLiteral("9999999999.99") : QStringLiteral("9,999,999,999.99");
-}
-
 QString GetSimbolValuta(int valuta)
 {
     return valuta == VALUTA_LIRA ? QStringLiteral("L.") : QStringLiteral("E.");

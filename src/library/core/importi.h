@@ -1,4 +1,6 @@
 #pragma once
+#include "frame/core/mascheravaluta.h"
+
 #include <QString>
 #include <optional>
 
@@ -64,8 +66,6 @@ QString MostraDareAvere2(double importo, int valuta, const QString &lettera, boo
 QString Blankperzero(double numero);
 // The number as a whole number padded on the left with "0" to the width.
 QString NumToString(double numero, int larghezza);
-// The input mask of an amount: "9" a digit, "," the thousands place, "." the decimal point.
-QString GetMaskValuta(int valuta = VALUTA_LIRA, bool senzaPunti = false);
 // "L." for the lira, "E." for any other currency.
 QString GetSimbolValuta(int valuta);
 

@@ -1,0 +1,789 @@
+#include "frame/core/database_link.h"
+
+#include "frame/core/messaggi.h"
+#include "frame/core/stringhe.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace tavrin {
+
+database_link *odbzelnor = nullptr;
+database_link *odblocale = nullptr;
+database_link *odbpondra = nullptr;
+
+int database_link::attesaOccupatoMs = 10000;
+
+namespace {
+database_link::TipoDescritto &tipiDescritti()
+{
+    static database_link::TipoDescritto descrizione;
+    return descrizione;
+}
+} // namespace
+
+void database_link::impostaTipiDescritti(TipoDescritto descrizione) { tipiDescritti() = std::move(descrizione); }
+
+namespace {
+
+const QString kSchemaAzienda = QStringLiteral("czelnor");
+
+int contatoreConnessioni = 0;
+int contatoreHandle = 0;
+
+// A new cursor name: "_" and nine letters and digits, different at every call of the run.
+QString nomeUnicoCursore()
+{
+    static quint64 contatore = 0;
+    return QLatin1Char('_') + QString::number(++contatore, 36).toUpper().rightJustified(9, u'0');
+}
+
+template <typename T> T *puntatoreDa(const QVariant &v, const char *tipo)
+{
+    if (v.isValid() && qstrcmp(v.typeName(), tipo) == 0)
+        return *static_cast<T *const *>(v.constData());
+    return nullptr;
+}
+
+sqlite3 *handleSQLite(const QSqlDatabase &db) { return puntatoreDa<sqlite3>(db.driver()->handle(), "sqlite3*"); }
+
+// upper() and lower() that fold every letter, not only ASCII ones.
+void cambiaLettere(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *testo = static_cast<const char16_t *>(sqlite3_value_text16(argv[0]));
+    const int byte = sqlite3_value_bytes16(argv[0]);
+    const QString s = QString::fromUtf16(testo, byte / 2);
+    const QString r = sqlite3_user_data(ctx) ? s.toUpper() : s.toLower();
+    sqlite3_result_text16(ctx, r.utf16(), int(r.size() * 2), SQLITE_TRANSIENT);
+}
+
+void registraFunzioniTesto(sqlite3 *h)
+{
+    static int maiuscolo = 1;
+    const int flag = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(h, "upper", 1, flag, &maiuscolo, cambiaLettere, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "lower", 1, flag, nullptr, cambiaLettere, nullptr, nullptr, nullptr);
+}
+
+// Values as the tables hold them: dates as "yyyy-mm-dd" ("" for the empty date), logicals 0/1.
+QVariant valoreSql(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy-MM-dd")) : QString(QLatin1String(""));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v;
+    }
+}
+
+// A statement without parameters runs as it is (PostgreSQL prepares no definitions); one with
+// parameters is prepared and gets them bound in order.
+bool preparaEdEsegui(QSqlQuery &q, const QString &istruzione, const QVariantList &parametri)
+{
+    if (parametri.isEmpty())
+        return q.exec(istruzione);
+    if (!q.prepare(istruzione))
+        return false;
+    for (const QVariant &v : parametri)
+        q.addBindValue(valoreSql(v));
+    return q.exec();
+}
+
+TipoColonna tipoDaMeta(int id)
+{
+    switch (id) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return TipoColonna::Intero;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return TipoColonna::Numero;
+    case QMetaType::Bool:
+        return TipoColonna::Logico;
+    case QMetaType::QDate:
+        return TipoColonna::Data;
+    default:
+        return TipoColonna::Testo;
+    }
+}
+
+// The quoted name in an engine's message ("… unique constraint "t_pkey"", "… failed: t.a").
+QString nomeDaMessaggio(const QString &testo)
+{
+    static const QRegularExpression virgolette(QStringLiteral("\"([^\"]+)\""));
+    const QRegularExpressionMatch m = virgolette.match(testo);
+    if (m.hasMatch())
+        return m.captured(1);
+    const int dp = testo.lastIndexOf(QLatin1String(": "));
+    return dp >= 0 ? testo.mid(dp + 2).trimmed() : QString();
+}
+
+bool nomeValido(const QString &nome)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(nome).hasMatch();
+}
+
+QString identificatore(const QString &nome) { return QLatin1Char('"') + QString(nome).replace(u'"', QLatin1String("\"\"")) + QLatin1Char('"'); }
+
+} // namespace
+
+database_link::database_link() = default;
+
+database_link::~database_link() { disconnettidatabase(); }
+
+bool database_link::aperto() const { return !nomeConnessione_.isEmpty(); }
+
+bool database_link::transazioneAperta() const
+{
+    if (!aperto())
+        return false;
+    const QSqlDatabase db = connessioneSql();
+    if (clientserver_) {
+        const PGconn *c = puntatoreDa<PGconn>(db.driver()->handle(), "pg_conn*");
+        return !c || PQtransactionStatus(c) != PQTRANS_IDLE;
+    }
+    sqlite3 *h = handleSQLite(db);
+    return !h || sqlite3_get_autocommit(h) == 0;
+}
+
+QString database_link::schema() const
+{
+    if (!connessione_.isEmpty() || nomedatabase_.isEmpty())
+        return kSchemaAzienda;
+    return nomedatabase_;
+}
+
+QSqlDatabase database_link::connessioneSql() const
+{
+    return aperto() ? QSqlDatabase::database(nomeConnessione_, false) : QSqlDatabase();
+}
+
+QString database_link::escapeLike(const QString &testo)
+{
+    QString r;
+    r.reserve(testo.size() + 4);
+    for (const QChar c : testo) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            r += u'\\';
+        r += c;
+    }
+    return r;
+}
+
+// ---- errors
+
+ErroreMotore database_link::mappaErrore(const QSqlError &errore, const QString &parametro) const
+{
+    ErroreMotore e;
+    e.messaggio = errore.databaseText().isEmpty() ? errore.text() : errore.databaseText();
+    e.parametro = parametro;
+    e.nativo = errore.nativeErrorCode();
+    e.testoServer = e.messaggio;
+    e.numero = ERR_SERVER;
+    if (motore() == Motore::SQLite) {
+        bool ok = false;
+        const int codice = e.nativo.toInt(&ok);
+        switch (ok ? codice & 0xff : -1) {
+        case SQLITE_BUSY:
+            e.numero = ERR_FILEINUSO;
+            break;
+        case SQLITE_LOCKED:
+            e.numero = ERR_RECORDINUSO;
+            break;
+        case SQLITE_CONSTRAINT:
+            if (codice == SQLITE_CONSTRAINT_UNIQUE || codice == SQLITE_CONSTRAINT_PRIMARYKEY) {
+                e.numero = ERR_INDICEUNIVOCO;
+                if (parametro.isEmpty())
+                    e.parametro = nomeDaMessaggio(e.messaggio);
+            }
+            break;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_AUTH:
+            e.numero = ERR_ACCESSONEGATO;
+            break;
+        default:
+            break;
+        }
+    } else {
+        const QString &stato = e.nativo;
+        if (stato == QLatin1String("55P03") || stato == QLatin1String("40P01"))
+            e.numero = ERR_RECORDINUSO;
+        else if (stato == QLatin1String("55006"))
+            e.numero = ERR_FILEINUSO;
+        else if (stato == QLatin1String("40001"))
+            e.numero = ERR_CONFLITTO;
+        else if (stato == QLatin1String("23505")) {
+            e.numero = ERR_INDICEUNIVOCO;
+            if (parametro.isEmpty())
+                e.parametro = nomeDaMessaggio(e.messaggio);
+        } else if (stato == QLatin1String("42501") || stato == QLatin1String("28000") ||
+                   stato == QLatin1String("28P01"))
+            e.numero = ERR_ACCESSONEGATO;
+        else if (stato == QLatin1String("3D000"))
+            e.numero = ERR_FILEMANCANTE;
+    }
+    e.haParametro = !e.parametro.isEmpty();
+    return e;
+}
+
+void database_link::registraErrore(const ErroreMotore &e)
+{
+    lasterror_ = e.numero;
+    impostaErrore(e);
+}
+
+// Runs one step of an operation and handles its error as the link does: busy asks whether to
+// retry; a missing file or a denied access is recorded; a memo error is ignored; any other
+// error rolls the whole transaction back, is shown, and the operation fails.
+bool database_link::eseguiPasso(const QString &operazione, const Passo &passo, const QString &parametro)
+{
+    for (;;) {
+        QSqlError errore;
+        if (protetto(passo, errore))
+            return true;
+        ErroreMotore e = mappaErrore(errore, parametro);
+        if (erroreOccupato(e.numero)) {
+            if (FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) == QLatin1String("S"))
+                continue;
+            registraErrore(e);
+            return false;
+        }
+        if (e.numero == ERR_FILEMANCANTE || e.numero == ERR_ACCESSONEGATO) {
+            registraErrore(e);
+            return false;
+        }
+        if (e.numero == ERR_MEMO)
+            return true;
+        abort();
+        e.messaggio += QStringLiteral(" (") + operazione + QLatin1Char(')');
+        registraErrore(e);
+        IOErr();
+        return false;
+    }
+}
+
+// PostgreSQL ends a transaction at its first error, so a step inside a transaction runs under
+// a savepoint: a failed step undoes only itself and can be repeated.
+bool database_link::protetto(const Passo &passo, QSqlError &errore)
+{
+    if (!clientserver_ || txnlevel_ == 0)
+        return passo(errore);
+    QSqlError ignorato;
+    if (!sql(QStringLiteral("SAVEPOINT tavrin_passo"), errore))
+        return false;
+    if (passo(errore))
+        return sql(QStringLiteral("RELEASE SAVEPOINT tavrin_passo"), errore);
+    sql(QStringLiteral("ROLLBACK TO SAVEPOINT tavrin_passo"), ignorato);
+    return false;
+}
+
+bool database_link::sql(const QString &testo, QSqlError &errore)
+{
+    QSqlQuery q(connessioneSql());
+    if (q.exec(testo))
+        return true;
+    errore = q.lastError();
+    return false;
+}
+
+// ---- opening and closing
+
+bool database_link::connettidatabase(const QString &percorso, bool esclusivo, bool clientServer,
+                                     const QString &connessione, bool compatta, qint64 soglia)
+{
+    if (aperto())
+        disconnettidatabase();
+    lasterror_ = 0;
+    clientserver_ = clientServer;
+    connessione_ = connessione;
+    nomeConnessione_ = QStringLiteral("tavrin_link_%1").arg(++contatoreConnessioni);
+
+    if (clientserver_) {
+        database_.clear();
+        if (apriPostgreSQL())
+            return true;
+        chiudiConnessione();
+        IOErr();
+        return false;
+    }
+
+    if (apriSQLite(percorso, esclusivo)) {
+        database_ = percorso;
+        if (esclusivo && compatta && QFileInfo(percorso).size() > soglia) {
+            if (!eseguiPasso(QStringLiteral("connettidatabase"),
+                             [&](QSqlError &e) { return sql(QStringLiteral("VACUUM ") + schema(), e); })) {
+                chiudiConnessione();
+                database_.clear();
+                return false;
+            }
+        }
+        return true;
+    }
+    chiudiConnessione();
+    if (lasterror_ == ERR_FILEMANCANTE && !percorso.toUpper().contains(QLatin1String("CLOCALE")))
+        FaMyAlert(msg(QStringLiteral("msg_archnotfound")) + QStringLiteral("\n\n") + percorso);
+    return false;
+}
+
+bool database_link::apriSQLite(const QString &percorso, bool esclusivo)
+{
+    const QFileInfo fi(percorso);
+    if (!fi.exists() || !fi.isFile()) {
+        registraErrore({ERR_FILEMANCANTE, QStringLiteral("File non trovato"), percorso, true, {}, {}});
+        return false;
+    }
+    if (!fi.isReadable() || !fi.isWritable()) {
+        registraErrore({ERR_ACCESSONEGATO, QStringLiteral("Accesso al file negato"), percorso, true, {}, {}});
+        return false;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConnessione_);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(attesaOccupatoMs));
+        if (!db.open()) {
+            registraErrore(mappaErrore(db.lastError(), percorso));
+            return false;
+        }
+        sqlite3 *h = handleSQLite(db);
+        if (h) {
+            sqlite3_extended_result_codes(h, 1);
+            registraFunzioniTesto(h);
+        }
+    }
+    const QString s = schema();
+    const QString operazione = QStringLiteral("connettidatabase");
+    const bool attaccato = eseguiPasso(
+        operazione,
+        [&](QSqlError &e) {
+            QSqlQuery q(connessioneSql());
+            q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + s);
+            q.addBindValue(percorso);
+            if (q.exec())
+                return true;
+            e = q.lastError();
+            return false;
+        },
+        percorso);
+    if (!attaccato)
+        return false;
+    QStringList impostazioni = {
+        QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(s),
+        QStringLiteral("PRAGMA %1.synchronous=FULL").arg(s),
+        QStringLiteral("PRAGMA case_sensitive_like=ON"),
+    };
+    if (esclusivo)
+        impostazioni << QStringLiteral("PRAGMA %1.locking_mode=EXCLUSIVE").arg(s);
+    for (const QString &p : impostazioni)
+        if (!eseguiPasso(operazione, [&](QSqlError &e) { return sql(p, e); }, percorso))
+            return false;
+    if (esclusivo) {
+        // The exclusive lock is taken now, so that a file in use is found at the open: another
+        // program holding it means the access is denied.
+        QSqlError e;
+        if (!sql(QStringLiteral("BEGIN EXCLUSIVE"), e) || !sql(QStringLiteral("COMMIT"), e)) {
+            ErroreMotore m = mappaErrore(e, percorso);
+            if (erroreOccupato(m.numero))
+                m.numero = ERR_ACCESSONEGATO;
+            registraErrore(m);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool database_link::apriPostgreSQL()
+{
+    static const QRegularExpression servizio(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    if (!servizio.match(connessione_).hasMatch()) {
+        ErroreMotore e{ERR_SERVER, QStringLiteral("Nome di connessione non valido"), connessione_, true,
+                       QString(), QStringLiteral("Nome di connessione non valido: ") + connessione_};
+        registraErrore(e);
+        return false;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomeConnessione_);
+        db.setConnectOptions(QStringLiteral("service=") + connessione_);
+        if (!db.open()) {
+            registraErrore(mappaErrore(db.lastError()));
+            return false;
+        }
+    }
+    QSqlQuery q(connessioneSql());
+    q.prepare(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"));
+    q.addBindValue(QStringLiteral("%1ms").arg(attesaOccupatoMs));
+    if (!q.exec()) {
+        registraErrore(mappaErrore(q.lastError()));
+        return false;
+    }
+    hconnect_ = ++contatoreHandle;
+    return true;
+}
+
+void database_link::chiudiConnessione()
+{
+    if (nomeConnessione_.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(nomeConnessione_, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(nomeConnessione_);
+    nomeConnessione_.clear();
+    tipiCatalogo_.clear();
+}
+
+void database_link::disconnettidatabase()
+{
+    abort();
+    chiudiConnessione();
+    database_.clear();
+    hconnect_ = 0;
+}
+
+// ---- counted transaction
+
+bool database_link::begintransaction()
+{
+    if (!aperto())
+        return false;
+    if (txnlevel_ == 0) {
+        const QString testo = motore() == Motore::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+        if (!eseguiPasso(QStringLiteral("begintransaction"), [&](QSqlError &e) { return sql(testo, e); }))
+            return false;
+        soloRollback_ = false;
+    }
+    ++txnlevel_;
+    return true;
+}
+
+bool database_link::commit()
+{
+    lasterror_ = 0;
+    if (txnlevel_ == 0)
+        return true;
+    if (txnlevel_ > 1) {
+        --txnlevel_;
+        return !soloRollback_;
+    }
+    txnlevel_ = 0;
+    QSqlError ignorato;
+    if (soloRollback_) {
+        soloRollback_ = false;
+        sql(QStringLiteral("ROLLBACK"), ignorato);
+        return false;
+    }
+    const bool ok = eseguiPasso(QStringLiteral("commit"), [&](QSqlError &e) { return sql(QStringLiteral("COMMIT"), e); });
+    if (!ok) {
+        // A refused commit leaves no transaction open: what it held is rolled back (SQLite keeps
+        // the transaction open after a refused COMMIT; PostgreSQL has already ended it).
+        if (transazioneAperta())
+            sql(QStringLiteral("ROLLBACK"), ignorato);
+        return false;
+    }
+    return lasterror_ == 0;
+}
+
+void database_link::rollback()
+{
+    if (txnlevel_ == 0)
+        return;
+    if (txnlevel_ > 1) {
+        --txnlevel_;
+        soloRollback_ = true;
+        return;
+    }
+    txnlevel_ = 0;
+    soloRollback_ = false;
+    QSqlError e;
+    if (!sql(QStringLiteral("ROLLBACK"), e)) {
+        registraErrore(mappaErrore(e));
+        if (clientserver_)
+            IOErr();
+    }
+}
+
+void database_link::abort()
+{
+    if (txnlevel_ == 0)
+        return;
+    txnlevel_ = 0;
+    soloRollback_ = false;
+    QSqlError ignorato;
+    sql(QStringLiteral("ROLLBACK"), ignorato);
+}
+
+// ---- queries
+
+QString database_link::creaquery(const QStringList &tabelle, const QStringList &campi, const QString &condizione,
+                                 const std::optional<QStringList> &ordinamento) const
+{
+    const QString prefisso = schema() + QLatin1Char('.');
+    QStringList qualificate;
+    qualificate.reserve(tabelle.size());
+    for (const QString &t : tabelle)
+        qualificate << prefisso + t;
+    QString testo = QStringLiteral("SELECT ") + campi.join(QLatin1String(", ")) + QStringLiteral(" FROM ") +
+                    qualificate.join(QLatin1String(", "));
+    if (!condizione.isEmpty())
+        testo += QStringLiteral(" WHERE ") + condizione;
+    if (ordinamento)
+        testo += QStringLiteral(" ORDER BY ") + ordinamento->join(QLatin1String(", "));
+    return testo;
+}
+
+std::unique_ptr<Risultato> database_link::eseguiquery(const QStringList &tabelle, const QStringList &campi,
+                                                      const QString &condizione,
+                                                      const std::optional<QStringList> &ordinamento,
+                                                      const QVariantList &parametri)
+{
+    return esegui(creaquery(tabelle, campi, condizione, ordinamento), nomeUnicoCursore(), parametri);
+}
+
+std::unique_ptr<Risultato> database_link::eseguiquery2(const QString &istruzione, QString &nomecursore,
+                                                       const QVariantList &parametri)
+{
+    if (nomecursore.isEmpty())
+        nomecursore = nomeUnicoCursore();
+    return esegui(istruzione, nomecursore, parametri);
+}
+
+std::unique_ptr<Risultato> database_link::eseguiquery2(const QString &istruzione, const QVariantList &parametri)
+{
+    QString nome;
+    return eseguiquery2(istruzione, nome, parametri);
+}
+
+Risultato &database_link::rendiquerymodificabile(Risultato &risultato) const
+{
+    risultato.impostaModificabile(true);
+    return risultato;
+}
+
+std::unique_ptr<Risultato> database_link::esegui(const QString &istruzione, const QString &nome,
+                                                 const QVariantList &parametri)
+{
+    lasterror_ = 0;
+    if (!aperto())
+        return nullptr;
+    std::unique_ptr<Risultato> risultato;
+    QList<QPair<int, QPair<quint32, int>>> daCercare;
+    const bool ok = eseguiPasso(QStringLiteral("eseguiquery"), [&](QSqlError &errore) {
+        risultato.reset();
+        daCercare.clear();
+        QSqlQuery q(connessioneSql());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!preparaEdEsegui(q, istruzione, parametri)) {
+            errore = q.lastError();
+            return false;
+        }
+        const QSqlRecord rec = q.record();
+        QList<ColonnaRisultato> colonne;
+        colonne.reserve(rec.count());
+        if (motore() == Motore::SQLite) {
+            auto *stmt = puntatoreDa<sqlite3_stmt>(q.result()->handle(), "sqlite3_stmt*");
+            for (int i = 0; i < rec.count(); ++i)
+                colonne.append({rec.fieldName(i), tipoSQLite(stmt, i, rec.field(i).metaType().id())});
+        } else {
+            tipiPostgreSQL(q, colonne, daCercare);
+        }
+        risultato = std::make_unique<Risultato>(nome, colonne);
+        risultato->caricaDaQuery(q);
+        if (q.lastError().isValid()) {
+            errore = q.lastError();
+            risultato.reset();
+            return false;
+        }
+        return true;
+    });
+    if (!ok)
+        return nullptr;
+    if (!daCercare.isEmpty())
+        completaTipiPostgreSQL(*risultato, daCercare);
+    return risultato;
+}
+
+// The kind of an SQLite result column: the schema's description of the table column it reads,
+// else its declared type, else the kind of the value of the first row.
+TipoColonna database_link::tipoSQLite(sqlite3_stmt *stmt, int i, int tipoMeta) const
+{
+    if (!stmt)
+        return tipoDaMeta(tipoMeta);
+    const char *tabella = sqlite3_column_table_name(stmt, i);
+    const char *origine = sqlite3_column_origin_name(stmt, i);
+    if (tabella && origine && tipiDescritti()) {
+        const char *db = sqlite3_column_database_name(stmt, i);
+        const std::optional<TipoColonna> t = tipiDescritti()(db ? QString::fromUtf8(db) : schema(),
+                                                             QString::fromUtf8(tabella), QString::fromUtf8(origine));
+        if (t)
+            return *t;
+    }
+    const char *dichiarato = sqlite3_column_decltype(stmt, i);
+    return dichiarato ? tipoDaDichiarato(QString::fromUtf8(dichiarato)) : tipoDaMeta(tipoMeta);
+}
+
+// Column kinds of a PostgreSQL result: the base type now; the columns read from a table are
+// listed, so that their declared type (a domain) is looked up once the rows are read.
+bool database_link::tipiPostgreSQL(QSqlQuery &q, QList<ColonnaRisultato> &colonne,
+                                   QList<QPair<int, QPair<quint32, int>>> &daCercare) const
+{
+    const QSqlRecord rec = q.record();
+    const PGresult *res = puntatoreDa<PGresult>(q.result()->handle(), "pg_result*");
+    for (int i = 0; i < rec.count(); ++i) {
+        colonne.append({rec.fieldName(i), tipoDaMeta(rec.field(i).metaType().id())});
+        if (res) {
+            const Oid tabella = PQftable(res, i);
+            const int colonna = PQftablecol(res, i);
+            if (tabella != InvalidOid && colonna > 0)
+                daCercare.append({i, {quint32(tabella), colonna}});
+        }
+    }
+    return true;
+}
+
+void database_link::completaTipiPostgreSQL(Risultato &r, const QList<QPair<int, QPair<quint32, int>>> &daCercare)
+{
+    for (const auto &[indice, origine] : daCercare) {
+        const quint64 chiave = (quint64(origine.first) << 16) | quint64(origine.second);
+        auto it = tipiCatalogo_.find(chiave);
+        if (it == tipiCatalogo_.end()) {
+            QSqlQuery q(connessioneSql());
+            q.prepare(QStringLiteral(
+                "SELECT t.typname::text, t.typtype::text, n.nspname::text, c.relname::text, a.attname::text "
+                "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid JOIN pg_class c ON c.oid = a.attrelid "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE a.attrelid::bigint = ? AND a.attnum = ?"));
+            q.addBindValue(qint64(origine.first));
+            q.addBindValue(origine.second);
+            TipoColonna tipo = r.tipoColonna(indice);
+            if (q.exec() && q.next()) {
+                std::optional<TipoColonna> descritto;
+                if (tipiDescritti())
+                    descritto = tipiDescritti()(q.value(2).toString(), q.value(3).toString(), q.value(4).toString());
+                if (descritto)
+                    tipo = *descritto;
+                else if (q.value(1).toString() == QLatin1String("d"))
+                    tipo = tipoDaDichiarato(q.value(0).toString());
+            }
+            it = tipiCatalogo_.insert(chiave, tipo);
+        }
+        r.convertiColonna(indice, it.value());
+    }
+}
+
+bool database_link::eseguicomando(const QString &istruzione, const QVariantList &parametri, int *righe)
+{
+    lasterror_ = 0;
+    if (!aperto())
+        return false;
+    QSqlError errore;
+    const bool ok = protetto(
+        [&](QSqlError &e) {
+            QSqlQuery q(connessioneSql());
+            if (preparaEdEsegui(q, istruzione, parametri)) {
+                if (righe)
+                    *righe = q.numRowsAffected();
+                return true;
+            }
+            e = q.lastError();
+            return false;
+        },
+        errore);
+    if (!ok)
+        registraErrore(mappaErrore(errore));
+    return ok;
+}
+
+bool database_link::creaview(const QString &nome, const QStringList &tabelle, const QStringList &campi,
+                             const QString &condizione, const std::optional<QStringList> &ordinamento)
+{
+    lasterror_ = 0;
+    if (!aperto() || !nomeValido(nome) || condizione.contains(u'?'))
+        return false;
+    const QString vista = schema() + QLatin1Char('.') + nome;
+    const QString testo = creaquery(tabelle, campi, condizione, ordinamento);
+    return eseguiPasso(QStringLiteral("creaview"), [&](QSqlError &e) {
+        return sql(QStringLiteral("DROP VIEW IF EXISTS ") + vista, e) &&
+               sql(QStringLiteral("CREATE VIEW ") + vista + QStringLiteral(" AS ") + testo, e);
+    });
+}
+
+// ---- integrity check
+
+bool database_link::testdbfs()
+{
+    if (!aperto() || clientserver_)
+        return true;
+    WaitStart(QStringLiteral("Controllo integrità Archivi..."));
+    const QString s = schema();
+    auto segnala = [](const QString &tabella, const QStringList &difetti) {
+        FaMyAlert(QStringLiteral("Trovato header corrotto nella tabella <") + tabella + QStringLiteral(">.\n") +
+                      difetti.join(QLatin1Char('\n')) +
+                      QStringLiteral("\n\nAttivare il controllo di validità degli archivi e poi la compattazione "
+                                     "e ricostruzione indici."),
+                  0, QStringLiteral("S"), true);
+    };
+    auto controlla = [&](const QString &pragma, QStringList &difetti) {
+        QSqlQuery q(connessioneSql());
+        if (!q.exec(pragma)) {
+            difetti << q.lastError().databaseText();
+            return;
+        }
+        while (q.next()) {
+            const QString riga = q.value(0).toString();
+            if (riga != QLatin1String("ok"))
+                difetti << riga;
+        }
+    };
+    bool integro = true;
+    QStringList tabelle;
+    {
+        QSqlQuery q(connessioneSql());
+        if (q.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY rowid").arg(s))) {
+            while (q.next())
+                tabelle << q.value(0).toString();
+        } else {
+            QStringList difetti;
+            controlla(QStringLiteral("PRAGMA %1.quick_check").arg(s), difetti);
+            if (difetti.isEmpty())
+                difetti << q.lastError().databaseText();
+            segnala(s, difetti);
+            integro = false;
+        }
+    }
+    for (const QString &t : tabelle) {
+        QStringList difetti;
+        controlla(QStringLiteral("PRAGMA %1.quick_check(%2)").arg(s, identificatore(t)), difetti);
+        if (!difetti.isEmpty()) {
+            segnala(t, difetti);
+            integro = false;
+        }
+    }
+    WaitEnd();
+    return integro;
+}
+
+} // namespace tavrin

@@ -1,0 +1,160 @@
+#pragma once
+#include "frame/core/errori.h"
+#include "frame/core/motore.h"
+#include "frame/core/risultato.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSqlError;
+class QSqlQuery;
+struct sqlite3_stmt;
+
+namespace tavrin {
+
+// The link to one database: an SQLite file, attached on its own connection under the schema
+// name of the database ("czelnor", or `nomedatabase`), or a PostgreSQL database reached through
+// a libpq service whose tables live in the schema "czelnor". It counts nested transactions,
+// builds and runs queries into result cursors (Risultato) and maps the engine's errors onto the
+// program's error numbers.
+//
+// Column kinds of a result. A column read straight from a table takes the kind that the
+// schema's description gives it (see impostaTipiDescritti). Otherwise: on SQLite the declared
+// type of the column (DATE → date, LOGICAL or BOOL… → logical, INT… → integer,
+// REAL/DOUBLE/FLOAT/NUMERIC/DECIMAL → number, anything else text); on PostgreSQL the column's
+// type, or the name of its domain when it has one (a domain "data" over text is a date,
+// "logico" over an integer a logical). A computed column takes the kind of the values the
+// engine returns.
+class database_link {
+public:
+    database_link();
+    ~database_link();
+    database_link(const database_link &) = delete;
+    database_link &operator=(const database_link &) = delete;
+
+    // Properties.
+    int txnlevel() const { return txnlevel_; }
+    bool clientserver() const { return clientserver_; }
+    int hconnect() const { return hconnect_; }
+    const QString &database() const { return database_; }
+    int lasterror() const { return lasterror_; }
+    const QString &connessione() const { return connessione_; }
+    void impostaConnessione(const QString &nome) { connessione_ = nome; }
+    const QString &nomedatabase() const { return nomedatabase_; }
+    void impostaNomedatabase(const QString &nome) { nomedatabase_ = nome; }
+    bool aperto() const;
+    Motore motore() const { return clientserver_ ? Motore::PostgreSQL : Motore::SQLite; }
+    // True while the open transaction must end in a rollback (an inner rollback happened).
+    bool soloRollback() const { return soloRollback_; }
+    // True while the engine has a transaction open on the connection.
+    bool transazioneAperta() const;
+
+    // Opens the SQLite file at the path (shared or exclusive), or, on a client-server link, the
+    // PostgreSQL service named by `connessione`. Compacts an exclusive file larger than
+    // `soglia` bytes when asked.
+    bool connettidatabase(const QString &percorso, bool esclusivo, bool clientServer,
+                          const QString &connessione = QString(), bool compatta = false,
+                          qint64 soglia = 0);
+    void disconnettidatabase();
+    void release() { disconnettidatabase(); }
+
+    // The counted transaction. An inner rollback makes the transaction rollback-only: the
+    // outermost commit then rolls back and answers false. begintransaction answers false when
+    // the engine would not begin (the depth is unchanged).
+    bool begintransaction();
+    bool commit();
+    void rollback();
+    void abort();
+
+    // The SELECT text built from the arrays; no ordering when `ordinamento` is not given.
+    QString creaquery(const QStringList &tabelle, const QStringList &campi,
+                      const QString &condizione = QString(),
+                      const std::optional<QStringList> &ordinamento = std::nullopt) const;
+    // Runs the text of creaquery with the parameters bound to its placeholders, in order, into a
+    // new read-only result named by a unique name; null on failure.
+    std::unique_ptr<Risultato> eseguiquery(const QStringList &tabelle, const QStringList &campi,
+                                           const QString &condizione,
+                                           const std::optional<QStringList> &ordinamento,
+                                           const QVariantList &parametri = QVariantList());
+    // Runs a complete SELECT into a result named `nomecursore`; an empty name gets a new unique
+    // name, stored in the argument. Null on failure.
+    std::unique_ptr<Risultato> eseguiquery2(const QString &istruzione, QString &nomecursore,
+                                            const QVariantList &parametri = QVariantList());
+    std::unique_ptr<Risultato> eseguiquery2(const QString &istruzione,
+                                            const QVariantList &parametri = QVariantList());
+    // Makes a query result writable in place, under the same name; its changes stay in memory.
+    Risultato &rendiquerymodificabile(Risultato &risultato) const;
+    // Defines (or redefines) a view of the link's database from the text of creaquery. The
+    // condition may not hold placeholders: a stored view has no parameters.
+    bool creaview(const QString &nome, const QStringList &tabelle, const QStringList &campi,
+                  const QString &condizione = QString(),
+                  const std::optional<QStringList> &ordinamento = std::nullopt);
+    // Checks the database for damage and reports every damaged table; true when none is.
+    bool testdbfs();
+
+    // Runs one statement that changes data or definitions, with bound parameters. An error is
+    // mapped, recorded (impostaErrore, lasterror) and answered false without any message, so
+    // that the caller (a record cursor's save) decides; `righe` receives the rows affected.
+    bool eseguicomando(const QString &istruzione, const QVariantList &parametri = QVariantList(),
+                       int *righe = nullptr);
+
+    // The schema name that qualifies the tables of built queries: "czelnor" or `nomedatabase`.
+    QString schema() const;
+    // The connection, for code of the data layer that prepares its own statements.
+    QSqlDatabase connessioneSql() const;
+    // The engine's error mapped onto the program's numbers.
+    ErroreMotore mappaErrore(const QSqlError &errore, const QString &parametro = QString()) const;
+
+    // The schema's description of table columns: the kind of `colonna` of `tabella` in
+    // `schema`, or nullopt for a column it does not describe. One for the process; empty
+    // leaves the kinds to the engine's declared types.
+    using TipoDescritto = std::function<std::optional<TipoColonna>(
+        const QString &schema, const QString &tabella, const QString &colonna)>;
+    static void impostaTipiDescritti(TipoDescritto descrizione);
+
+    // Text typed for a LIKE search with "\", "%" and "_" escaped, for `LIKE ? ESCAPE '\'`.
+    static QString escapeLike(const QString &testo);
+    // How long the engine waits on a busy lock before reporting it: 10 seconds unless changed.
+    static int attesaOccupatoMs;
+
+private:
+    using Passo = std::function<bool(QSqlError &)>;
+    bool eseguiPasso(const QString &operazione, const Passo &passo, const QString &parametro = QString());
+    bool protetto(const Passo &passo, QSqlError &errore);
+    bool sql(const QString &testo, QSqlError &errore);
+    void registraErrore(const ErroreMotore &e);
+    bool apriSQLite(const QString &percorso, bool esclusivo);
+    bool apriPostgreSQL();
+    void chiudiConnessione();
+    std::unique_ptr<Risultato> esegui(const QString &istruzione, const QString &nome,
+                                      const QVariantList &parametri);
+    TipoColonna tipoSQLite(sqlite3_stmt *stmt, int colonna, int tipoMeta) const;
+    bool tipiPostgreSQL(QSqlQuery &q, QList<ColonnaRisultato> &colonne,
+                        QList<QPair<int, QPair<quint32, int>>> &daCercare) const;
+    void completaTipiPostgreSQL(Risultato &r, const QList<QPair<int, QPair<quint32, int>>> &daCercare);
+
+    int txnlevel_ = 0;
+    bool clientserver_ = false;
+    int hconnect_ = 0;
+    QString database_;
+    int lasterror_ = 0;
+    QString connessione_;
+    QString nomedatabase_;
+    bool soloRollback_ = false;
+    QString nomeConnessione_;  // the QSqlDatabase connection name; "" when closed
+    QHash<quint64, TipoColonna> tipiCatalogo_;  // PostgreSQL: (table oid, column) → kind
+};
+
+// The process-wide links: the company's database, the user's local database and the family's
+// database. Created and released by the login; null until then.
+extern database_link *odbzelnor;
+extern database_link *odblocale;
+extern database_link *odbpondra;
+
+} // namespace tavrin

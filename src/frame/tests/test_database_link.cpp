@@ -1,0 +1,679 @@
+#include "frame/core/database_link.h"
+#include "frame/core/stringhe.h"
+#include "testsupport/risponditorescriptato.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tavrin;
+using tavrin::test::RisponditoreScriptato;
+
+namespace {
+
+bool creaFileVuoto(const QString &percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::WriteOnly);
+}
+
+// A PostgreSQL database of its own for one test, reached through a libpq service written in a
+// service file of the test's folder. The server comes from PGHOST, PGPORT and PGUSER.
+class DatabaseServerProva {
+public:
+    explicit DatabaseServerProva(const QString &cartella)
+    {
+        static int contatore = 0;
+        nome_ = QStringLiteral("tavrin_prova_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contatore);
+        servizio_ = nome_;
+        QFile f(cartella + QStringLiteral("/pg_service.conf"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+            return;
+        QString testo = QStringLiteral("[%1]\n").arg(servizio_);
+        testo += QStringLiteral("host=%1\n").arg(qEnvironmentVariable("PGHOST"));
+        if (!qEnvironmentVariableIsEmpty("PGPORT"))
+            testo += QStringLiteral("port=%1\n").arg(qEnvironmentVariable("PGPORT"));
+        if (!qEnvironmentVariableIsEmpty("PGUSER"))
+            testo += QStringLiteral("user=%1\n").arg(qEnvironmentVariable("PGUSER"));
+        testo += QStringLiteral("dbname=%1\n").arg(nome_);
+        f.write(testo.toUtf8());
+        f.close();
+        qputenv("PGSERVICEFILE", f.fileName().toLocal8Bit());
+        pronto_ = amministra(QStringLiteral("CREATE DATABASE ") + nome_);
+    }
+    ~DatabaseServerProva()
+    {
+        if (pronto_)
+            amministra(QStringLiteral("DROP DATABASE IF EXISTS ") + nome_ + QStringLiteral(" WITH (FORCE)"));
+    }
+    bool pronto() const { return pronto_; }
+    const QString &servizio() const { return servizio_; }
+    const QString &errore() const { return errore_; }
+
+private:
+    bool amministra(const QString &istruzione)
+    {
+        const QString conn = QStringLiteral("amministrazione_") + nome_;
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
+            db.setHostName(qEnvironmentVariable("PGHOST"));
+            if (!qEnvironmentVariableIsEmpty("PGPORT"))
+                db.setPort(qEnvironmentVariable("PGPORT").toInt());
+            db.setUserName(qEnvironmentVariable("PGUSER"));
+            db.setDatabaseName(qEnvironmentVariableIsEmpty("PGDATABASE") ? QStringLiteral("postgres")
+                                                                         : qEnvironmentVariable("PGDATABASE"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                ok = q.exec(istruzione);
+                if (!ok)
+                    errore_ = q.lastError().text();
+            } else {
+                errore_ = db.lastError().text();
+            }
+        }
+        QSqlDatabase::removeDatabase(conn);
+        return ok;
+    }
+
+    QString nome_;
+    QString servizio_;
+    QString errore_;
+    bool pronto_ = false;
+};
+
+// A responder that runs an action at the first message and answers "S".
+class RisponditoreAzione : public RisponditoreAvvisi {
+public:
+    explicit RisponditoreAzione(std::function<void()> azione) : azione_(std::move(azione))
+    {
+        precedente_ = impostaRisponditore(this);
+    }
+    ~RisponditoreAzione() override { impostaRisponditore(precedente_); }
+    QString rispondi(const QString &testo, int, const QString &, bool) override
+    {
+        testi << testo;
+        if (azione_) {
+            azione_();
+            azione_ = nullptr;
+        }
+        return QStringLiteral("S");
+    }
+    QStringList testi;
+
+private:
+    std::function<void()> azione_;
+    RisponditoreAvvisi *precedente_ = nullptr;
+};
+
+// The link on each engine: an empty SQLite file in a temporary folder, or a PostgreSQL
+// database of the test's own with the schema "czelnor". Without a server the PostgreSQL cases
+// fail.
+class LinkMotore : public ::testing::TestWithParam<Motore> {
+protected:
+    void SetUp() override
+    {
+        database_link::attesaOccupatoMs = 300;
+        ASSERT_TRUE(dir_.isValid());
+        if (GetParam() == Motore::SQLite) {
+            percorso_ = dir_.filePath(QStringLiteral("czelnor.db"));
+            ASSERT_TRUE(creaFileVuoto(percorso_));
+        } else {
+            ASSERT_FALSE(qEnvironmentVariableIsEmpty("PGHOST"))
+                << "PGHOST non impostato: i test PostgreSQL richiedono un server (./test ne avvia uno)";
+            server_ = std::make_unique<DatabaseServerProva>(dir_.path());
+            ASSERT_TRUE(server_->pronto()) << server_->errore().toStdString();
+        }
+        ASSERT_TRUE(apri(link_));
+        if (GetParam() == Motore::PostgreSQL) {
+            ASSERT_TRUE(link_.eseguicomando(QStringLiteral("CREATE SCHEMA czelnor")))
+                << ultimoErrore().messaggio.toStdString();
+        }
+    }
+
+    void TearDown() override
+    {
+        altro_.disconnettidatabase();
+        link_.disconnettidatabase();
+        server_.reset();
+        database_link::attesaOccupatoMs = 10000;
+    }
+
+    bool apri(database_link &l)
+    {
+        if (GetParam() == Motore::SQLite)
+            return l.connettidatabase(percorso_, false, false);
+        return l.connettidatabase(QString(), false, true, server_->servizio());
+    }
+
+    bool pg() const { return GetParam() == Motore::PostgreSQL; }
+
+    void creaTabellaNomi()
+    {
+        ASSERT_TRUE(link_.eseguicomando(QStringLiteral(
+            "CREATE TABLE czelnor.nomi (id integer PRIMARY KEY, nome varchar(40) NOT NULL DEFAULT '')")));
+    }
+
+    int contaNomi(database_link &l)
+    {
+        auto r = l.eseguiquery({"nomi"}, {"count(*) AS n"}, QString(), std::nullopt);
+        return r ? int(r->intero(0, 0)) : -1;
+    }
+
+    QTemporaryDir dir_;
+    QString percorso_;
+    std::unique_ptr<DatabaseServerProva> server_;
+    database_link link_;
+    database_link altro_;
+    RisponditoreScriptato avvisi_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Motori, LinkMotore, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
+                         [](const auto &info) {
+                             return info.param == Motore::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
+                         });
+
+} // namespace
+
+TEST(DatabaseLink, CreaqueryCompone)
+{
+    database_link l;
+    const std::optional<QStringList> nessuno;
+    EXPECT_EQ(l.creaquery({"pconti"}, {"*"}), "SELECT * FROM czelnor.pconti");
+    EXPECT_EQ(l.creaquery({"pconti"}, {"*"}, "", nessuno), "SELECT * FROM czelnor.pconti");
+    EXPECT_EQ(l.creaquery({"partcapo"}, {"partcapo.numreg", "partcapo.datareg"}, "partcapo.id_anno = ?",
+                          QStringList{"partcapo.datareg"}),
+              "SELECT partcapo.numreg, partcapo.datareg FROM czelnor.partcapo WHERE partcapo.id_anno = ? "
+              "ORDER BY partcapo.datareg");
+    EXPECT_EQ(l.creaquery({"partcapo", "partmovi"}, {"partmovi.*"},
+                          "partmovi.id_partcapo = partcapo.id", QStringList{"partcapo.datareg DESC", "partmovi.riga"}),
+              "SELECT partmovi.* FROM czelnor.partcapo, czelnor.partmovi WHERE partmovi.id_partcapo = partcapo.id "
+              "ORDER BY partcapo.datareg DESC, partmovi.riga");
+    EXPECT_EQ(l.creaquery({"pconti"}, {"id"}, "", QStringList{"id"}), "SELECT id FROM czelnor.pconti ORDER BY id");
+    l.impostaNomedatabase("zelnor");
+    EXPECT_EQ(l.creaquery({"anag"}, {"*"}), "SELECT * FROM zelnor.anag");
+    // A connection name means the company's schema on the server, whatever the database name.
+    l.impostaConnessione("studio");
+    EXPECT_EQ(l.creaquery({"anag"}, {"*"}), "SELECT * FROM czelnor.anag");
+}
+
+TEST(DatabaseLink, EscapeLike)
+{
+    EXPECT_EQ(database_link::escapeLike("50% a_b\\c"), "50\\% a\\_b\\\\c");
+    EXPECT_EQ(database_link::escapeLike("O'Brien"), "O'Brien");
+}
+
+TEST(DatabaseLink, ArchivioCondivisoMancanteAvvisa)
+{
+    QTemporaryDir dir;
+    const QString percorso = dir.filePath("dati/czelnor.db");
+    RisponditoreScriptato avvisi;
+    avvisi.poi("S", msg("msg_archnotfound") + "\n\n" + percorso);
+    database_link l;
+    EXPECT_FALSE(l.connettidatabase(percorso, false, false));
+    EXPECT_EQ(l.lasterror(), ERR_FILEMANCANTE);
+    EXPECT_TRUE(l.database().isEmpty());
+    EXPECT_FALSE(QFile::exists(percorso));
+}
+
+TEST(DatabaseLink, ArchivioLocaleMancanteSilenzioso)
+{
+    QTemporaryDir dir;
+    RisponditoreScriptato avvisi;
+    database_link l;
+    EXPECT_FALSE(l.connettidatabase(dir.filePath("utenti/clocale.db"), true, false));
+    EXPECT_EQ(l.lasterror(), ERR_FILEMANCANTE);
+    EXPECT_TRUE(avvisi.visti().isEmpty());
+}
+
+TEST(DatabaseLink, CompattaSoloOltreLaSoglia)
+{
+    QTemporaryDir dir;
+    const QString percorso = dir.filePath("clocale.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "compatta");
+        db.setDatabaseName(percorso);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE t (x TEXT)"));
+        q.exec("BEGIN");
+        for (int i = 0; i < 2000; ++i)
+            q.exec("INSERT INTO t VALUES (hex(randomblob(200)))");
+        q.exec("COMMIT");
+        ASSERT_TRUE(q.exec("DELETE FROM t"));
+    }
+    QSqlDatabase::removeDatabase("compatta");
+    const qint64 prima = QFileInfo(percorso).size();
+    RisponditoreScriptato avvisi;
+    database_link l;
+    l.impostaNomedatabase("clocale");
+    ASSERT_TRUE(l.connettidatabase(percorso, true, false, QString(), true, prima));
+    l.disconnettidatabase();
+    EXPECT_EQ(QFileInfo(percorso).size(), prima);
+    ASSERT_TRUE(l.connettidatabase(percorso, true, false, QString(), true, prima - 1));
+    EXPECT_EQ(l.database(), percorso);
+    l.disconnettidatabase();
+    EXPECT_LT(QFileInfo(percorso).size(), prima);
+}
+
+TEST(DatabaseLink, TestdbfsSegnalaLaTabellaDanneggiata)
+{
+    QTemporaryDir dir;
+    const QString percorso = dir.filePath("czelnor.db");
+    int radice = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "danno");
+        db.setDatabaseName(percorso);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE sana (x TEXT)"));
+        ASSERT_TRUE(q.exec("CREATE TABLE rotta (x TEXT)"));
+        q.exec("BEGIN");
+        for (int i = 0; i < 500; ++i)
+            q.exec("INSERT INTO rotta VALUES (hex(randomblob(100)))");
+        q.exec("COMMIT");
+        ASSERT_TRUE(q.exec("SELECT rootpage FROM sqlite_master WHERE name = 'rotta'") && q.next());
+        radice = q.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase("danno");
+    RisponditoreScriptato avvisi;
+    database_link l;
+    ASSERT_TRUE(l.connettidatabase(percorso, false, false));
+    EXPECT_TRUE(l.testdbfs());
+    l.disconnettidatabase();
+    {
+        // The interior page at the table's root gets an invalid page kind.
+        QFile f(percorso);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(radice - 1) * 4096));
+        f.write(QByteArray(8, char(0x7f)));
+    }
+    avvisi.poi("S", "Trovato header corrotto nella tabella <rotta>.");
+    ASSERT_TRUE(l.connettidatabase(percorso, false, false));
+    EXPECT_FALSE(l.testdbfs());
+    ASSERT_EQ(avvisi.visti().size(), 1);
+    EXPECT_TRUE(avvisi.visti()[0].grande);
+    EXPECT_TRUE(avvisi.visti()[0].testo.endsWith(
+        "\n\nAttivare il controllo di validità degli archivi e poi la compattazione e ricostruzione indici."));
+}
+
+TEST_P(LinkMotore, TreBeginETreCommitSalvanoAllUltimo)
+{
+    creaTabellaNomi();
+    ASSERT_TRUE(apri(altro_));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(link_.begintransaction());
+    EXPECT_EQ(link_.txnlevel(), 3);
+    EXPECT_TRUE(link_.transazioneAperta());
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (?, ?)", {1, "uno"}));
+    EXPECT_TRUE(link_.commit());
+    EXPECT_TRUE(link_.commit());
+    EXPECT_EQ(link_.txnlevel(), 1);
+    EXPECT_EQ(contaNomi(altro_), 0);
+    EXPECT_TRUE(link_.commit());
+    EXPECT_EQ(link_.txnlevel(), 0);
+    EXPECT_EQ(contaNomi(altro_), 1);
+}
+
+TEST_P(LinkMotore, RollbackInternoAnnullaTutto)
+{
+    creaTabellaNomi();
+    ASSERT_TRUE(link_.begintransaction());
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'fuori')"));
+    ASSERT_TRUE(link_.begintransaction());
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (2, 'dentro')"));
+    link_.rollback();
+    EXPECT_EQ(link_.txnlevel(), 1);
+    EXPECT_TRUE(link_.soloRollback());
+    EXPECT_FALSE(link_.commit());
+    EXPECT_EQ(link_.txnlevel(), 0);
+    EXPECT_FALSE(link_.soloRollback());
+    EXPECT_FALSE(link_.transazioneAperta());
+    EXPECT_EQ(contaNomi(link_), 0);
+    // The next transaction starts clean.
+    ASSERT_TRUE(link_.begintransaction());
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (3, 'dopo')"));
+    EXPECT_TRUE(link_.commit());
+    EXPECT_EQ(contaNomi(link_), 1);
+}
+
+TEST_P(LinkMotore, AbortChiudeOgniLivello)
+{
+    creaTabellaNomi();
+    ASSERT_TRUE(link_.begintransaction());
+    ASSERT_TRUE(link_.begintransaction());
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'x')"));
+    link_.abort();
+    EXPECT_EQ(link_.txnlevel(), 0);
+    EXPECT_FALSE(link_.transazioneAperta());
+    EXPECT_EQ(contaNomi(link_), 0);
+    // No transaction is left open: another link can write.
+    ASSERT_TRUE(apri(altro_));
+    ASSERT_TRUE(altro_.begintransaction());
+    ASSERT_TRUE(altro_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (2, 'y')"));
+    EXPECT_TRUE(altro_.commit());
+}
+
+TEST_P(LinkMotore, CommitERollbackAProfonditaZero)
+{
+    EXPECT_TRUE(link_.commit());
+    EXPECT_EQ(link_.txnlevel(), 0);
+    link_.rollback();
+    EXPECT_EQ(link_.txnlevel(), 0);
+    link_.abort();
+    EXPECT_EQ(link_.txnlevel(), 0);
+}
+
+TEST_P(LinkMotore, CommitRifiutatoLasciaProfonditaZero)
+{
+    if (!pg()) {
+        ASSERT_TRUE(link_.eseguicomando("PRAGMA foreign_keys=ON"));
+    }
+    ASSERT_TRUE(link_.eseguicomando("CREATE TABLE czelnor.padre (id integer PRIMARY KEY)"));
+    // SQLite names the parent table without its schema, PostgreSQL with it.
+    ASSERT_TRUE(link_.eseguicomando(QStringLiteral("CREATE TABLE czelnor.figlio (id integer PRIMARY KEY, padre integer "
+                                                   "NOT NULL REFERENCES %1padre (id) DEFERRABLE INITIALLY DEFERRED)")
+                                        .arg(pg() ? "czelnor." : "")));
+    ASSERT_TRUE(link_.begintransaction());
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.figlio (id, padre) VALUES (1, 99)"));
+    avvisi_.poi("S");
+    EXPECT_FALSE(link_.commit());
+    EXPECT_EQ(link_.txnlevel(), 0);
+    EXPECT_FALSE(link_.transazioneAperta());
+    EXPECT_EQ(link_.lasterror(), ERR_SERVER);
+    auto r = link_.eseguiquery({"figlio"}, {"id"}, QString(), std::nullopt);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->righe(), 0);
+    ASSERT_TRUE(apri(altro_));
+    ASSERT_TRUE(altro_.begintransaction());
+    ASSERT_TRUE(altro_.eseguicomando("INSERT INTO czelnor.padre (id) VALUES (1)"));
+    EXPECT_TRUE(altro_.commit());
+}
+
+TEST_P(LinkMotore, ParametriConApiciEPercentuali)
+{
+    creaTabellaNomi();
+    const QStringList nomi = {"O'Brien", "50% di sconto", "500 di sconto", "a_b", "axb", "';DROP TABLE nomi;--"};
+    for (int i = 0; i < nomi.size(); ++i)
+        ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (?, ?)", {i + 1, nomi[i]}));
+    for (const QString &n : nomi) {
+        auto r = link_.eseguiquery({"nomi"}, {"nomi.id", "nomi.nome"}, "nomi.nome = ?", std::nullopt, {n});
+        ASSERT_TRUE(r) << n.toStdString();
+        ASSERT_EQ(r->righe(), 1) << n.toStdString();
+        EXPECT_EQ(r->valore("nome").toString(), n);
+    }
+    auto like = [&](const QString &testo) {
+        auto r = link_.eseguiquery({"nomi"}, {"nomi.nome"}, "nomi.nome LIKE ? ESCAPE '\\'", QStringList{"nomi.id"},
+                                   {database_link::escapeLike(testo) + "%"});
+        QStringList out;
+        for (int i = 0; r && i < r->righe(); ++i)
+            out << r->testo(i, 0);
+        return out;
+    };
+    EXPECT_EQ(like("50%"), QStringList{"50% di sconto"});
+    EXPECT_EQ(like("a_"), QStringList{"a_b"});
+    EXPECT_EQ(like("'"), QStringList{"';DROP TABLE nomi;--"});
+    EXPECT_EQ(contaNomi(link_), nomi.size());
+}
+
+TEST_P(LinkMotore, MaiuscoleUnicode)
+{
+    auto r = link_.eseguiquery2("SELECT upper(?) AS su, lower(?) AS giu", {QString("perché àèì"), QString("ÀÈÌ Ò")});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->testo(0, 0), "PERCHÉ ÀÈÌ");
+    EXPECT_EQ(r->testo(0, 1), "àèì ò");
+}
+
+TEST_P(LinkMotore, ColonneTipizzateNellOrdineDellaQuery)
+{
+    if (pg()) {
+        ASSERT_TRUE(link_.eseguicomando("CREATE DOMAIN czelnor.data AS varchar(10) NOT NULL DEFAULT ''"));
+        ASSERT_TRUE(link_.eseguicomando("CREATE DOMAIN czelnor.logico AS smallint NOT NULL DEFAULT 0"));
+        ASSERT_TRUE(link_.eseguicomando(
+            "CREATE TABLE czelnor.mov (codice char(6) NOT NULL DEFAULT '', importo double precision NOT NULL DEFAULT 0, "
+            "datareg czelnor.data, chiuso czelnor.logico, anno integer NOT NULL DEFAULT 0)"));
+    } else {
+        ASSERT_TRUE(link_.eseguicomando(
+            "CREATE TABLE czelnor.mov (codice CHAR(6) NOT NULL DEFAULT '', importo REAL NOT NULL DEFAULT 0, "
+            "datareg DATE NOT NULL DEFAULT '', chiuso LOGICAL NOT NULL DEFAULT 0, anno INTEGER NOT NULL DEFAULT 0)"));
+    }
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.mov (codice, importo, datareg, chiuso, anno) VALUES (?, ?, ?, ?, ?)",
+                                    {"A1", 12.5, QDate(2024, 2, 29), true, 2024}));
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.mov (codice, importo, datareg, chiuso, anno) VALUES (?, ?, ?, ?, ?)",
+                                    {"B2", 0.0, QDate(), false, 2023}));
+    auto r = link_.eseguiquery({"mov"}, {"anno", "datareg", "codice", "chiuso", "importo", "importo * 2 AS doppio"},
+                               QString(), QStringList{"datareg"});
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->modificabile());
+    EXPECT_TRUE(r->nome().startsWith('_'));
+    EXPECT_EQ(r->nome().size(), 10);
+    ASSERT_EQ(r->numeroColonne(), 6);
+    const TipoColonna attesi[] = {TipoColonna::Intero, TipoColonna::Data,   TipoColonna::Testo,
+                                  TipoColonna::Logico, TipoColonna::Numero, TipoColonna::Numero};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(r->tipoColonna(i), attesi[i]) << r->nomeColonna(i).toStdString();
+    EXPECT_EQ(r->nomeColonna(0), "anno");
+    ASSERT_EQ(r->righe(), 2);
+    // The empty date sorts first.
+    EXPECT_TRUE(r->data(0, 1).isNull());
+    EXPECT_EQ(r->data(1, 1), QDate(2024, 2, 29));
+    EXPECT_TRUE(r->logico(1, 3));
+    EXPECT_EQ(r->testo(1, 2).trimmed(), "A1");
+    EXPECT_DOUBLE_EQ(r->numero(1, 5), 25.0);
+    EXPECT_DOUBLE_EQ(r->somma("importo"), 12.5);
+    // A writable result keeps its name; its changes do not reach the table.
+    const QString nome = r->nome();
+    link_.rendiquerymodificabile(*r);
+    EXPECT_EQ(r->nome(), nome);
+    ASSERT_TRUE(r->sostituisci(0, 4, 99.0));
+    ASSERT_TRUE(r->aggiungi());
+    auto di_nuovo = link_.eseguiquery({"mov"}, {"importo"}, "mov.anno = ?", std::nullopt, {2023});
+    ASSERT_TRUE(di_nuovo);
+    EXPECT_EQ(di_nuovo->numero(0, 0), 0.0);
+}
+
+TEST_P(LinkMotore, EseguiQuery2ConNome)
+{
+    creaTabellaNomi();
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'a'), (2, 'b')"));
+    QString nome;
+    auto r = link_.eseguiquery2("SELECT id FROM czelnor.nomi WHERE id = ? UNION SELECT id FROM czelnor.nomi WHERE nome = ? "
+                                "ORDER BY 1",
+                                nome, {1, "b"});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(nome.size(), 10);
+    EXPECT_EQ(r->nome(), nome);
+    EXPECT_EQ(r->righe(), 2);
+    QString dato = "elenco";
+    auto s = link_.eseguiquery2("SELECT id FROM czelnor.nomi", dato);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(dato, "elenco");
+    EXPECT_EQ(s->nome(), "elenco");
+}
+
+TEST_P(LinkMotore, ErroreQualunqueAnnullaLaTransazione)
+{
+    creaTabellaNomi();
+    ASSERT_TRUE(link_.begintransaction());
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'x')"));
+    avvisi_.poi("S", msg("msg_odbcerrno"));
+    EXPECT_FALSE(link_.eseguiquery({"nomi"}, {"manca"}, QString(), std::nullopt));
+    EXPECT_EQ(link_.lasterror(), ERR_SERVER);
+    EXPECT_EQ(link_.txnlevel(), 0);
+    EXPECT_EQ(contaNomi(link_), 0);
+}
+
+TEST_P(LinkMotore, ViolazioneUnivocaDa1884)
+{
+    creaTabellaNomi();
+    ASSERT_TRUE(link_.eseguicomando(pg() ? "CREATE UNIQUE INDEX nomi_nome ON czelnor.nomi (nome)"
+                                         : "CREATE UNIQUE INDEX czelnor.nomi_nome ON nomi (nome)"));
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (?, ?)", {1, "a"}));
+    EXPECT_FALSE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (?, ?)", {2, "a"}));
+    EXPECT_EQ(link_.lasterror(), ERR_INDICEUNIVOCO);
+    EXPECT_EQ(ultimoErrore().numero, ERR_INDICEUNIVOCO);
+    EXPECT_FALSE(ultimoErrore().parametro.isEmpty());
+    EXPECT_FALSE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (?, ?)", {1, "b"}));
+    EXPECT_EQ(link_.lasterror(), ERR_INDICEUNIVOCO);
+}
+
+// Another link holds the lock; the blocked step asks msg_archoccupato.
+TEST_P(LinkMotore, OccupatoChiedeDiRiprovare)
+{
+    creaTabellaNomi();
+    ASSERT_TRUE(apri(altro_));
+    auto blocca = [&] {
+        ASSERT_TRUE(altro_.begintransaction());
+        const char *presa = pg() ? "LOCK TABLE czelnor.nomi IN ACCESS EXCLUSIVE MODE"
+                                 : "INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'altro')";
+        ASSERT_TRUE(altro_.eseguicomando(presa));
+    };
+    // SQLite: the writer's lock stops BEGIN IMMEDIATE; PostgreSQL: the table lock stops the read.
+    auto passoBloccato = [&] {
+        return link_.begintransaction() && link_.eseguiquery({"nomi"}, {"id"}, QString(), std::nullopt) != nullptr;
+    };
+    blocca();
+    avvisi_.poi("N", msg("msg_archoccupato"));
+    EXPECT_FALSE(passoBloccato());
+    EXPECT_TRUE(erroreOccupato(link_.lasterror())) << link_.lasterror();
+    EXPECT_EQ(avvisi_.visti().size(), 1);
+    link_.abort();
+    EXPECT_EQ(link_.txnlevel(), 0);
+
+    // "S" repeats the step: here the other link lets go before the answer.
+    RisponditoreAzione libera([&] { altro_.rollback(); });
+    EXPECT_TRUE(passoBloccato());
+    EXPECT_EQ(libera.testi, QStringList{msg("msg_archoccupato")});
+    EXPECT_TRUE(link_.commit());
+}
+
+TEST_P(LinkMotore, CreaviewSenzaParametri)
+{
+    creaTabellaNomi();
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'a'), (2, 'b')"));
+    ASSERT_TRUE(link_.creaview("v_nomi", {"nomi"}, {"nomi.id", "nomi.nome"}, "nomi.id > 1"));
+    auto r = link_.eseguiquery({"v_nomi"}, {"*"}, QString(), std::nullopt);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->righe(), 1);
+    EXPECT_EQ(r->valore("nome").toString(), "b");
+    EXPECT_FALSE(link_.creaview("v_nomi", {"nomi"}, {"*"}, "nomi.nome = ?"));
+    EXPECT_FALSE(link_.creaview("v; drop", {"nomi"}, {"*"}));
+}
+
+TEST_P(LinkMotore, TestdbfsSuArchivioSano)
+{
+    creaTabellaNomi();
+    EXPECT_TRUE(link_.testdbfs());
+    EXPECT_TRUE(avvisi_.visti().isEmpty());
+}
+
+TEST_P(LinkMotore, StatoDelLink)
+{
+    EXPECT_TRUE(link_.aperto());
+    EXPECT_EQ(link_.clientserver(), pg());
+    EXPECT_EQ(link_.database().isEmpty(), pg());
+    EXPECT_EQ(link_.hconnect() > 0, pg());
+    link_.disconnettidatabase();
+    EXPECT_FALSE(link_.aperto());
+    EXPECT_TRUE(link_.database().isEmpty());
+    EXPECT_EQ(link_.hconnect(), 0);
+    EXPECT_FALSE(link_.begintransaction());
+    EXPECT_EQ(link_.txnlevel(), 0);
+}
+
+TEST(DatabaseLink, AperturaEsclusivaDiUnArchivioInUso)
+{
+    database_link::attesaOccupatoMs = 200;
+    QTemporaryDir dir;
+    const QString percorso = dir.filePath("czelnor.db");
+    ASSERT_TRUE(creaFileVuoto(percorso));
+    RisponditoreScriptato avvisi;
+    {
+        // Another link writing: the exclusive open is refused as access denied, silently.
+        database_link a, b;
+        ASSERT_TRUE(a.connettidatabase(percorso, false, false));
+        ASSERT_TRUE(a.begintransaction());
+        ASSERT_TRUE(a.eseguicomando("CREATE TABLE czelnor.t (x integer)"));
+        EXPECT_FALSE(b.connettidatabase(percorso, true, false));
+        EXPECT_EQ(b.lasterror(), ERR_ACCESSONEGATO);
+        EXPECT_FALSE(b.aperto());
+        EXPECT_TRUE(b.database().isEmpty());
+        EXPECT_TRUE(a.commit());
+    }
+    {
+        // Held exclusively: a shared open finds the file busy and asks whether to retry.
+        database_link a, b;
+        ASSERT_TRUE(a.connettidatabase(percorso, true, false));
+        avvisi.poi("N", msg("msg_archoccupato"));
+        EXPECT_FALSE(b.connettidatabase(percorso, false, false));
+        EXPECT_TRUE(erroreOccupato(b.lasterror()));
+        a.disconnettidatabase();
+        EXPECT_TRUE(b.connettidatabase(percorso, false, false));
+        auto r = b.eseguiquery({"t"}, {"x"}, QString(), std::nullopt);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->righe(), 0);
+    }
+    database_link::attesaOccupatoMs = 10000;
+}
+
+TEST(DatabaseLink, ServizioPostgreSQLSconosciuto)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("PGHOST"))
+        << "PGHOST non impostato: i test PostgreSQL richiedono un server (./test ne avvia uno)";
+    QTemporaryDir dir;
+    DatabaseServerProva server(dir.path());
+    ASSERT_TRUE(server.pronto()) << server.errore().toStdString();
+    RisponditoreScriptato avvisi;
+    avvisi.poi("S", msg("msg_odbcerrno"));
+    database_link l;
+    EXPECT_FALSE(l.connettidatabase(QString(), false, true, "nessun_servizio"));
+    EXPECT_EQ(l.lasterror(), ERR_SERVER);
+    EXPECT_FALSE(l.aperto());
+    EXPECT_EQ(l.hconnect(), 0);
+    // A name that would add connection options is refused before any connection.
+    avvisi.poi("S", "Nome di connessione non valido");
+    EXPECT_FALSE(l.connettidatabase(QString(), false, true, server.servizio() + " host=altrove"));
+    EXPECT_TRUE(l.connettidatabase(QString(), false, true, server.servizio()));
+    EXPECT_GT(l.hconnect(), 0);
+}
+
+// Dates and logicals stored as plain text and integers take their kinds from the schema's
+// description of the columns; a computed column keeps the engine's kind.
+TEST_P(LinkMotore, TipiDallaDescrizioneDelloSchema)
+{
+    ASSERT_TRUE(link_.eseguicomando("CREATE TABLE czelnor.eserc (id_anno integer NOT NULL DEFAULT 0, "
+                                    "inizio varchar(10) NOT NULL DEFAULT '', chiuso integer NOT NULL DEFAULT 0)"));
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.eserc VALUES (?, ?, ?)", {2024, QDate(2024, 1, 1), true}));
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.eserc VALUES (?, ?, ?)", {2023, QDate(), false}));
+    QStringList chiesti;
+    database_link::impostaTipiDescritti(
+        [&](const QString &schema, const QString &tabella, const QString &colonna) -> std::optional<TipoColonna> {
+            chiesti << schema + "." + tabella + "." + colonna;
+            if (colonna == "inizio")
+                return TipoColonna::Data;
+            if (colonna == "chiuso")
+                return TipoColonna::Logico;
+            return std::nullopt;
+        });
+    auto r = link_.eseguiquery({"eserc"}, {"eserc.chiuso", "eserc.inizio AS dal", "eserc.id_anno", "eserc.chiuso + 1 AS piu"},
+                               QString(), QStringList{"eserc.inizio"});
+    database_link::impostaTipiDescritti({});
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(chiesti.contains("czelnor.eserc.inizio"));
+    EXPECT_EQ(r->tipoColonna(0), TipoColonna::Logico);
+    EXPECT_EQ(r->tipoColonna(1), TipoColonna::Data);
+    EXPECT_EQ(r->nomeColonna(1), "dal");
+    EXPECT_EQ(r->tipoColonna(2), TipoColonna::Intero);
+    EXPECT_EQ(r->tipoColonna(3), TipoColonna::Intero);
+    ASSERT_EQ(r->righe(), 2);
+    EXPECT_TRUE(r->data(0, 1).isNull());
+    EXPECT_FALSE(r->logico(0, 0));
+    EXPECT_EQ(r->data(1, 1), QDate(2024, 1, 1));
+    EXPECT_TRUE(r->logico(1, 0));
+}
