@@ -677,3 +677,29 @@ TEST_P(LinkMotore, TipiDallaDescrizioneDelloSchema)
     EXPECT_EQ(r->data(1, 1), QDate(2024, 1, 1));
     EXPECT_TRUE(r->logico(1, 0));
 }
+
+// Values missing from an outer join read as the empty values, on the first row and on later
+// ones alike.
+TEST_P(LinkMotore, ValoriMancantiSonoVuoti)
+{
+    creaTabellaNomi();
+    ASSERT_TRUE(link_.eseguicomando("CREATE TABLE czelnor.importi (id integer NOT NULL DEFAULT 0, "
+                                    "valore double precision NOT NULL DEFAULT 0, nota varchar(10) NOT NULL DEFAULT '')"));
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (?, ?)", {i, QString("n%1").arg(i)}));
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.importi (id, valore, nota) VALUES (2, 2.5, 'due')"));
+    QString nome;
+    auto r = link_.eseguiquery2("SELECT n.id, i.valore, i.nota, i.id AS altro FROM czelnor.nomi n "
+                                "LEFT JOIN czelnor.importi i ON i.id = n.id ORDER BY n.id DESC",
+                                nome);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->righe(), 4);
+    for (int riga = 0; riga < 4; ++riga) {
+        const bool conImporto = r->intero(riga, 0) == 2;
+        EXPECT_EQ(r->valore(riga, 1).toDouble(), conImporto ? 2.5 : 0.0) << riga;
+        EXPECT_EQ(r->valore(riga, 2).toString(), conImporto ? "due" : "") << riga;
+        EXPECT_EQ(r->valore(riga, 3).toLongLong(), conImporto ? 2 : 0) << riga;
+    }
+    EXPECT_EQ(r->intero(0, 0), 4);
+    EXPECT_DOUBLE_EQ(r->somma("valore"), 2.5);
+}
