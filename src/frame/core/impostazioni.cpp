@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
+#include <clocale>
 
 namespace tavrin {
 
@@ -11,13 +12,23 @@ void applicaImpostazioni()
     QLocale it(QLocale::Italian, QLocale::Italy);
     it.setNumberOptions(QLocale::DefaultNumberOptions);
     QLocale::setDefault(it);
+    // The application object takes the C library's locale from the environment; numbers, dates
+    // and amounts that reach C routines (printf, strtod, the spreadsheet writer) must not follow
+    // the system's regional settings.
+    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_MONETARY, "C");
+    std::setlocale(LC_TIME, "C");
 }
+
+QString mascheraData() { return QStringLiteral("dd-MM-yyyy"); }
+
+QString mascheraOra() { return QStringLiteral("HH:mm"); }
 
 QString formatoData(const QDate &data)
 {
     if (!data.isValid())
         return QString();
-    return data.toString(QStringLiteral("dd-MM-yyyy"));
+    return data.toString(mascheraData());
 }
 
 QDate leggiData(const QString &testo)
@@ -33,6 +44,13 @@ QDate leggiData(const QString &testo)
     return QDate();
 }
 
-QString formatoOra(const QTime &ora) { return ora.isValid() ? ora.toString(QStringLiteral("HH:mm")) : QString(); }
+QString formatoOra(const QTime &ora) { return ora.isValid() ? ora.toString(mascheraOra()) : QString(); }
+
+QString formatoNumero(double valore, int decimali)
+{
+    // Always the Italian conventions, whatever the default locale was set to since.
+    static const QLocale it(QLocale::Italian, QLocale::Italy);
+    return it.toString(valore, 'f', decimali);
+}
 
 } // namespace tavrin

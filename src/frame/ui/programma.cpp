@@ -2,6 +2,10 @@
 
 #include "frame/core/impostazioni.h"
 #include "frame/core/stringhe.h"
+#include "frame/ui/dialoghistampa.h"
+#include "frame/ui/finestraattesa.h"
+#include "frame/ui/immagini.h"
+#include "frame/ui/risponditorealert.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -27,12 +31,19 @@ int eseguiProgramma(int argc, char **argv)
                               QStringLiteral("Impossibile avviare il programma.\n") + errore);
         return 2;
     }
+    QApplication::setWindowIcon(iconaProgramma());
+
+    // Every message goes through FaMyAlert, which opens ALERT from here on.
+    RisponditoreAlert risponditore;
+
+    installaDialoghiStampa();
 
     QMainWindow finestra;
     finestra.setWindowTitle(msg(QStringLiteral("msg_nomeprog")));
     finestra.menuBar();
     finestra.statusBar();
     finestra.showMaximized();
+    FinestraAttesa attesa(&finestra);
     return app.exec();
 }
 

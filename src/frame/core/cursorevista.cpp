@@ -1,0 +1,579 @@
+#include "frame/core/cursorevista.h"
+#include "frame/core/errori.h"
+#include "frame/core/linkscrittura.h"
+
+#include <QDate>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <atomic>
+
+namespace tavrin {
+
+namespace {
+
+const QString prefisso = QStringLiteral("czelnor.");
+const QString savepoint = QStringLiteral("sc_scrittura");
+
+quint64 nuovoUid()
+{
+    static std::atomic<quint64> ultimo{0};
+    return ++ultimo;
+}
+
+enum class Genere { Intero, Numero, Testo, Altro };
+
+Genere genere(const QMetaType &t)
+{
+    switch (t.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return Genere::Intero;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Genere::Numero;
+    case QMetaType::QString:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return Genere::Testo;
+    default:
+        return Genere::Altro;
+    }
+}
+
+QString testoDi(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return v.toString();
+}
+
+} // namespace
+
+CursoreVista::CursoreVista(const DefVista &vista, const QString &nome)
+    : vista_(vista), nome_(nome.isEmpty() ? vista.nome.toLower() : nome), dati_(std::make_shared<Dati>())
+{
+}
+
+CursoreVista::~CursoreVista() { chiudi(); }
+
+std::unique_ptr<CursoreVista> CursoreVista::apri(const QString &nomeVista, const QString &nome)
+{
+    const DefVista *d = trovaVista(nomeVista);
+    if (!d)
+        return nullptr;
+    return std::make_unique<CursoreVista>(*d, nome);
+}
+
+void CursoreVista::chiudi()
+{
+    preparate_.clear();
+    connessionePreparate_.clear();
+    dati_ = std::make_shared<Dati>();
+    corrente_ = 0;
+    aperto_ = false;
+}
+
+QString CursoreVista::testoQuery() const { return testoSelect(false); }
+
+QString CursoreVista::testoSelect(bool soloStruttura) const
+{
+    QString sql = QStringLiteral("SELECT t.*");
+    const bool join = !vista_.campoContoDescr.isEmpty();
+    if (join)
+        sql += QStringLiteral(", p.descr");
+    sql += QStringLiteral(" FROM ") + prefisso + vista_.tabella + QStringLiteral(" t");
+    if (join)
+        sql += QStringLiteral(" JOIN ") + prefisso + QStringLiteral("pconti p ON p.id = t.") + vista_.campoContoDescr;
+    if (soloStruttura)
+        return sql + QStringLiteral(" WHERE 0 = 1");
+    if (!vista_.condizione.isEmpty())
+        sql += QStringLiteral(" WHERE ") + vista_.condizione;
+    if (!vista_.ordine.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + vista_.ordine;
+    return sql;
+}
+
+QVariantList CursoreVista::valoriParametri() const
+{
+    QVariantList v;
+    for (const QString &p : vista_.parametri)
+        v.append(valoreGlobals(p));
+    return v;
+}
+
+bool CursoreVista::impostaColonne(const QSqlRecord &record)
+{
+    std::vector<Colonna> colonne;
+    QHash<QString, int> perNome;
+    const bool join = !vista_.campoContoDescr.isEmpty();
+    const int n = record.count();
+    for (int i = 0; i < n; ++i) {
+        Colonna c;
+        c.nome = record.fieldName(i).toLower();
+        const int punto = c.nome.lastIndexOf(u'.');
+        if (punto >= 0)
+            c.nome = c.nome.mid(punto + 1);
+        c.tipo = record.field(i).metaType();
+        c.tabella = !(join && i == n - 1);
+        const DefCampo *def = RegistroSchema::istanza().campo(c.tabella ? vista_.tabella : QStringLiteral("pconti"), c.nome);
+        if (def) {
+            c.haDefinizione = true;
+            c.campo = *def;
+        }
+        c.chiave = c.tabella && (vista_.tuttiChiave() || vista_.chiavi.contains(c.nome, Qt::CaseInsensitive));
+        c.confronto = c.tabella && vista_.confronto.contains(c.nome, Qt::CaseInsensitive);
+        c.aggiornabile = c.tabella && !vista_.nonAggiornabili.contains(c.nome, Qt::CaseInsensitive);
+        perNome.insert(c.nome, i);
+        colonne.push_back(c);
+    }
+    colonne_ = std::move(colonne);
+    perNome_ = std::move(perNome);
+    return true;
+}
+
+bool CursoreVista::leggiStruttura(LinkScrittura &link)
+{
+    QSqlQuery q(link.connessione());
+    if (!q.exec(testoSelect(true))) {
+        link.registraErrore(q.lastError());
+        return false;
+    }
+    impostaColonne(q.record());
+    aperto_ = true;
+    return true;
+}
+
+bool CursoreVista::requery(LinkScrittura &link)
+{
+    QSqlQuery q(link.connessione());
+    q.setForwardOnly(true);
+    if (!q.prepare(testoQuery())) {
+        link.registraErrore(q.lastError());
+        return false;
+    }
+    for (const QVariant &v : valoriParametri())
+        q.addBindValue(v);
+    if (!q.exec()) {
+        link.registraErrore(q.lastError());
+        return false;
+    }
+    impostaColonne(q.record());
+    auto dati = std::make_shared<Dati>();
+    const int n = numeroColonne();
+    while (q.next()) {
+        Riga r;
+        r.uid = nuovoUid();
+        r.originale.reserve(n);
+        for (int i = 0; i < n; ++i)
+            r.originale.append(adatta(i, q.value(i)));
+        r.corrente = r.originale;
+        dati->righe.push_back(std::move(r));
+    }
+    dati_ = std::move(dati);
+    corrente_ = 0;
+    aperto_ = true;
+    return true;
+}
+
+int CursoreVista::indiceColonna(const QString &nome) const
+{
+    return perNome_.value(nome.toLower(), -1);
+}
+
+int CursoreVista::righe() const { return int(dati_->righe.size()); }
+
+bool CursoreVista::vai(int riga)
+{
+    if (riga < 0 || riga >= righe()) {
+        corrente_ = righe();
+        return false;
+    }
+    corrente_ = riga;
+    return true;
+}
+
+QVariant CursoreVista::vuoto(int colonna) const
+{
+    const Colonna &c = colonne_[size_t(colonna)];
+    if (c.haDefinizione)
+        return c.campo.valoreVuoto();
+    switch (genere(colonne_[size_t(colonna)].tipo)) {
+    case Genere::Intero:
+        return QVariant(qlonglong(0));
+    case Genere::Numero:
+        return QVariant(0.0);
+    default:
+        return QVariant(QStringLiteral(""));
+    }
+}
+
+QVariant CursoreVista::daScrivere(int colonna, const QVariant &valore) const
+{
+    const Colonna &c = colonne_[size_t(colonna)];
+    return c.haDefinizione ? normalizzaScrittura(c.campo, valore) : valore;
+}
+
+QVariant CursoreVista::adatta(int colonna, const QVariant &valore) const
+{
+    // Values are kept as a read gives them, so that setting a field to what it holds (or to a
+    // text that differs only by trailing blanks) changes nothing.
+    const Colonna &c = colonne_[size_t(colonna)];
+    if (c.haDefinizione)
+        return normalizzaLettura(c.campo, normalizzaScrittura(c.campo, valore));
+    if (valore.isNull() && valore.metaType().id() != QMetaType::QString)
+        return vuoto(colonna);
+    switch (genere(colonne_[size_t(colonna)].tipo)) {
+    case Genere::Intero:
+        if (valore.metaType().id() == QMetaType::Double)
+            return QVariant(qlonglong(qRound64(valore.toDouble())));
+        return QVariant(valore.toLongLong());
+    case Genere::Numero:
+        return QVariant(valore.toDouble());
+    case Genere::Testo: {
+        const QString s = testoDi(valore);
+        return QVariant(s.isNull() ? QStringLiteral("") : s);
+    }
+    case Genere::Altro:
+        break;
+    }
+    // A column whose type the engine does not declare (SQLite expressions): numbers stay
+    // numbers, everything else is text.
+    switch (valore.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return QVariant(valore.toLongLong());
+    case QMetaType::Double:
+        return valore;
+    default:
+        return QVariant(testoDi(valore));
+    }
+}
+
+QVariant CursoreVista::valore(int riga, int colonna) const
+{
+    if (riga < 0 || riga >= righe() || colonna < 0 || colonna >= numeroColonne())
+        return QVariant();
+    return dati_->righe[size_t(riga)].corrente.at(colonna);
+}
+
+QVariant CursoreVista::valore(int riga, const QString &colonna) const
+{
+    return valore(riga, indiceColonna(colonna));
+}
+
+QVariant CursoreVista::originale(int riga, const QString &colonna) const
+{
+    const int c = indiceColonna(colonna);
+    if (riga < 0 || riga >= righe() || c < 0)
+        return QVariant();
+    return dati_->righe[size_t(riga)].originale.at(c);
+}
+
+bool CursoreVista::imposta(int riga, const QString &colonna, const QVariant &v)
+{
+    const int c = indiceColonna(colonna);
+    if (riga < 0 || riga >= righe() || c < 0)
+        return false;
+    Riga &r = dati_->righe[size_t(riga)];
+    r.corrente[c] = adatta(c, v);
+    if (r.nuova)
+        r.editato[size_t(c)] = 1;
+    return true;
+}
+
+int CursoreVista::aggiungi()
+{
+    Riga r;
+    r.uid = nuovoUid();
+    r.nuova = true;
+    for (int i = 0; i < numeroColonne(); ++i)
+        r.originale.append(vuoto(i));
+    r.corrente = r.originale;
+    r.editato.assign(size_t(numeroColonne()), 0);
+    dati_->righe.push_back(std::move(r));
+    corrente_ = righe() - 1;
+    return corrente_;
+}
+
+bool CursoreVista::cancella(int riga)
+{
+    if (riga < 0 || riga >= righe())
+        return false;
+    dati_->righe[size_t(riga)].cancellata = true;
+    return true;
+}
+
+void CursoreVista::ripristina(int riga)
+{
+    if (riga < 0 || riga >= righe())
+        return;
+    auto &righe = dati_->righe;
+    Riga &r = righe[size_t(riga)];
+    if (r.nuova && !r.inAttesa) {
+        righe.erase(righe.begin() + riga);
+        if (corrente_ > riga)
+            --corrente_;
+        return;
+    }
+    r.corrente = r.originale;
+    r.cancellata = false;
+    std::fill(r.editato.begin(), r.editato.end(), 0);
+}
+
+void CursoreVista::ripristinaTutto()
+{
+    for (int i = righe() - 1; i >= 0; --i)
+        ripristina(i);
+    if (corrente_ > righe())
+        corrente_ = righe();
+}
+
+StatoRiga CursoreVista::stato(int riga) const
+{
+    const Riga &r = dati_->righe[size_t(riga)];
+    if (r.cancellata)
+        return StatoRiga::Cancellata;
+    if (r.nuova) {
+        for (char e : r.editato)
+            if (e)
+                return StatoRiga::NuovaModificata;
+        return StatoRiga::NuovaVuota;
+    }
+    return r.corrente == r.originale ? StatoRiga::Invariata : StatoRiga::Modificata;
+}
+
+bool CursoreVista::nuovaEVuota(int riga) const
+{
+    return riga >= 0 && riga < righe() && stato(riga) == StatoRiga::NuovaVuota;
+}
+
+bool CursoreVista::cambiata(int riga) const
+{
+    if (riga < 0 || riga >= righe())
+        return false;
+    const StatoRiga s = stato(riga);
+    return s != StatoRiga::Invariata && s != StatoRiga::NuovaVuota;
+}
+
+bool CursoreVista::campoCambiato(int riga, const QString &colonna) const
+{
+    const int c = indiceColonna(colonna);
+    if (riga < 0 || riga >= righe() || c < 0)
+        return false;
+    const Riga &r = dati_->righe[size_t(riga)];
+    return r.nuova ? r.editato[size_t(c)] != 0 : r.corrente.at(c) != r.originale.at(c);
+}
+
+bool CursoreVista::qualcosaCambiato() const
+{
+    for (int i = 0; i < righe(); ++i)
+        if (cambiata(i))
+            return true;
+    return false;
+}
+
+bool CursoreVista::esegui(LinkScrittura &link, const QString &sql, const QVariantList &valori, int &toccate,
+                          int &errore)
+{
+    const QSqlDatabase db = link.connessione();
+    if (connessionePreparate_ != db.connectionName()) {
+        preparate_.clear();
+        connessionePreparate_ = db.connectionName();
+    }
+    std::shared_ptr<QSqlQuery> &q = preparate_[sql];
+    if (!q) {
+        q = std::make_shared<QSqlQuery>(db);
+        if (!q->prepare(sql)) {
+            errore = link.registraErrore(q->lastError());
+            q.reset();
+            preparate_.remove(sql);
+            return false;
+        }
+    }
+    for (int i = 0; i < valori.size(); ++i)
+        q->bindValue(i, valori.at(i));
+    if (!q->exec()) {
+        errore = link.registraErrore(q->lastError());
+        q->finish();
+        return false;
+    }
+    toccate = q->numRowsAffected();
+    q->finish();
+    return true;
+}
+
+bool CursoreVista::scriviRiga(LinkScrittura &link, Riga &r, bool forza, bool &scritta, int &errore)
+{
+    scritta = false;
+    // What the table holds now, as far as this buffer knows it.
+    const bool esiste = r.inAttesa ? !r.attesaCancellata : !r.nuova;
+    const QVariantList &base = r.inAttesa ? r.scritto : r.originale;
+    const QString tabella = prefisso + vista_.tabella;
+    const int n = numeroColonne();
+
+    auto dove = [&](QString &sql, QVariantList &valori) {
+        QStringList parti;
+        for (int i = 0; i < n; ++i) {
+            const Colonna &c = colonne_[size_t(i)];
+            if (c.chiave || (c.confronto && !forza)) {
+                parti << c.nome + QStringLiteral(" = ?");
+                valori << daScrivere(i, base.at(i));
+            }
+        }
+        sql += QStringLiteral(" WHERE ") + parti.join(QStringLiteral(" AND "));
+    };
+
+    QString sql;
+    QVariantList valori;
+    bool cercaRiga = true;
+    if (r.cancellata) {
+        if (!esiste)
+            return true;
+        sql = QStringLiteral("DELETE FROM ") + tabella;
+        dove(sql, valori);
+    } else if (!esiste) {
+        QStringList campi, segni;
+        for (int i = 0; i < n; ++i) {
+            if (!colonne_[size_t(i)].tabella)
+                continue;
+            campi << colonne_[size_t(i)].nome;
+            segni << QStringLiteral("?");
+            valori << daScrivere(i, r.corrente.at(i));
+        }
+        sql = QStringLiteral("INSERT INTO ") + tabella + QStringLiteral(" (") + campi.join(QStringLiteral(", ")) +
+              QStringLiteral(") VALUES (") + segni.join(QStringLiteral(", ")) + QStringLiteral(")");
+        cercaRiga = false;
+    } else {
+        QStringList assegna;
+        for (int i = 0; i < n; ++i) {
+            if (!colonne_[size_t(i)].aggiornabile || r.corrente.at(i) == base.at(i))
+                continue;
+            assegna << colonne_[size_t(i)].nome + QStringLiteral(" = ?");
+            valori << daScrivere(i, r.corrente.at(i));
+        }
+        if (assegna.isEmpty())
+            return true;
+        sql = QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET ") + assegna.join(QStringLiteral(", "));
+        dove(sql, valori);
+    }
+    int toccate = 0;
+    if (!esegui(link, sql, valori, toccate, errore))
+        return false;
+    if (cercaRiga && toccate == 0) {
+        impostaErrore(ERR_CONFLITTO,
+                      QStringLiteral("Conflitto di aggiornamento: la riga di %1 non è più quella letta.")
+                          .arg(vista_.tabella));
+        errore = ERR_CONFLITTO;
+        return false;
+    }
+    scritta = true;
+    return true;
+}
+
+bool CursoreVista::scrivi(LinkScrittura &link, const QList<int> &righe, bool forza, int &errore)
+{
+    errore = ERR_NESSUNO;
+    QSqlDatabase db = link.connessione();
+    QSqlQuery sp(db);
+    if (!sp.exec(QStringLiteral("SAVEPOINT ") + savepoint)) {
+        errore = link.registraErrore(sp.lastError());
+        return false;
+    }
+    std::vector<int> scritte;
+    bool ok = true;
+    for (int riga : righe) {
+        if (riga < 0 || riga >= this->righe())
+            continue;
+        bool scritta = false;
+        if (!scriviRiga(link, dati_->righe[size_t(riga)], forza, scritta, errore)) {
+            ok = false;
+            break;
+        }
+        if (scritta)
+            scritte.push_back(riga);
+    }
+    if (!ok) {
+        const ErroreMotore salvato = ultimoErrore();
+        QSqlQuery annulla(db);
+        annulla.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+        annulla.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+        impostaErrore(salvato);
+        return false;
+    }
+    if (!sp.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint)) {
+        errore = link.registraErrore(sp.lastError());
+        return false;
+    }
+    if (scritte.empty())
+        return true;
+    std::vector<quint64> uid;
+    for (int riga : scritte) {
+        Riga &r = dati_->righe[size_t(riga)];
+        r.inAttesa = true;
+        r.attesaCancellata = r.cancellata;
+        r.scritto = r.corrente;
+        uid.push_back(r.uid);
+    }
+    std::weak_ptr<Dati> debole = dati_;
+    link.allaChiusura([this, debole, uid](bool commit) {
+        if (auto dati = debole.lock(); dati && dati == dati_)
+            chiusura(commit, uid);
+    });
+    return true;
+}
+
+bool CursoreVista::scriviTutto(LinkScrittura &link, bool forza, int &errore)
+{
+    QList<int> tutte;
+    for (int i = 0; i < righe(); ++i)
+        tutte.append(i);
+    return scrivi(link, tutte, forza, errore);
+}
+
+int CursoreVista::cerca(quint64 uid) const
+{
+    for (int i = 0; i < righe(); ++i)
+        if (dati_->righe[size_t(i)].uid == uid)
+            return i;
+    return -1;
+}
+
+void CursoreVista::chiusura(bool commit, const std::vector<quint64> &uid)
+{
+    auto &righe = dati_->righe;
+    for (auto it = uid.rbegin(); it != uid.rend(); ++it) {
+        const int i = cerca(*it);
+        if (i < 0)
+            continue;
+        Riga &r = righe[size_t(i)];
+        if (!r.inAttesa)
+            continue;
+        r.inAttesa = false;
+        if (!commit)
+            continue;
+        if (r.attesaCancellata) {
+            righe.erase(righe.begin() + i);
+            if (corrente_ > i)
+                --corrente_;
+            continue;
+        }
+        r.originale = r.scritto;
+        if (r.nuova) {
+            r.nuova = false;
+            r.editato.clear();
+        }
+        r.scritto.clear();
+    }
+}
+
+} // namespace tavrin

@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+namespace tavrin {
+
+// Passwords are kept only as salted Argon2id hashes (the library's own encoded string, which
+// carries the algorithm, its parameters and the salt).
+// Returns "" when the password is empty or the hash could not be made.
+QString hashPassword(const QString &password);
+// True when the password matches the stored hash; an empty hash never matches.
+bool verificaPassword(const QString &hash, const QString &password);
+
+} // namespace tavrin

@@ -1,0 +1,127 @@
+#include "frame/core/sc_ids.h"
+#include "frame/core/cursorevista.h"
+#include "frame/core/errori.h"
+#include "frame/core/linkscrittura.h"
+#include "frame/core/messaggi.h"
+#include "frame/core/stringhe.h"
+
+namespace tavrin {
+
+sc_ids *ocursorid = nullptr;
+
+namespace {
+
+struct Allocatore {
+    std::unique_ptr<CursoreVista> cursore;
+    std::unique_ptr<sc_ids> oggetto;
+};
+
+Allocatore &allocatore()
+{
+    static Allocatore a;
+    return a;
+}
+
+const QString messaggioIO = QStringLiteral("(*) Errore di I/O. (ID Errato)\rImpossibile Scrivere!");
+
+} // namespace
+
+sc_ids::sc_ids() { salvataggio_ = Salvataggio::Base; }
+
+int sc_ids::nuovoid(const QString &chiave, int quanti)
+{
+    CursoreVista *c = cursore();
+    int risultato = 0;
+    if (c && parentdblink && quanti > 0) {
+        LinkScrittura &link = *parentdblink;
+        const int rigaPrima = c->rigaCorrente();
+        if (link.begintransaction()) {
+            bool fatto = false;
+            for (;;) {
+                if (!c->requery(link))
+                    break;
+                int riga = -1;
+                for (int i = 0; i < c->righe(); ++i) {
+                    if (c->valore(i, QStringLiteral("tabella")).toString().trimmed() == chiave) {
+                        riga = i;
+                        break;
+                    }
+                }
+                if (riga < 0) {
+                    FaMyAlert(QStringLiteral("Tabella IDS non trovata!"));
+                    break;
+                }
+                const qint64 primo = c->valore(riga, QStringLiteral("nextid")).toLongLong();
+                if (primo <= 0)
+                    break;  // a broken counter is never advanced
+                c->imposta(riga, QStringLiteral("nextid"), primo + quanti);
+                int errore = 0;
+                if (c->scrivi(link, {riga}, false, errore)) {
+                    fatto = true;
+                    risultato = int(primo);
+                    break;
+                }
+                c->ripristina(riga);
+                lasterror = errore;
+                if (erroreConflitto(errore))
+                    continue;  // another workstation took ids meanwhile: read again
+                if (erroreOccupato(errore) &&
+                    FaMyAlert(msg(QStringLiteral("msg_archoccupato")), kval(QStringLiteral("k_sino")).toInt()) ==
+                        msg(QStringLiteral("k_butt_si")))
+                    continue;
+                break;
+            }
+            if (fatto) {
+                if (!link.commit())
+                    risultato = 0;
+            } else {
+                link.rollback();
+            }
+        }
+        c->vai(rigaPrima);
+    }
+    if (risultato <= 0) {
+        FaMyAlert(messaggioIO);
+        risultato = 0;
+    }
+    return risultato;
+}
+
+int sc_ids::leggirecord(const QString &chiave)
+{
+    if (!requery())
+        return 0;
+    CursoreVista *c = cursore();
+    for (int i = 0; i < c->righe(); ++i) {
+        if (c->valore(i, QStringLiteral("tabella")).toString().startsWith(chiave)) {
+            c->vai(i);
+            return int(c->valore(i, QStringLiteral("nextid")).toLongLong());
+        }
+    }
+    return 0;
+}
+
+bool creaOcursorid(LinkScrittura *link)
+{
+    rilasciaOcursorid();
+    Allocatore &a = allocatore();
+    a.cursore = CursoreVista::apri(QStringLiteral("W_IDS"), QStringLiteral("w_ids"));
+    if (!a.cursore || !link || !a.cursore->leggiStruttura(*link)) {
+        a.cursore.reset();
+        return false;
+    }
+    a.oggetto = std::make_unique<sc_ids>();
+    a.oggetto->Init(link, a.cursore.get());
+    ocursorid = a.oggetto.get();
+    return true;
+}
+
+void rilasciaOcursorid()
+{
+    Allocatore &a = allocatore();
+    ocursorid = nullptr;
+    a.oggetto.reset();
+    a.cursore.reset();
+}
+
+} // namespace tavrin

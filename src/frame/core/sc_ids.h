@@ -1,0 +1,32 @@
+#pragma once
+#include "frame/core/supercursor.h"
+
+#include <memory>
+
+namespace tavrin {
+
+// The id allocator over the view W_IDS: hands out one id or a block of consecutive ids per
+// counter of table `ids`, by a compare-and-write of `nextid` that retries on conflict, so that
+// no two workstations ever receive the same id.
+class sc_ids : public supercursor {
+public:
+    sc_ids();
+
+    // Reserves `quanti` consecutive ids of the counter named exactly `chiave` and answers the
+    // first; 0 (after its messages) when none could be reserved. Inside a caller's open
+    // transaction the reservation belongs to that transaction.
+    int nuovoid(const QString &chiave, int quanti = 1);
+    // Re-reads `ids` and answers `nextid` of the first row whose key begins with `chiave`;
+    // 0 when none. Nothing is reserved.
+    int leggirecord(const QString &chiave);
+};
+
+// The process-wide allocator, bound to the company link; nullptr while none is open.
+extern sc_ids *ocursorid;
+
+// Opens the view W_IDS under the name "w_ids" with no rows and binds `ocursorid` to it over the
+// link; false when the view's columns cannot be read. Any previous allocator is released.
+bool creaOcursorid(LinkScrittura *link);
+void rilasciaOcursorid();
+
+} // namespace tavrin

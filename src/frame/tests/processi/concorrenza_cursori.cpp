@@ -1,0 +1,67 @@
+// A workstation for the concurrency tests of the record cursors: takes id blocks from one
+// counter, or posts relative amounts to the running totals, on a shared company database, and
+// prints what it received or posted, one line each.
+//
+//   concorrenza_cursori (--sqlite FILE | --pg DATABASE) (--ids | --totali) SEME GIRI
+//
+// --ids:    prints "primo quanti" for every block of 1 to 9 ids taken from "partmovi".
+// --totali: prints "riga centesimi" for every amount posted to the account "10100<riga>" of 2012.
+#include "frame/core/sc_conteser.h"
+#include "frame/core/sc_ids.h"
+#include "schema/core/schema.h"
+#include "schema/core/viste.h"
+#include "testsupport/linkprova.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+using namespace tavrin;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() != 6)
+        return 2;
+    registraSchema();
+    registraViste();
+    std::unique_ptr<test::LinkProva> link =
+        a[1] == QLatin1String("--pg") ? test::LinkProva::postgres(a[2]) : test::LinkProva::sqlite(a[2]);
+    if (!link->aperto() || !creaOcursorid(link.get()))
+        return 3;
+    QRandomGenerator caso(a[4].toUInt());
+    const int giri = a[5].toInt();
+    QTextStream out(stdout);
+    int esito = 0;
+    if (a[3] == QLatin1String("--ids")) {
+        for (int i = 0; i < giri; ++i) {
+            const int quanti = 1 + int(caso.bounded(9));
+            const int primo = ocursorid->nuovoid(QStringLiteral("partmovi"), quanti);
+            if (primo <= 0) {
+                esito = 4;
+                break;
+            }
+            out << primo << ' ' << quanti << '\n';
+        }
+    } else {
+        sc_conteser totali;
+        totali.Init(link.get(), nullptr);
+        for (int i = 0; i < giri; ++i) {
+            const int riga = int(caso.bounded(5));
+            const qint64 centesimi = qint64(caso.bounded(200001)) - 100000;
+            ImportiConteser importi;
+            importi.darecompe = double(centesimi) / 100.0;
+            importi.totcompe = importi.darecompe;
+            if (!totali.aggiungiimporti(2012, QStringLiteral("10100%1").arg(riga), importi)) {
+                esito = 4;
+                break;
+            }
+            out << riga << ' ' << centesimi << '\n';
+        }
+    }
+    out.flush();
+    rilasciaOcursorid();
+    link.reset();
+    return esito;
+}

@@ -1,0 +1,64 @@
+#include "frame/core/messaggi.h"
+#include "testsupport/risponditorescriptato.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using tavrin::test::RisponditoreScriptato;
+
+TEST(RisponditoreScriptato, RispondeDalloScriptERegistraIMessaggi)
+{
+    RisponditoreAvvisi *prima = risponditore();
+    {
+        RisponditoreScriptato r;
+        EXPECT_EQ(risponditore(), &r);
+        r.poi("N", "Sicuro").poi("A").poi("S", "terzo");
+        EXPECT_EQ(r.rimasti(), 3);
+        EXPECT_EQ(FaMyAlert("Sicuro?", 1, "N"), "N");
+        EXPECT_FALSE(SeiSicuro("Secondo"));  // answered "A"
+        EXPECT_EQ(FaMyAlert("Il terzo messaggio", 2, "S", true), "S");
+        EXPECT_EQ(r.rimasti(), 0);
+
+        ASSERT_EQ(r.visti().size(), 3);
+        EXPECT_EQ(r.visti()[0].testo, "Sicuro?");
+        EXPECT_EQ(r.visti()[0].tipo, 1);
+        EXPECT_EQ(r.visti()[0].predefinito, "N");
+        EXPECT_FALSE(r.visti()[0].grande);
+        EXPECT_EQ(r.visti()[1].tipo, 1);
+        EXPECT_EQ(r.visti()[1].predefinito, "S");
+        EXPECT_EQ(r.visti()[2].tipo, 2);
+        EXPECT_TRUE(r.visti()[2].grande);
+    }
+    EXPECT_EQ(risponditore(), prima);
+}
+
+TEST(RisponditoreScriptato, TestoDiversoDaQuelloAttesoFallisce)
+{
+    RisponditoreScriptato r;
+    r.poi("S", "archivio");
+    EXPECT_NONFATAL_FAILURE(FaMyAlert("Conto errato"), "archivio");
+    EXPECT_EQ(r.visti().size(), 1);
+}
+
+TEST(RisponditoreScriptato, MessaggioInattesoFallisceERispondeIlPredefinito)
+{
+    RisponditoreScriptato r;
+    QString risposta;
+    EXPECT_NONFATAL_FAILURE(risposta = FaMyAlert("Nessuno lo aspetta", 1, "N"), "messaggio inatteso");
+    EXPECT_EQ(risposta, "N");
+
+    r.accettaTutto();
+    EXPECT_EQ(FaMyAlert("Qualsiasi"), "S");
+    EXPECT_EQ(r.visti().size(), 2);
+}
+
+TEST(RisponditoreScriptato, RisposteNonUsateFallisconoAllaFine)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            RisponditoreScriptato r;
+            r.poi("S");
+        },
+        "risposte non usate");
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace tavrin {
+
+// The application object: its creation is the start-up (Init), its release the shut-down.
+class base : public QObject {
+    Q_OBJECT
+public:
+    explicit base(QObject *parent = nullptr);
+    ~base() override;
+
+    int qualecont = 1;          // kind of accounting of the open company
+    int ute_piva = 0;           // company chosen at login (its stable id in the company list)
+    bool manutenzione = false;  // maintenance asked for from the login form
+
+    // Start-up, run and shut-down.
+    bool Init();
+    bool start();
+    bool end(bool force = false, bool quitting = false);
+    bool release(bool force = false);
+    void revertall();
+    bool finestraaperta(const QString &nome) const;
+    void bringtofront(const QString &nome);
+    bool caricastringhe();
+
+    // Company data and lookup arrays.
+    bool datigen(bool force = false);
+    void caricaarrays();
+    void caricaarrayvalute();
+    void caricaarraycondpag();
+
+    // Form openers and function keys.
+    void faipartita(const QVariantList &argomenti = {});
+    void pianoconti(bool llmodal = false, bool llritorna = false);
+    QVariant aprianagrafico(bool llmodal = false, int lnnatcliforn = 0, int lnqualeanag = 0);
+    void apriskconto(const QVariantList &argomenti);
+    void fairicerche(const QVariantList &argomenti = {});
+    void apriscadenzario(const QVariantList &argomenti);
+    void faipartcau();
+    void tastifunzione(int lnnumtasto, bool llshift, bool llctrl = false, const QString &lcchar = QString());
+};
+
+// The one application object of the run; null before Init and after the shut-down.
+extern base *otavrin;
+
+} // namespace tavrin

@@ -1,0 +1,61 @@
+#include "frame/ui/form_base_tabs.h"
+#include "frame/ui/label_cmd.h"
+#include "frame/ui/qualepag.h"
+#include "frame/ui/zelshape.h"
+
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+form_base_tabs::form_base_tabs(bool llmodal, QWidget *parent)
+    : form_base(llmodal, parent), Pageframe1(new QStackedWidget), S4(new zelshape), Qualepag(new qualepag),
+      colonna_(new QVBoxLayout(S4))
+{
+    Pageframe1->setObjectName(QStringLiteral("Pageframe1"));
+    S4->setObjectName(QStringLiteral("S4"));
+    Qualepag->setObjectName(QStringLiteral("Qualepag"));
+    colonna_->addWidget(Qualepag);
+    colonna_->addStretch(1);
+    auto *l = new QHBoxLayout(corpo());
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(S4);
+    l->addWidget(Pageframe1, 1);
+    impostapagine(2);
+}
+
+bool form_base_tabs::Init()
+{
+    if (!form_base::Init())
+        return false;
+    if (auto *lc1 = findChild<label_cmd *>(QStringLiteral("LC1")))
+        Qualepag->setstringa(lc1->text());
+    return true;
+}
+
+void form_base_tabs::impostapagine(int n)
+{
+    while (Pageframe1->count() < n) {
+        auto *p = new QWidget;
+        p->setObjectName(QStringLiteral("Page%1").arg(Pageframe1->count() + 1));
+        Pageframe1->addWidget(p);
+    }
+    while (Pageframe1->count() > n && n > 0) {
+        QWidget *p = Pageframe1->widget(Pageframe1->count() - 1);
+        Pageframe1->removeWidget(p);
+        delete p;
+    }
+}
+
+QWidget *form_base_tabs::pagina(int n) const { return Pageframe1->widget(n - 1); }
+
+label_cmd *form_base_tabs::aggiungicomandopagina(const QString &caption, std::function<bool()> azione)
+{
+    auto *l = new label_cmd(QStringLiteral("LC%1").arg(++comandiPagina_), caption, S4);
+    l->impostaAzione(std::move(azione));
+    colonna_->insertWidget(colonna_->count() - 1, l);
+    return l;
+}
+
+} // namespace tavrin

@@ -1,0 +1,7 @@
+#include "frame/ui/mainmenu.h"
+
+namespace tavrin {
+
+void mainmenu() {}
+
+} // namespace tavrin

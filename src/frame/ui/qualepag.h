@@ -1,0 +1,23 @@
+#pragma once
+#include <QFrame>
+
+namespace tavrin {
+
+class label_base;
+class zelshape;
+
+// The page indicator of the tabbed record form: a borderless container with the label L (the
+// text shown) and the shape S.
+class qualepag : public QFrame {
+    Q_OBJECT
+public:
+    explicit qualepag(QWidget *parent = nullptr);
+    void setstringa(const QString &testo);
+    QString stringa() const;
+
+private:
+    label_base *L_;
+    zelshape *S_;
+};
+
+} // namespace tavrin

@@ -1,0 +1,54 @@
+#pragma once
+#include <QLineEdit>
+
+namespace tavrin {
+
+// The text box of all forms. It drops leading and trailing blanks of what the user types, keeps
+// Backspace at the first position from doing anything, and runs its double-click action when
+// two clicks come within the system's double-click interval. A money box (setvaluta) shows its
+// amount under the display mask of its currency ("." thousands, "," decimals) and, while it has
+// the focus, without separators; there a typed "." becomes "," and Enter moves to the next
+// control.
+class textedit_base : public QLineEdit {
+    Q_OBJECT
+public:
+    // What the box holds: text, or a value of another kind (whole content selected on focus).
+    enum class Tipo { Testo, Numero, Data, Logico };
+
+    explicit textedit_base(QWidget *parent = nullptr);
+
+    // Makes the box a money field of that currency (1 lire, 2 euro).
+    void setvaluta(int idValuta);
+    bool valuta() const { return valuta_; }
+    int id_valuta() const { return idValuta_; }
+    // The time of the previous click, in seconds.
+    double secs() const { return secs_; }
+
+    void impostaTipo(Tipo tipo) { tipo_ = valuta_ ? Tipo::Numero : tipo; }
+    Tipo tipo() const { return tipo_; }
+    // A box for a character field of that width accepts no more characters than it holds.
+    void impostaLarghezzaCampo(int caratteri) { setMaxLength(caratteri); }
+
+    // The amount of a money box, read from whatever it shows.
+    double importo() const;
+    void impostaImporto(double valore);
+
+signals:
+    void doppioclic();
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    void impostaValidatore(bool modifica);
+
+    bool valuta_ = false;
+    int idValuta_ = 1;
+    double secs_ = 0.0;
+    Tipo tipo_ = Tipo::Testo;
+};
+
+} // namespace tavrin

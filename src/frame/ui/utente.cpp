@@ -1,0 +1,7 @@
+#include "frame/ui/utente.h"
+
+namespace tavrin {
+
+utente *outente = nullptr;
+
+} // namespace tavrin

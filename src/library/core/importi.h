@@ -1,0 +1,78 @@
+#pragma once
+#include "frame/core/mascheravaluta.h"
+
+#include <QString>
+#include <optional>
+
+namespace tavrin {
+
+// Amounts, currencies and number texts. A currency is its id: 1 the lira (no decimals), 2 the
+// euro, further ids other currencies, all found in arrayvaluta by their id (column 4).
+// A routine that writes its result back into the amount takes it by reference; the overload
+// taking a const reference serves expressions and leaves them alone.
+
+constexpr int VALUTA_LIRA = 1;
+constexpr int VALUTA_EURO = 2;
+
+// Rounds to the currency, halves away from zero: 0 decimals for id 1, otherwise as many decimals
+// as the id's value (2 for the euro; callers rounding a percentage pass 4).
+double Arrotonda(double &importo, int valuta);
+double Arrotonda(const double &importo, int valuta);
+// A VAT amount: lire rise to the next whole lira (towards plus infinity), other currencies as
+// Arrotonda.
+double ArrotondaIva(double &importo, int valuta);
+double ArrotondaIva(const double &importo, int valuta);
+// Lire in thousands (a remainder above 500 rounds up), other currencies in whole units.
+double Arrotondamille(double &importo, int valuta);
+double Arrotondamille(const double &importo, int valuta);
+
+// The amount converted from one currency to another, rounded to the target: amount times the
+// source's rate divided by the target's (or by the rate given). Nothing when a currency is
+// missing from arrayvaluta or a rate used is not above zero; equal ids give the amount itself.
+std::optional<double> convertiSeValido(double importo, int da, int a, std::optional<double> cambio = {});
+// As above; the amount unchanged when the conversion is not possible.
+double ConvertiValuta(double importo, int da, int a, std::optional<double> cambio = {});
+// Converts through the euro: amount times the source's rate to the euro, rounded to 5 decimals,
+// then divided by the target's rate unless the target is the euro. A rate of 0 is replaced by the
+// source's rate of arrayvaluta, which is written back. The amount unchanged when a currency is
+// missing or a rate used is not above zero.
+double ConvertiValutaAtre(double importo, int da, int a, double &cambioEuro);
+
+// The percentage of the amount (0 for a percentage not above 0); not rounded.
+double CalPercento(double importo, double percentuale);
+// The net amount whose surcharge of the percentage gives the gross; not rounded.
+double Scorpora(double lordo, double percentuale);
+// 0 for an amount within one hundredth of zero (both ends included), else the amount.
+double AzzeraCentesimo(double importo);
+
+// The amount as number text in the target currency ("," decimals, 0 of them for the lira,
+// 2 otherwise, "-" for negatives), with thousands points when asked; "" for zero unless the zero
+// flag asks for "0" or "0,00". When the ids differ the amount is converted and the converted
+// amount is written back.
+QString VTOC(double &importo, int da, int a, bool punti = false, bool zeroMostrato = false);
+QString VTOC(const double &importo, int da, int a, bool punti = false, bool zeroMostrato = false);
+// Puts "." between the groups of three integer digits of a number text ("-12345,67" gives
+// "-12.345,67"). The text holds no blanks.
+QString MettiPunti(const QString &testo);
+// The absolute amount with points, followed by " D" (positive) or " A" (negative) when the side
+// flag is true; a negative amount keeps its "-" when asked; "" for zero.
+QString MostraDareAvere(double importo, int valuta, bool lato = true, bool menoMantenuto = false);
+// The signed amount with points and the side letter: " D" after the amount for "D", any other
+// letter right after it and a "+" before a positive amount unless suppressed. Zero is written.
+QString MostraDareAvere2(double importo, int valuta, const QString &lettera, bool letteraMostrata = true,
+                         bool piuSoppresso = false);
+
+// "" for 0, else the number as a whole number.
+QString Blankperzero(double numero);
+// The number as a whole number padded on the left with "0" to the width.
+QString NumToString(double numero, int larghezza);
+// "L." for the lira, "E." for any other currency.
+QString GetSimbolValuta(int valuta);
+
+// Fixed-width digits for files: the number as a whole number (flag 0) or in hundredths,
+// truncated (any other flag), zero-filled and cut to its last width characters.
+QString adattanuminchar(double numero, int larghezza, int decimali = 0);
+// The text without trailing blanks, zero-filled on the left and cut to its last width characters.
+QString AdattaCharANum(const QString &testo, int larghezza);
+
+} // namespace tavrin

@@ -1,0 +1,35 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+namespace tavrin {
+
+// File names of the company's and of the family's database.
+inline const QString FILE_AZIENDA = QStringLiteral("czelnor.db");
+inline const QString FILE_FAMIGLIA = QStringLiteral("zelnor.db");
+
+// Fills a company's database: every table with its indexes, the `ids` counters with
+// "versione", the one `datigen` row (id 1) with the kind of accounting `qualecont` and the
+// fiscal year `anno`, and that year's `eserc` row, in `schema` (the SQLite attachment name or
+// the PostgreSQL schema, which must exist; "" the connection's default). Runs inside the
+// caller's transaction. Errors are recorded with impostaErrore.
+bool creaAzienda(QSqlDatabase &db, const QString &schema, int qualecont, int anno);
+
+// A new company on SQLite: the file `czelnor.db` in `cartella`, built beside it under a
+// temporary name and renamed into place only when complete. An existing file is never
+// touched. `anno` 0 is the current year.
+bool creaAziendaSQLite(const QString &cartella, int qualecont, int anno = 0);
+
+// A new company on PostgreSQL: the schema `czelnor` in the database of `db`, created with its
+// tables and rows in one transaction. A schema already there is an error and stays untouched.
+bool creaAziendaPostgreSQL(QSqlDatabase &db, int qualecont, int anno = 0);
+
+// Adds the demo data to a new company: a small chart of accounts and its totals rows for the
+// year, with the counter "conteser" advanced past them. Runs inside the caller's transaction.
+bool riempiAziendaDemo(QSqlDatabase &db, const QString &schema, int anno);
+
+// The demo company in `cartella`: czelnor.db of a stand-alone kind (2) with the demo data,
+// and an empty family database zelnor.db beside it.
+bool creaAziendaDemo(const QString &cartella, int anno = 0);
+
+} // namespace tavrin

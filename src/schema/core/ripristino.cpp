@@ -1,0 +1,314 @@
+#include "schema/core/ripristino.h"
+#include "frame/core/messaggi.h"
+#include "frame/core/stringhe.h"
+#include "schema/core/archiviozip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+// Unix file types held in the upper half of a zip entry's external attributes.
+constexpr zip_uint32_t TIPO_FILE = 0170000;
+constexpr zip_uint32_t TIPO_REGOLARE = 0100000;
+constexpr zip_uint32_t TIPO_CARTELLA = 0040000;
+
+struct Voce {
+    zip_uint64_t indice = 0;
+    QString nome;  // as the archive holds it
+    QString relativo;  // the path under the folder, without a trailing "/"
+    bool cartella = false;
+    zip_uint64_t dimensione = 0;
+};
+
+QString conBarra(const QString &cartella)
+{
+    return cartella.endsWith(QLatin1Char('/')) ? cartella : cartella + QLatin1Char('/');
+}
+
+// True when the target of `relativo` stays inside `radice` (a canonical path) through what
+// already exists there: no part of it may be an existing link, and the deepest existing part,
+// canonicalised, must lie inside.
+bool dentroCartella(const QString &radice, const QString &relativo)
+{
+    QString corrente = radice;
+    QString esistente = radice;
+    for (const QString &parte : relativo.split(QLatin1Char('/'))) {
+        corrente = conBarra(corrente) + parte;
+        const QFileInfo info(corrente);
+        if (info.isSymLink())
+            return false;
+        if (!info.exists())
+            break;
+        esistente = corrente;
+    }
+    const QString canonico = QFileInfo(esistente).canonicalFilePath();
+    return canonico == radice || canonico.startsWith(conBarra(radice));
+}
+
+// Reads the archive's list of entries and checks every one before anything is written.
+bool leggiVoci(const ArchivioZip &zip, const QString &radice, QList<Voce> &voci, ErroreArchivio &errore)
+{
+    const zip_int64_t quante = zip_get_num_entries(zip.zip(), 0);
+    if (quante < 0)
+        return impostaErroreArchivio(
+            errore, ERRZIP_APERTURA, QStringLiteral("Archivio illeggibile"), zip.testoErrore());
+    QSet<QString> visti;
+    for (zip_uint64_t i = 0; i < zip_uint64_t(quante); ++i) {
+        const char *grezzo = zip_get_name(zip.zip(), i, 0);
+        if (!grezzo)
+            return impostaErroreArchivio(
+                errore, ERRZIP_APERTURA, QStringLiteral("Archivio illeggibile"), zip.testoErrore());
+        Voce voce;
+        voce.indice = i;
+        voce.nome = QString::fromUtf8(grezzo);
+        const QString rifiutata = QStringLiteral("Elemento dell'archivio non ammesso: ") + voce.nome;
+        if (!Ripristino::nomeAmmesso(voce.nome))
+            return impostaErroreArchivio(errore, ERRZIP_VOCE, rifiutata);
+        voce.cartella = voce.nome.endsWith(QLatin1Char('/'));
+        voce.relativo = voce.cartella ? voce.nome.chopped(1) : voce.nome;
+
+        zip_uint8_t sistema = 0;
+        zip_uint32_t attributi = 0;
+        if (zip_file_get_external_attributes(zip.zip(), i, 0, &sistema, &attributi) != 0)
+            return impostaErroreArchivio(
+                errore, ERRZIP_APERTURA, QStringLiteral("Archivio illeggibile"), zip.testoErrore());
+        if (sistema == ZIP_OPSYS_UNIX) {
+            const zip_uint32_t tipo = (attributi >> 16) & TIPO_FILE;
+            const zip_uint32_t atteso = voce.cartella ? TIPO_CARTELLA : TIPO_REGOLARE;
+            if (tipo != 0 && tipo != atteso)
+                return impostaErroreArchivio(errore, ERRZIP_VOCE, rifiutata);
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip.zip(), i, 0, &st) != 0)
+            return impostaErroreArchivio(
+                errore, ERRZIP_APERTURA, QStringLiteral("Archivio illeggibile"), zip.testoErrore());
+        voce.dimensione = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+
+        if (visti.contains(voce.relativo) || !dentroCartella(radice, voce.relativo))
+            return impostaErroreArchivio(errore, ERRZIP_VOCE, rifiutata);
+        visti.insert(voce.relativo);
+        voci.append(voce);
+    }
+    return true;
+}
+
+// Writes every entry into the work folder, read whole and checked.
+bool scriviVoci(const ArchivioZip &zip, const QList<Voce> &voci, const QDir &nuovi, ErroreArchivio &errore)
+{
+    zip_uint64_t totale = 0;
+    for (const Voce &voce : voci)
+        totale += voce.dimensione;
+    AvanzamentoAttesa avanzamento(QStringLiteral("Ripristino in corso: "));
+    avanzamento.mostra(0.0);
+    zip_uint64_t scritti = 0;
+    for (const Voce &voce : voci) {
+        const QString non = QStringLiteral("Estrazione non riuscita: ") + voce.nome;
+        const QString destinazione = nuovi.filePath(voce.relativo);
+        if (voce.cartella) {
+            if (!QDir().mkpath(destinazione))
+                return impostaErroreArchivio(errore, ERRZIP_ESTRAZIONE, non);
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(destinazione).path()))
+            return impostaErroreArchivio(errore, ERRZIP_ESTRAZIONE, non);
+        QFile uscita(destinazione);
+        if (!uscita.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return impostaErroreArchivio(errore, ERRZIP_ESTRAZIONE, non, uscita.errorString());
+        QString motivo;
+        const bool letta = zip.leggiVoce(
+            voce.indice,
+            [&](const char *dati, qint64 n) {
+                scritti += zip_uint64_t(n);
+                avanzamento.mostra(totale ? double(scritti) / double(totale) : 1.0);
+                return uscita.write(dati, n) == n;
+            },
+            motivo);
+        if (!letta)
+            return impostaErroreArchivio(errore, ERRZIP_ESTRAZIONE, non, motivo);
+        if (!uscita.flush() || uscita.error() != QFileDevice::NoError)
+            return impostaErroreArchivio(errore, ERRZIP_ESTRAZIONE, non, uscita.errorString());
+        uscita.close();
+    }
+    return true;
+}
+
+// Moves the extracted entries into the folder. Every step is recorded so that a failure puts
+// the folder back as it was: replaced files come back, created folders go.
+class Collocazione {
+public:
+    Collocazione(const QString &radice, const QDir &nuovi, const QDir &vecchi)
+        : radice_(radice)
+        , nuovi_(nuovi)
+        , vecchi_(vecchi)
+    {
+    }
+
+    bool colloca(const QList<Voce> &voci, ErroreArchivio &errore)
+    {
+        QStringList cartelle;
+        for (const Voce &voce : voci) {
+            const QStringList parti = voce.relativo.split(QLatin1Char('/'));
+            const qsizetype livelli = voce.cartella ? parti.size() : parti.size() - 1;
+            for (qsizetype n = 1; n <= livelli; ++n)
+                cartelle.append(parti.mid(0, n).join(QLatin1Char('/')));
+        }
+        std::sort(cartelle.begin(), cartelle.end());  // a folder sorts before what it holds
+        cartelle.erase(std::unique(cartelle.begin(), cartelle.end()), cartelle.end());
+        for (const QString &relativa : cartelle) {
+            const QString cartella = conBarra(radice_) + relativa;
+            const QFileInfo info(cartella);
+            if (info.isDir() && !info.isSymLink())
+                continue;
+            if (info.exists() || info.isSymLink() || !QDir().mkdir(cartella))
+                return fallita(errore, relativa);
+            create_.append(cartella);
+        }
+        for (const Voce &voce : voci) {
+            if (voce.cartella)
+                continue;
+            const QString destinazione = conBarra(radice_) + voce.relativo;
+            const QFileInfo info(destinazione);
+            QString vecchio;
+            if (info.exists() || info.isSymLink()) {
+                if (info.isDir() || info.isSymLink())
+                    return fallita(errore, voce.relativo);
+                vecchio = vecchi_.filePath(voce.relativo);
+                if (!QDir().mkpath(QFileInfo(vecchio).path()) || !QDir().rename(destinazione, vecchio))
+                    return fallita(errore, voce.relativo);
+            }
+            if (!QDir().rename(nuovi_.filePath(voce.relativo), destinazione)) {
+                if (!vecchio.isEmpty())
+                    QDir().rename(vecchio, destinazione);
+                return fallita(errore, voce.relativo);
+            }
+            spostati_.append({destinazione, vecchio});
+        }
+        return true;
+    }
+
+private:
+    struct Spostato {
+        QString destinazione;
+        QString vecchio;  // where the replaced file waits; empty when none was replaced
+    };
+
+    bool fallita(ErroreArchivio &errore, const QString &relativo)
+    {
+        for (auto it = spostati_.crbegin(); it != spostati_.crend(); ++it) {
+            QFile::remove(it->destinazione);
+            if (!it->vecchio.isEmpty())
+                QDir().rename(it->vecchio, it->destinazione);
+        }
+        for (auto it = create_.crbegin(); it != create_.crend(); ++it)
+            QDir().rmdir(*it);
+        return impostaErroreArchivio(
+            errore, ERRZIP_COLLOCAZIONE, QStringLiteral("Impossibile collocare nella cartella ") + relativo);
+    }
+
+    QString radice_;
+    QDir nuovi_;
+    QDir vecchi_;
+    QStringList create_;
+    QList<Spostato> spostati_;
+};
+
+bool stessaCartella(const QString &a, const QString &b)
+{
+    const QString pulitaA = QDir::cleanPath(QFileInfo(a).absoluteFilePath());
+    const QString pulitaB = QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    if (pulitaA.compare(pulitaB, Qt::CaseInsensitive) == 0)
+        return true;
+    const QString canonicaA = QFileInfo(a).canonicalFilePath();
+    return !canonicaA.isEmpty() && canonicaA == QFileInfo(b).canonicalFilePath();
+}
+
+}  // namespace
+
+bool Ripristino::nomeAmmesso(const QString &nome)
+{
+    static const QRegularExpression unita(QStringLiteral("^[A-Za-z]:"));
+    if (nome.isEmpty() || nome.startsWith(QLatin1Char('/')) || nome.contains(QLatin1Char('\\'))
+        || unita.match(nome).hasMatch())
+        return false;
+    const QString percorso = nome.endsWith(QLatin1Char('/')) ? nome.chopped(1) : nome;
+    for (const QString &parte : percorso.split(QLatin1Char('/'))) {
+        if (parte.isEmpty() || parte == QLatin1String(".") || parte == QLatin1String(".."))
+            return false;
+        for (const QChar c : parte) {
+            if (c.unicode() < 0x20)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Ripristino::estrai(const QString &archivio, const QString &cartella, ErroreArchivio &errore)
+{
+    const QFileInfo infoCartella(cartella);
+    const QString radice = infoCartella.canonicalFilePath();
+    if (radice.isEmpty() || !infoCartella.isDir())
+        return impostaErroreArchivio(errore, ERRZIP_CARTELLA, QStringLiteral("La cartella non esiste: ") + cartella);
+    ArchivioZip zip;
+    if (!zip.apri(archivio, ZIP_RDONLY | ZIP_CHECKCONS))
+        return impostaErroreArchivio(
+            errore, ERRZIP_APERTURA, QStringLiteral("Archivio illeggibile: ") + archivio, zip.testoErrore());
+    QList<Voce> voci;
+    if (!leggiVoci(zip, radice, voci, errore))
+        return false;
+
+    // The work folder lies inside the chosen folder, so every move is a rename on one disk;
+    // it goes on every way out, with the replaced files once the restore has succeeded.
+    QTemporaryDir lavoro(conBarra(radice) + QStringLiteral(".ripristino-XXXXXX"));
+    if (!lavoro.isValid())
+        return impostaErroreArchivio(errore, ERRZIP_LAVORO,
+            QStringLiteral("Impossibile creare la cartella di lavoro in ") + radice, lavoro.errorString());
+    const QDir nuovi(lavoro.filePath(QStringLiteral("nuovi")));
+    const QDir vecchi(lavoro.filePath(QStringLiteral("vecchi")));
+    if (!QDir().mkpath(nuovi.path()) || !QDir().mkpath(vecchi.path()))
+        return impostaErroreArchivio(
+            errore, ERRZIP_LAVORO, QStringLiteral("Impossibile creare la cartella di lavoro in ") + radice);
+    if (!scriviVoci(zip, voci, nuovi, errore))
+        return false;
+    Collocazione collocazione(radice, nuovi, vecchi);
+    return collocazione.colloca(voci, errore);
+}
+
+RisultatoRipristino Ripristino::esegui(const QString &pathbase)
+{
+    RisultatoRipristino risultato;
+    FaMyAlert(msg(QStringLiteral("msg_restoreistruz")), 3);
+    const QString archivio = ambiente_.scegliArchivio(QStringLiteral("Backup:"));
+    if (archivio.isEmpty() || !QFileInfo(archivio).isFile())
+        return risultato;
+    const QString cartella = ambiente_.scegliCartella();
+    if (cartella.isEmpty())
+        return risultato;
+    if (stessaCartella(cartella, pathbase)) {
+        FaMyAlert(msg(QStringLiteral("msg_norestoresuarchivi")), 0);
+        return risultato;
+    }
+    ErroreArchivio errore;
+    const bool ok = estrai(archivio, cartella, errore);
+    WaitEnd();
+    risultato.archivio = archivio;
+    risultato.cartella = cartella;
+    if (ok) {
+        risultato.esito = EsitoOperazione::Riuscito;
+    } else {
+        mostraErroreArchivio(errore);
+        risultato.esito = EsitoOperazione::Fallito;
+    }
+    return risultato;
+}
+
+}  // namespace tavrin

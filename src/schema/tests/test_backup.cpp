@@ -1,0 +1,749 @@
+#include "frame/core/messaggi.h"
+#include "frame/core/stringhe.h"
+#include "schema/core/backup.h"
+#include "schema/core/ripristino.h"
+#include "testsupport/risponditorescriptato.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <list>
+#include <ostream>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <zip.h>
+
+QT_BEGIN_NAMESPACE
+// Readable texts in the failure messages.
+inline void PrintTo(const QString &testo, std::ostream *os)
+{
+    *os << '"' << testo.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+using namespace tavrin;
+using tavrin::test::RisponditoreScriptato;
+
+namespace {
+
+const QDate giornoProva(2012, 3, 7);
+const QString nomeProva = QStringLiteral("baktavrin(07-03-2012).zip");
+
+// The pickers and the company's close and reopen, scripted.
+struct AmbienteProva : AmbienteBackup {
+    QStringList cartelle;  // answers of the folder picker, in order; "" once they run out
+    QString archivio;
+    QString bakPath;
+    bool chiusuraConcessa = true;
+    bool riaperturaRiesce = true;
+    int chiusure = 0;
+    int riaperture = 0;
+    QStringList titoli;
+
+    QString scegliCartella() override { return cartelle.isEmpty() ? QString() : cartelle.takeFirst(); }
+    QString scegliArchivio(const QString &titolo) override
+    {
+        titoli.append(titolo);
+        return archivio;
+    }
+    QString percorsoBackupFamiglia() override { return bakPath; }
+    bool chiudiAzienda() override
+    {
+        ++chiusure;
+        return chiusuraConcessa;
+    }
+    bool riapriAzienda() override
+    {
+        ++riaperture;
+        return riaperturaRiesce;
+    }
+};
+
+void scriviFile(const QString &percorso, const QByteArray &dati)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(percorso).path()));
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(dati), dati.size());
+}
+
+QByteArray leggiFile(const QString &percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<assente>");
+}
+
+QByteArray datiBinari(int n)
+{
+    QByteArray b;
+    for (int i = 0; i < n; ++i)
+        b.append(char((i * 7 + i / 256) & 0xff));
+    return b;
+}
+
+// A small SQLite connection for the tests.
+struct Db {
+    sqlite3 *db = nullptr;
+    explicit Db(const QString &percorso)
+    {
+        QDir().mkpath(QFileInfo(percorso).path());
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(percorso).constData(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 10000);
+    }
+    ~Db() { sqlite3_close(db); }
+    void esegui(const QString &sql)
+    {
+        char *errore = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &errore), SQLITE_OK)
+            << (errore ? errore : "") << " in " << sql.toStdString();
+        sqlite3_free(errore);
+    }
+    QStringList righe(const QString &sql)
+    {
+        QStringList uscita;
+        sqlite3_stmt *st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList campi;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                campi.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c))));
+            uscita.append(campi.join(QLatin1Char('|')));
+        }
+        sqlite3_finalize(st);
+        return uscita;
+    }
+    QString integrita() { return righe(QStringLiteral("PRAGMA integrity_check")).join(QLatin1Char('\n')); }
+    QStringList tabella() { return righe(QStringLiteral("SELECT id, v FROM t ORDER BY id")); }
+};
+
+void creaDatabase(const QString &percorso, int righe, const QString &prefisso)
+{
+    Db d(percorso);
+    d.esegui(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT NOT NULL DEFAULT '')"));
+    d.esegui(QStringLiteral("CREATE INDEX t_v ON t(v)"));
+    for (int i = 1; i <= righe; ++i)
+        d.esegui(QStringLiteral("INSERT INTO t(v) VALUES('%1-%2')").arg(prefisso).arg(i));
+}
+
+// Every entry of an archive with its content, read with libzip.
+QMap<QString, QByteArray> scompatta(const QString &archivio)
+{
+    QMap<QString, QByteArray> voci;
+    int codice = 0;
+    zip_t *za = zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codice);
+    EXPECT_NE(za, nullptr) << "errore zip " << codice;
+    if (!za)
+        return voci;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        EXPECT_EQ(zip_stat_index(za, zip_uint64_t(i), 0, &st), 0);
+        zip_file_t *f = zip_fopen_index(za, zip_uint64_t(i), 0);
+        EXPECT_NE(f, nullptr);
+        QByteArray dati(qsizetype(st.size), '\0');
+        if (f) {
+            EXPECT_EQ(zip_fread(f, dati.data(), st.size), zip_int64_t(st.size));
+            EXPECT_EQ(zip_fclose(f), 0);
+        }
+        voci.insert(QString::fromUtf8(st.name), dati);
+    }
+    zip_discard(za);
+    return voci;
+}
+
+// Everything under a folder: files with their content, folders with "/", links with "->".
+QMap<QString, QByteArray> fotografia(const QString &cartella)
+{
+    QMap<QString, QByteArray> tutto;
+    QDirIterator it(
+        cartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const QDir radice(cartella);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString nome = radice.relativeFilePath(p);
+        if (info.isSymLink())
+            tutto.insert(nome, "->" + QFile::encodeName(info.symLinkTarget()));
+        else if (info.isDir())
+            tutto.insert(nome + QLatin1Char('/'), QByteArray());
+        else
+            tutto.insert(nome, leggiFile(p));
+    }
+    return tutto;
+}
+
+// An entry of a crafted archive.
+struct VoceProva {
+    QString nome;
+    QByteArray dati;
+    bool collegamento = false;  // marked a symbolic link in its external attributes
+    bool senzaCompressione = false;
+};
+
+void creaZip(const QString &archivio, const QList<VoceProva> &voci)
+{
+    QDir().mkpath(QFileInfo(archivio).path());
+    int codice = 0;
+    zip_t *za = zip_open(QFile::encodeName(archivio).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codice);
+    ASSERT_NE(za, nullptr);
+    std::list<QByteArray> vivi;  // libzip reads the buffers when the archive is closed
+    for (const VoceProva &v : voci) {
+        vivi.push_back(v.dati);
+        zip_source_t *s = zip_source_buffer(za, vivi.back().constData(), zip_uint64_t(vivi.back().size()), 0);
+        ASSERT_NE(s, nullptr);
+        const zip_int64_t i = zip_file_add(za, v.nome.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(i, 0) << v.nome.toStdString() << ": " << zip_strerror(za);
+        if (v.collegamento) {
+            ASSERT_EQ(zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, 0120777u << 16), 0);
+        }
+        if (v.senzaCompressione) {
+            ASSERT_EQ(zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0), 0);
+        }
+    }
+    ASSERT_EQ(zip_close(za), 0) << zip_strerror(za);
+}
+
+QStringList contenutoCartella(const QString &cartella)
+{
+    return QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A company folder: the data folder with two databases (one named without the usual
+// extension) and files of other kinds beside it.
+struct Azienda {
+    QTemporaryDir tmp;
+    QString base = tmp.filePath(QStringLiteral("azienda"));
+    QString dest = tmp.filePath(QStringLiteral("destinazione"));
+
+    Azienda()
+    {
+        creaDatabase(base + QStringLiteral("/dati/czelnor.db"), 20, QStringLiteral("conto"));
+        creaDatabase(base + QStringLiteral("/dati/storico.dat"), 7, QStringLiteral("storico"));
+        scriviFile(base + QStringLiteral("/ESPORTAZIONI/export.txt"), "riga uno\nriga due\n");
+        scriviFile(base + QStringLiteral("/.nascosta/nota.bin"), datiBinari(70000));
+        scriviFile(base + QStringLiteral("/vuoto.txt"), QByteArray());
+        QDir().mkpath(dest);
+    }
+    QString archivio() const { return dest + QLatin1Char('/') + nomeProva; }
+};
+
+// The answers of a backup started with the folder picker.
+void rispostePicker(RisponditoreScriptato &r)
+{
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_backup")))
+        .poi(QStringLiteral("S"), QStringLiteral("Indica dove vuoi salvare il file di Backup."));
+}
+
+// Another process writing to a database: the sqlite3 tool reading, from a pipe that a thread
+// feeds, transactions of `perLotto` rows each, until it is stopped.
+class ScrittoreEsterno {
+public:
+    static constexpr int perLotto = 50;
+
+    ScrittoreEsterno(const QString &db, const QString &fifo)
+        : fifo_(QFile::encodeName(fifo))
+        , sigpipe_(std::signal(SIGPIPE, SIG_IGN))
+    {
+        if (::mkfifo(fifo_.constData(), 0600) != 0)
+            return;
+        alimentatore_ = std::thread([this] { alimenta(); });
+        processo_.setStandardInputFile(fifo);
+        processo_.start(QStringLiteral("sqlite3"), {db});
+        processo_.waitForStarted();
+    }
+    ~ScrittoreEsterno()
+    {
+        ferma();
+        std::signal(SIGPIPE, sigpipe_);
+    }
+    bool avviato() const { return processo_.state() == QProcess::Running; }
+
+    // Ends the feed; the tool ends with its input.
+    void ferma()
+    {
+        basta_ = true;
+        if (alimentatore_.joinable()) {
+            // A feed still waiting for its reader is let through, sees the stop and ends.
+            const int lettore = avviato() ? -1 : ::open(fifo_.constData(), O_RDONLY | O_NONBLOCK);
+            alimentatore_.join();
+            if (lettore >= 0)
+                ::close(lettore);
+        }
+        if (processo_.state() != QProcess::NotRunning && !processo_.waitForFinished(60000)) {
+            processo_.kill();
+            processo_.waitForFinished();
+        }
+    }
+
+private:
+    void alimenta()
+    {
+        const int fd = ::open(fifo_.constData(), O_WRONLY | O_CLOEXEC);  // the child must not hold it
+        if (fd < 0)
+            return;
+        auto manda = [fd](const QByteArray &testo) {
+            qsizetype fatto = 0;
+            while (fatto < testo.size()) {
+                const ssize_t n = ::write(fd, testo.constData() + fatto, size_t(testo.size() - fatto));
+                if (n <= 0)
+                    return false;
+                fatto += n;
+            }
+            return true;
+        };
+        bool ok = manda(".timeout 10000\n");
+        for (int lotto = 0; ok && !basta_; ++lotto) {
+            QByteArray sql = "BEGIN;\n";
+            for (int i = 0; i < perLotto; ++i)
+                sql += "INSERT INTO t(v) VALUES('lotto" + QByteArray::number(lotto) + "-" + QByteArray::number(i)
+                    + "-' || hex(randomblob(200)));\n";
+            sql += "COMMIT;\n";
+            ok = manda(sql);
+        }
+        ::close(fd);
+    }
+
+    QByteArray fifo_;
+    void (*sigpipe_)(int);
+    std::atomic<bool> basta_ {false};
+    std::thread alimentatore_;
+    QProcess processo_;
+};
+
+}  // namespace
+
+TEST(Backup, NomeDelGiorno)
+{
+    EXPECT_EQ(Backup::nomeArchivio(giornoProva), nomeProva);
+}
+
+TEST(Backup, SalvaOgniFileEUnaCopiaCoerenteDeiDatabase)
+{
+    Azienda a;
+    // The second database in write-ahead mode with committed rows still only in its log, held
+    // open: a plain copy of the file would miss them.
+    Db aperta(a.base + QStringLiteral("/dati/storico.dat"));
+    aperta.esegui(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0"));
+    aperta.esegui(QStringLiteral("INSERT INTO t(v) VALUES('nel-log-1'); INSERT INTO t(v) VALUES('nel-log-2')"));
+    ASSERT_GT(QFileInfo(a.base + QStringLiteral("/dati/storico.dat-wal")).size(), 0);
+    // A link under the folder is not followed.
+    ASSERT_TRUE(
+        QFile::link(a.base + QStringLiteral("/ESPORTAZIONI/export.txt"), a.base + QStringLiteral("/collegamento")));
+
+    RisponditoreScriptato r;
+    rispostePicker(r);
+    AmbienteProva amb;
+    amb.cartelle << a.dest;
+    const RisultatoBackup ris = Backup(amb).esegui({a.base, 3, false, giornoProva});
+
+    EXPECT_EQ(ris.esito, EsitoOperazione::Riuscito);
+    EXPECT_EQ(ris.archivio, a.archivio());
+    EXPECT_TRUE(ris.riaperta);
+    EXPECT_EQ(amb.chiusure, 1);
+    EXPECT_EQ(amb.riaperture, 1);
+    ASSERT_EQ(r.visti().size(), 2);
+    EXPECT_EQ(r.visti()[0].tipo, 1);
+    EXPECT_EQ(r.visti()[0].predefinito, "N");
+    EXPECT_EQ(r.visti()[1].tipo, 3);
+    EXPECT_EQ(testoAttesa(), QString());
+    EXPECT_EQ(contenutoCartella(a.dest), QStringList {nomeProva});
+
+    const QMap<QString, QByteArray> voci = scompatta(a.archivio());
+    EXPECT_EQ(voci.keys(),
+        (QStringList {
+            ".nascosta/nota.bin", "ESPORTAZIONI/export.txt", "dati/czelnor.db", "dati/storico.dat", "vuoto.txt"}));
+    for (const char *piano : {".nascosta/nota.bin", "ESPORTAZIONI/export.txt", "vuoto.txt"})
+        EXPECT_EQ(voci.value(piano), leggiFile(a.base + QLatin1Char('/') + piano)) << piano;
+
+    QTemporaryDir fuori;
+    for (const char *database : {"dati/czelnor.db", "dati/storico.dat"}) {
+        const QString copia = fuori.filePath(QFileInfo(database).fileName());
+        scriviFile(copia, voci.value(database));
+        Db restaurato(copia);
+        Db originale(a.base + QLatin1Char('/') + database);
+        EXPECT_EQ(restaurato.integrita(), "ok") << database;
+        EXPECT_EQ(restaurato.tabella(), originale.tabella()) << database;
+    }
+    Db storico(fuori.filePath(QStringLiteral("storico.dat")));
+    EXPECT_EQ(storico.tabella().size(), 9);
+}
+
+TEST(Backup, DatabaseScrittoDaUnAltroProcessoSiRipristinaIntegro)
+{
+    Azienda a;
+    const QString db = a.base + QStringLiteral("/dati/czelnor.db");
+    // Some megabytes, so the copy lasts while the writer waits and writes.
+    constexpr int iniziali = 20 + 5000;
+    Db(db).esegui(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                 "INSERT INTO t(v) SELECT hex(randomblob(200)) FROM n"));
+    ScrittoreEsterno scrittore(db, a.tmp.filePath(QStringLiteral("comandi")));
+    ASSERT_TRUE(scrittore.avviato());
+    constexpr int perLotto = ScrittoreEsterno::perLotto;
+
+    Db lettore(db);
+    const QString conta = QStringLiteral("SELECT count(*) FROM t");
+    auto attendiOltre = [&](int righe) {
+        for (int giri = 0; giri < 6000; ++giri) {
+            const QStringList n = lettore.righe(conta);
+            if (!n.isEmpty() && n.first().toInt() > righe)
+                return n.first().toInt();
+            QThread::msleep(10);
+        }
+        return -1;
+    };
+    const int prima = attendiOltre(iniziali + 5 * perLotto);
+    ASSERT_GT(prima, 0) << "lo scrittore non scrive";
+
+    ErroreArchivio errore;
+    const QString archivio = a.dest + QStringLiteral("/durante.zip");
+    const bool ok = Backup::scriviArchivio(a.base, archivio, errore);
+    // The writer went on through the backup and after it.
+    const int dopo = attendiOltre(lettore.righe(conta).value(0).toInt());
+    scrittore.ferma();
+    ASSERT_TRUE(ok) << errore.descrizione.toStdString();
+    EXPECT_GT(dopo, 0);
+    EXPECT_EQ(contenutoCartella(a.dest), QStringList {"durante.zip"});
+    EXPECT_FALSE(scompatta(archivio).contains(QStringLiteral("dati/czelnor.db-journal")));
+
+    const QString cartella = a.tmp.filePath(QStringLiteral("ripristino"));
+    QDir().mkpath(cartella);
+    ASSERT_TRUE(Ripristino::estrai(archivio, cartella, errore)) << errore.descrizione.toStdString();
+    Db restaurato(cartella + QStringLiteral("/dati/czelnor.db"));
+    EXPECT_EQ(restaurato.integrita(), "ok");
+    // Whole transactions only: the first rows and complete batches, numbered without gaps.
+    const QStringList righe = restaurato.righe(QStringLiteral("SELECT count(*), max(id) FROM t"));
+    ASSERT_EQ(righe.size(), 1);
+    const int quante = righe.first().section(QLatin1Char('|'), 0, 0).toInt();
+    EXPECT_GE(quante, prima);
+    EXPECT_EQ((quante - iniziali) % perLotto, 0) << quante;
+    EXPECT_EQ(righe.first().section(QLatin1Char('|'), 1, 1).toInt(), quante);
+}
+
+TEST(Backup, LoStessoGiornoChiedePrimaDiSostituire)
+{
+    for (const char *risposta : {"N", "S"}) {
+        SCOPED_TRACE(risposta);
+        Azienda a;
+        ErroreArchivio errore;
+        ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore));
+        const QByteArray primo = leggiFile(a.archivio());
+        scriviFile(a.base + QStringLiteral("/ESPORTAZIONI/nuovo.txt"), "dopo il primo backup");
+
+        RisponditoreScriptato r;
+        rispostePicker(r);
+        r.poi(QString::fromLatin1(risposta), QStringLiteral("Esiste già il backup ") + a.archivio());
+        AmbienteProva amb;
+        amb.cartelle << a.dest;
+        const RisultatoBackup ris = Backup(amb).esegui({a.base, 2, false, giornoProva});
+
+        ASSERT_EQ(r.visti().size(), 3);
+        EXPECT_EQ(r.visti()[2].tipo, 1);
+        EXPECT_EQ(r.visti()[2].predefinito, "N");
+        EXPECT_EQ(contenutoCartella(a.dest), QStringList {nomeProva});
+        if (QByteArray(risposta) == "N") {
+            EXPECT_EQ(ris.esito, EsitoOperazione::Annullato);
+            EXPECT_EQ(leggiFile(a.archivio()), primo);
+            EXPECT_EQ(amb.chiusure, 0);
+        } else {
+            EXPECT_EQ(ris.esito, EsitoOperazione::Riuscito);
+            EXPECT_EQ(scompatta(a.archivio()).value(QStringLiteral("ESPORTAZIONI/nuovo.txt")), "dopo il primo backup");
+        }
+    }
+}
+
+TEST(Backup, RinunceENessunaScrittura)
+{
+    struct Caso {
+        const char *nome;
+        const char *conferma;
+        bool cartellaScelta;
+        bool chiusuraConcessa;
+        int chiusure;
+    };
+    const Caso casi[] = {
+        {"domanda declinata", "N", true, true, 0},
+        {"nessuna cartella", "S", false, true, 0},
+        {"chiusura rifiutata", "S", true, false, 1},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Azienda a;
+        RisponditoreScriptato r;
+        r.poi(QString::fromLatin1(c.conferma), msg(QStringLiteral("msg_backup")));
+        if (QByteArray(c.conferma) == "S")
+            r.poi(QStringLiteral("S"), QStringLiteral("Indica dove"));
+        AmbienteProva amb;
+        if (c.cartellaScelta)
+            amb.cartelle << a.dest;
+        amb.chiusuraConcessa = c.chiusuraConcessa;
+        const RisultatoBackup ris = Backup(amb).esegui({a.base, 5, false, giornoProva});
+        EXPECT_EQ(ris.esito, EsitoOperazione::Annullato);
+        EXPECT_EQ(amb.chiusure, c.chiusure);
+        EXPECT_EQ(amb.riaperture, 0);
+        EXPECT_TRUE(contenutoCartella(a.dest).isEmpty());
+    }
+}
+
+TEST(Backup, FallitoNonLasciaMezziArchivi)
+{
+    Azienda a;
+    // Looks like a database by its first bytes, but is not one.
+    scriviFile(
+        a.base + QStringLiteral("/dati/rotto.db"), QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\xff'));
+    RisponditoreScriptato r;
+    rispostePicker(r);
+    r.poi(QStringLiteral("S"), QStringLiteral("Errore n. 3 durante il backup"));
+    AmbienteProva amb;
+    amb.cartelle << a.dest;
+    amb.riaperturaRiesce = false;
+    const RisultatoBackup ris = Backup(amb).esegui({a.base, 2, false, giornoProva});
+    EXPECT_EQ(ris.esito, EsitoOperazione::Fallito);
+    EXPECT_TRUE(r.visti().last().testo.contains(QStringLiteral("rotto.db")));
+    EXPECT_TRUE(contenutoCartella(a.dest).isEmpty());
+    EXPECT_EQ(amb.riaperture, 1);  // the company is opened again all the same
+    EXPECT_FALSE(ris.riaperta);
+}
+
+TEST(Backup, CartellaDellaFamigliaPerLeContabilitaCollegate)
+{
+    struct Caso {
+        int qualecont;
+        const char *bakPath;  // "*" stands for the destination folder
+    };
+    const Caso casi[] = {{0, "  *  "}, {1, "*"}, {9, ""}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.qualecont);
+        Azienda a;
+        const QString corrente = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(a.dest));
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_backup")));
+        AmbienteProva amb;
+        amb.bakPath = QString::fromLatin1(c.bakPath).replace(QLatin1Char('*'), a.dest);
+        const RisultatoBackup ris = Backup(amb).esegui({a.base, c.qualecont, false, giornoProva});
+        QDir::setCurrent(corrente);
+        EXPECT_EQ(ris.esito, EsitoOperazione::Riuscito);
+        EXPECT_EQ(QFileInfo(ris.archivio).canonicalFilePath(), QFileInfo(a.archivio()).canonicalFilePath());
+        EXPECT_EQ(contenutoCartella(a.dest), QStringList {nomeProva});
+    }
+}
+
+TEST(Backup, AziendaPostgreSQLSalvaIFileLocali)
+{
+    Azienda a;
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_backup")))
+        .poi(QStringLiteral("S"), QStringLiteral("strumenti del server"))
+        .poi(QStringLiteral("S"), QStringLiteral("Indica dove"));
+    AmbienteProva amb;
+    amb.cartelle << a.dest;
+    const RisultatoBackup ris = Backup(amb).esegui({a.base, 4, true, giornoProva});
+    EXPECT_EQ(ris.esito, EsitoOperazione::Riuscito);
+    EXPECT_EQ(r.visti()[1].tipo, 0);
+    EXPECT_EQ(scompatta(a.archivio()).value(QStringLiteral("ESPORTAZIONI/export.txt")), "riga uno\nriga due\n");
+}
+
+TEST(Ripristino, NomiDelleVoci)
+{
+    const std::pair<const char *, bool> casi[] = {
+        {"a.txt", true},
+        {"dati/czelnor.db", true},
+        {"ESPORTAZIONI/", true},
+        {".nascosta/x", true},
+        {"../x", false},
+        {"a/../../x", false},
+        {"a/..", false},
+        {"./a", false},
+        {"/tmp/x", false},
+        {"C:x", false},
+        {"c:/x", false},
+        {"a\\..\\x", false},
+        {"a//b", false},
+        {"", false},
+        {"/", false},
+        {"a\nb", false},
+    };
+    for (const auto &[nome, ammesso] : casi)
+        EXPECT_EQ(Ripristino::nomeAmmesso(QString::fromUtf8(nome)), ammesso) << nome;
+}
+
+TEST(Ripristino, ArchiviManomessiNonScrivonoNulla)
+{
+    QTemporaryDir tmp;
+    const QString genitore = tmp.filePath(QStringLiteral("genitore"));
+    const QString scelta = genitore + QStringLiteral("/scelta");
+    QDir().mkpath(scelta);
+    scriviFile(genitore + QStringLiteral("/altro.txt"), "fuori dalla cartella");
+    // A link already in the chosen folder that leads out of it.
+    ASSERT_TRUE(QFile::link(genitore, scelta + QStringLiteral("/esce")));
+
+    const QList<VoceProva> manomesse = {
+        {QStringLiteral("../fuga.txt"), "x"},
+        {QStringLiteral("sotto/../../fuga.txt"), "x"},
+        {genitore + QStringLiteral("/assoluto.txt"), "x"},
+        {QStringLiteral("C:fuga.txt"), "x"},
+        {QStringLiteral("..\\fuga.txt"), "x"},
+        {QStringLiteral("collegamento"), "../altro.txt", true},
+        {QStringLiteral("esce/fuga.txt"), "x"},
+    };
+    QStringList archivi;
+    for (int i = 0; i < manomesse.size(); ++i) {
+        archivi.append(tmp.filePath(QStringLiteral("zip/%1.zip").arg(i)));
+        creaZip(archivi.last(), {{QStringLiteral("buono.txt"), "buono"}, manomesse[i]});
+    }
+    const QMap<QString, QByteArray> prima = fotografia(tmp.path());
+
+    for (int i = 0; i < manomesse.size(); ++i) {
+        SCOPED_TRACE(manomesse[i].nome.toStdString());
+        ErroreArchivio errore;
+        EXPECT_FALSE(Ripristino::estrai(archivi[i], scelta, errore));
+        EXPECT_EQ(errore.codice, ERRZIP_VOCE);
+        EXPECT_TRUE(errore.descrizione.contains(manomesse[i].nome));
+        EXPECT_EQ(fotografia(tmp.path()), prima);
+    }
+
+    // Through the operation the refusal is reported and the folder stays as it was.
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")))
+        .poi(QStringLiteral("S"), QStringLiteral("Errore n. 9 durante il backup"));
+    AmbienteProva amb;
+    amb.archivio = archivi.first();
+    amb.cartelle << scelta;
+    EXPECT_EQ(Ripristino(amb).esegui(tmp.filePath(QStringLiteral("azienda"))).esito, EsitoOperazione::Fallito);
+    EXPECT_EQ(fotografia(tmp.path()), prima);
+}
+
+TEST(Ripristino, UnBackupSiRipristinaNellaCartellaScelta)
+{
+    Azienda a;
+    ErroreArchivio errore;
+    ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore)) << errore.descrizione.toStdString();
+    const QString scelta = a.tmp.filePath(QStringLiteral("scelta"));
+    scriviFile(scelta + QStringLiteral("/dati/czelnor.db"), "una versione vecchia");
+    scriviFile(scelta + QStringLiteral("/mio.txt"), "resta");
+
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")));
+    AmbienteProva amb;
+    amb.archivio = a.archivio();
+    amb.cartelle << scelta;
+    const RisultatoRipristino ris = Ripristino(amb).esegui(a.base);
+
+    EXPECT_EQ(ris.esito, EsitoOperazione::Riuscito);
+    EXPECT_EQ(amb.titoli, QStringList {"Backup:"});
+    EXPECT_EQ(r.visti().first().tipo, 3);
+    EXPECT_EQ(amb.chiusure, 0);  // the company stays open
+    EXPECT_EQ(testoAttesa(), QString());
+    QMap<QString, QByteArray> attesi = fotografia(a.base);
+    attesi.remove(QStringLiteral("dati/czelnor.db"));
+    attesi.remove(QStringLiteral("dati/storico.dat"));
+    attesi.insert(QStringLiteral("mio.txt"), "resta");
+    QMap<QString, QByteArray> trovati = fotografia(scelta);
+    trovati.remove(QStringLiteral("dati/czelnor.db"));
+    trovati.remove(QStringLiteral("dati/storico.dat"));
+    EXPECT_EQ(trovati, attesi);
+    for (const char *database : {"/dati/czelnor.db", "/dati/storico.dat"}) {
+        Db restaurato(scelta + QLatin1String(database));
+        Db originale(a.base + QLatin1String(database));
+        EXPECT_EQ(restaurato.integrita(), "ok");
+        EXPECT_EQ(restaurato.tabella(), originale.tabella());
+    }
+}
+
+TEST(Ripristino, MaiSullaCartellaDegliArchivi)
+{
+    Azienda a;
+    ErroreArchivio errore;
+    ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore));
+    const QMap<QString, QByteArray> prima = fotografia(a.base);
+    for (const QString &cartella : {a.base + QLatin1Char('/'), a.base.toUpper(), a.base + QStringLiteral("/dati/..")}) {
+        SCOPED_TRACE(cartella.toStdString());
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")))
+            .poi(QStringLiteral("S"), msg(QStringLiteral("msg_norestoresuarchivi")));
+        AmbienteProva amb;
+        amb.archivio = a.archivio();
+        amb.cartelle << cartella;
+        EXPECT_EQ(Ripristino(amb).esegui(a.base).esito, EsitoOperazione::Annullato);
+        EXPECT_EQ(fotografia(a.base), prima);
+    }
+    // The data folder is another folder: accepted.
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")));
+    AmbienteProva amb;
+    amb.archivio = a.archivio();
+    amb.cartelle << a.base + QStringLiteral("/dati");
+    EXPECT_EQ(Ripristino(amb).esegui(a.base).esito, EsitoOperazione::Riuscito);
+    EXPECT_EQ(leggiFile(a.base + QStringLiteral("/dati/ESPORTAZIONI/export.txt")), "riga uno\nriga due\n");
+}
+
+TEST(Ripristino, RinunceSenzaScrittura)
+{
+    Azienda a;
+    ErroreArchivio errore;
+    ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore));
+    struct Caso {
+        QString archivio;
+        QString cartella;
+    };
+    const Caso casi[]
+        = {{QString(), a.dest}, {a.dest + QStringLiteral("/manca.zip"), a.dest}, {a.archivio(), QString()}};
+    for (const Caso &c : casi) {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")));
+        AmbienteProva amb;
+        amb.archivio = c.archivio;
+        amb.cartelle << c.cartella;
+        EXPECT_EQ(Ripristino(amb).esegui(a.base).esito, EsitoOperazione::Annullato);
+        EXPECT_EQ(contenutoCartella(a.dest), QStringList {nomeProva});
+    }
+}
+
+TEST(Ripristino, FallitoLasciaLaCartellaComEra)
+{
+    // Entries in order: a file that replaces one already there, a new folder, and a last file
+    // that fails: damaged in the archive, or blocked by a folder of its name.
+    const QByteArray segno = QByteArray(4000, 'Z');
+    struct Caso {
+        const char *nome;
+        bool danneggiato;
+        int codice;
+    };
+    const Caso casi[] = {{"archivio danneggiato", true, ERRZIP_ESTRAZIONE},
+        {"posto occupato da una cartella", false, ERRZIP_COLLOCAZIONE}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir tmp;
+        const QString archivio = tmp.filePath(QStringLiteral("b.zip"));
+        creaZip(archivio,
+            {{QStringLiteral("a.txt"), "nuovo"}, {QStringLiteral("dati/nuovo.txt"), "nuovo"},
+                {QStringLiteral("z.txt"), segno, false, true}});
+        if (c.danneggiato) {
+            QByteArray dati = leggiFile(archivio);
+            const qsizetype dove = dati.indexOf(segno);
+            ASSERT_GT(dove, 0);
+            dati[dove + 2000] = 'Y';
+            scriviFile(archivio, dati);
+        }
+        const QString scelta = tmp.filePath(QStringLiteral("scelta"));
+        scriviFile(scelta + QStringLiteral("/a.txt"), "vecchio");
+        if (!c.danneggiato)
+            QDir().mkpath(scelta + QStringLiteral("/z.txt/dentro"));
+        const QMap<QString, QByteArray> prima = fotografia(scelta);
+
+        ErroreArchivio errore;
+        EXPECT_FALSE(Ripristino::estrai(archivio, scelta, errore));
+        EXPECT_EQ(errore.codice, c.codice) << errore.descrizione.toStdString();
+        EXPECT_EQ(fotografia(scelta), prima);
+    }
+}
