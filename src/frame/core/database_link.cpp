@@ -1,5 +1,6 @@
 #include "frame/core/database_link.h"
 
+#include "frame/core/defschema.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
 
@@ -25,14 +26,41 @@ database_link *odbpondra = nullptr;
 int database_link::attesaOccupatoMs = 10000;
 
 namespace {
+
+// The kind of a column as the registered schema describes it.
+std::optional<TipoColonna> tipoDalRegistro(const QString &schema, const QString &tabella, const QString &colonna)
+{
+    const DefCampo *campo = RegistroSchema::istanza().campo(tabella, colonna, schema);
+    if (!campo)
+        return std::nullopt;
+    switch (campo->tipo) {
+    case TipoCampo::Carattere:
+    case TipoCampo::Memo:
+        return TipoColonna::Testo;
+    case TipoCampo::Intero:
+        return TipoColonna::Intero;
+    case TipoCampo::Doppio:
+        return TipoColonna::Numero;
+    case TipoCampo::Data:
+        return TipoColonna::Data;
+    case TipoCampo::Logico:
+        return TipoColonna::Logico;
+    }
+    return std::nullopt;
+}
+
 database_link::TipoDescritto &tipiDescritti()
 {
-    static database_link::TipoDescritto descrizione;
+    static database_link::TipoDescritto descrizione = tipoDalRegistro;
     return descrizione;
 }
+
 } // namespace
 
-void database_link::impostaTipiDescritti(TipoDescritto descrizione) { tipiDescritti() = std::move(descrizione); }
+void database_link::impostaTipiDescritti(TipoDescritto descrizione)
+{
+    tipiDescritti() = descrizione ? std::move(descrizione) : TipoDescritto(tipoDalRegistro);
+}
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "frame/core/database_link.h"
+#include "frame/core/defschema.h"
 #include "frame/core/stringhe.h"
+#include "schema/core/schema.h"
 #include "testsupport/risponditorescriptato.h"
 
 #include <QCoreApplication>
@@ -702,4 +704,28 @@ TEST_P(LinkMotore, ValoriMancantiSonoVuoti)
     }
     EXPECT_EQ(r->intero(0, 0), 4);
     EXPECT_DOUBLE_EQ(r->somma("valore"), 2.5);
+}
+
+// The tables of the registered schema: dates and logicals, stored as text and integers, come
+// back as dates and logicals.
+TEST_P(LinkMotore, TipiDelloSchemaRegistrato)
+{
+    registraSchema();
+    const DefTabella *t = RegistroSchema::istanza().tabella("partmovi");
+    ASSERT_TRUE(t);
+    for (const QString &ddl : ddlCompleto(*t, GetParam(), "czelnor"))
+        ASSERT_TRUE(link_.eseguicomando(ddl)) << ddl.toStdString();
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.partmovi (id_movi, datareg, importo, contoalfa) VALUES (?, ?, ?, ?)",
+                                    {1, QDate(2012, 3, 4), 10.25, "101001"}));
+    auto r = link_.eseguiquery({"partmovi"}, {"*"}, "partmovi.id_movi = ?", std::nullopt, {1});
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->numeroColonne(), t->campi.size());
+    for (int i = 0; i < r->numeroColonne(); ++i)
+        EXPECT_EQ(r->nomeColonna(i).toLower(), t->campi[i].nome.toLower());
+    const int datareg = r->indiceColonna("datareg");
+    EXPECT_EQ(r->tipoColonna(datareg), TipoColonna::Data);
+    EXPECT_EQ(r->data(0, datareg), QDate(2012, 3, 4));
+    EXPECT_EQ(r->tipoColonna(r->indiceColonna("importo")), TipoColonna::Numero);
+    EXPECT_EQ(r->tipoColonna(r->indiceColonna("id_movi")), TipoColonna::Intero);
+    EXPECT_EQ(r->tipoColonna(r->indiceColonna("contoalfa")), TipoColonna::Testo);
 }
