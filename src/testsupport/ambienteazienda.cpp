@@ -6,7 +6,7 @@
 #include "frame/core/sc_ids.h"
 #include "frame/ui/base.h"
 #include "frame/ui/utente.h"
-#include "schema/core/linkcursori.h"
+#include "frame/core/database_link.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
 
@@ -27,7 +27,7 @@ AmbienteAzienda::AmbienteAzienda(int qualecont, int anno) : azienda(qualecont, a
     if (!odbzelnor->connettidatabase(azienda.fileAzienda(), false, false) ||
         !odbpondra->connettidatabase(azienda.fileFamiglia(), false, false))
         return;
-    if (!creaOcursorid(linkCursori()))
+    if (!creaOcursorid(odbzelnor))
         return;
     otavrin = new base;
     otavrin->qualecont = qualecont;

@@ -4,7 +4,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/errori.h"
 #include "frame/core/supercursor.h"
-#include "schema/core/linkcursori.h"
+#include "frame/core/database_link.h"
 #include "schema/core/vistaconcursore.h"
 
 namespace tavrin {
@@ -37,7 +37,7 @@ bool salvavocepiano(supercursor &pconti, bool nuova)
     CursoreVista *c = pconti.setenv();
     if (!c || c->eof() || !odbzelnor)
         return false;
-    LinkScrittura *link = linkCursori();
+    database_link *link = odbzelnor;
     if (!link->begintransaction()) {
         IOErr();
         return false;

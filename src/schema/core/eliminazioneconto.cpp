@@ -2,7 +2,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/errori.h"
 #include "frame/core/sc_tabelle.h"
-#include "schema/core/linkcursori.h"
+#include "frame/core/database_link.h"
 #include "schema/core/vistaconcursore.h"
 
 namespace tavrin {
@@ -79,7 +79,7 @@ QStringList usidelconto(const QString &id)
 
 EsitoEliminazione eliminaconto(const QString &id, QStringList *usi)
 {
-    LinkScrittura *link = linkCursori();
+    database_link *link = odbzelnor;
     if (!odbzelnor || !link->begintransaction()) {
         IOErr();
         return EsitoEliminazione::Fallito;
@@ -125,7 +125,7 @@ bool disabilitaconto(const QString &id)
     if (!v.valido() || !sc->leggirecord(0, id) || v.cursore()->eof())
         return false;
     v.cursore()->imposta(QStringLiteral("codbilcee"), QStringLiteral("DISAB"));
-    LinkScrittura *link = linkCursori();
+    database_link *link = odbzelnor;
     if (!link->begintransaction()) {
         IOErr();
         sc->restorerecord();

@@ -1,7 +1,7 @@
 #include "schema/core/vistaconcursore.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/utilita.h"
-#include "schema/core/linkcursori.h"
+#include "frame/core/database_link.h"
 
 namespace tavrin {
 
@@ -10,8 +10,8 @@ VistaConCursore::VistaConCursore(const QString &vista, const QString &classe)
     cursore_ = CursoreVista::apri(vista, NomeUnico());
     if (!cursore_)
         return;
-    sc_ = creasupercursor(linkCursori(), classe, cursore_.get());
-    valido_ = sc_ && cursore_->leggiStruttura(*linkCursori());
+    sc_ = creasupercursor(odbzelnor, classe, cursore_.get());
+    valido_ = sc_ && cursore_->leggiStruttura(*odbzelnor);
 }
 
 VistaConCursore::~VistaConCursore()

@@ -15,7 +15,7 @@
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/textedit_base.h"
 #include "frame/ui/utente.h"
-#include "schema/core/linkcursori.h"
+#include "frame/core/database_link.h"
 #include "schema/core/regoleimpostazioni.h"
 #include "schema/core/vistaconcursore.h"
 #include "schema/ui/controlliform.h"
@@ -159,7 +159,7 @@ bool IMPGEN::Init()
     cw_datigen_ = CursoreVista::apri(QStringLiteral("W_DATIGEN"), QStringLiteral("cw_datigen"));
     if (!cw_datigen_)
         return false;
-    supercursor_ = creasupercursor(linkCursori(), QStringLiteral("sc_datigen"), cw_datigen_.get());
+    supercursor_ = creasupercursor(odbzelnor, QStringLiteral("sc_datigen"), cw_datigen_.get());
     if (!supercursor_ || !static_cast<sc_datigen *>(supercursor_.get())->leggirecord() || cw_datigen_->eof())
         return false;
     if (const int n6 = campo(QStringLiteral("optnum6")).toInt(); n6 != 0)
