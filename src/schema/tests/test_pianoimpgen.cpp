@@ -5,7 +5,9 @@
 #include "schema/core/eliminazioneconto.h"
 #include "schema/ui/grigliarisultato.h"
 #include "schema/ui/impgen.h"
+#include "frame/tests/report_comune.h"
 #include "schema/tests/formimpostazioni.h"
+#include "testsupport/testopdf.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -187,6 +189,36 @@ TEST_F(PaginePiano, AggiornaDelConteggioRiclassificato)
     controllo(10, "TE1")->setText(QStringLiteral("101001"));
     QApplication::sendEvent(controllo(10, "TE1"), &uscita);
     EXPECT_TRUE(controllo(10, "TE3")->isEnabled());
+}
+
+TEST_F(PaginePiano, StampaDelloSchemaRiclassificato)
+{
+    creaReportenv();
+    tavrin::test::SceltaScriptata scelta;
+    tavrin::test::PresentatoreScriptato stampante;
+    QTemporaryDir cartella;
+    stampante.pdf = cartella.filePath(QStringLiteral("pcricl.pdf"));
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("Archivio privo di dati."));
+    controllo<butt_base>(10, "C2")->click();
+    EXPECT_EQ(scelta.chiamate, 0);
+    ASSERT_TRUE(amb.esegui(QStringLiteral("INSERT INTO czelnor.econricl (idricl, descr, riferto) VALUES "
+                                          "('200000', 'Costi', ''), ('100000', 'Ricavi', ''), "
+                                          "('201001', 'Spese di cancelleria', 'B01')")));
+    // Closing the chooser prints nothing.
+    scelta.riga = 0;
+    controllo<butt_base>(10, "C2")->click();
+    EXPECT_EQ(stampante.prompt, 0);
+    scelta.riga = 1;
+    controllo<butt_base>(10, "C2")->click();
+    ASSERT_EQ(scelta.vista.size(), 1);
+    EXPECT_EQ(scelta.vista[0].value(0), QStringLiteral("Schema del conto economico riclassificato"));
+    const QStringList pagine = tavrin::test::testoPdf(stampante.pdf);
+    ASSERT_EQ(pagine.size(), 1);
+    const QString testo = pagine[0];
+    EXPECT_LT(testo.indexOf(QStringLiteral("Ricavi")), testo.indexOf(QStringLiteral("Costi")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("Spese di cancelleria")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("B01")));
+    rilasciaReportenv();
 }
 
 } // namespace

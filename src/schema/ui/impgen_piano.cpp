@@ -4,6 +4,7 @@
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
+#include "frame/report/reportenv.h"
 #include "frame/ui/butt_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
@@ -327,6 +328,14 @@ void IMPGEN::stampricl()
         FaMyAlert(QStringLiteral("Archivio privo di dati."));
         return;
     }
+    if (!oreportenv)
+        return;
+    oreportenv->reset();
+    QList<QStringList> lista;
+    oreportenv->chiediqualereport(lista, QStringLiteral("PCRICL"));
+    if (oreportenv->param_report.isEmpty())
+        return;
+    oreportenv->stampapredefinita(*r);
 }
 
 } // namespace tavrin
