@@ -195,4 +195,35 @@ TEST_F(Codifiche, IlSelettoreDelTipo9LeggeICodiciDellAzienda)
     }
 }
 
+class CodificheDellaFamiglia : public tavrin::test::FormImpostazioni {
+protected:
+    CodificheDellaFamiglia() : FormImpostazioni(1) {}
+};
+
+TEST_F(CodificheDellaFamiglia, SolaLetturaSenzaBottoniNePagina9)
+{
+    ASSERT_TRUE(amb.valido());
+    ASSERT_TRUE(odbpondra->eseguicomando(
+        QStringLiteral("INSERT INTO zelnor.codiva (codice, descr, perc, indetr) VALUES ('04', 'Minima', 4, 0)")));
+    apri();
+    auto *iva = form->pagina(7)->findChild<QTableWidget *>(QStringLiteral("GridIva"));
+    ASSERT_EQ(iva->rowCount(), 1);
+    EXPECT_EQ(iva->item(0, 0)->text(), QStringLiteral("04"));
+    EXPECT_EQ(iva->editTriggers(), QAbstractItemView::NoEditTriggers);
+    for (const char *b : {"AggiungiIva", "ModificaIva", "AggiungiValuta", "ModificaValuta"})
+        EXPECT_FALSE(form->pagina(7)->findChild<QPushButton *>(QString::fromLatin1(b))->isEnabled()) << b;
+    EXPECT_EQ(form->pagina(7)->findChild<QLabel *>(QStringLiteral("nota"))->text(),
+              QStringLiteral("N.B.  Le codifiche sono derivate da Pondra e non sono modificabili"));
+    EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("LC9"))->isEnabled());
+    EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("LC4"))->isEnabled());
+    // The picker offers the family's codes.
+    CD_CODIVA picker;
+    suiDialoghi({[](QWidget *d) {
+        auto *g = d->findChild<GrigliaRisultato *>(QStringLiteral("Grid1"));
+        EXPECT_EQ(g->rowCount(), 1);
+        emit g->cellDoubleClicked(0, 0);
+    }});
+    EXPECT_EQ(picker.esegui().toString(), QStringLiteral("04"));
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
@@ -249,6 +250,15 @@ TEST_F(ImpostazioniCassa, LaDomandaDiChiusuraRegistraConIControlli)
     EXPECT_EQ(stored("scadgprima").toInt(), 45);
     EXPECT_EQ(stored("oktabelle").toInt(), 0);
     form.reset();
+}
+
+TEST_F(ImpostazioniCassa, CtrlWScartaSenzaDomanda)
+{
+    scrivi(2, "contocli", QStringLiteral("101001"));
+    QKeyEvent ctrlW(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);
+    QApplication::sendEvent(controllo(2, "contocli"), &ctrlW);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stored("contocli").toString(), QString());
 }
 
 TEST_F(ImpostazioniCassa, PagineSecondoIlTipo)
