@@ -20,6 +20,7 @@
 #include "schema/ui/controlliform.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QRadioButton>
 
@@ -257,7 +258,7 @@ void AGPIANOC::lasciasotto()
 
 bool AGPIANOC::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::FocusOut && nuova_) {
+    if (e->type() == QEvent::FocusOut && nuova_ && lasciato(static_cast<QFocusEvent *>(e))) {
         if (o == gruppo_)
             lasciagruppo();
         else if (o == sotto_)

@@ -4,6 +4,7 @@
 #include "frame/ui/label_base.h"
 #include "frame/ui/textedit_base.h"
 
+#include <QFocusEvent>
 #include <QRegularExpressionValidator>
 
 namespace tavrin {
@@ -41,6 +42,11 @@ textedit_base *casella(QWidget *parent, const QString &nome, int cifre)
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(cifre)), t));
     }
     return t;
+}
+
+bool lasciato(const QFocusEvent *e)
+{
+    return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
 }
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QFocusEvent;
 class QWidget;
 
 namespace tavrin {
@@ -16,5 +17,9 @@ butt_base *bottone(QWidget *parent, const QString &nome, const QString &testo);
 check_base *spunta(QWidget *parent, const QString &nome, const QString &testo);
 // A text box; with `cifre` above 0 it takes at most that many digits.
 textedit_base *casella(QWidget *parent, const QString &nome, int cifre = 0);
+
+// True when the focus left a control for another control of the program: not when a message
+// or another window merely took the activation.
+bool lasciato(const QFocusEvent *e);
 
 } // namespace tavrin

@@ -22,6 +22,7 @@
 #include "schema/ui/grigliarisultato.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -378,7 +379,7 @@ void IMPGEN::scrivicontrollo(QWidget *controllo)
 
 bool IMPGEN::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::FocusOut) {
+    if (e->type() == QEvent::FocusOut && lasciato(static_cast<QFocusEvent *>(e))) {
         if (const Legame *l = legame(o))
             lascia(*l);
         else if (o == TE1_)
