@@ -39,7 +39,8 @@ AmbienteAzienda::AmbienteAzienda(int qualecont, int anno) : azienda(qualecont, a
     odatigen = new datigen;
     odatigen->esercur = anno;
     odatigen->lasteserc = anno;
-    valido_ = odatigen->caricadatigen();
+    odatigen->caricadatigen();
+    valido_ = odatigen->datigenerali.righe() == 1;
 }
 
 AmbienteAzienda::~AmbienteAzienda()

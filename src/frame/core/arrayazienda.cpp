@@ -1,12 +1,9 @@
 #include "frame/core/arrayazienda.h"
-#include "frame/core/arrayfissi.h"
+#include "frame/core/datigen.h"
 #include "frame/core/database_link.h"
 #include "frame/core/risultato.h"
 
 namespace tavrin {
-
-Matrice array_codiva;
-Matrice arr_codiva_partita;
 
 namespace {
 
@@ -50,22 +47,6 @@ bool caricaarraycodiva(int qualecont)
     if (!r)
         return false;
     costruisciarraycodiva(*r);
-    return true;
-}
-
-bool caricaarrayvalute(int qualecont)
-{
-    auto r = leggi(qualecont, QStringLiteral("valute"), QStringLiteral("fvalute"),
-                   {QStringLiteral("nome"), QStringLiteral("simbolo"), QStringLiteral("cambio"),
-                    QStringLiteral("id_valuta")});
-    if (!r)
-        return false;
-    if (r->righe() == 0)
-        return true;
-    Matrice valute;
-    for (int i = 0; i < r->righe(); ++i)
-        valute << QVariantList{r->testo(i, 0).trimmed(), r->testo(i, 1), r->numero(i, 2), r->intero(i, 3)};
-    arrayvaluta = valute;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/core/risultato.h"
+#include "frame/core/utilita.h"
 
 #include <QDate>
 #include <QString>
@@ -39,12 +40,21 @@ public:
     // The value of a field of the settings row; invalid when the row or the field is missing.
     QVariant impostazione(const QString &campo) const;
 
-    // Re-reads the settings row of `datigen` (every field) from the company link into
-    // `datigenerali`; false, with the previous copy kept, when the query failed.
-    bool caricadatigen();
+    // Reads the settings row of `datigen` again into datigenerali (the settings form calls it
+    // after each save).
+    void caricadatigen();
 };
 
 // The company data of the run; null until the first load.
 extern datigen *odatigen;
+
+// The VAT codes (code, description, rate, non-deductible percentage) and the per-entry VAT
+// breakdown built with them, row for row.
+extern Matrice array_codiva;
+extern Matrice arr_codiva_partita;
+
+// Rebuilds arrayvaluta from the currencies of the company (or of the family for kinds 0 and
+// 1); with none it keeps its content.
+void caricaArrayValute(int qualecont);
 
 } // namespace tavrin

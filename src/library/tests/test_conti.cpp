@@ -115,7 +115,7 @@ TEST_F(Conti, ClasseDiCompetenzaECategorieDeiCespiti)
     ASSERT_TRUE(amb.esegui(QStringLiteral("INSERT INTO czelnor.catbeni (codcat, acquisto) VALUES ('C2', '101001')")));
     EXPECT_EQ(GetCodClasseCompe(QStringLiteral("101001")), QStringLiteral("A"));
     ASSERT_TRUE(amb.esegui(QStringLiteral("UPDATE czelnor.datigen SET ritsubita = '101001'")));
-    ASSERT_TRUE(odatigen->caricadatigen());
+    odatigen->caricadatigen();
     cassa = false;
     GetCodClasseCompe(QStringLiteral("101001"), &cassa);
     EXPECT_TRUE(cassa);
@@ -127,7 +127,7 @@ TEST_F(Conti, ContiDelleImpostazioni)
     ASSERT_TRUE(amb.esegui(QStringLiteral("UPDATE czelnor.datigen SET cnap = '201001', ivaven = '203001', "
                                           "ivaacq = '203002', optconto1 = '203003', ritsubita = '204001', "
                                           "riteffett = '204002', ritprevi = '204003'")));
-    ASSERT_TRUE(odatigen->caricadatigen());
+    odatigen->caricadatigen();
     EXPECT_DOUBLE_EQ(VediSeCnap(QStringLiteral("201001"), 12.5), 12.5);
     EXPECT_DOUBLE_EQ(VediSeCnap(QStringLiteral("201002"), 12.5), 0.0);
     EXPECT_DOUBLE_EQ(VediSeSpimp(QStringLiteral(""), 12.5), 0.0);  // blank setting

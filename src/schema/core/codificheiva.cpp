@@ -1,5 +1,6 @@
 #include "schema/core/codificheiva.h"
 #include "frame/core/arrayazienda.h"
+#include "frame/core/datigen.h"
 #include "frame/core/cursorevista.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
@@ -65,7 +66,7 @@ bool salvavalute(supercursor &sc, int qualecont)
     const bool ok = salvalista(
         sc, [](const CursoreVista &c, int i) { return controllavaluta(c.valore(i, QStringLiteral("cambio")).toDouble()); });
     if (ok)
-        caricaarrayvalute(qualecont);
+        caricaArrayValute(qualecont);
     return ok;
 }
 

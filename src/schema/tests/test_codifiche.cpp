@@ -1,6 +1,7 @@
 #include "frame/core/arrayazienda.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
 #include "frame/core/stringhe.h"
 #include "frame/ui/butt_base.h"
 #include "frame/ui/textedit_base.h"
