@@ -38,10 +38,8 @@ bool salvavocepiano(supercursor &pconti, bool nuova)
     if (!c || c->eof() || !odbzelnor)
         return false;
     database_link *link = odbzelnor;
-    if (!link->begintransaction()) {
-        IOErr();
+    if (!link->begintransaction())
         return false;
-    }
     bool ok = true;
     if (nuova) {
         const QString id = CreaIDConto(c->valore(QStringLiteral("gruppo")).toInt(),

@@ -80,10 +80,9 @@ QStringList usidelconto(const QString &id)
 EsitoEliminazione eliminaconto(const QString &id, QStringList *usi)
 {
     database_link *link = odbzelnor;
-    if (!odbzelnor || !link->begintransaction()) {
-        IOErr();
+    // A busy table the user gave up on, or an error the link has already shown.
+    if (!odbzelnor || !link->begintransaction())
         return EsitoEliminazione::Fallito;
-    }
     const QStringList trovati = usidelconto(id);
     if (usi)
         *usi = trovati;
@@ -127,7 +126,6 @@ bool disabilitaconto(const QString &id)
     v.cursore()->imposta(QStringLiteral("codbilcee"), QStringLiteral("DISAB"));
     database_link *link = odbzelnor;
     if (!link->begintransaction()) {
-        IOErr();
         sc->restorerecord();
         return false;
     }
