@@ -1,9 +1,10 @@
 #include "frame/core/cursorevista.h"
 #include "frame/core/errori.h"
-#include "frame/core/linkscrittura.h"
+#include "frame/core/database_link.h"
 
 #include <QDate>
 #include <QSqlField>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -55,6 +56,13 @@ QString testoDi(const QVariant &v)
 }
 
 } // namespace
+
+int registraErroreSql(const database_link &link, const QSqlError &errore)
+{
+    const ErroreMotore e = link.mappaErrore(errore);
+    impostaErrore(e);
+    return e.numero;
+}
 
 CursoreVista::CursoreVista(const DefVista &vista, const QString &nome)
     : vista_(vista), nome_(nome.isEmpty() ? vista.nome.toLower() : nome), dati_(std::make_shared<Dati>())
@@ -138,11 +146,11 @@ bool CursoreVista::impostaColonne(const QSqlRecord &record)
     return true;
 }
 
-bool CursoreVista::leggiStruttura(LinkScrittura &link)
+bool CursoreVista::leggiStruttura(database_link &link)
 {
-    QSqlQuery q(link.connessione());
+    QSqlQuery q(link.connessioneSql());
     if (!q.exec(testoSelect(true))) {
-        link.registraErrore(q.lastError());
+        registraErroreSql(link, q.lastError());
         return false;
     }
     impostaColonne(q.record());
@@ -150,18 +158,18 @@ bool CursoreVista::leggiStruttura(LinkScrittura &link)
     return true;
 }
 
-bool CursoreVista::requery(LinkScrittura &link)
+bool CursoreVista::requery(database_link &link)
 {
-    QSqlQuery q(link.connessione());
+    QSqlQuery q(link.connessioneSql());
     q.setForwardOnly(true);
     if (!q.prepare(testoQuery())) {
-        link.registraErrore(q.lastError());
+        registraErroreSql(link, q.lastError());
         return false;
     }
     for (const QVariant &v : valoriParametri())
         q.addBindValue(v);
     if (!q.exec()) {
-        link.registraErrore(q.lastError());
+        registraErroreSql(link, q.lastError());
         return false;
     }
     impostaColonne(q.record());
@@ -382,10 +390,10 @@ bool CursoreVista::qualcosaCambiato() const
     return false;
 }
 
-bool CursoreVista::esegui(LinkScrittura &link, const QString &sql, const QVariantList &valori, int &toccate,
+bool CursoreVista::esegui(database_link &link, const QString &sql, const QVariantList &valori, int &toccate,
                           int &errore)
 {
-    const QSqlDatabase db = link.connessione();
+    const QSqlDatabase db = link.connessioneSql();
     if (connessionePreparate_ != db.connectionName()) {
         preparate_.clear();
         connessionePreparate_ = db.connectionName();
@@ -394,7 +402,7 @@ bool CursoreVista::esegui(LinkScrittura &link, const QString &sql, const QVarian
     if (!q) {
         q = std::make_shared<QSqlQuery>(db);
         if (!q->prepare(sql)) {
-            errore = link.registraErrore(q->lastError());
+            errore = registraErroreSql(link, q->lastError());
             q.reset();
             preparate_.remove(sql);
             return false;
@@ -403,7 +411,7 @@ bool CursoreVista::esegui(LinkScrittura &link, const QString &sql, const QVarian
     for (int i = 0; i < valori.size(); ++i)
         q->bindValue(i, valori.at(i));
     if (!q->exec()) {
-        errore = link.registraErrore(q->lastError());
+        errore = registraErroreSql(link, q->lastError());
         q->finish();
         return false;
     }
@@ -412,7 +420,7 @@ bool CursoreVista::esegui(LinkScrittura &link, const QString &sql, const QVarian
     return true;
 }
 
-bool CursoreVista::scriviRiga(LinkScrittura &link, Riga &r, bool forza, bool &scritta, int &errore)
+bool CursoreVista::scriviRiga(database_link &link, Riga &r, bool forza, bool &scritta, int &errore)
 {
     scritta = false;
     // What the table holds now, as far as this buffer knows it.
@@ -480,13 +488,13 @@ bool CursoreVista::scriviRiga(LinkScrittura &link, Riga &r, bool forza, bool &sc
     return true;
 }
 
-bool CursoreVista::scrivi(LinkScrittura &link, const QList<int> &righe, bool forza, int &errore)
+bool CursoreVista::scrivi(database_link &link, const QList<int> &righe, bool forza, int &errore)
 {
     errore = ERR_NESSUNO;
-    QSqlDatabase db = link.connessione();
+    QSqlDatabase db = link.connessioneSql();
     QSqlQuery sp(db);
     if (!sp.exec(QStringLiteral("SAVEPOINT ") + savepoint)) {
-        errore = link.registraErrore(sp.lastError());
+        errore = registraErroreSql(link, sp.lastError());
         return false;
     }
     std::vector<int> scritte;
@@ -511,7 +519,7 @@ bool CursoreVista::scrivi(LinkScrittura &link, const QList<int> &righe, bool for
         return false;
     }
     if (!sp.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint)) {
-        errore = link.registraErrore(sp.lastError());
+        errore = registraErroreSql(link, sp.lastError());
         return false;
     }
     if (scritte.empty())
@@ -532,7 +540,7 @@ bool CursoreVista::scrivi(LinkScrittura &link, const QList<int> &righe, bool for
     return true;
 }
 
-bool CursoreVista::scriviTutto(LinkScrittura &link, bool forza, int &errore)
+bool CursoreVista::scriviTutto(database_link &link, bool forza, int &errore)
 {
     QList<int> tutte;
     for (int i = 0; i < righe(); ++i)

@@ -494,6 +494,7 @@ bool database_link::commit()
     if (soloRollback_) {
         soloRollback_ = false;
         sql(QStringLiteral("ROLLBACK"), ignorato);
+        chiudiTransazione(false);
         return false;
     }
     const bool ok = eseguiPasso(QStringLiteral("commit"), [&](QSqlError &e) { return sql(QStringLiteral("COMMIT"), e); });
@@ -502,9 +503,25 @@ bool database_link::commit()
         // the transaction open after a refused COMMIT; PostgreSQL has already ended it).
         if (transazioneAperta())
             sql(QStringLiteral("ROLLBACK"), ignorato);
+        chiudiTransazione(false);
         return false;
     }
+    chiudiTransazione(true);
     return lasterror_ == 0;
+}
+
+void database_link::allaChiusura(std::function<void(bool)> esito)
+{
+    if (txnlevel_ > 0)
+        alTermine_.push_back(std::move(esito));
+}
+
+void database_link::chiudiTransazione(bool commit)
+{
+    std::vector<std::function<void(bool)>> chiamate;
+    chiamate.swap(alTermine_);
+    for (auto &c : chiamate)
+        c(commit);
 }
 
 void database_link::rollback()
@@ -524,6 +541,7 @@ void database_link::rollback()
         if (clientserver_)
             IOErr();
     }
+    chiudiTransazione(false);
 }
 
 void database_link::abort()
@@ -534,6 +552,7 @@ void database_link::abort()
     soloRollback_ = false;
     QSqlError ignorato;
     sql(QStringLiteral("ROLLBACK"), ignorato);
+    chiudiTransazione(false);
 }
 
 // ---- queries

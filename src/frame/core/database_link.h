@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSqlError;
 class QSqlQuery;
@@ -71,6 +72,11 @@ public:
     bool commit();
     void rollback();
     void abort();
+    // Runs `esito(true)` once the open transaction is committed at its outermost level, or
+    // `esito(false)` once it ends otherwise (outermost rollback, abort, a refused or
+    // rollback-only commit, disconnection), so that a record cursor accepts the rows it wrote
+    // only when they are in the database. Outside a transaction it does nothing.
+    void allaChiusura(std::function<void(bool)> esito);
 
     // The SELECT text built from the arrays; no ordering when `ordinamento` is not given.
     QString creaquery(const QStringList &tabelle, const QStringList &campi,
@@ -129,6 +135,7 @@ private:
     bool protetto(const Passo &passo, QSqlError &errore);
     bool sql(const QString &testo, QSqlError &errore);
     void registraErrore(const ErroreMotore &e);
+    void chiudiTransazione(bool commit);
     bool apriSQLite(const QString &percorso, bool esclusivo);
     bool apriPostgreSQL();
     void chiudiConnessione();
@@ -147,6 +154,7 @@ private:
     QString connessione_;
     QString nomedatabase_;
     bool soloRollback_ = false;
+    std::vector<std::function<void(bool)>> alTermine_;  // run when the open transaction ends
     QString nomeConnessione_;  // the QSqlDatabase connection name; "" when closed
     QHash<quint64, TipoColonna> tipiCatalogo_;  // PostgreSQL: (table oid, column) → kind
 };

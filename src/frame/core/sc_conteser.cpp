@@ -2,12 +2,13 @@
 #include "frame/core/cursorevista.h"
 #include "frame/core/errori.h"
 #include "frame/core/globali.h"
-#include "frame/core/linkscrittura.h"
+#include "frame/core/database_link.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/numeri.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/stringhe.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace tavrin {
@@ -71,12 +72,12 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
     lasterror = 0;
     if (!parentdblink)
         return false;
-    LinkScrittura &link = *parentdblink;
+    database_link &link = *parentdblink;
     if (!link.begintransaction()) {
-        lasterror = ErrNum();
+        lasterror = link.lasterror();
         return false;
     }
-    const QSqlDatabase db = link.connessione();
+    const QSqlDatabase db = link.connessioneSql();
     const QVariantList importiArrotondati = valoriImporti(importi);
     const QString contoScritto = conto.trimmed();
     bool esito = false;
@@ -114,13 +115,11 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
         }
         int errore = 0;
         if (!ok && !idMancante)
-            errore = link.registraErrore(q.lastError());
+            errore = registraErroreSql(link, q.lastError());
         QSqlQuery fine(db);
         if (ok) {
             fine.exec(QStringLiteral("RELEASE SAVEPOINT sc_importi"));
             esito = link.commit();
-            if (!esito && ErrNum() != 0)
-                IOErr();
             break;
         }
         const ErroreMotore salvato = ultimoErrore();

@@ -10,7 +10,7 @@ namespace {
 class CursoreVistaTest : public AziendaCursori {
 protected:
     // Writes the given rows of a cursor in a transaction of its own; answers the error number.
-    int salva(CursoreVista &c, LinkProva &l, bool forza = false)
+    int salva(CursoreVista &c, database_link &l, bool forza = false)
     {
         EXPECT_TRUE(l.begintransaction());
         int errore = 0;

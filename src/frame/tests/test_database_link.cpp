@@ -1,5 +1,6 @@
 #include "frame/core/database_link.h"
 #include "frame/core/stringhe.h"
+#include "testsupport/databaseprova.h"
 #include "testsupport/risponditorescriptato.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <functional>
 
 using namespace tavrin;
+using tavrin::test::DatabasePostgresProva;
 using tavrin::test::RisponditoreScriptato;
 
 namespace {
@@ -22,71 +24,6 @@ bool creaFileVuoto(const QString &percorso)
     QFile f(percorso);
     return f.open(QIODevice::WriteOnly);
 }
-
-// A PostgreSQL database of its own for one test, reached through a libpq service written in a
-// service file of the test's folder. The server comes from PGHOST, PGPORT and PGUSER.
-class DatabaseServerProva {
-public:
-    explicit DatabaseServerProva(const QString &cartella)
-    {
-        static int contatore = 0;
-        nome_ = QStringLiteral("tavrin_prova_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contatore);
-        servizio_ = nome_;
-        QFile f(cartella + QStringLiteral("/pg_service.conf"));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-            return;
-        QString testo = QStringLiteral("[%1]\n").arg(servizio_);
-        testo += QStringLiteral("host=%1\n").arg(qEnvironmentVariable("PGHOST"));
-        if (!qEnvironmentVariableIsEmpty("PGPORT"))
-            testo += QStringLiteral("port=%1\n").arg(qEnvironmentVariable("PGPORT"));
-        if (!qEnvironmentVariableIsEmpty("PGUSER"))
-            testo += QStringLiteral("user=%1\n").arg(qEnvironmentVariable("PGUSER"));
-        testo += QStringLiteral("dbname=%1\n").arg(nome_);
-        f.write(testo.toUtf8());
-        f.close();
-        qputenv("PGSERVICEFILE", f.fileName().toLocal8Bit());
-        pronto_ = amministra(QStringLiteral("CREATE DATABASE ") + nome_);
-    }
-    ~DatabaseServerProva()
-    {
-        if (pronto_)
-            amministra(QStringLiteral("DROP DATABASE IF EXISTS ") + nome_ + QStringLiteral(" WITH (FORCE)"));
-    }
-    bool pronto() const { return pronto_; }
-    const QString &servizio() const { return servizio_; }
-    const QString &errore() const { return errore_; }
-
-private:
-    bool amministra(const QString &istruzione)
-    {
-        const QString conn = QStringLiteral("amministrazione_") + nome_;
-        bool ok = false;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
-            db.setHostName(qEnvironmentVariable("PGHOST"));
-            if (!qEnvironmentVariableIsEmpty("PGPORT"))
-                db.setPort(qEnvironmentVariable("PGPORT").toInt());
-            db.setUserName(qEnvironmentVariable("PGUSER"));
-            db.setDatabaseName(qEnvironmentVariableIsEmpty("PGDATABASE") ? QStringLiteral("postgres")
-                                                                         : qEnvironmentVariable("PGDATABASE"));
-            if (db.open()) {
-                QSqlQuery q(db);
-                ok = q.exec(istruzione);
-                if (!ok)
-                    errore_ = q.lastError().text();
-            } else {
-                errore_ = db.lastError().text();
-            }
-        }
-        QSqlDatabase::removeDatabase(conn);
-        return ok;
-    }
-
-    QString nome_;
-    QString servizio_;
-    QString errore_;
-    bool pronto_ = false;
-};
 
 // A responder that runs an action at the first message and answers "S".
 class RisponditoreAzione : public RisponditoreAvvisi {
@@ -127,8 +64,8 @@ protected:
         } else {
             ASSERT_FALSE(qEnvironmentVariableIsEmpty("PGHOST"))
                 << "PGHOST non impostato: i test PostgreSQL richiedono un server (./test ne avvia uno)";
-            server_ = std::make_unique<DatabaseServerProva>(dir_.path());
-            ASSERT_TRUE(server_->pronto()) << server_->errore().toStdString();
+            server_ = std::make_unique<DatabasePostgresProva>();
+            ASSERT_TRUE(server_->valido()) << server_->errore().toStdString();
         }
         ASSERT_TRUE(apri(link_));
         if (GetParam() == Motore::PostgreSQL) {
@@ -168,7 +105,7 @@ protected:
 
     QTemporaryDir dir_;
     QString percorso_;
-    std::unique_ptr<DatabaseServerProva> server_;
+    std::unique_ptr<DatabasePostgresProva> server_;
     database_link link_;
     database_link altro_;
     RisponditoreScriptato avvisi_;
@@ -627,8 +564,8 @@ TEST(DatabaseLink, ServizioPostgreSQLSconosciuto)
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("PGHOST"))
         << "PGHOST non impostato: i test PostgreSQL richiedono un server (./test ne avvia uno)";
     QTemporaryDir dir;
-    DatabaseServerProva server(dir.path());
-    ASSERT_TRUE(server.pronto()) << server.errore().toStdString();
+    DatabasePostgresProva server;
+    ASSERT_TRUE(server.valido()) << server.errore().toStdString();
     RisponditoreScriptato avvisi;
     avvisi.poi("S", msg("msg_odbcerrno"));
     database_link l;

@@ -2,7 +2,7 @@
 // counter, or posts relative amounts to the running totals, on a shared company database, and
 // prints what it received or posted, one line each.
 //
-//   concorrenza_cursori (--sqlite FILE | --pg DATABASE) (--ids | --totali) SEME GIRI
+//   concorrenza_cursori (--sqlite FILE | --pg SERVICE) (--ids | --totali) SEME GIRI
 //
 // --ids:    prints "primo quanti" for every block of 1 to 9 ids taken from "partmovi".
 // --totali: prints "riga centesimi" for every amount posted to the account "10100<riga>" of 2012.
@@ -10,7 +10,7 @@
 #include "frame/core/sc_ids.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
-#include "testsupport/linkprova.h"
+#include "frame/core/database_link.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -26,9 +26,10 @@ int main(int argc, char **argv)
         return 2;
     registraSchema();
     registraViste();
-    std::unique_ptr<test::LinkProva> link =
-        a[1] == QLatin1String("--pg") ? test::LinkProva::postgres(a[2]) : test::LinkProva::sqlite(a[2]);
-    if (!link->aperto() || !creaOcursorid(link.get()))
+    auto link = std::make_unique<database_link>();
+    const bool pg = a[1] == QLatin1String("--pg");
+    if (!link->connettidatabase(pg ? QString() : a[2], false, pg, pg ? a[2] : QString()) ||
+        !creaOcursorid(link.get()))
         return 3;
     QRandomGenerator caso(a[4].toUInt());
     const int giri = a[5].toInt();
