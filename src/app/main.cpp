@@ -1,3 +1,8 @@
+#include "frame/ui/formframe.h"
 #include "frame/ui/programma.h"
 
-int main(int argc, char **argv) { return tavrin::eseguiProgramma(argc, argv); }
+int main(int argc, char **argv)
+{
+    tavrin::registraFormFrame();
+    return tavrin::eseguiProgramma(argc, argv);
+}
