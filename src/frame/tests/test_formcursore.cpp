@@ -19,7 +19,7 @@ namespace {
 // A chart-of-accounts card: one row of `pconti` through its record cursor.
 class SchedaConto : public form_base {
 public:
-    SchedaConto(LinkScrittura *link, const QString &id) : form_base(false)
+    SchedaConto(database_link *link, const QString &id) : form_base(false)
     {
         setObjectName(QStringLiteral("SCHEDACONTO"));
         descr = new textedit_base;
@@ -97,7 +97,10 @@ TEST_F(FormSuCursore, ChiusuraConModificheRegistraONonRegistra)
 
 TEST_F(FormSuCursore, RegistraCheFallissePerArchivioOccupatoTieneLeModifiche)
 {
-    auto breve = LinkProva::sqlite(file(), 50, false);  // a short wait, the lock met at the write
+    const int attesa = database_link::attesaOccupatoMs;
+    database_link::attesaOccupatoMs = 50;  // a short wait
+    auto breve = apriAziendaSQLite(file());
+    database_link::attesaOccupatoMs = attesa;
     SchedaConto s(breve.get(), QStringLiteral("101001"));
     ASSERT_TRUE(s.apri());
     QApplication::setActiveWindow(&s);
@@ -106,7 +109,7 @@ TEST_F(FormSuCursore, RegistraCheFallissePerArchivioOccupatoTieneLeModifiche)
 
     // Another workstation holds the company file.
     auto altra = altraPostazione();
-    QSqlQuery blocco(altra->connessione());
+    QSqlQuery blocco(altra->connessioneSql());
     ASSERT_TRUE(blocco.exec(QStringLiteral("BEGIN EXCLUSIVE")));
     {
         RisponditoreScriptato r;
