@@ -110,6 +110,25 @@ TEST_F(Menu, SeiPadConLettereDAccessoEVociInOrdine)
     EXPECT_EQ(voci("Archivio").size(), 17);
 }
 
+TEST_F(Menu, IComandiDiModificaAgisconoSulControlloDiTesto)
+{
+    costruisci(1);
+    QLineEdit testo;
+    testo.setText(QStringLiteral("Rossi"));
+    testo.show();
+    testo.setFocus();
+    QApplication::setActiveWindow(&testo);
+    QApplication::processEvents();
+    voce("Modifica", 8)->trigger();  // Seleziona Tutto
+    EXPECT_EQ(testo.selectedText(), QStringLiteral("Rossi"));
+    voce("Modifica", 3)->trigger();  // Taglia
+    EXPECT_TRUE(testo.text().isEmpty());
+    voce("Modifica", 5)->trigger();  // Incolla
+    EXPECT_EQ(testo.text(), QStringLiteral("Rossi"));
+    voce("Modifica", 1)->trigger();  // Annulla
+    EXPECT_TRUE(testo.text().isEmpty());
+}
+
 TEST_F(Menu, TipoDiContabilita)
 {
     for (int tipo : {0, 1, 2, 3, 5, 8, 9}) {

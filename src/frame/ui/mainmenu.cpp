@@ -206,6 +206,7 @@ void padModifica(QMenuBar *barra)
             QObject::connect(a, &QAction::triggered, a, [comando] { modifica(comando); });
         }
         a->setObjectName(QStringLiteral("Modifica_%1").arg(n));
+        a->setData(n);
     }
 }
 
