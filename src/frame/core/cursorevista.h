@@ -159,13 +159,13 @@ private:
                 int &errore);
     bool scriviRiga(database_link &link, Riga &riga, bool forza, bool &scritta, int &errore);
     void chiusura(bool commit, const std::vector<quint64> &uid);
-    int cerca(quint64 uid) const;
 
     DefVista vista_;
     QString nome_;
     bool aperto_ = true;
     std::vector<Colonna> colonne_;
     QHash<QString, int> perNome_;
+    QString testoInsert_;  // the INSERT of a new row, built once
     std::shared_ptr<Dati> dati_;
     int corrente_ = 0;
     // Prepared statements by text, for one connection.

@@ -81,6 +81,7 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
     const QVariantList importiArrotondati = valoriImporti(importi);
     const QString contoScritto = conto.trimmed();
     bool esito = false;
+    int creazioni = 0;
     for (;;) {
         QSqlQuery q(db);
         bool ok = q.exec(QStringLiteral("SAVEPOINT sc_importi"));
@@ -127,12 +128,12 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
         fine.exec(QStringLiteral("RELEASE SAVEPOINT sc_importi"));
         impostaErrore(salvato);
         lasterror = errore;
-        if (errore == ERR_INDICEUNIVOCO)
+        if (errore == ERR_INDICEUNIVOCO && ++creazioni < 3)
             continue;  // another workstation created the row meanwhile: add to it
         if (erroreOccupato(errore) && FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) == QLatin1String("S"))
             continue;
         if (errore != 0 && !erroreOccupato(errore))
-            IOErr();
+            IOErr();  // no question has been asked about it
         link.rollback();
         break;
     }

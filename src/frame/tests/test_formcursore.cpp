@@ -97,8 +97,9 @@ TEST_F(FormSuCursore, ChiusuraConModificheRegistraONonRegistra)
 
 TEST_F(FormSuCursore, RegistraCheFallissePerArchivioOccupatoTieneLeModifiche)
 {
+    // A short wait for the lock.
     const int attesa = database_link::attesaOccupatoMs;
-    database_link::attesaOccupatoMs = 50;  // a short wait
+    database_link::attesaOccupatoMs = 50;
     auto breve = apriAziendaSQLite(file());
     database_link::attesaOccupatoMs = attesa;
     SchedaConto s(breve.get(), QStringLiteral("101001"));

@@ -9,6 +9,7 @@
 #include "frame/core/errori.h"
 #include "frame/core/sc_conteser.h"
 #include "frame/core/sc_ids.h"
+#include "frame/core/stringhe.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
 #include "frame/core/database_link.h"
@@ -24,6 +25,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() != 6)
+        return 2;
+    // The message texts, so that every question gets its default answer (retry when busy).
+    QString errore;
+    if (!caricastringhe(QStringLiteral(TAVRIN_SOURCE_SHARE "/stringhe.tsv"), errore))
         return 2;
     registraSchema();
     registraViste();
