@@ -12,6 +12,7 @@
 #include "frame/ui/qualepag.h"
 #include "frame/ui/textedit_base.h"
 #include "frame/ui/utente.h"
+#include "frame/ui/zelshape.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -70,6 +71,8 @@ UTE::UTE(bool llmodal, bool llreadonly, bool llnuovo, QWidget *parent)
     aggiungicomandopagina(QStringLiteral("Visualizza"), [this] { return visualizza(); });
     aggiungicomandopagina(QStringLiteral("Nuovo"), [this] { return nuovo(); });
     comando(QStringLiteral("Elimina"))->setEnabled(false);
+    // The page indicator holds the longest page caption.
+    S4->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("  Visualizza  ")) + 40);
 
     // The list page.
     griglia_->setObjectName(QStringLiteral("Grid1"));
