@@ -1,3 +1,8 @@
 #include "frame/ui/programma.h"
+#include "schema/ui/formmanutenzione.h"
 
-int main(int argc, char **argv) { return tavrin::eseguiProgramma(argc, argv); }
+int main(int argc, char **argv)
+{
+    tavrin::registraFormManutenzione();
+    return tavrin::eseguiProgramma(argc, argv);
+}
