@@ -1,5 +1,6 @@
 #include "frame/core/database_link.h"
 
+#include "frame/core/defschema.h"
 #include "frame/core/marcamanutenzione.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
@@ -26,14 +27,41 @@ database_link *odbpondra = nullptr;
 int database_link::attesaOccupatoMs = 10000;
 
 namespace {
+
+// The kind of a column as the registered schema describes it.
+std::optional<TipoColonna> tipoDalRegistro(const QString &schema, const QString &tabella, const QString &colonna)
+{
+    const DefCampo *campo = RegistroSchema::istanza().campo(tabella, colonna, schema);
+    if (!campo)
+        return std::nullopt;
+    switch (campo->tipo) {
+    case TipoCampo::Carattere:
+    case TipoCampo::Memo:
+        return TipoColonna::Testo;
+    case TipoCampo::Intero:
+        return TipoColonna::Intero;
+    case TipoCampo::Doppio:
+        return TipoColonna::Numero;
+    case TipoCampo::Data:
+        return TipoColonna::Data;
+    case TipoCampo::Logico:
+        return TipoColonna::Logico;
+    }
+    return std::nullopt;
+}
+
 database_link::TipoDescritto &tipiDescritti()
 {
-    static database_link::TipoDescritto descrizione;
+    static database_link::TipoDescritto descrizione = tipoDalRegistro;
     return descrizione;
 }
+
 } // namespace
 
-void database_link::impostaTipiDescritti(TipoDescritto descrizione) { tipiDescritti() = std::move(descrizione); }
+void database_link::impostaTipiDescritti(TipoDescritto descrizione)
+{
+    tipiDescritti() = descrizione ? std::move(descrizione) : TipoDescritto(tipoDalRegistro);
+}
 
 namespace {
 
@@ -127,6 +155,65 @@ TipoColonna tipoDaMeta(int id)
         return TipoColonna::Testo;
     }
 }
+
+// Reads an SQLite result: the first row from the query, which has already stepped to it; the
+// others straight from the statement, without building a QVariant for every value.
+class LettoreSQLite : public LettoreRighe {
+public:
+    LettoreSQLite(QSqlQuery &q, sqlite3_stmt *stmt) : q_(q), stmt_(stmt) {}
+
+    bool prossima() override
+    {
+        if (primaRiga_) {
+            primaRiga_ = false;
+            return q_.next();
+        }
+        if (esito_ != SQLITE_ROW)
+            return false;
+        daQuery_ = false;
+        esito_ = sqlite3_step(stmt_);
+        return esito_ == SQLITE_ROW;
+    }
+    QString testo(int k) override
+    {
+        if (daQuery_)
+            return q_.value(k).toString();
+        const void *p = sqlite3_column_text16(stmt_, k);
+        return p ? QString(static_cast<const QChar *>(p), sqlite3_column_bytes16(stmt_, k) / 2) : QString();
+    }
+    qint64 intero(int k) override { return daQuery_ ? q_.value(k).toLongLong() : sqlite3_column_int64(stmt_, k); }
+    double numero(int k) override { return daQuery_ ? q_.value(k).toDouble() : sqlite3_column_double(stmt_, k); }
+    QDate data(int k) override
+    {
+        if (daQuery_)
+            return convertiValore(q_.value(k), TipoColonna::Data).toDate();
+        const void *p = sqlite3_column_text16(stmt_, k);
+        return p ? dataDaTesto(QStringView(static_cast<const QChar *>(p), sqlite3_column_bytes16(stmt_, k) / 2)) : QDate();
+    }
+    bool logico(int k) override
+    {
+        if (daQuery_)
+            return convertiValore(q_.value(k), TipoColonna::Logico).toBool();
+        return sqlite3_column_int64(stmt_, k) != 0;
+    }
+    // The engine's error when the rows stopped before the end.
+    bool fallito(QSqlError &errore) const
+    {
+        if (daQuery_ || esito_ == SQLITE_DONE)
+            return false;
+        errore = QSqlError(QStringLiteral("Lettura delle righe non riuscita"),
+                           QString::fromUtf8(sqlite3_errstr(esito_)), QSqlError::StatementError,
+                           QString::number(esito_));
+        return true;
+    }
+
+private:
+    QSqlQuery &q_;
+    sqlite3_stmt *stmt_;
+    bool primaRiga_ = true;
+    bool daQuery_ = true;
+    int esito_ = SQLITE_ROW;
+};
 
 // The quoted name in an engine's message ("… unique constraint "t_pkey"", "… failed: t.a").
 QString nomeDaMessaggio(const QString &testo)
@@ -613,21 +700,30 @@ std::unique_ptr<Risultato> database_link::esegui(const QString &istruzione, cons
         const QSqlRecord rec = q.record();
         QList<ColonnaRisultato> colonne;
         colonne.reserve(rec.count());
+        sqlite3_stmt *stmt = nullptr;
         if (motore() == Motore::SQLite) {
-            auto *stmt = puntatoreDa<sqlite3_stmt>(q.result()->handle(), "sqlite3_stmt*");
+            stmt = puntatoreDa<sqlite3_stmt>(q.result()->handle(), "sqlite3_stmt*");
             for (int i = 0; i < rec.count(); ++i)
                 colonne.append({rec.fieldName(i), tipoSQLite(stmt, i, rec.field(i).metaType().id())});
         } else {
             tipiPostgreSQL(q, colonne, daCercare);
         }
         risultato = std::make_unique<Risultato>(nome, colonne);
-        risultato->caricaDaQuery(q);
-        if (q.lastError().isValid()) {
-            errore = q.lastError();
-            risultato.reset();
-            return false;
+        bool fallito = false;
+        if (stmt) {
+            LettoreSQLite lettore(q, stmt);
+            risultato->carica(lettore);
+            fallito = lettore.fallito(errore);
+        } else {
+            risultato->caricaDaQuery(q);
         }
-        return true;
+        if (!fallito && q.lastError().isValid()) {
+            errore = q.lastError();
+            fallito = true;
+        }
+        if (fallito)
+            risultato.reset();
+        return !fallito;
     });
     if (!ok)
         return nullptr;

@@ -25,7 +25,7 @@ namespace tavrin {
 // program's error numbers.
 //
 // Column kinds of a result. A column read straight from a table takes the kind that the
-// schema's description gives it (see impostaTipiDescritti). Otherwise: on SQLite the declared
+// schema's description gives it (RegistroSchema, see impostaTipiDescritti). Otherwise: on SQLite the declared
 // type of the column (DATE → date, LOGICAL or BOOL… → logical, INT… → integer,
 // REAL/DOUBLE/FLOAT/NUMERIC/DECIMAL → number, anything else text); on PostgreSQL the column's
 // type, or the name of its domain when it has one (a domain "data" over text is a date,
@@ -112,8 +112,8 @@ public:
     ErroreMotore mappaErrore(const QSqlError &errore, const QString &parametro = QString()) const;
 
     // The schema's description of table columns: the kind of `colonna` of `tabella` in
-    // `schema`, or nullopt for a column it does not describe. One for the process; empty
-    // leaves the kinds to the engine's declared types.
+    // `schema`, or nullopt for a column it does not describe. One for the process; by default
+    // (and when reset with an empty function) the tables of RegistroSchema.
     using TipoDescritto = std::function<std::optional<TipoColonna>(
         const QString &schema, const QString &tabella, const QString &colonna)>;
     static void impostaTipiDescritti(TipoDescritto descrizione);

@@ -1,5 +1,7 @@
 #include "frame/core/database_link.h"
+#include "frame/core/defschema.h"
 #include "frame/core/stringhe.h"
+#include "schema/core/schema.h"
 #include "testsupport/risponditorescriptato.h"
 
 #include <QCoreApplication>
@@ -676,4 +678,54 @@ TEST_P(LinkMotore, TipiDallaDescrizioneDelloSchema)
     EXPECT_FALSE(r->logico(0, 0));
     EXPECT_EQ(r->data(1, 1), QDate(2024, 1, 1));
     EXPECT_TRUE(r->logico(1, 0));
+}
+
+// Values missing from an outer join read as the empty values, on the first row and on later
+// ones alike.
+TEST_P(LinkMotore, ValoriMancantiSonoVuoti)
+{
+    creaTabellaNomi();
+    ASSERT_TRUE(link_.eseguicomando("CREATE TABLE czelnor.importi (id integer NOT NULL DEFAULT 0, "
+                                    "valore double precision NOT NULL DEFAULT 0, nota varchar(10) NOT NULL DEFAULT '')"));
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (?, ?)", {i, QString("n%1").arg(i)}));
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.importi (id, valore, nota) VALUES (2, 2.5, 'due')"));
+    QString nome;
+    auto r = link_.eseguiquery2("SELECT n.id, i.valore, i.nota, i.id AS altro FROM czelnor.nomi n "
+                                "LEFT JOIN czelnor.importi i ON i.id = n.id ORDER BY n.id DESC",
+                                nome);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->righe(), 4);
+    for (int riga = 0; riga < 4; ++riga) {
+        const bool conImporto = r->intero(riga, 0) == 2;
+        EXPECT_EQ(r->valore(riga, 1).toDouble(), conImporto ? 2.5 : 0.0) << riga;
+        EXPECT_EQ(r->valore(riga, 2).toString(), conImporto ? "due" : "") << riga;
+        EXPECT_EQ(r->valore(riga, 3).toLongLong(), conImporto ? 2 : 0) << riga;
+    }
+    EXPECT_EQ(r->intero(0, 0), 4);
+    EXPECT_DOUBLE_EQ(r->somma("valore"), 2.5);
+}
+
+// The tables of the registered schema: dates and logicals, stored as text and integers, come
+// back as dates and logicals.
+TEST_P(LinkMotore, TipiDelloSchemaRegistrato)
+{
+    registraSchema();
+    const DefTabella *t = RegistroSchema::istanza().tabella("partmovi");
+    ASSERT_TRUE(t);
+    for (const QString &ddl : ddlCompleto(*t, GetParam(), "czelnor"))
+        ASSERT_TRUE(link_.eseguicomando(ddl)) << ddl.toStdString();
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.partmovi (id_movi, datareg, importo, contoalfa) VALUES (?, ?, ?, ?)",
+                                    {1, QDate(2012, 3, 4), 10.25, "101001"}));
+    auto r = link_.eseguiquery({"partmovi"}, {"*"}, "partmovi.id_movi = ?", std::nullopt, {1});
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->numeroColonne(), t->campi.size());
+    for (int i = 0; i < r->numeroColonne(); ++i)
+        EXPECT_EQ(r->nomeColonna(i).toLower(), t->campi[i].nome.toLower());
+    const int datareg = r->indiceColonna("datareg");
+    EXPECT_EQ(r->tipoColonna(datareg), TipoColonna::Data);
+    EXPECT_EQ(r->data(0, datareg), QDate(2012, 3, 4));
+    EXPECT_EQ(r->tipoColonna(r->indiceColonna("importo")), TipoColonna::Numero);
+    EXPECT_EQ(r->tipoColonna(r->indiceColonna("id_movi")), TipoColonna::Intero);
+    EXPECT_EQ(r->tipoColonna(r->indiceColonna("contoalfa")), TipoColonna::Testo);
 }

@@ -2,6 +2,7 @@
 
 #include "frame/core/impostazioni.h"
 #include "frame/core/stringhe.h"
+#include "frame/ui/dialoghistampa.h"
 #include "frame/ui/finestraattesa.h"
 #include "frame/ui/immagini.h"
 #include "frame/ui/risponditorealert.h"
@@ -34,6 +35,8 @@ int eseguiProgramma(int argc, char **argv)
 
     // Every message goes through FaMyAlert, which opens ALERT from here on.
     RisponditoreAlert risponditore;
+
+    installaDialoghiStampa();
 
     QMainWindow finestra;
     finestra.setWindowTitle(msg(QStringLiteral("msg_nomeprog")));

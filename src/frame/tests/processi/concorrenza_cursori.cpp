@@ -6,6 +6,7 @@
 //
 // --ids:    prints "primo quanti" for every block of 1 to 9 ids taken from "partmovi".
 // --totali: prints "riga centesimi" for every amount posted to the account "10100<riga>" of 2012.
+#include "frame/core/errori.h"
 #include "frame/core/sc_conteser.h"
 #include "frame/core/sc_ids.h"
 #include "schema/core/schema.h"
@@ -53,7 +54,15 @@ int main(int argc, char **argv)
             ImportiConteser importi;
             importi.darecompe = double(centesimi) / 100.0;
             importi.totcompe = importi.darecompe;
-            if (!totali.aggiungiimporti(2012, QStringLiteral("10100%1").arg(riga), importi)) {
+            // A workstation whose lock wait ran out tries again, as its user answers the busy
+            // question; nothing may be posted twice or lost.
+            bool postato = false;
+            for (int prova = 0; prova < 20 && !postato; ++prova) {
+                postato = totali.aggiungiimporti(2012, QStringLiteral("10100%1").arg(riga), importi);
+                if (!postato && !erroreOccupato(totali.lasterror))
+                    break;
+            }
+            if (!postato) {
                 esito = 4;
                 break;
             }

@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace tavrin {
+
+class Risultato;
+
+// The save dialog "Nome File": the program's file dialog, or a script in tests.
+class SceltaFile {
+public:
+    virtual ~SceltaFile() = default;
+    // Proposes a full file name; returns the chosen one, "" when the dialog is cancelled.
+    virtual QString salvafile(const QString &titolo, const QString &proposto) = 0;
+};
+// Installs the dialog; returns the previous one. The caller keeps ownership.
+SceltaFile *impostaSceltaFile(SceltaFile *s);
+
+// The exports folder: "ESPORTAZIONI" beside the folder that holds the company's data folder
+// (the parent of pathbase).
+QString cartellaEsportazioni();
+// A proposed export file name: the prefix, a whole number from 0 to 100 drawn at random, ".xlsx".
+QString nomeEsportazione(const QString &prefisso);
+
+// Writes the rows as a spreadsheet: a header row with the column names, then one row per
+// row; dates as date cells, numbers as numbers, texts as texts. `colonne` chooses and orders
+// the columns (all, in order, when empty). The file appears only once complete; false with
+// the reason in errore otherwise.
+bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QString &file, QString &errore);
+
+// The export of the prints: makes the exports folder when missing, proposes the name in the
+// save dialog "Nome File" and writes the file chosen. Returns the written file; "" when the
+// dialog was cancelled (nothing written) or the file could not be written (message shown).
+QString esporta(const Risultato &righe, const QString &prefisso, const QStringList &colonne = QStringList());
+
+} // namespace tavrin

@@ -1,0 +1,66 @@
+#pragma once
+#include <QJSEngine>
+#include <QJSValue>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace tavrin {
+
+class SorgenteRighe;
+class AiutiReport;
+
+// The sandbox in which a layout's expressions run. It sees only the current row (`row`), the
+// report parameters (`oreportenv`, read-only, with `stampatoil`), the page number (`pagina`),
+// the report's running totals (`totale`), the groups' running totals (`gruppo.NOME`) and the
+// formatting helpers `lire`, `euro`, `importo`, `data`, `numero`. No Qt object, file, process
+// or network is reachable. An expression that runs longer than the limit is interrupted.
+class EspressioniReport {
+public:
+    // `parametri`: the report parameters by name; `stampatoil`: the footer texts
+    // (without and with only the date).
+    EspressioniReport(const QVariantMap &parametri, const QString &stampatoil, const QString &stampatoilSoloData);
+    ~EspressioniReport();
+    EspressioniReport(const EspressioniReport &) = delete;
+    EspressioniReport &operator=(const EspressioniReport &) = delete;
+
+    // Compiles an expression; returns its handle, or -1 with the engine's message in errore.
+    int compila(const QString &espressione, QString &errore);
+    // Runs a compiled expression; false with the engine's message in errore when it throws
+    // or is interrupted.
+    bool valuta(int handle, QJSValue &risultato, QString &errore);
+
+    void impostaRiga(const SorgenteRighe &righe, int riga);
+    void impostaPagina(int pagina);
+    // Running totals: the report's and each group's, by total name; `righe` counts rows.
+    void impostaTotaliReport(const QVariantMap &totali);
+    void impostaTotaliGruppo(const QString &gruppo, const QVariantMap &totali);
+
+    // Longest run of one expression before it is interrupted (milliseconds).
+    void impostaLimite(int millisecondi) { limite_ = millisecondi; }
+    int valutacur() const { return valutacur_; }
+
+private:
+    void sorveglia();
+
+    QJSEngine motore_;
+    std::unique_ptr<AiutiReport> aiuti_;
+    QList<QJSValue> compilate_;
+    QJSValue gruppi_;
+    QJSValue totale_;
+    int valutacur_ = 0;
+    int limite_ = 5000;
+    std::atomic<qint64> inizio_{0};   // when the running expression began; 0: none runs
+    std::atomic<bool> interrotto_{false};
+    bool fine_ = false;
+    std::mutex mutex_;
+    std::condition_variable sveglia_;
+    std::thread sorvegliante_;
+};
+
+} // namespace tavrin

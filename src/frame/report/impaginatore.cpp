@@ -1,0 +1,326 @@
+#include "frame/report/impaginatore.h"
+#include "frame/core/numeri.h"
+#include "frame/report/espressionireport.h"
+#include "frame/report/formatoreport.h"
+#include "frame/report/sorgenterighe.h"
+
+#include <stdexcept>
+
+namespace tavrin {
+
+namespace {
+
+// A fault found while laying out: where, and what the engine said.
+struct Guasto {
+    QString testo;
+};
+
+struct ElementoCompilato {
+    const ElementoReport *elemento = nullptr;
+    int espressione = -1;
+    int quando = -1;
+};
+
+struct BandaCompilata {
+    const BandaReport *banda = nullptr;
+    int quando = -1;
+    QList<ElementoCompilato> elementi;
+};
+
+struct GruppoCompilato {
+    const GruppoReport *gruppo = nullptr;
+    int espressione = -1;
+    BandaCompilata intestazione, piede;
+    QList<double> somme;
+    int righe = 0;
+    QJSValue valore;
+};
+
+class Lavoro {
+public:
+    Lavoro(const LayoutReport &layout, EspressioniReport &espr, const SorgenteRighe &righe, ModelloPagine &m)
+        : layout_(layout), espr_(espr), righe_(righe), modello_(m), area_(layout.areaStampabile())
+    {
+    }
+
+    void esegui()
+    {
+        compilaTutto();
+        modello_.impaginazione = layout_.impaginazione();
+        modello_.pagine.clear();
+        const int n = righe_.numeroRighe();
+        if (n > 0)
+            espr_.impostaRiga(righe_, 0);
+        QJSValue v = valuta(primapagina_, QStringLiteral("primapagina"));
+        if (!v.isNumber())
+            throw Guasto{QStringLiteral("primapagina: non dà un numero di pagina")};
+        numero_ = int(v.toNumber()) - 1;
+        apriPagina(true);
+        for (int r = 0; r < n; ++r) {
+            espr_.impostaRiga(righe_, r);
+            int livello = int(gruppi_.size());
+            for (int g = 0; g < gruppi_.size(); ++g) {
+                GruppoCompilato &gc = gruppi_[g];
+                QJSValue nuovo = valuta(gc.espressione, QStringLiteral("gruppo ") + gc.gruppo->nome);
+                if (livello == gruppi_.size() && (r == 0 || !nuovo.strictlyEquals(gc.valore)))
+                    livello = g;
+                gc.valore = nuovo;
+            }
+            if (r > 0 && livello < gruppi_.size()) {
+                espr_.impostaRiga(righe_, r - 1);
+                for (int g = int(gruppi_.size()) - 1; g >= livello; --g)
+                    colloca(gruppi_[g].piede);
+                espr_.impostaRiga(righe_, r);
+            }
+            for (int g = livello; g < gruppi_.size(); ++g) {
+                azzeraGruppo(g);
+                colloca(gruppi_[g].intestazione);
+            }
+            accumula();
+            colloca(dettaglio_);
+        }
+        if (n > 0)
+            for (int g = int(gruppi_.size()) - 1; g >= 0; --g)
+                colloca(gruppi_[g].piede);
+        colloca(riepilogo_);
+        chiudiPagina();
+    }
+
+private:
+    int compila(const QString &espressione, const QString &dove)
+    {
+        if (espressione.trimmed().isEmpty())
+            return -1;
+        QString errore;
+        const int h = espr_.compila(espressione, errore);
+        if (h < 0)
+            throw Guasto{dove + QStringLiteral(": ") + errore};
+        return h;
+    }
+
+    BandaCompilata compilaBanda(const BandaReport &b)
+    {
+        BandaCompilata bc;
+        bc.banda = &b;
+        if (!b.presente)
+            return bc;
+        bc.quando = compila(b.stampaquando, b.nome + QStringLiteral(", stampaquando"));
+        for (const ElementoReport &e : b.elementi) {
+            ElementoCompilato ec;
+            ec.elemento = &e;
+            if (e.tipo == TipoElemento::Campo)
+                ec.espressione = compila(e.espressione, e.nome);
+            ec.quando = compila(e.stampaquando, e.nome + QStringLiteral(", stampaquando"));
+            bc.elementi.append(ec);
+        }
+        return bc;
+    }
+
+    void compilaTutto()
+    {
+        primapagina_ = compila(layout_.primapagina, QStringLiteral("primapagina"));
+        for (const TotaleReport &t : layout_.totali)
+            totali_.append(compila(t.espressione, QStringLiteral("totale ") + t.nome));
+        somme_ = QList<double>(totali_.size(), 0.0);
+        for (const GruppoReport &g : layout_.gruppi) {
+            GruppoCompilato gc;
+            gc.gruppo = &g;
+            gc.espressione = compila(g.espressione, QStringLiteral("gruppo ") + g.nome);
+            gc.intestazione = compilaBanda(g.intestazione);
+            gc.piede = compilaBanda(g.piede);
+            gc.somme = QList<double>(totali_.size(), 0.0);
+            gruppi_.append(gc);
+        }
+        titolo_ = compilaBanda(layout_.titolo);
+        intestazione_ = compilaBanda(layout_.intestazionePagina);
+        dettaglio_ = compilaBanda(layout_.dettaglio);
+        piede_ = compilaBanda(layout_.piedePagina);
+        riepilogo_ = compilaBanda(layout_.riepilogo);
+        pubblicaTotali();
+        for (int g = 0; g < gruppi_.size(); ++g)
+            pubblicaGruppo(g);
+    }
+
+    QJSValue valuta(int handle, const QString &dove)
+    {
+        QJSValue v;
+        QString errore;
+        if (!espr_.valuta(handle, v, errore))
+            throw Guasto{dove + QStringLiteral(": ") + errore};
+        return v;
+    }
+
+    bool stampaQuando(int handle, const QString &dove)
+    {
+        return handle < 0 || valuta(handle, dove + QStringLiteral(", stampaquando")).toBool();
+    }
+
+    void pubblicaTotali()
+    {
+        QVariantMap m;
+        m.insert(QStringLiteral("righe"), righe_tot_);
+        for (int t = 0; t < totali_.size(); ++t)
+            m.insert(layout_.totali.at(t).nome, somme_.at(t));
+        espr_.impostaTotaliReport(m);
+    }
+
+    void pubblicaGruppo(int g)
+    {
+        QVariantMap m;
+        m.insert(QStringLiteral("righe"), gruppi_.at(g).righe);
+        for (int t = 0; t < totali_.size(); ++t)
+            m.insert(layout_.totali.at(t).nome, gruppi_.at(g).somme.at(t));
+        espr_.impostaTotaliGruppo(gruppi_.at(g).gruppo->nome, m);
+    }
+
+    void azzeraGruppo(int g)
+    {
+        gruppi_[g].righe = 0;
+        gruppi_[g].somme.fill(0.0);
+        pubblicaGruppo(g);
+    }
+
+    void accumula()
+    {
+        ++righe_tot_;
+        for (GruppoCompilato &gc : gruppi_)
+            ++gc.righe;
+        for (int t = 0; t < totali_.size(); ++t) {
+            const QString dove = QStringLiteral("totale ") + layout_.totali.at(t).nome;
+            const QJSValue v = valuta(totali_.at(t), dove);
+            if (!v.isNumber())
+                throw Guasto{dove + QStringLiteral(": non dà un numero")};
+            const double x = v.toNumber();
+            somme_[t] = arrotondaDecimali(somme_[t] + x, 9);
+            for (GruppoCompilato &gc : gruppi_)
+                gc.somme[t] = arrotondaDecimali(gc.somme[t] + x, 9);
+        }
+        pubblicaTotali();
+        for (int g = 0; g < gruppi_.size(); ++g)
+            pubblicaGruppo(g);
+    }
+
+    void apriPagina(bool prima)
+    {
+        modello_.pagine.append(PaginaStampata());
+        ++numero_;
+        modello_.pagine.last().numero = numero_;
+        espr_.impostaPagina(numero_);
+        y_ = 0;
+        if (prima)
+            metti(titolo_);
+        metti(intestazione_);
+    }
+
+    void chiudiPagina()
+    {
+        if (piede_.banda->presente) {
+            y_ = area_.height() - piede_.banda->altezza;
+            metti(piede_);
+        }
+    }
+
+    // Places a band where the flow stands, on a new page when it does not fit.
+    void colloca(const BandaCompilata &b)
+    {
+        if (!b.banda->presente || !stampaQuando(b.quando, b.banda->nome))
+            return;
+        if (y_ + b.banda->altezza > area_.height() - piede_.banda->altezza + 0.001) {
+            chiudiPagina();
+            apriPagina(false);
+        }
+        disponi(b);
+    }
+
+    // Places a band at the current position without a page check (title and page bands).
+    void metti(const BandaCompilata &b)
+    {
+        if (!b.banda->presente || !stampaQuando(b.quando, b.banda->nome))
+            return;
+        disponi(b);
+    }
+
+    void disponi(const BandaCompilata &b)
+    {
+        PaginaStampata &p = modello_.pagine.last();
+        p.bande.append(b.banda->nome);
+        for (const ElementoCompilato &ec : b.elementi) {
+            const ElementoReport &e = *ec.elemento;
+            if (!stampaQuando(ec.quando, e.nome))
+                continue;
+            VocePagina v;
+            v.rettangolo = e.posizione.translated(0, y_);
+            v.carattere = e.carattere;
+            v.allineamento = e.allineamento;
+            v.acapo = e.acapo;
+            v.spessore = e.spessore;
+            switch (e.tipo) {
+            case TipoElemento::Testo:
+                v.tipo = TipoVoce::Testo;
+                v.testo = e.testo;
+                break;
+            case TipoElemento::Campo: {
+                v.tipo = TipoVoce::Testo;
+                const QJSValue r = valuta(ec.espressione, e.nome);
+                if (r.isUndefined())
+                    throw Guasto{e.nome + QStringLiteral(": l'espressione \"") + e.espressione +
+                                 QStringLiteral("\" non dà alcun valore (campo inesistente?)")};
+                v.testo = r.isNull() ? QString()
+                                     : applicaFormato(r.toVariant(), e.formato, espr_.valutacur(), e.zerovuoto);
+                break;
+            }
+            case TipoElemento::Linea: v.tipo = TipoVoce::Linea; break;
+            case TipoElemento::Riquadro: v.tipo = TipoVoce::Riquadro; break;
+            case TipoElemento::Immagine:
+                v.tipo = TipoVoce::Immagine;
+                v.immagine = e.immagine;
+                break;
+            }
+            // Parameters such as the heading hold their lines separated by carriage returns.
+            if (v.tipo == TipoVoce::Testo && v.testo.contains(QLatin1Char('\r')))
+                v.testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            p.voci.append(v);
+        }
+        y_ += b.banda->altezza;
+    }
+
+    const LayoutReport &layout_;
+    EspressioniReport &espr_;
+    const SorgenteRighe &righe_;
+    ModelloPagine &modello_;
+    QSizeF area_;
+    int primapagina_ = -1;
+    QList<int> totali_;
+    QList<double> somme_;
+    int righe_tot_ = 0;
+    QList<GruppoCompilato> gruppi_;
+    BandaCompilata titolo_, intestazione_, dettaglio_, piede_, riepilogo_;
+    int numero_ = 0;
+    double y_ = 0;
+};
+
+} // namespace
+
+Impaginatore::Impaginatore(const LayoutReport &layout, const QVariantMap &parametri, const QString &stampatoil,
+                           const QString &stampatoilSoloData)
+    : layout_(layout), parametri_(parametri), stampatoil_(stampatoil), stampatoilSoloData_(stampatoilSoloData)
+{
+}
+
+bool Impaginatore::impagina(const Risultato &cursore, ModelloPagine &modello, QString &errore)
+{
+    EspressioniReport espr(parametri_, stampatoil_, stampatoilSoloData_);
+    espr.impostaLimite(limite_);
+    ModelloPagine m;
+    try {
+        const SorgenteRighe righe(cursore);
+        Lavoro(layout_, espr, righe, m).esegui();
+    } catch (const Guasto &g) {
+        errore = g.testo;
+        return false;
+    }
+    modello = m;
+    return true;
+}
+
+} // namespace tavrin

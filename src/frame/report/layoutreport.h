@@ -1,0 +1,96 @@
+#pragma once
+#include <QFont>
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+namespace tavrin {
+
+// A layout file of the report writer (share/reports/NAME.json), as read into memory. Positions
+// and sizes are millimetres; an element's position is relative to the top left corner of its
+// band, a band's width is the page's printable width. share/reports/README.md describes the
+// format.
+
+struct CarattereReport {
+    QString famiglia = QStringLiteral("DejaVu Sans");
+    double punti = 9.0;
+    bool grassetto = false;
+    bool corsivo = false;
+    bool sottolineato = false;
+    QFont font() const;
+};
+
+enum class TipoElemento { Testo, Campo, Linea, Riquadro, Immagine };
+enum class Allineamento { Sinistra, Centro, Destra };
+
+struct ElementoReport {
+    TipoElemento tipo = TipoElemento::Testo;
+    QString nome;           // as the messages name it: its "nome", or band and position
+    QRectF posizione;       // millimetres inside the band
+    QString testo;          // text element
+    QString espressione;    // field element
+    QString formato;        // field element: the format picture
+    bool zerovuoto = false; // field element: blank when the value is zero
+    Allineamento allineamento = Allineamento::Sinistra;
+    bool acapo = false;     // text and field: wrap at word boundaries inside the box
+    CarattereReport carattere;
+    QString stampaquando;   // print-when expression; empty: always
+    double spessore = 0.3;  // line and box: pen width in millimetres
+    QString immagine;       // image: the resolved path of the picture
+};
+
+struct BandaReport {
+    bool presente = false;
+    QString nome;           // "titolo", "dettaglio", "intestazione gruppo conto", ...
+    double altezza = 0.0;
+    QString stampaquando;
+    QList<ElementoReport> elementi;
+};
+
+struct GruppoReport {
+    QString nome;
+    QString espressione;
+    BandaReport intestazione;
+    BandaReport piede;
+};
+
+struct TotaleReport {
+    QString nome;
+    QString espressione;
+};
+
+struct LayoutReport {
+    QString file;            // full path
+    QString nome;            // file name without folder and extension, as the messages name it
+    QString user;            // the declaration, as written
+    QPageSize::PageSizeId formato = QPageSize::A4;
+    QPageLayout::Orientation orientamento = QPageLayout::Portrait;
+    QMarginsF margini{10, 10, 10, 10};  // left, top, right, bottom
+    CarattereReport carattere;
+    QString primapagina = QStringLiteral("1");  // expression of the first page number
+    QList<TotaleReport> totali;
+    QList<GruppoReport> gruppi;  // outermost first
+    BandaReport titolo, intestazionePagina, dettaglio, piedePagina, riepilogo;
+
+    // Size of the printable area in millimetres.
+    QSizeF areaStampabile() const;
+    QPageLayout impaginazione() const;
+};
+
+// Reads a layout file. On failure answers false and puts in errore a text naming the element
+// and what is wrong with it.
+bool caricaLayout(const QString &file, LayoutReport &layout, QString &errore);
+
+// The declaration of a layout file: its "user" text. False when the file cannot be read, is not
+// a layout, or declares nothing.
+bool leggiDichiarazione(const QString &file, QString &user);
+
+// Splits a declaration at every comma and brings it to exactly five values: extra values are
+// dropped, missing ones are empty. An empty or blank text gives an empty list.
+QStringList valoriDichiarazione(const QString &user);
+
+} // namespace tavrin

@@ -1,0 +1,224 @@
+// The spreadsheet export: folder, proposed name, the save dialog and the written file.
+#include "frame/core/globali.h"
+#include "frame/core/stringhe.h"
+#include "frame/report/esportazione.h"
+#include "frame/tests/report_comune.h"
+#include "testsupport/risponditorescriptato.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace tavrin;
+
+namespace {
+
+// Answers the save dialog "Nome File" with a fixed name ("" cancels) and records what it saw.
+class SceltaFileScriptata : public SceltaFile {
+public:
+    SceltaFileScriptata() { precedente_ = impostaSceltaFile(this); }
+    ~SceltaFileScriptata() override { impostaSceltaFile(precedente_); }
+    QString risposta;
+    QString titolo, proposto;
+    QString salvafile(const QString &t, const QString &p) override
+    {
+        titolo = t;
+        proposto = p;
+        return risposta;
+    }
+
+private:
+    SceltaFile *precedente_ = nullptr;
+};
+
+// Keeps the folder globals of the test and puts them back.
+class CartelleDitta {
+public:
+    CartelleDitta() : dat_(pathdat), base_(pathbase) {}
+    ~CartelleDitta()
+    {
+        pathdat = dat_;
+        pathbase = base_;
+    }
+
+private:
+    QString dat_, base_;
+};
+
+// One entry of a zip file, "" when it cannot be read.
+QByteArray leggiZip(const QString &file, const char *voce)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!z)
+        return {};
+    QByteArray dati;
+    zip_stat_t st;
+    if (zip_stat(z, voce, 0, &st) == 0) {
+        if (zip_file_t *f = zip_fopen(z, voce, 0)) {
+            dati.resize(qsizetype(st.size));
+            if (zip_fread(f, dati.data(), st.size) != zip_int64_t(st.size))
+                dati.clear();
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return dati;
+}
+
+// The cells of a sheet: reference → (type attribute, style present, text or value).
+struct Cella {
+    QString tipo;
+    bool stile = false;
+    QString valore;
+};
+QMap<QString, Cella> celle(const QByteArray &xml)
+{
+    QMap<QString, Cella> m;
+    static const QRegularExpression re(
+        QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*)>(?:<v>([^<]*)</v>|<is><t[^>]*>([^<]*)</t></is>)</c>"));
+    for (auto it = re.globalMatch(QString::fromUtf8(xml)); it.hasNext();) {
+        const auto mt = it.next();
+        Cella c;
+        static const QRegularExpression tipo(QStringLiteral("t=\"([a-zA-Z]+)\""));
+        c.tipo = tipo.match(mt.captured(2)).captured(1);
+        c.stile = mt.captured(2).contains(QStringLiteral(" s=\""));
+        c.valore = mt.captured(3).isNull() ? mt.captured(4) : mt.captured(3);
+        m.insert(mt.captured(1), c);
+    }
+    return m;
+}
+
+TEST(Esportazione, FolderBesideTheCompanyFolders)
+{
+    CartelleDitta salva;
+    pathbase = QStringLiteral("/srv/tavrin/AZIENDE1/");
+    EXPECT_EQ(cartellaEsportazioni(), QStringLiteral("/srv/tavrin/ESPORTAZIONI"));
+    pathbase = QStringLiteral("  /srv/tavrin/STUDIO/  ");
+    EXPECT_EQ(cartellaEsportazioni(), QStringLiteral("/srv/tavrin/ESPORTAZIONI"));
+    pathbase.clear();
+    pathdat = QStringLiteral("/srv/tavrin/AZIENDE1/DATI/");
+    EXPECT_EQ(cartellaEsportazioni(), QStringLiteral("/srv/tavrin/ESPORTAZIONI"));
+}
+
+TEST(Esportazione, ProposedNamesDrawZeroToHundred)
+{
+    static const QRegularExpression re(QStringLiteral("^TmpSkconto([0-9]+)\\.xlsx$"));
+    QSet<int> visti;
+    for (int i = 0; i < 2000; ++i) {
+        const auto m = re.match(nomeEsportazione(QStringLiteral("TmpSkconto")));
+        ASSERT_TRUE(m.hasMatch());
+        const int n = m.captured(1).toInt();
+        ASSERT_GE(n, 0);
+        ASSERT_LE(n, 100);
+        visti.insert(n);
+    }
+    EXPECT_GT(visti.size(), 80);
+    EXPECT_TRUE(visti.contains(0) || visti.contains(100) || visti.size() > 90);
+}
+
+class EsportaFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        pathbase = dir.filePath(QStringLiteral("ditte/AZIENDA")) + QLatin1Char('/');
+        pathdat = pathbase + QStringLiteral("DATI/");
+        QDir().mkpath(pathdat);
+        cartella = dir.filePath(QStringLiteral("ditte/ESPORTAZIONI"));
+    }
+    QStringList fileNellaCartella() const { return QDir(cartella).entryList(QDir::Files | QDir::Hidden); }
+    CartelleDitta salva;
+    QTemporaryDir dir;
+    QString cartella;
+    SceltaFileScriptata scelta;
+};
+
+TEST_F(EsportaFile, CancelledDialogWritesNothing)
+{
+    EXPECT_TRUE(esporta(test::movimenti(1, 1, 3), QStringLiteral("ElencoCF")).isEmpty());
+    EXPECT_EQ(scelta.titolo, QStringLiteral("Nome File"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(cartella) +
+                                   QStringLiteral("/ElencoCF[0-9]+\\.xlsx$"))
+                    .match(scelta.proposto)
+                    .hasMatch())
+        << qPrintable(scelta.proposto);
+    EXPECT_TRUE(QFileInfo(cartella).isDir());  // created when missing
+    EXPECT_TRUE(fileNellaCartella().isEmpty());
+}
+
+TEST_F(EsportaFile, WritesTypedCellsUnderTheHeaderRow)
+{
+    Risultato righe = test::movimenti(1, 2, 5);
+    righe.impostaModificabile(true);
+    righe.aggiungiColonna(QStringLiteral("chiuso"), TipoColonna::Logico);
+    righe.sostituisci(0, 6, true);
+    righe.sostituisci(1, 4, QStringLiteral("Àrea & <prova>"));
+    righe.sostituisci(2, 3, QDate());
+    scelta.risposta = cartella + QStringLiteral("/movimenti.xlsx");
+    ASSERT_EQ(esporta(righe, QStringLiteral("TmpSkconto")), scelta.risposta);
+    EXPECT_EQ(fileNellaCartella(), QStringList{"movimenti.xlsx"});  // no temporary file left
+
+    const auto c = celle(leggiZip(scelta.risposta, "xl/worksheets/sheet1.xml"));
+    const QStringList intestazione{"categoria", "conto", "numreg", "datareg", "descr", "importo", "chiuso"};
+    for (int i = 0; i < intestazione.size(); ++i) {
+        const QString ref = QChar('A' + i) + QStringLiteral("1");
+        EXPECT_EQ(c.value(ref).valore, intestazione.at(i)) << qPrintable(ref);
+        EXPECT_EQ(c.value(ref).tipo, QStringLiteral("inlineStr"));
+    }
+    EXPECT_EQ(c.value("A2").valore, QStringLiteral("CAT1"));
+    EXPECT_EQ(c.value("B2").valore, QStringLiteral("000001"));  // a code stays a text
+    EXPECT_EQ(c.value("B2").tipo, QStringLiteral("inlineStr"));
+    EXPECT_EQ(c.value("C2").valore, QStringLiteral("1"));
+    EXPECT_TRUE(c.value("C2").tipo.isEmpty());
+    EXPECT_EQ(c.value("D2").valore, QString::number(QDate(1899, 12, 30).daysTo(QDate(2012, 1, 2))));
+    EXPECT_TRUE(c.value("D2").stile);  // shown as a date
+    EXPECT_FALSE(c.contains("D4"));    // the empty date is an empty cell
+    EXPECT_EQ(c.value("F2").valore, QStringLiteral("100.25"));
+    EXPECT_TRUE(c.value("F2").tipo.isEmpty());
+    EXPECT_EQ(c.value("F6").valore, QStringLiteral("-104.25"));
+    EXPECT_EQ(c.value("G2").tipo, QStringLiteral("b"));
+    EXPECT_EQ(c.value("G2").valore, QStringLiteral("1"));
+    EXPECT_EQ(c.value("E3").valore, QStringLiteral("Àrea &amp; &lt;prova&gt;"));
+    EXPECT_TRUE(c.contains("A11"));
+    EXPECT_FALSE(c.contains("A12"));
+}
+
+TEST_F(EsportaFile, ChosenColumnsInTheirOrderAndFilteredRows)
+{
+    Risultato righe = test::movimenti(2, 1, 2);
+    righe.filtra([](const RigaRisultato &r) { return r.testo(QStringLiteral("categoria")) == QLatin1String("CAT2"); });
+    scelta.risposta = cartella + QStringLiteral("/scelte.xlsx");
+    ASSERT_FALSE(esporta(righe, QStringLiteral("X"), {QStringLiteral("importo"), QStringLiteral("DESCR")}).isEmpty());
+    const auto c = celle(leggiZip(scelta.risposta, "xl/worksheets/sheet1.xml"));
+    EXPECT_EQ(c.value("A1").valore, QStringLiteral("importo"));
+    EXPECT_EQ(c.value("B1").valore, QStringLiteral("descr"));
+    EXPECT_EQ(c.value("A2").valore, QStringLiteral("10100.25"));
+    EXPECT_EQ(c.value("B3").valore, QStringLiteral("Movimento 4"));
+    EXPECT_FALSE(c.contains("C1"));
+    EXPECT_FALSE(c.contains("A4"));
+}
+
+TEST_F(EsportaFile, FailureIsShownAndLeavesNoFile)
+{
+    const Risultato righe = test::movimenti(1, 1, 1);
+    QString errore;
+    EXPECT_FALSE(scrivixlsx(righe, {QStringLiteral("manca")}, cartella + QStringLiteral("/a.xlsx"), errore));
+    EXPECT_TRUE(errore.contains(QStringLiteral("manca")));
+
+    scelta.risposta = dir.filePath(QStringLiteral("nonesiste/b.xlsx"));
+    test::RisponditoreScriptato risponditore;
+    risponditore.poi(QStringLiteral("S"), msg(QStringLiteral("msg_esportazionefallita")) + scelta.risposta);
+    EXPECT_TRUE(esporta(righe, QStringLiteral("X")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(scelta.risposta));
+
+    // An existing file is replaced whole.
+    const QString file = test::scriviFile(cartella, QStringLiteral("c.xlsx"), "vecchio");
+    ASSERT_TRUE(scrivixlsx(righe, {}, file, errore)) << qPrintable(errore);
+    EXPECT_FALSE(leggiZip(file, "xl/worksheets/sheet1.xml").isEmpty());
+    EXPECT_EQ(fileNellaCartella(), QStringList{"c.xlsx"});
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// The layout format, its parser and the expression sandbox of the report writer.
+#include "frame/core/stringhe.h"
+#include "frame/report/espressionireport.h"
+#include "frame/report/formatoreport.h"
+#include "frame/report/layoutreport.h"
+#include "frame/tests/report_comune.h"
+#include "testsupport/risponditorescriptato.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+#include <ostream>
+
+using namespace tavrin;
+
+namespace {
+
+QByteArray conDettaglio(const char *elemento)
+{
+    return QByteArray(R"({"user": "Prova,K", "dettaglio": {"altezza": 5, "elementi": [)") + elemento + "]}}";
+}
+
+struct CasoGuasto {
+    const char *descrizione;
+    QByteArray testo;
+    const char *atteso;
+};
+void PrintTo(const CasoGuasto &c, std::ostream *os) { *os << c.descrizione; }
+
+class LayoutGuasti : public ::testing::TestWithParam<CasoGuasto> {};
+
+TEST_P(LayoutGuasti, NamesTheElementAndTheFault)
+{
+    QTemporaryDir dir;
+    const QString file = test::scriviFile(dir.path(), QStringLiteral("ROTTO.json"), GetParam().testo);
+    LayoutReport layout;
+    QString errore;
+    EXPECT_FALSE(caricaLayout(file, layout, errore));
+    EXPECT_TRUE(errore.contains(QString::fromUtf8(GetParam().atteso))) << qPrintable(errore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, LayoutGuasti,
+    ::testing::Values(
+        CasoGuasto{"not json", "{ \"user\": ", "non è JSON valido"},
+        CasoGuasto{"no declaration", "{}", "manca \"user\""},
+        CasoGuasto{"misspelt band", R"({"user": "a", "dettagli": {}})", "chiave sconosciuta \"dettagli\""},
+        CasoGuasto{"field without expression",
+                   conDettaglio(R"({"tipo": "campo", "nome": "importo", "x": 0, "y": 0, "larghezza": 10, "altezza": 5})"),
+                   "dettaglio, elemento \"importo\": manca \"espressione\""},
+        CasoGuasto{"unnamed element is numbered",
+                   conDettaglio(R"({"tipo": "testo", "x": 0, "y": 0, "larghezza": 10, "altezza": 5},
+                                  {"tipo": "cerchio", "x": 0, "y": 0, "larghezza": 10, "altezza": 5})"),
+                   "dettaglio, elemento 2: tipo \"cerchio\" sconosciuto"},
+        CasoGuasto{"outside the band",
+                   conDettaglio(R"({"tipo": "testo", "nome": "alto", "x": 0, "y": 2, "larghezza": 10, "altezza": 5})"),
+                   "elemento \"alto\": esce dalla banda"},
+        CasoGuasto{"unknown picture",
+                   conDettaglio(R"({"tipo": "campo", "nome": "c", "espressione": "1", "formato": "valuta",
+                                   "x": 0, "y": 0, "larghezza": 10, "altezza": 5})"),
+                   "formato \"valuta\" sconosciuto"},
+        CasoGuasto{"picture outside the folders",
+                   conDettaglio(R"({"tipo": "immagine", "nome": "logo", "file": "../../etc/logo.png",
+                                   "x": 0, "y": 0, "larghezza": 10, "altezza": 5})"),
+                   "elemento \"logo\": il file \"../../etc/logo.png\" deve essere un nome senza cartella"},
+        CasoGuasto{"wrong kind", R"({"user": "a", "dettaglio": {"altezza": "5"}})",
+                   "dettaglio: \"altezza\" deve essere un numero"},
+        CasoGuasto{"group without expression", R"({"user": "a", "gruppi": [{"nome": "conto"}]})",
+                   "gruppo 1: manca \"espressione\""},
+        CasoGuasto{"band taller than the page", R"({"user": "a", "dettaglio": {"altezza": 400}})",
+                   "dettaglio: è più alta dell'area stampabile"}),
+    [](const auto &info) { return test::nomeCaso(info.param.descrizione); });
+
+TEST(ReportLayout, SampleLayoutReads)
+{
+    LayoutReport layout;
+    QString errore;
+    ASSERT_TRUE(caricaLayout(cartellaShare() + QStringLiteral("/reports/ELENCOMOV.json"), layout, errore))
+        << qPrintable(errore);
+    EXPECT_EQ(layout.nome, QStringLiteral("ELENCOMOV"));
+    EXPECT_EQ(layout.gruppi.size(), 2);
+    EXPECT_EQ(layout.totali.size(), 1);
+    EXPECT_TRUE(layout.titolo.presente && layout.riepilogo.presente && layout.piedePagina.presente);
+    EXPECT_DOUBLE_EQ(layout.areaStampabile().width(), 190.0);
+    EXPECT_EQ(layout.titolo.elementi.at(0).tipo, TipoElemento::Immagine);
+    EXPECT_TRUE(layout.titolo.elementi.at(0).immagine.endsWith(QStringLiteral("logo.png")));
+    EXPECT_DOUBLE_EQ(layout.dettaglio.elementi.at(0).carattere.punti, 8.0);  // inherited
+    EXPECT_TRUE(layout.titolo.elementi.at(1).carattere.grassetto);
+}
+
+TEST(ReportLayout, DeclarationSplitAtEveryCommaIntoFiveValues)
+{
+    struct {
+        QString user;
+        QStringList attesi;
+    } casi[] = {
+        {QString(), {}},
+        {QStringLiteral("Titolo,CHIAVE,tag"), {"Titolo", "CHIAVE", "tag", "", ""}},
+        {QStringLiteral("a,b,c,d,e,f,g"), {"a", "b", "c", "d", "e"}},
+        {QStringLiteral(" Bilancio , sintetico,,x"), {" Bilancio ", " sintetico", "", "x", ""}},
+        {QStringLiteral("solo"), {"solo", "", "", "", ""}},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(valoriDichiarazione(c.user), c.attesi) << qPrintable(c.user);
+}
+
+TEST(ReportFormato, AmountsDatesAndPictures)
+{
+    EXPECT_EQ(formatoLire(1234567), QStringLiteral("1.234.567"));
+    EXPECT_EQ(formatoLire(-1500.5), QStringLiteral("-1.501"));
+    EXPECT_EQ(formatoEuro(1234.56), QStringLiteral("1.234,56"));
+    EXPECT_EQ(formatoEuro(-0.05), QStringLiteral("-0,05"));
+    EXPECT_EQ(formatoEuro(1.005), QStringLiteral("1,01"));
+    EXPECT_EQ(formatoEuro(0), QStringLiteral("0,00"));
+    EXPECT_EQ(formatoEuro(999999.995), QStringLiteral("1.000.000,00"));
+    EXPECT_EQ(formatoImporto(1234.5, 1), QStringLiteral("1.235"));
+    EXPECT_EQ(formatoImporto(1234.5, 2), QStringLiteral("1.234,50"));
+    EXPECT_EQ(formatoDataReport(QStringLiteral("2012-03-01")), QStringLiteral("01-03-2012"));
+    EXPECT_EQ(formatoDataReport(QDate(2012, 3, 8)), QStringLiteral("08-03-2012"));
+    EXPECT_EQ(formatoDataReport(QString()), QString());
+    EXPECT_EQ(applicaFormato(12.0, QString(), 2, false), QStringLiteral("12"));
+    EXPECT_EQ(applicaFormato(0.0, QStringLiteral("euro"), 2, true), QString());
+    EXPECT_EQ(applicaFormato(QStringLiteral("abc"), QStringLiteral("maiuscolo"), 2, false), QStringLiteral("ABC"));
+    EXPECT_EQ(applicaFormato(1234.567, QStringLiteral("numero:1"), 2, false), QStringLiteral("1.234,6"));
+    EXPECT_EQ(applicaFormato(1234567.0, QStringLiteral("numero"), 2, false), QStringLiteral("1.234.567"));
+}
+
+class Sandbox : public ::testing::Test {
+protected:
+    QVariantMap parametri()
+    {
+        reportenv env(QStringLiteral("/nonesiste"));
+        env.titoloreport = QStringLiteral("Bilancio");
+        env.valutacur = 1;
+        env.data_da = QDate(2012, 1, 1);
+        return env.parametri();
+    }
+    QString valuta(const QString &espressione, bool *ok = nullptr)
+    {
+        QString errore;
+        const int h = espr.compila(espressione, errore);
+        if (h < 0) {
+            if (ok)
+                *ok = false;
+            return errore;
+        }
+        QJSValue v;
+        const bool riuscito = espr.valuta(h, v, errore);
+        if (ok)
+            *ok = riuscito;
+        return riuscito ? v.toString() : errore;
+    }
+    EspressioniReport espr{parametri(), QStringLiteral("Tavrin - Ditta - Stampato il 02-03-2012"),
+                           QStringLiteral("Stampato il 02-03-2012")};
+};
+
+TEST_F(Sandbox, SeesOnlyTheRowTheParametersAndTheHelpers)
+{
+    static const QSet<QString> standard{
+        "Object", "String", "Symbol", "Number", "Boolean", "Array", "Function", "Date", "RegExp", "Error",
+        "EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError", "ArrayBuffer",
+        "DataView", "WeakSet", "Set", "WeakMap", "Map", "Int8Array", "Uint8Array", "Int16Array", "Uint16Array",
+        "Int32Array", "Uint32Array", "Uint8ClampedArray", "Float32Array", "Float64Array", "Math", "JSON",
+        "Reflect", "Proxy", "undefined", "NaN", "Infinity", "eval", "parseInt", "parseFloat", "isNaN",
+        "isFinite", "decodeURI", "decodeURIComponent", "encodeURI", "encodeURIComponent", "escape", "unescape"};
+    const QStringList nomi = valuta(QStringLiteral("Object.getOwnPropertyNames(this).join(',')")).split(',');
+    QSet<QString> propri;
+    for (const QString &n : nomi)
+        if (!standard.contains(n))
+            propri.insert(n);
+    EXPECT_EQ(propri, (QSet<QString>{"row", "oreportenv", "pagina", "totale", "gruppo", "lire", "euro", "importo",
+                                     "data", "numero"}));
+}
+
+TEST_F(Sandbox, RefusesToReachAnythingElse)
+{
+    for (const char *nome : {"require", "Qt", "console", "print", "XMLHttpRequest", "URL", "gc", "process",
+                             "Promise", "QObject", "importScripts"})
+        EXPECT_EQ(valuta(QStringLiteral("typeof ") + QLatin1String(nome)), QStringLiteral("undefined")) << nome;
+    bool ok = true;
+    valuta(QStringLiteral("import('/etc/passwd')"), &ok);
+    EXPECT_FALSE(ok);
+    // The helpers are plain functions: no object behind them is reachable.
+    EXPECT_EQ(valuta(QStringLiteral("Object.getOwnPropertyNames(lire).indexOf('lire')")), QStringLiteral("-1"));
+    // The parameters are read-only.
+    EXPECT_EQ(valuta(QStringLiteral("(function() { oreportenv.titoloreport = 'x'; delete oreportenv.descr;"
+                                    " return oreportenv.titoloreport + typeof oreportenv.descr; })()")),
+              QStringLiteral("Bilanciostring"));
+}
+
+TEST_F(Sandbox, ParametersAndHelpers)
+{
+    EXPECT_EQ(valuta(QStringLiteral("oreportenv.titoloreport")), QStringLiteral("Bilancio"));
+    EXPECT_EQ(valuta(QStringLiteral("oreportenv.data_da")), QStringLiteral("2012-01-01"));
+    EXPECT_EQ(valuta(QStringLiteral("oreportenv.data_a")), QString());
+    EXPECT_EQ(valuta(QStringLiteral("oreportenv.param_sceglistampante")), QStringLiteral("true"));
+    EXPECT_EQ(valuta(QStringLiteral("oreportenv.stampatoil()")), QStringLiteral("Tavrin - Ditta - Stampato il 02-03-2012"));
+    EXPECT_EQ(valuta(QStringLiteral("oreportenv.stampatoil(true)")), QStringLiteral("Stampato il 02-03-2012"));
+    EXPECT_EQ(valuta(QStringLiteral("lire(1234567)")), QStringLiteral("1.234.567"));
+    EXPECT_EQ(valuta(QStringLiteral("euro(1234.56)")), QStringLiteral("1.234,56"));
+    EXPECT_EQ(valuta(QStringLiteral("importo(1234.56)")), QStringLiteral("1.235"));  // valutacur 1: lire
+    EXPECT_EQ(valuta(QStringLiteral("data(oreportenv.data_da)")), QStringLiteral("01-01-2012"));
+    EXPECT_EQ(valuta(QStringLiteral("numero(1234.5, 1)")), QStringLiteral("1.234,5"));
+}
+
+TEST_F(Sandbox, ThrowingAndRunawayExpressionsFail)
+{
+    bool ok = true;
+    EXPECT_TRUE(valuta(QStringLiteral("nonesiste.campo"), &ok).contains(QStringLiteral("ReferenceError")));
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(valuta(QStringLiteral("1 +"), &ok).contains(QStringLiteral("SyntaxError")));
+    EXPECT_FALSE(ok);
+    espr.impostaLimite(100);
+    EXPECT_TRUE(valuta(QStringLiteral("(function() { while (true) {} })()"), &ok).contains(QStringLiteral("interrotta")));
+    EXPECT_FALSE(ok);
+    // The engine works again after an interruption.
+    EXPECT_EQ(valuta(QStringLiteral("1 + 1"), &ok), QStringLiteral("2"));
+    EXPECT_TRUE(ok);
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+// The report writer: layout into a page model, painting to PDF, and its failures.
+#include "frame/core/numeri.h"
+#include "frame/core/stringhe.h"
+#include "frame/report/formatoreport.h"
+#include "frame/report/impaginatore.h"
+#include "frame/tests/report_comune.h"
+#include "testsupport/risponditorescriptato.h"
+#include "testsupport/testopdf.h"
+
+#include <QFileInfo>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <ostream>
+
+using namespace tavrin;
+
+namespace {
+
+// Tall detail rows so that the page breaks fall where the test can count them: a page holds
+// 267 mm above its footer, the page header takes 10 and each row 50.
+const QByteArray piccolo = R"J({
+  "user": "Piccolo,PICCOLO",
+  "primapagina": "oreportenv.pag_da > 0 ? oreportenv.pag_da : 1",
+  "totali": [{"nome": "importo", "espressione": "row.importo"}],
+  "intestazionepagina": {"altezza": 10, "elementi": [
+    {"tipo": "campo", "nome": "pagina", "espressione": "'Pagina ' + pagina", "x": 0, "y": 0, "larghezza": 50, "altezza": 5}]},
+  "gruppi": [{"nome": "cat", "espressione": "row.categoria",
+    "intestazione": {"altezza": 10, "elementi": [
+      {"tipo": "campo", "nome": "cat", "espressione": "'Cat ' + row.categoria + ' ' + gruppo.cat.righe", "x": 0, "y": 0, "larghezza": 50, "altezza": 5}]},
+    "piede": {"altezza": 10, "elementi": [
+      {"tipo": "campo", "nome": "totcat", "espressione": "'Tot ' + row.categoria + ' ' + euro(gruppo.cat.importo) + ' n ' + gruppo.cat.righe", "x": 0, "y": 0, "larghezza": 100, "altezza": 5}]}}],
+  "dettaglio": {"altezza": 50, "elementi": [
+    {"tipo": "campo", "nome": "descr", "espressione": "row.descr", "x": 0, "y": 0, "larghezza": 50, "altezza": 5},
+    {"tipo": "testo", "nome": "storno", "testo": "storno", "stampaquando": "row.importo < 0", "x": 60, "y": 0, "larghezza": 20, "altezza": 5},
+    {"tipo": "riquadro", "nome": "cornice", "x": 0, "y": 5, "larghezza": 190, "altezza": 40}]},
+  "piedepagina": {"altezza": 10, "elementi": [
+    {"tipo": "campo", "nome": "fine", "espressione": "'Fine pagina ' + pagina", "x": 0, "y": 0, "larghezza": 50, "altezza": 5}]},
+  "riepilogo": {"altezza": 10, "stampaquando": "oreportenv.swreport == 0", "elementi": [
+    {"tipo": "campo", "nome": "totale", "espressione": "'Totale ' + euro(totale.importo) + ' n ' + totale.righe", "x": 0, "y": 0, "larghezza": 100, "altezza": 5}]}
+})J";
+
+class ReportStampa : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        env = std::make_unique<reportenv>(dir.path());
+        test::scriviFile(dir.path(), QStringLiteral("PICCOLO.json"), piccolo);
+    }
+    bool impagina(const QString &nome, const Risultato &righe, ModelloPagine &m)
+    {
+        return preparaReport(env->trovaLayout(nome), *env, righe, m);
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<reportenv> env;
+};
+
+TEST_F(ReportStampa, PageModelBreaksPagesGroupsAndTotals)
+{
+    env->pag_da = 5;
+    const Risultato righe = test::movimenti(2, 1, 6);
+    ModelloPagine m;
+    ASSERT_TRUE(impagina(QStringLiteral("piccolo"), righe, m));
+    ASSERT_EQ(m.pagine.size(), 3);
+    const QString ip = QStringLiteral("intestazione di pagina"), pp = QStringLiteral("piede di pagina"),
+                  ig = QStringLiteral("intestazione del gruppo cat"), pg = QStringLiteral("piede del gruppo cat"),
+                  d = QStringLiteral("dettaglio"), rie = QStringLiteral("riepilogo");
+    EXPECT_EQ(m.pagine[0].bande, (QStringList{ip, ig, d, d, d, d, pp}));
+    EXPECT_EQ(m.pagine[1].bande, (QStringList{ip, d, d, pg, ig, d, d, pp}));
+    EXPECT_EQ(m.pagine[2].bande, (QStringList{ip, d, d, d, d, pg, rie, pp}));
+    EXPECT_EQ(m.pagine[0].numero, 5);
+    EXPECT_EQ(m.pagine[2].numero, 7);
+    EXPECT_EQ(m.pagine[0].testi(),
+              (QStringList{"Pagina 5", "Cat CAT1 0", "Movimento 1", "Movimento 2", "Movimento 3", "Movimento 4",
+                           "Fine pagina 5"}));
+    EXPECT_EQ(m.pagine[1].testi(),
+              (QStringList{"Pagina 6", "Movimento 5", "storno", "Movimento 6", "Tot CAT1 408,00 n 6", "Cat CAT2 0",
+                           "Movimento 7", "Movimento 8", "Fine pagina 6"}));
+    EXPECT_EQ(m.pagine[2].testi(),
+              (QStringList{"Pagina 7", "Movimento 9", "Movimento 10", "Movimento 11", "storno", "Movimento 12",
+                           "Tot CAT2 40.408,00 n 6", "Totale 40.816,00 n 12", "Fine pagina 7"}));
+    // The footer sits at the bottom of the printable area, the boxes under their rows.
+    EXPECT_DOUBLE_EQ(m.pagine[0].voci.last().rettangolo.y(), 267.0);
+    EXPECT_EQ(m.pagine[0].voci.at(3).tipo, TipoVoce::Riquadro);
+    EXPECT_DOUBLE_EQ(m.pagine[0].voci.at(3).rettangolo.y(), 25.0);
+}
+
+TEST_F(ReportStampa, PageNumbersStartAtOneAndPrintWhenHidesTheSummary)
+{
+    env->swreport = 1;
+    const Risultato righe = test::movimenti(1, 1, 2);
+    ModelloPagine m;
+    ASSERT_TRUE(impagina(QStringLiteral("PICCOLO"), righe, m));
+    ASSERT_EQ(m.pagine.size(), 1);
+    EXPECT_EQ(m.pagine[0].numero, 1);
+    EXPECT_FALSE(m.pagine[0].bande.contains(QStringLiteral("riepilogo")));
+    EXPECT_EQ(m.pagine[0].testi().last(), QStringLiteral("Fine pagina 1"));
+}
+
+TEST_F(ReportStampa, EmptyCursorPrintsHeadingsAndSummaryOnly)
+{
+    Risultato vuoto = test::movimenti(0, 0, 0);
+    ModelloPagine m;
+    ASSERT_TRUE(impagina(QStringLiteral("PICCOLO"), vuoto, m));
+    ASSERT_EQ(m.pagine.size(), 1);
+    EXPECT_EQ(m.pagine[0].testi(), (QStringList{"Pagina 1", "Totale 0,00 n 0", "Fine pagina 1"}));
+}
+
+TEST_F(ReportStampa, FilteredCursorPrintsVisibleRowsAndKeepsItsRow)
+{
+    Risultato righe = test::movimenti(2, 1, 6);
+    righe.filtra([](const RigaRisultato &r) { return r.testo(QStringLiteral("categoria")) == QLatin1String("CAT2"); });
+    righe.vai(3);
+    ModelloPagine m;
+    ASSERT_TRUE(impagina(QStringLiteral("PICCOLO"), righe, m));
+    EXPECT_TRUE(m.pagine.last().testi().contains(QStringLiteral("Totale 40.408,00 n 6")));
+    EXPECT_EQ(righe.rigaCorrente(), 3);
+}
+
+// The sample grouped layout over 500 rows, written to PDF and read back.
+TEST_F(ReportStampa, GroupedListToPdf)
+{
+    env = std::make_unique<reportenv>();  // the program's own layouts
+    env->titoloreport = QStringLiteral("Elenco dei movimenti 2012");
+    env->inte = QStringLiteral("Studio Legale Rossi\rVia Roma 1");
+    env->valutacur = 2;
+    env->pag_da = 3;
+    env->denominazione = [] { return QStringLiteral("  Studio Rossi  "); };
+    const Risultato righe = test::movimenti(2, 5, 50);
+    ModelloPagine m;
+    ASSERT_TRUE(impagina(QStringLiteral("elencomov.FRX"), righe, m));
+    ASSERT_GT(m.pagine.size(), 10);
+    const QString pdf = dir.filePath(QStringLiteral("elenco.pdf"));
+    ASSERT_TRUE(stampaSuPdf(m, pdf));
+    const QStringList pagine = test::testoPdf(pdf);
+    ASSERT_EQ(pagine.size(), m.pagine.size());
+
+    EXPECT_TRUE(pagine[0].contains(QStringLiteral("Elenco dei movimenti 2012")));
+    // The heading's lines, separated by carriage returns, print one under the other.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Studio Legale Rossi *\n *Via Roma 1")).match(pagine[0]).hasMatch())
+        << qPrintable(pagine[0]);
+    for (int p = 0; p < pagine.size(); ++p) {
+        EXPECT_TRUE(pagine[p].contains(QStringLiteral("Descrizione"))) << p;
+        EXPECT_TRUE(pagine[p].contains(QStringLiteral("Pagina %1").arg(p + 3))) << p;
+        EXPECT_TRUE(pagine[p].contains(QStringLiteral("Tavrin - Studio Rossi - Stampato"))) << p;
+    }
+    const QString tutto = pagine.join(QLatin1Char('\n'));
+    double generale = 0;
+    for (int c = 0; c < 2; ++c) {
+        double categoria = 0;
+        for (int k = 0; k < 5; ++k) {
+            double conto = 0;
+            for (int r = 0; r < righe.righe(); ++r)
+                if (righe.valore(r, 1).toString() == QStringLiteral("%1").arg(c * 100 + k + 1, 6, 10, QLatin1Char('0')))
+                    conto = arrotondaDecimali(conto + righe.numero(r, 5), 2);
+            categoria += conto;
+            const QRegularExpression totale(QStringLiteral("Totale conto %1 \\(50 movimenti\\) +%2")
+                                                .arg(c * 100 + k + 1, 6, 10, QLatin1Char('0'))
+                                                .arg(QRegularExpression::escape(formatoEuro(conto))));
+            EXPECT_TRUE(totale.match(tutto).hasMatch()) << qPrintable(totale.pattern());
+        }
+        generale += categoria;
+        const QRegularExpression totale(QStringLiteral("Totale categoria CAT%1 +%2")
+                                            .arg(c + 1)
+                                            .arg(QRegularExpression::escape(formatoEuro(categoria))));
+        EXPECT_TRUE(totale.match(tutto).hasMatch()) << qPrintable(totale.pattern());
+    }
+    const QRegularExpression finale(QStringLiteral("Totale generale \\(500 movimenti\\) +%1")
+                                        .arg(QRegularExpression::escape(formatoEuro(generale))));
+    EXPECT_TRUE(finale.match(pagine.last()).hasMatch()) << qPrintable(pagine.last());
+    EXPECT_TRUE(tutto.contains(QStringLiteral("storno")));
+    EXPECT_TRUE(tutto.contains(QStringLiteral("Movimento 500")));
+}
+
+struct CasoFallito {
+    const char *descrizione;
+    QByteArray layout;
+    const char *elemento;
+    const char *motivo;
+};
+void PrintTo(const CasoFallito &c, std::ostream *os) { *os << c.descrizione; }
+
+class ReportFallito : public ReportStampa, public ::testing::WithParamInterface<CasoFallito> {};
+
+TEST_P(ReportFallito, ShowsTheLayoutAndTheElementAndPrintsNothing)
+{
+    test::scriviFile(dir.path(), QStringLiteral("GUASTO.json"), GetParam().layout);
+    test::PresentatoreScriptato presentatore;
+    presentatore.pdf = dir.filePath(QStringLiteral("guasto.pdf"));
+    test::RisponditoreScriptato risponditore;
+    risponditore.poi(QStringLiteral("S"), msg(QStringLiteral("msg_reporterrato")) + QStringLiteral("\"GUASTO\""));
+    const Risultato righe = test::movimenti(1, 1, 3);
+    for (int dove : {1, 2}) {
+        if (dove == 1)
+            risponditore.poi(QStringLiteral("S"), QStringLiteral("GUASTO"));
+        env->param_report = QStringLiteral("GUASTO");
+        env->param_dove = dove;
+        env->stampapredefinita(righe);
+    }
+    ASSERT_EQ(risponditore.visti().size(), 2);
+    const QString testo = risponditore.visti().at(0).testo;
+    EXPECT_TRUE(testo.contains(QString::fromUtf8(GetParam().elemento))) << qPrintable(testo);
+    EXPECT_TRUE(testo.contains(QString::fromUtf8(GetParam().motivo))) << qPrintable(testo);
+    EXPECT_TRUE(testo.endsWith(msg(QStringLiteral("msg_reportnoneseguito"))));
+    EXPECT_EQ(presentatore.prompt, 0);
+    EXPECT_EQ(presentatore.anteprime, 0);
+    EXPECT_FALSE(QFileInfo::exists(presentatore.pdf));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ReportFallito,
+    ::testing::Values(
+        CasoFallito{"does not parse", R"J({"user": "Guasto,G", "dettaglio": {"altezza": 5, "elementi": [
+                        {"tipo": "campo", "nome": "importo", "x": 0, "y": 0, "larghezza": 10, "altezza": 5}]}})J",
+                    "dettaglio, elemento \"importo\"", "manca \"espressione\""},
+        CasoFallito{"throws on the second row", R"J({"user": "Guasto,G", "dettaglio": {"altezza": 5, "elementi": [
+                        {"tipo": "campo", "nome": "conto", "espressione": "row.numreg < 2 ? 'ok' : row.nulla.x",
+                         "x": 0, "y": 0, "larghezza": 10, "altezza": 5}]}})J",
+                    "dettaglio, elemento \"conto\"", "TypeError"},
+        CasoFallito{"names a missing column", R"J({"user": "Guasto,G", "piedepagina": {"altezza": 5, "elementi": [
+                        {"tipo": "campo", "nome": "cliente", "espressione": "row.cliente",
+                         "x": 0, "y": 0, "larghezza": 10, "altezza": 5}]}})J",
+                    "piede di pagina, elemento \"cliente\"", "non dà alcun valore"},
+        CasoFallito{"does not compile", R"J({"user": "Guasto,G", "gruppi": [{"nome": "g", "espressione": "row.conto +"}]})J",
+                    "gruppo g", "SyntaxError"},
+        CasoFallito{"print-when throws", R"J({"user": "Guasto,G", "riepilogo": {"altezza": 5, "stampaquando": "nonce()"}})J",
+                    "riepilogo, stampaquando", "ReferenceError"},
+        CasoFallito{"missing file", "", "GUASTO", "non è JSON valido"}),
+    [](const auto &info) { return test::nomeCaso(info.param.descrizione); });
+
+TEST_F(ReportStampa, RunawayExpressionIsInterrupted)
+{
+    test::scriviFile(dir.path(), QStringLiteral("CICLO.json"), R"J({"user": "Ciclo,C", "dettaglio": {"altezza": 5,
+        "elementi": [{"tipo": "campo", "nome": "ciclo", "espressione": "(function() { for (;;) {} })()",
+                      "x": 0, "y": 0, "larghezza": 10, "altezza": 5}]}})J");
+    impostaLimiteEspressioni(100);
+    test::RisponditoreScriptato risponditore;
+    risponditore.poi(QStringLiteral("S"), QStringLiteral("dettaglio, elemento \"ciclo\": l'espressione non termina"));
+    ModelloPagine m;
+    EXPECT_FALSE(impagina(QStringLiteral("CICLO"), test::movimenti(1, 1, 1), m));
+    impostaLimiteEspressioni(5000);
+}
+
+TEST_F(ReportStampa, DestinationsFollowTheParameters)
+{
+    test::PresentatoreScriptato presentatore;
+    presentatore.pdf = dir.filePath(QStringLiteral("stampante.pdf"));
+    Risultato righe = test::movimenti(1, 1, 3);
+    righe.vai(1);
+    env->param_report = QStringLiteral("PICCOLO");
+
+    // Printer with the prompt: the prompt chooses the printer (here a PDF file).
+    env->param_dove = 1;
+    env->param_sceglistampante = true;
+    env->stampapredefinita(righe);
+    EXPECT_EQ(presentatore.prompt, 1);
+    EXPECT_EQ(test::testoPdf(presentatore.pdf).size(), 1);
+    EXPECT_TRUE(test::testoPdf(presentatore.pdf).value(0).contains(QStringLiteral("Movimento 3")));
+
+    // Video ignores "Scegli Stampante".
+    env->param_dove = 2;
+    env->stampapredefinita(righe);
+    EXPECT_EQ(presentatore.prompt, 1);
+    EXPECT_EQ(presentatore.anteprime, 1);
+    EXPECT_EQ(presentatore.visto.pagine.size(), 1);
+
+    // Any other destination prints nothing; an empty layout name neither.
+    env->param_dove = 3;
+    env->stampapredefinita(righe);
+    env->param_dove = 2;
+    env->param_report.clear();
+    env->stampapredefinita(righe);
+    EXPECT_EQ(presentatore.anteprime, 1);
+    EXPECT_EQ(righe.rigaCorrente(), 1);
+
+    // "Scegli Stampante" cleared: straight to the default printer, without the prompt. Where the
+    // machine has no printer (as where the tests run) that is said, and nothing is printed;
+    // where it has one, the test does not print on paper.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        test::RisponditoreScriptato risponditore;
+        risponditore.poi(QStringLiteral("S"), msg(QStringLiteral("msg_nessunastampante")));
+        env->param_report = QStringLiteral("PICCOLO");
+        env->param_dove = 1;
+        env->param_sceglistampante = false;
+        env->stampapredefinita(righe);
+        EXPECT_EQ(presentatore.prompt, 1);
+        env->param_sceglistampante = true;
+    }
+
+    // A cancelled prompt prints nothing.
+    QFile::remove(presentatore.pdf);
+    presentatore.conferma = false;
+    env->param_report = QStringLiteral("PICCOLO");
+    env->param_dove = 1;
+    env->stampapredefinita(righe);
+    EXPECT_FALSE(QFileInfo::exists(presentatore.pdf));
+}
+
+} // namespace
