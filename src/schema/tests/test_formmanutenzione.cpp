@@ -7,6 +7,8 @@
 #include "schema/core/comandischema.h"
 #include "schema/core/manutenzione.h"
 #include "schema/core/schema.h"
+#include "frame/core/database_link.h"
+#include "schema/ui/browsertabella.h"
 #include "schema/ui/formmanutenzione.h"
 #include "schema/ui/promptcomandi.h"
 #include "testsupport/aziendatemporanea.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSqlTableModel>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
@@ -208,6 +211,29 @@ TEST_F(FormManutenzione, PromptDelSupervisore)
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_FALSE(p.eseguiRiga(QStringLiteral("Quit")));
     EXPECT_FALSE(p.isVisible());
+}
+
+TEST_F(FormManutenzione, BrowserSoloPerIlSupervisore)
+{
+    database_link link;
+    ASSERT_TRUE(link.connettidatabase(QDir(pathdat).filePath(QStringLiteral("czelnor.db")), false, false));
+    {
+        UtenteProva utente(2);
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("supervisore"));
+        browsertabella b(link, QStringLiteral("ids"));
+        EXPECT_FALSE(b.Init());
+        EXPECT_EQ(b.modello(), nullptr);
+    }
+    UtenteProva utente(1);
+    browsertabella b(link, QStringLiteral("ids"));
+    ASSERT_TRUE(b.Init());
+    const int righe = b.modello()->rowCount();
+    EXPECT_GT(righe, 0);
+    EXPECT_TRUE(b.appendBlank());
+    EXPECT_EQ(b.modello()->rowCount(), righe + 1);
+    EXPECT_TRUE(b.rebuildIndexes());
+    EXPECT_TRUE(b.removeDeletedRecords());
 }
 
 } // namespace
