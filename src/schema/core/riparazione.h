@@ -36,7 +36,8 @@ public:
     // table of the file is copied into it, skipping damaged parts, and the new database is
     // checked: integrity and the rows of every table. Only then it takes the file's place in
     // one rename, the damaged file being kept beside it under the name of
-    // `RisultatoRiparazione::fileConservato`. The file must not be in use.
+    // `RisultatoRiparazione::fileConservato`. A file whose catalogue cannot be read is left as it
+    // is, and so is the file when any step fails. The file must not be in use.
     static bool ripara(const QString &file, RisultatoRiparazione &risultato);
 
     // The definitions of the file: one per table of the file, "<table>.def", holding its DDL,

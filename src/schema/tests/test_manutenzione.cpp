@@ -385,6 +385,20 @@ TEST_F(ManutenzioneTest, MarcaDiUnAltroFaAttendereEFallireLaManutenzione)
     EXPECT_TRUE(link.connettidatabase(azienda.fileAzienda(), false, false));
 }
 
+TEST_F(ManutenzioneTest, ClientServerLavoraSoloSulDatabaseLocale)
+{
+    par.clientserver = true;
+    const QByteArray prima = impronta(azienda.fileAzienda());
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), QStringLiteral("Confermi l'operazione")).poi(QStringLiteral("S"), QStringLiteral("Confermi l'operazione"));
+    Manutenzione m(ambiente, par);
+    EXPECT_EQ(m.Compattarchivi(true), EsitoOperazione::Riuscito);
+    EXPECT_EQ(m.Validarchivi(true), EsitoOperazione::Riuscito);
+    EXPECT_EQ(impronta(azienda.fileAzienda()), prima);
+    EXPECT_FALSE(QFileInfo::exists(QDir(azienda.cartella()).filePath(QStringLiteral("datigen.def"))));
+    EXPECT_EQ(ambiente.riaperture, 2);
+}
+
 TEST_F(ManutenzioneTest, BrowserRifiutatoAChiNonESupervisore)
 {
     ambiente.sup = false;
