@@ -237,3 +237,14 @@ TEST_F(FormManutenzione, BrowserSoloPerIlSupervisore)
 }
 
 } // namespace
+
+TEST_F(FormManutenzione, SoloIlSupervisoreApreLaManutenzione)
+{
+    ambiente.sup = false;
+    formmanutenzione f(true, &ambiente, &ambienteBackup);
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), QStringLiteral("supervisore"));
+    EXPECT_FALSE(f.apri());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(ambiente.chiusure, 0);
+}

@@ -234,6 +234,15 @@ void formmanutenzione::eseguiPrompt()
         ambiente_->terminaProgramma();
 }
 
+bool formmanutenzione::Init()
+{
+    if (!ambiente_->supervisore()) {
+        FaMyAlert(msg(QStringLiteral("msg_solosupervisore")), 0);
+        return false;
+    }
+    return form_generica::Init();
+}
+
 void registraFormManutenzione()
 {
     registraForm(QStringLiteral("MANU"),

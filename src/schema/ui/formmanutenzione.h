@@ -31,6 +31,9 @@ public:
     // The command prompt between the company's close and reopen; for the supervisor only.
     void eseguiPrompt();
 
+    // Maintenance is for the supervisor: the form refuses to open for anyone else.
+    bool Init() override;
+
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
