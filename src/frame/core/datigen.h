@@ -40,6 +40,8 @@ public:
     // The value of a field of the settings row; invalid when the row or the field is missing.
     QVariant impostazione(const QString &campo) const;
 
+    // Makes the year current: esercur, its first and last day, and its row of `eserc`.
+    void puntaesercizio(int anno);
     // Reads the settings row of `datigen` again into datigenerali (the settings form calls it
     // after each save).
     void caricadatigen();
