@@ -208,7 +208,7 @@ bool CursoreVista::requery(database_link &link)
         return false;
     }
     for (const QVariant &v : valoriParametri())
-        q.addBindValue(v);
+        q.addBindValue(database_link::valoreParametro(v));
     if (!q.exec()) {
         registraErroreSql(link, q.lastError());
         return false;
