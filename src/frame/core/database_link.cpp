@@ -595,11 +595,27 @@ bool database_link::begintransaction()
     return true;
 }
 
+bool database_link::transazioneFallita() const
+{
+    if (!clientserver_ || !aperto())
+        return false;
+    const QSqlDatabase db = connessioneSql();
+    const PGconn *c = puntatoreDa<PGconn>(db.driver()->handle(), "pg_conn*");
+    return c && PQtransactionStatus(c) == PQTRANS_INERROR;
+}
+
 bool database_link::commit()
 {
     lasterror_ = 0;
     if (txnlevel_ == 0)
         return true;
+    if (!soloRollback_ && transazioneFallita()) {
+        // A statement failed outside the link's steps: the server has ended the transaction
+        // and would answer its COMMIT with a rollback.
+        soloRollback_ = true;
+        registraErrore({ERR_SERVER, QStringLiteral("Transazione annullata dal server dopo un errore"), QString(),
+                        false, QString(), QStringLiteral("Transazione annullata dal server dopo un errore")});
+    }
     if (txnlevel_ > 1) {
         --txnlevel_;
         return !soloRollback_;

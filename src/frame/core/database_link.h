@@ -136,6 +136,8 @@ public:
 
 private:
     using Passo = std::function<bool(QSqlError &)>;
+    // PostgreSQL: the open transaction has failed and can only be rolled back.
+    bool transazioneFallita() const;
     bool eseguiPasso(const QString &operazione, const Passo &passo, const QString &parametro = QString());
     bool protetto(const Passo &passo, QSqlError &errore);
     bool sql(const QString &testo, QSqlError &errore);

@@ -721,3 +721,30 @@ TEST_P(LinkMotore, ParametriVuotiNonSonoNull)
     ASSERT_TRUE(nulli);
     EXPECT_EQ(nulli->intero(0, 0), 0);
 }
+
+// A statement that failed on the link's connection outside the link's own steps (a view
+// cursor's query) ends a PostgreSQL transaction, which then takes no more statements and whose
+// COMMIT the server turns into a ROLLBACK: the commit answers false, at every depth, and leaves
+// nothing open. SQLite undoes only the failed statement.
+TEST_P(LinkMotore, TransazioneFallitaSulServerNonSiDaPerSalvata)
+{
+    creaTabellaNomi();
+    for (int profondita : {1, 2}) {
+        SCOPED_TRACE(profondita);
+        ASSERT_TRUE(link_.eseguicomando("DELETE FROM czelnor.nomi"));
+        for (int i = 0; i < profondita; ++i)
+            ASSERT_TRUE(link_.begintransaction());
+        ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'x')"));
+        {
+            QSqlQuery q(link_.connessioneSql());
+            EXPECT_FALSE(q.exec("SELECT manca FROM czelnor.nomi"));
+        }
+        bool esito = true;
+        for (int i = 0; i < profondita; ++i)
+            esito = link_.commit() && esito;
+        EXPECT_EQ(esito, !pg());
+        EXPECT_EQ(link_.txnlevel(), 0);
+        EXPECT_FALSE(link_.transazioneAperta());
+        EXPECT_EQ(contaNomi(link_), pg() ? 0 : 1);
+    }
+}
