@@ -111,7 +111,10 @@ TEST_P(ScritturaMotore, RigaRilettaSiRitrovaConOgniTipoDiCampo)
     // The first changes one field: its row is found by the old values of all of them.
     ASSERT_TRUE(primo.imposta(0, QStringLiteral("citta"), QString("Roma")));
     EXPECT_EQ(salva(primo), ERR_NESSUNO) << qPrintable(ultimoErrore().messaggio);
-    // The second, which read before that change, meets a conflict.
+    // Its buffer took what it wrote: a second save without reading again finds the row.
+    ASSERT_TRUE(primo.imposta(0, QStringLiteral("tel"), QString("06 123")));
+    EXPECT_EQ(salva(primo), ERR_NESSUNO) << qPrintable(ultimoErrore().messaggio);
+    // The second, which read before those changes, meets a conflict.
     ASSERT_TRUE(secondo.imposta(0, QStringLiteral("indir"), QString("Via Po 1")));
     EXPECT_EQ(salva(secondo), ERR_CONFLITTO);
     // Read again, it writes; and the first, whose buffer took its own write, writes again.
@@ -125,6 +128,7 @@ TEST_P(ScritturaMotore, RigaRilettaSiRitrovaConOgniTipoDiCampo)
     EXPECT_EQ(primo.valore(0, QStringLiteral("importo")).toDouble(), 1234567.9);
     EXPECT_EQ(primo.valore(0, QStringLiteral("indir")).toString(), "Via Po 1");
     EXPECT_EQ(primo.valore(0, QStringLiteral("citta")).toString(), "Roma");
+    EXPECT_EQ(primo.valore(0, QStringLiteral("tel")).toString(), "06 123");
     // Deleting the row finds it too.
     ASSERT_TRUE(primo.cancella(0));
     EXPECT_EQ(salva(primo), ERR_NESSUNO) << qPrintable(ultimoErrore().messaggio);
