@@ -1,3 +1,10 @@
+#include "frame/ui/formframe.h"
 #include "frame/ui/programma.h"
+#include "schema/ui/formmanutenzione.h"
 
-int main(int argc, char **argv) { return tavrin::eseguiProgramma(argc, argv); }
+int main(int argc, char **argv)
+{
+    tavrin::registraFormFrame();
+    tavrin::registraFormManutenzione();
+    return tavrin::eseguiProgramma(argc, argv);
+}

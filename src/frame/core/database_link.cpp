@@ -1,6 +1,7 @@
 #include "frame/core/database_link.h"
 
 #include "frame/core/defschema.h"
+#include "frame/core/marcamanutenzione.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
 
@@ -473,6 +474,14 @@ bool database_link::apriSQLite(const QString &percorso, bool esclusivo)
     if (!fi.isReadable() || !fi.isWritable()) {
         registraErrore({ERR_ACCESSONEGATO, QStringLiteral("Accesso al file negato"), percorso, true, {}, {}});
         return false;
+    }
+    // A maintenance operation of another workstation holds the archive: it is busy until the
+    // operation ends.
+    while (manutenzioneAltrui(percorso)) {
+        if (FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) != QLatin1String("S")) {
+            registraErrore({ERR_FILEINUSO, QStringLiteral("Archivio in manutenzione"), percorso, true, {}, {}});
+            return false;
+        }
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConnessione_);

@@ -38,6 +38,9 @@ public:
 
     // The value of a field of the settings row; invalid when the row or the field is missing.
     QVariant impostazione(const QString &campo) const;
+
+    // Makes the year current: esercur, its first and last day, and its row of `eserc`.
+    void puntaesercizio(int anno);
 };
 
 // The company data of the run; null until the first load.
