@@ -1,3 +1,8 @@
 #include "frame/ui/programma.h"
+#include "schema/core/servizischema.h"
 
-int main(int argc, char **argv) { return tavrin::eseguiProgramma(argc, argv); }
+int main(int argc, char **argv)
+{
+    tavrin::registraServiziSchema();
+    return tavrin::eseguiProgramma(argc, argv);
+}
