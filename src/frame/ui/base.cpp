@@ -285,7 +285,7 @@ bool base::release(bool force)
     rilasciaLink(odbpondra);
     ocodfiscali.reset();
     istanza_.reset();
-    QCoreApplication::exit(force ? 1 : 0);
+    terminaCicloEventi(force ? 1 : 0);
     return true;
 }
 

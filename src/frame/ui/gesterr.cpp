@@ -20,6 +20,7 @@ std::function<bool()> &gestoreEsc()
     return g;
 }
 bool g_uscitaForzata = false;
+bool g_cicloAttivo = false;
 
 // The forced exit: the working state closed without saving, the event loop told to end.
 void terminaRun()
@@ -28,9 +29,17 @@ void terminaRun()
     impostaGestoreErrori(DummyError);
     if (otavrin)
         otavrin->release(true);
-    QCoreApplication::exit(1);
+    terminaCicloEventi(1);
 }
 } // namespace
+
+void impostaCicloEventiAttivo(bool attivo) { g_cicloAttivo = attivo; }
+
+void terminaCicloEventi(int codice)
+{
+    if (g_cicloAttivo)
+        QCoreApplication::exit(codice);
+}
 
 EsitoErrore GestErr(int numero, const QString &programma, int riga)
 {

@@ -48,6 +48,11 @@ void impostaGestoreEsc(std::function<bool()> gestore);
 // Polled by long loops when Esc was pressed: true when the operation is to be abandoned.
 bool gestisciEsc();
 
+// The program's event loop: marked while it runs, and told to end (nothing happens while it
+// does not run, as in tests).
+void impostaCicloEventiAttivo(bool attivo);
+void terminaCicloEventi(int codice);
+
 // True once a handler ended the run.
 bool uscitaForzata();
 void azzeraUscitaForzata();

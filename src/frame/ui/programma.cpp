@@ -181,8 +181,11 @@ int eseguiProgramma(int argc, char **argv)
     FinestraAttesa attesa(&finestra);
 
     int esito = 0;
-    if (programma.Init())
+    if (programma.Init()) {
+        impostaCicloEventiAttivo(true);
         esito = app.exec();
+        impostaCicloEventiAttivo(false);
+    }
     // Whatever ended the loop, nothing stays open.
     if (otavrin)
         otavrin->release(true);
