@@ -57,6 +57,10 @@ protected:
 
     void SetUp() override
     {
+        // Each test program has a data folder of its own: CTest runs them side by side.
+        nomeApplicazione = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(nomeApplicazione + QLatin1Char('-')
+                                             + QString::number(QCoreApplication::applicationPid()));
         QDir(cartellaDati()).removeRecursively();
         registraServiziSchema();
         ASSERT_TRUE(azienda.valida());
@@ -96,6 +100,7 @@ protected:
         impostaGestoreErrori({});
         otavrin = nullptr;
         QDir(cartellaDati()).removeRecursively();
+        QCoreApplication::setApplicationName(nomeApplicazione);
     }
 
     void aggiungiUtente(int id, const QString &nome, const QString &login, const QString &hash)
@@ -107,7 +112,7 @@ protected:
     // Prepares the local database as the login does before its form, then checks the password.
     bool verifica(const QString &login, const QString &pw, int id = -1)
     {
-        if (!databaseLocaleValido(localpath2))
+        if (!QFile::exists(localpath2 + FILE_LOCALE))
             creaDatabaseLocale(localpath2);
         return outente->verificapw(login, pw, id < 0 ? idAzienda : id);
     }
@@ -142,6 +147,7 @@ protected:
     base app;
     int idAzienda = 0;
     int rigenerazioni = 0;
+    QString nomeApplicazione;
 };
 
 } // namespace tavrin::test
