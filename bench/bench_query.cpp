@@ -100,7 +100,7 @@ void BM_eseguiquery(benchmark::State &state)
 }
 
 // Several repetitions, interleaved, so that a busy machine weighs on both sides alike; the
-// ratio compares the fastest repetitions and the medians.
+// ratio compares the CPU time of the fastest repetitions and of the medians.
 BENCHMARK(BM_QSqlQuery)->Name("QSqlQuery")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(8);
 BENCHMARK(BM_eseguiquery)->Name("eseguiquery")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(8);
 
@@ -112,7 +112,7 @@ public:
         for (const Run &r : runs) {
             if (r.run_type != Run::RT_Iteration)
                 continue;
-            tempi[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+            tempi[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }

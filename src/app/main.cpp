@@ -1,8 +1,24 @@
+#include "frame/ui/base.h"
+#include "frame/ui/formframe.h"
+#include "frame/ui/gesterr.h"
 #include "frame/ui/programma.h"
+#include "schema/core/rigeneralocale.h"
 #include "schema/core/servizischema.h"
+#include "schema/ui/formmanutenzione.h"
 
 int main(int argc, char **argv)
 {
-    tavrin::registraServiziSchema();
-    return tavrin::eseguiProgramma(argc, argv);
+    using namespace tavrin;
+    registraServiziSchema();
+    registraFormFrame();
+    registraFormManutenzione();
+    // The regeneration closes and reopens the working state only when it is open (not at login).
+    impostaAzioniRigenerazione({[] { return !otavrin || !otavrin->avviato() || otavrin->end(false); },
+                                [] { return otavrin && otavrin->start(); },
+                                [] {
+                                    if (otavrin)
+                                        otavrin->release(true);
+                                },
+                                [] { terminaForzato(); }});
+    return eseguiProgramma(argc, argv);
 }

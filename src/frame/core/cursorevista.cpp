@@ -1,10 +1,11 @@
 #include "frame/core/cursorevista.h"
 #include "frame/core/cursoriaperti.h"
 #include "frame/core/errori.h"
-#include "frame/core/linkscrittura.h"
+#include "frame/core/database_link.h"
 
 #include <QDate>
 #include <QSqlField>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -48,6 +49,46 @@ Genere genere(const QMetaType &t)
     }
 }
 
+// "yyyy-mm-dd", or "" for the empty date.
+QString testoData(const QDate &d)
+{
+    if (!d.isValid())
+        return QStringLiteral("");
+    int a = 0, m = 0, g = 0;
+    d.getDate(&a, &m, &g);
+    QString t(10, u'-');
+    QChar *c = t.data();
+    for (int i = 3; i >= 0; --i, a /= 10)
+        c[i] = QChar(u'0' + a % 10);
+    c[5] = QChar(u'0' + m / 10);
+    c[6] = QChar(u'0' + m % 10);
+    c[8] = QChar(u'0' + g / 10);
+    c[9] = QChar(u'0' + g % 10);
+    return t;
+}
+
+// Reads "yyyy-mm-dd" ("" is the empty date); false for any other text.
+bool leggiTestoData(const QString &s, QDate &d)
+{
+    if (s.isEmpty()) {
+        d = QDate();
+        return true;
+    }
+    if (s.size() != 10 || s[4] != u'-' || s[7] != u'-')
+        return false;
+    int v[3] = {0, 0, 0};
+    const int da[3] = {0, 5, 8}, n[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int i = da[k]; i < da[k] + n[k]; ++i) {
+            const char16_t u = s[i].unicode();
+            if (u < u'0' || u > u'9')
+                return false;
+            v[k] = v[k] * 10 + (u - u'0');
+        }
+    d = QDate(v[0], v[1], v[2]);
+    return d.isValid();
+}
+
 QString testoDi(const QVariant &v)
 {
     if (v.metaType().id() == QMetaType::QDate)
@@ -56,6 +97,13 @@ QString testoDi(const QVariant &v)
 }
 
 } // namespace
+
+int registraErroreSql(const database_link &link, const QSqlError &errore)
+{
+    const ErroreMotore e = link.mappaErrore(errore);
+    impostaErrore(e);
+    return e.numero;
+}
 
 CursoreVista::CursoreVista(const DefVista &vista, const QString &nome)
     : vista_(vista), nome_(nome.isEmpty() ? vista.nome.toLower() : nome), dati_(std::make_shared<Dati>())
@@ -141,14 +189,15 @@ bool CursoreVista::impostaColonne(const QSqlRecord &record)
     }
     colonne_ = std::move(colonne);
     perNome_ = std::move(perNome);
+    testoInsert_.clear();
     return true;
 }
 
-bool CursoreVista::leggiStruttura(LinkScrittura &link)
+bool CursoreVista::leggiStruttura(database_link &link)
 {
-    QSqlQuery q(link.connessione());
+    QSqlQuery q(link.connessioneSql());
     if (!q.exec(testoSelect(true))) {
-        link.registraErrore(q.lastError());
+        registraErroreSql(link, q.lastError());
         return false;
     }
     impostaColonne(q.record());
@@ -156,18 +205,18 @@ bool CursoreVista::leggiStruttura(LinkScrittura &link)
     return true;
 }
 
-bool CursoreVista::requery(LinkScrittura &link)
+bool CursoreVista::requery(database_link &link)
 {
-    QSqlQuery q(link.connessione());
+    QSqlQuery q(link.connessioneSql());
     q.setForwardOnly(true);
     if (!q.prepare(testoQuery())) {
-        link.registraErrore(q.lastError());
+        registraErroreSql(link, q.lastError());
         return false;
     }
     for (const QVariant &v : valoriParametri())
         q.addBindValue(v);
     if (!q.exec()) {
-        link.registraErrore(q.lastError());
+        registraErroreSql(link, q.lastError());
         return false;
     }
     impostaColonne(q.record());
@@ -190,7 +239,8 @@ bool CursoreVista::requery(LinkScrittura &link)
 
 int CursoreVista::indiceColonna(const QString &nome) const
 {
-    return perNome_.value(nome.toLower(), -1);
+    const auto it = perNome_.constFind(nome);
+    return it != perNome_.cend() ? *it : perNome_.value(nome.toLower(), -1);
 }
 
 int CursoreVista::righe() const { return int(dati_->righe.size()); }
@@ -222,8 +272,27 @@ QVariant CursoreVista::vuoto(int colonna) const
 
 QVariant CursoreVista::daScrivere(int colonna, const QVariant &valore) const
 {
+    // The buffer holds every value already normalised (adatta): only the stored form of dates
+    // and logicals differs from it.
     const Colonna &c = colonne_[size_t(colonna)];
-    return c.haDefinizione ? normalizzaScrittura(c.campo, valore) : valore;
+    if (!c.haDefinizione)
+        return valore;
+    switch (c.campo.tipo) {
+    case TipoCampo::Data:
+        return valore.typeId() == QMetaType::QDate ? QVariant(testoData(valore.toDate()))
+                                                   : normalizzaScrittura(c.campo, valore);
+    case TipoCampo::Carattere:
+    case TipoCampo::Memo:
+        if (valore.typeId() == QMetaType::QString && !valore.toString().isNull())
+            return valore;
+        return normalizzaScrittura(c.campo, valore);
+    case TipoCampo::Intero:
+    case TipoCampo::Doppio:
+        return valore;
+    case TipoCampo::Logico:
+        return normalizzaScrittura(c.campo, valore);
+    }
+    return valore;
 }
 
 QVariant CursoreVista::adatta(int colonna, const QVariant &valore) const
@@ -231,8 +300,22 @@ QVariant CursoreVista::adatta(int colonna, const QVariant &valore) const
     // Values are kept as a read gives them, so that setting a field to what it holds (or to a
     // text that differs only by trailing blanks) changes nothing.
     const Colonna &c = colonne_[size_t(colonna)];
-    if (c.haDefinizione)
+    if (c.haDefinizione) {
+        // The common cases without a round trip through text.
+        if (c.campo.tipo == TipoCampo::Data) {
+            if (valore.typeId() == QMetaType::QDate)
+                return valore.toDate().isValid() ? valore : QVariant(QDate());
+            if (valore.typeId() == QMetaType::QString) {
+                QDate d;
+                if (leggiTestoData(valore.toString(), d))
+                    return d;
+            }
+        } else if (c.campo.tipo == TipoCampo::Carattere && valore.typeId() == QMetaType::QString) {
+            const QString t = tagliaTesto(valore.toString(), c.campo.lunghezza);
+            return t.isNull() ? QStringLiteral("") : t;
+        }
         return normalizzaLettura(c.campo, normalizzaScrittura(c.campo, valore));
+    }
     if (valore.isNull() && valore.metaType().id() != QMetaType::QString)
         return vuoto(colonna);
     switch (genere(colonne_[size_t(colonna)].tipo)) {
@@ -388,10 +471,10 @@ bool CursoreVista::qualcosaCambiato() const
     return false;
 }
 
-bool CursoreVista::esegui(LinkScrittura &link, const QString &sql, const QVariantList &valori, int &toccate,
+bool CursoreVista::esegui(database_link &link, const QString &sql, const QVariantList &valori, int &toccate,
                           int &errore)
 {
-    const QSqlDatabase db = link.connessione();
+    const QSqlDatabase db = link.connessioneSql();
     if (connessionePreparate_ != db.connectionName()) {
         preparate_.clear();
         connessionePreparate_ = db.connectionName();
@@ -400,7 +483,7 @@ bool CursoreVista::esegui(LinkScrittura &link, const QString &sql, const QVarian
     if (!q) {
         q = std::make_shared<QSqlQuery>(db);
         if (!q->prepare(sql)) {
-            errore = link.registraErrore(q->lastError());
+            errore = registraErroreSql(link, q->lastError());
             q.reset();
             preparate_.remove(sql);
             return false;
@@ -409,7 +492,7 @@ bool CursoreVista::esegui(LinkScrittura &link, const QString &sql, const QVarian
     for (int i = 0; i < valori.size(); ++i)
         q->bindValue(i, valori.at(i));
     if (!q->exec()) {
-        errore = link.registraErrore(q->lastError());
+        errore = registraErroreSql(link, q->lastError());
         q->finish();
         return false;
     }
@@ -418,7 +501,7 @@ bool CursoreVista::esegui(LinkScrittura &link, const QString &sql, const QVarian
     return true;
 }
 
-bool CursoreVista::scriviRiga(LinkScrittura &link, Riga &r, bool forza, bool &scritta, int &errore)
+bool CursoreVista::scriviRiga(database_link &link, Riga &r, bool forza, bool &scritta, int &errore)
 {
     scritta = false;
     // What the table holds now, as far as this buffer knows it.
@@ -448,16 +531,22 @@ bool CursoreVista::scriviRiga(LinkScrittura &link, Riga &r, bool forza, bool &sc
         sql = QStringLiteral("DELETE FROM ") + tabella;
         dove(sql, valori);
     } else if (!esiste) {
-        QStringList campi, segni;
-        for (int i = 0; i < n; ++i) {
-            if (!colonne_[size_t(i)].tabella)
-                continue;
-            campi << colonne_[size_t(i)].nome;
-            segni << QStringLiteral("?");
-            valori << daScrivere(i, r.corrente.at(i));
+        if (testoInsert_.isEmpty()) {
+            QStringList campi, segni;
+            for (int i = 0; i < n; ++i) {
+                if (!colonne_[size_t(i)].tabella)
+                    continue;
+                campi << colonne_[size_t(i)].nome;
+                segni << QStringLiteral("?");
+            }
+            testoInsert_ = QStringLiteral("INSERT INTO ") + tabella + QStringLiteral(" (") +
+                           campi.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                           segni.join(QStringLiteral(", ")) + QStringLiteral(")");
         }
-        sql = QStringLiteral("INSERT INTO ") + tabella + QStringLiteral(" (") + campi.join(QStringLiteral(", ")) +
-              QStringLiteral(") VALUES (") + segni.join(QStringLiteral(", ")) + QStringLiteral(")");
+        for (int i = 0; i < n; ++i)
+            if (colonne_[size_t(i)].tabella)
+                valori << daScrivere(i, r.corrente.at(i));
+        sql = testoInsert_;
         cercaRiga = false;
     } else {
         QStringList assegna;
@@ -486,13 +575,13 @@ bool CursoreVista::scriviRiga(LinkScrittura &link, Riga &r, bool forza, bool &sc
     return true;
 }
 
-bool CursoreVista::scrivi(LinkScrittura &link, const QList<int> &righe, bool forza, int &errore)
+bool CursoreVista::scrivi(database_link &link, const QList<int> &righe, bool forza, int &errore)
 {
     errore = ERR_NESSUNO;
-    QSqlDatabase db = link.connessione();
+    QSqlDatabase db = link.connessioneSql();
     QSqlQuery sp(db);
     if (!sp.exec(QStringLiteral("SAVEPOINT ") + savepoint)) {
-        errore = link.registraErrore(sp.lastError());
+        errore = registraErroreSql(link, sp.lastError());
         return false;
     }
     std::vector<int> scritte;
@@ -517,7 +606,7 @@ bool CursoreVista::scrivi(LinkScrittura &link, const QList<int> &righe, bool for
         return false;
     }
     if (!sp.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint)) {
-        errore = link.registraErrore(sp.lastError());
+        errore = registraErroreSql(link, sp.lastError());
         return false;
     }
     if (scritte.empty())
@@ -538,7 +627,7 @@ bool CursoreVista::scrivi(LinkScrittura &link, const QList<int> &righe, bool for
     return true;
 }
 
-bool CursoreVista::scriviTutto(LinkScrittura &link, bool forza, int &errore)
+bool CursoreVista::scriviTutto(database_link &link, bool forza, int &errore)
 {
     QList<int> tutte;
     for (int i = 0; i < righe(); ++i)
@@ -546,31 +635,28 @@ bool CursoreVista::scriviTutto(LinkScrittura &link, bool forza, int &errore)
     return scrivi(link, tutte, forza, errore);
 }
 
-int CursoreVista::cerca(quint64 uid) const
-{
-    for (int i = 0; i < righe(); ++i)
-        if (dati_->righe[size_t(i)].uid == uid)
-            return i;
-    return -1;
-}
-
 void CursoreVista::chiusura(bool commit, const std::vector<quint64> &uid)
 {
     auto &righe = dati_->righe;
-    for (auto it = uid.rbegin(); it != uid.rend(); ++it) {
-        const int i = cerca(*it);
-        if (i < 0)
+    QHash<quint64, int> posizione;
+    posizione.reserve(int(righe.size()));
+    for (int i = 0; i < int(righe.size()); ++i)
+        posizione.insert(righe[size_t(i)].uid, i);
+    std::vector<char> togliere(righe.size(), 0);
+    bool daTogliere = false;
+    for (quint64 u : uid) {
+        const auto it = posizione.constFind(u);
+        if (it == posizione.cend())
             continue;
-        Riga &r = righe[size_t(i)];
+        Riga &r = righe[size_t(*it)];
         if (!r.inAttesa)
             continue;
         r.inAttesa = false;
         if (!commit)
             continue;
         if (r.attesaCancellata) {
-            righe.erase(righe.begin() + i);
-            if (corrente_ > i)
-                --corrente_;
+            togliere[size_t(*it)] = 1;
+            daTogliere = true;
             continue;
         }
         r.originale = r.scritto;
@@ -580,6 +666,27 @@ void CursoreVista::chiusura(bool commit, const std::vector<quint64> &uid)
         }
         r.scritto.clear();
     }
+    if (!daTogliere)
+        return;
+    // The rows whose deletion is committed leave the buffer; the current row stays on its row.
+    std::vector<Riga> restano;
+    restano.reserve(righe.size());
+    int nuovaCorrente = -1;
+    for (size_t i = 0; i < righe.size(); ++i) {
+        if (togliere[i])
+            continue;
+        if (int(i) == corrente_)
+            nuovaCorrente = int(restano.size());
+        restano.push_back(std::move(righe[i]));
+    }
+    if (nuovaCorrente < 0) {
+        int prima = 0;
+        for (int i = 0; i < std::min(corrente_, int(righe.size())); ++i)
+            prima += togliere[size_t(i)] ? 0 : 1;
+        nuovaCorrente = prima;
+    }
+    righe = std::move(restano);
+    corrente_ = nuovaCorrente;
 }
 
 } // namespace tavrin

@@ -13,12 +13,17 @@
 #include <memory>
 #include <vector>
 
+class QSqlError;
 class QSqlQuery;
 class QSqlRecord;
 
 namespace tavrin {
 
-class LinkScrittura;
+class database_link;
+
+// Records an engine error of a statement run on the link's connection as one of our numbers
+// (ultimoErrore) and answers the number.
+int registraErroreSql(const database_link &link, const QSqlError &errore);
 
 // The state of a buffered row.
 enum class StatoRiga {
@@ -62,9 +67,9 @@ public:
 
     // Re-runs the view on the connection with the current `globals` values; the buffer is
     // discarded. False with the error recorded (ultimoErrore) when the engine refused it.
-    bool requery(LinkScrittura &link);
+    bool requery(database_link &link);
     // Learns the columns without fetching rows (a view opened with no data).
-    bool leggiStruttura(LinkScrittura &link);
+    bool leggiStruttura(database_link &link);
 
     // Columns: the base table's fields in stored order, then the joined description if any.
     int numeroColonne() const { return int(colonne_.size()); }
@@ -114,9 +119,9 @@ public:
     // error is recorded and its number answered in `errore`. On success the rows count as
     // saved only when the transaction is committed at its outermost level; a rollback leaves
     // them as edited.
-    bool scrivi(LinkScrittura &link, const QList<int> &righe, bool forza, int &errore);
+    bool scrivi(database_link &link, const QList<int> &righe, bool forza, int &errore);
     // The same for every row.
-    bool scriviTutto(LinkScrittura &link, bool forza, int &errore);
+    bool scriviTutto(database_link &link, bool forza, int &errore);
 
 private:
     struct Colonna {
@@ -150,17 +155,17 @@ private:
     QVariant adatta(int colonna, const QVariant &valore) const;
     QVariant daScrivere(int colonna, const QVariant &valore) const;
     bool impostaColonne(const QSqlRecord &record);
-    bool esegui(LinkScrittura &link, const QString &sql, const QVariantList &valori, int &righeToccate,
+    bool esegui(database_link &link, const QString &sql, const QVariantList &valori, int &righeToccate,
                 int &errore);
-    bool scriviRiga(LinkScrittura &link, Riga &riga, bool forza, bool &scritta, int &errore);
+    bool scriviRiga(database_link &link, Riga &riga, bool forza, bool &scritta, int &errore);
     void chiusura(bool commit, const std::vector<quint64> &uid);
-    int cerca(quint64 uid) const;
 
     DefVista vista_;
     QString nome_;
     bool aperto_ = true;
     std::vector<Colonna> colonne_;
     QHash<QString, int> perNome_;
+    QString testoInsert_;  // the INSERT of a new row, built once
     std::shared_ptr<Dati> dati_;
     int corrente_ = 0;
     // Prepared statements by text, for one connection.

@@ -1,5 +1,7 @@
 #include "frame/core/database_link.h"
 
+#include "frame/core/defschema.h"
+#include "frame/core/marcamanutenzione.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
 
@@ -25,14 +27,41 @@ database_link *odbpondra = nullptr;
 int database_link::attesaOccupatoMs = 10000;
 
 namespace {
+
+// The kind of a column as the registered schema describes it.
+std::optional<TipoColonna> tipoDalRegistro(const QString &schema, const QString &tabella, const QString &colonna)
+{
+    const DefCampo *campo = RegistroSchema::istanza().campo(tabella, colonna, schema);
+    if (!campo)
+        return std::nullopt;
+    switch (campo->tipo) {
+    case TipoCampo::Carattere:
+    case TipoCampo::Memo:
+        return TipoColonna::Testo;
+    case TipoCampo::Intero:
+        return TipoColonna::Intero;
+    case TipoCampo::Doppio:
+        return TipoColonna::Numero;
+    case TipoCampo::Data:
+        return TipoColonna::Data;
+    case TipoCampo::Logico:
+        return TipoColonna::Logico;
+    }
+    return std::nullopt;
+}
+
 database_link::TipoDescritto &tipiDescritti()
 {
-    static database_link::TipoDescritto descrizione;
+    static database_link::TipoDescritto descrizione = tipoDalRegistro;
     return descrizione;
 }
+
 } // namespace
 
-void database_link::impostaTipiDescritti(TipoDescritto descrizione) { tipiDescritti() = std::move(descrizione); }
+void database_link::impostaTipiDescritti(TipoDescritto descrizione)
+{
+    tipiDescritti() = descrizione ? std::move(descrizione) : TipoDescritto(tipoDalRegistro);
+}
 
 namespace {
 
@@ -126,6 +155,65 @@ TipoColonna tipoDaMeta(int id)
         return TipoColonna::Testo;
     }
 }
+
+// Reads an SQLite result: the first row from the query, which has already stepped to it; the
+// others straight from the statement, without building a QVariant for every value.
+class LettoreSQLite : public LettoreRighe {
+public:
+    LettoreSQLite(QSqlQuery &q, sqlite3_stmt *stmt) : q_(q), stmt_(stmt) {}
+
+    bool prossima() override
+    {
+        if (primaRiga_) {
+            primaRiga_ = false;
+            return q_.next();
+        }
+        if (esito_ != SQLITE_ROW)
+            return false;
+        daQuery_ = false;
+        esito_ = sqlite3_step(stmt_);
+        return esito_ == SQLITE_ROW;
+    }
+    QString testo(int k) override
+    {
+        if (daQuery_)
+            return q_.value(k).toString();
+        const void *p = sqlite3_column_text16(stmt_, k);
+        return p ? QString(static_cast<const QChar *>(p), sqlite3_column_bytes16(stmt_, k) / 2) : QString();
+    }
+    qint64 intero(int k) override { return daQuery_ ? q_.value(k).toLongLong() : sqlite3_column_int64(stmt_, k); }
+    double numero(int k) override { return daQuery_ ? q_.value(k).toDouble() : sqlite3_column_double(stmt_, k); }
+    QDate data(int k) override
+    {
+        if (daQuery_)
+            return convertiValore(q_.value(k), TipoColonna::Data).toDate();
+        const void *p = sqlite3_column_text16(stmt_, k);
+        return p ? dataDaTesto(QStringView(static_cast<const QChar *>(p), sqlite3_column_bytes16(stmt_, k) / 2)) : QDate();
+    }
+    bool logico(int k) override
+    {
+        if (daQuery_)
+            return convertiValore(q_.value(k), TipoColonna::Logico).toBool();
+        return sqlite3_column_int64(stmt_, k) != 0;
+    }
+    // The engine's error when the rows stopped before the end.
+    bool fallito(QSqlError &errore) const
+    {
+        if (daQuery_ || esito_ == SQLITE_DONE)
+            return false;
+        errore = QSqlError(QStringLiteral("Lettura delle righe non riuscita"),
+                           QString::fromUtf8(sqlite3_errstr(esito_)), QSqlError::StatementError,
+                           QString::number(esito_));
+        return true;
+    }
+
+private:
+    QSqlQuery &q_;
+    sqlite3_stmt *stmt_;
+    bool primaRiga_ = true;
+    bool daQuery_ = true;
+    int esito_ = SQLITE_ROW;
+};
 
 // The quoted name in an engine's message ("… unique constraint "t_pkey"", "… failed: t.a").
 QString nomeDaMessaggio(const QString &testo)
@@ -359,6 +447,14 @@ bool database_link::apriSQLite(const QString &percorso, bool esclusivo)
         registraErrore({ERR_ACCESSONEGATO, QStringLiteral("Accesso al file negato"), percorso, true, {}, {}});
         return false;
     }
+    // A maintenance operation of another workstation holds the archive: it is busy until the
+    // operation ends.
+    while (manutenzioneAltrui(percorso)) {
+        if (FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) != QLatin1String("S")) {
+            registraErrore({ERR_FILEINUSO, QStringLiteral("Archivio in manutenzione"), percorso, true, {}, {}});
+            return false;
+        }
+    }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConnessione_);
         db.setDatabaseName(QStringLiteral(":memory:"));
@@ -494,6 +590,7 @@ bool database_link::commit()
     if (soloRollback_) {
         soloRollback_ = false;
         sql(QStringLiteral("ROLLBACK"), ignorato);
+        chiudiTransazione(false);
         return false;
     }
     const bool ok = eseguiPasso(QStringLiteral("commit"), [&](QSqlError &e) { return sql(QStringLiteral("COMMIT"), e); });
@@ -502,9 +599,25 @@ bool database_link::commit()
         // the transaction open after a refused COMMIT; PostgreSQL has already ended it).
         if (transazioneAperta())
             sql(QStringLiteral("ROLLBACK"), ignorato);
+        chiudiTransazione(false);
         return false;
     }
+    chiudiTransazione(true);
     return lasterror_ == 0;
+}
+
+void database_link::allaChiusura(std::function<void(bool)> esito)
+{
+    if (txnlevel_ > 0)
+        alTermine_.push_back(std::move(esito));
+}
+
+void database_link::chiudiTransazione(bool commit)
+{
+    std::vector<std::function<void(bool)>> chiamate;
+    chiamate.swap(alTermine_);
+    for (auto &c : chiamate)
+        c(commit);
 }
 
 void database_link::rollback()
@@ -524,6 +637,7 @@ void database_link::rollback()
         if (clientserver_)
             IOErr();
     }
+    chiudiTransazione(false);
 }
 
 void database_link::abort()
@@ -534,6 +648,7 @@ void database_link::abort()
     soloRollback_ = false;
     QSqlError ignorato;
     sql(QStringLiteral("ROLLBACK"), ignorato);
+    chiudiTransazione(false);
 }
 
 // ---- queries
@@ -604,21 +719,30 @@ std::unique_ptr<Risultato> database_link::esegui(const QString &istruzione, cons
         const QSqlRecord rec = q.record();
         QList<ColonnaRisultato> colonne;
         colonne.reserve(rec.count());
+        sqlite3_stmt *stmt = nullptr;
         if (motore() == Motore::SQLite) {
-            auto *stmt = puntatoreDa<sqlite3_stmt>(q.result()->handle(), "sqlite3_stmt*");
+            stmt = puntatoreDa<sqlite3_stmt>(q.result()->handle(), "sqlite3_stmt*");
             for (int i = 0; i < rec.count(); ++i)
                 colonne.append({rec.fieldName(i), tipoSQLite(stmt, i, rec.field(i).metaType().id())});
         } else {
             tipiPostgreSQL(q, colonne, daCercare);
         }
         risultato = std::make_unique<Risultato>(nome, colonne);
-        risultato->caricaDaQuery(q);
-        if (q.lastError().isValid()) {
-            errore = q.lastError();
-            risultato.reset();
-            return false;
+        bool fallito = false;
+        if (stmt) {
+            LettoreSQLite lettore(q, stmt);
+            risultato->carica(lettore);
+            fallito = lettore.fallito(errore);
+        } else {
+            risultato->caricaDaQuery(q);
         }
-        return true;
+        if (!fallito && q.lastError().isValid()) {
+            errore = q.lastError();
+            fallito = true;
+        }
+        if (fallito)
+            risultato.reset();
+        return !fallito;
     });
     if (!ok)
         return nullptr;

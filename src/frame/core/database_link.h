@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSqlError;
 class QSqlQuery;
@@ -25,7 +26,7 @@ namespace tavrin {
 // program's error numbers.
 //
 // Column kinds of a result. A column read straight from a table takes the kind that the
-// schema's description gives it (see impostaTipiDescritti). Otherwise: on SQLite the declared
+// schema's description gives it (RegistroSchema, see impostaTipiDescritti). Otherwise: on SQLite the declared
 // type of the column (DATE → date, LOGICAL or BOOL… → logical, INT… → integer,
 // REAL/DOUBLE/FLOAT/NUMERIC/DECIMAL → number, anything else text); on PostgreSQL the column's
 // type, or the name of its domain when it has one (a domain "data" over text is a date,
@@ -71,6 +72,11 @@ public:
     bool commit();
     void rollback();
     void abort();
+    // Runs `esito(true)` once the open transaction is committed at its outermost level, or
+    // `esito(false)` once it ends otherwise (outermost rollback, abort, a refused or
+    // rollback-only commit, disconnection), so that a record cursor accepts the rows it wrote
+    // only when they are in the database. Outside a transaction it does nothing.
+    void allaChiusura(std::function<void(bool)> esito);
 
     // The SELECT text built from the arrays; no ordering when `ordinamento` is not given.
     QString creaquery(const QStringList &tabelle, const QStringList &campi,
@@ -112,8 +118,8 @@ public:
     ErroreMotore mappaErrore(const QSqlError &errore, const QString &parametro = QString()) const;
 
     // The schema's description of table columns: the kind of `colonna` of `tabella` in
-    // `schema`, or nullopt for a column it does not describe. One for the process; empty
-    // leaves the kinds to the engine's declared types.
+    // `schema`, or nullopt for a column it does not describe. One for the process; by default
+    // (and when reset with an empty function) the tables of RegistroSchema.
     using TipoDescritto = std::function<std::optional<TipoColonna>(
         const QString &schema, const QString &tabella, const QString &colonna)>;
     static void impostaTipiDescritti(TipoDescritto descrizione);
@@ -129,6 +135,7 @@ private:
     bool protetto(const Passo &passo, QSqlError &errore);
     bool sql(const QString &testo, QSqlError &errore);
     void registraErrore(const ErroreMotore &e);
+    void chiudiTransazione(bool commit);
     bool apriSQLite(const QString &percorso, bool esclusivo);
     bool apriPostgreSQL();
     void chiudiConnessione();
@@ -147,6 +154,7 @@ private:
     QString connessione_;
     QString nomedatabase_;
     bool soloRollback_ = false;
+    std::vector<std::function<void(bool)>> alTermine_;  // run when the open transaction ends
     QString nomeConnessione_;  // the QSqlDatabase connection name; "" when closed
     QHash<quint64, TipoColonna> tipiCatalogo_;  // PostgreSQL: (table oid, column) → kind
 };

@@ -11,11 +11,11 @@ namespace {
 
 // "yyyy-mm-dd" read without QDate::fromString, which is slow in a loop; anything else is the
 // empty date.
-QDate leggiData(const QString &s)
+QDate leggiData(QStringView s)
 {
     if (s.size() < 10)
         return QDate();
-    const QChar *c = s.constData();
+    const QChar *c = s.data();
     auto cifre = [c](int da, int n, int &out) {
         int v = 0;
         for (int k = da; k < da + n; ++k) {
@@ -59,9 +59,26 @@ bool inLogico(const QVariant &v)
     }
 }
 
+// Reads the values of a QSqlQuery, converted to the columns' kinds.
+class LettoreQuery : public LettoreRighe {
+public:
+    explicit LettoreQuery(QSqlQuery &q) : q_(q) {}
+    bool prossima() override { return q_.next(); }
+    QString testo(int k) override { return q_.value(k).toString(); }
+    qint64 intero(int k) override { return q_.value(k).toLongLong(); }
+    double numero(int k) override { return q_.value(k).toDouble(); }
+    QDate data(int k) override { return inData(q_.value(k)); }
+    bool logico(int k) override { return inLogico(q_.value(k)); }
+
+private:
+    QSqlQuery &q_;
+};
+
 template <typename T> int tre(const T &a, const T &b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
 } // namespace
+
+QDate dataDaTesto(QStringView testo) { return leggiData(testo); }
 
 TipoColonna tipoDaDichiarato(const QString &tipoSql)
 {
@@ -199,22 +216,24 @@ void Risultato::riserva(size_t n)
 
 void Risultato::caricaDaQuery(QSqlQuery &q)
 {
-    const int n = q.size();
-    if (n > 0)
-        riserva(size_t(righeFisiche_) + size_t(n));
+    LettoreQuery lettore(q);
+    carica(lettore, q.size());
+}
+
+void Risultato::carica(LettoreRighe &lettore, qsizetype righePreviste)
+{
+    if (righePreviste > 0)
+        riserva(size_t(righeFisiche_) + size_t(righePreviste));
     const int nc = numeroColonne();
-    while (q.next()) {
+    while (lettore.prossima()) {
         for (int k = 0; k < nc; ++k) {
             Colonna &c = colonne_[size_t(k)];
-            const QVariant v = q.value(k);
             switch (c.tipo) {
-            case TipoColonna::Testo:
-                c.t.push_back(v.isNull() ? QString() : v.toString());
-                break;
-            case TipoColonna::Intero: c.i.push_back(v.toLongLong()); break;
-            case TipoColonna::Numero: c.n.push_back(v.toDouble()); break;
-            case TipoColonna::Data: c.d.push_back(inData(v)); break;
-            case TipoColonna::Logico: c.l.push_back(inLogico(v) ? 1 : 0); break;
+            case TipoColonna::Testo: c.t.push_back(lettore.testo(k)); break;
+            case TipoColonna::Intero: c.i.push_back(lettore.intero(k)); break;
+            case TipoColonna::Numero: c.n.push_back(lettore.numero(k)); break;
+            case TipoColonna::Data: c.d.push_back(lettore.data(k)); break;
+            case TipoColonna::Logico: c.l.push_back(lettore.logico(k) ? 1 : 0); break;
             }
         }
         ++righeFisiche_;

@@ -33,6 +33,24 @@ QVariant valoreVuoto(TipoColonna tipo);
 // and logicals from their usual forms; an invalid or null value becomes the empty value.
 QVariant convertiValore(const QVariant &valore, TipoColonna tipo);
 
+// The date of a "yyyy-mm-dd" text; the empty date for anything else.
+QDate dataDaTesto(QStringView testo);
+
+// A source of rows for Risultato::carica: moves from row to row and gives each value already
+// in the kind of its column. The data layer has one over a QSqlQuery and faster ones where an
+// engine allows.
+class LettoreRighe {
+public:
+    virtual ~LettoreRighe() = default;
+    // Moves to the next row; false after the last one (or when the engine failed).
+    virtual bool prossima() = 0;
+    virtual QString testo(int colonna) = 0;
+    virtual qint64 intero(int colonna) = 0;
+    virtual double numero(int colonna) = 0;
+    virtual QDate data(int colonna) = 0;
+    virtual bool logico(int colonna) = 0;
+};
+
 struct ColonnaRisultato {
     QString nome;
     TipoColonna tipo = TipoColonna::Testo;
@@ -100,6 +118,8 @@ public:
     // Reads every remaining row of an executed query into the result, converting each value to
     // its column's kind. The columns must already be defined in the query's order.
     void caricaDaQuery(QSqlQuery &query);
+    // Appends every row that the reader gives, then makes the first row current.
+    void carica(LettoreRighe &lettore, qsizetype righePreviste = -1);
     // Converts a column to another kind in place (values converted by convertiValore).
     void convertiColonna(int colonna, TipoColonna tipo);
 

@@ -2,12 +2,13 @@
 #include "frame/core/cursorevista.h"
 #include "frame/core/errori.h"
 #include "frame/core/globali.h"
-#include "frame/core/linkscrittura.h"
+#include "frame/core/database_link.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/numeri.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/stringhe.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace tavrin {
@@ -71,15 +72,16 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
     lasterror = 0;
     if (!parentdblink)
         return false;
-    LinkScrittura &link = *parentdblink;
+    database_link &link = *parentdblink;
     if (!link.begintransaction()) {
-        lasterror = ErrNum();
+        lasterror = link.lasterror();
         return false;
     }
-    const QSqlDatabase db = link.connessione();
+    const QSqlDatabase db = link.connessioneSql();
     const QVariantList importiArrotondati = valoriImporti(importi);
     const QString contoScritto = conto.trimmed();
     bool esito = false;
+    int creazioni = 0;
     for (;;) {
         QSqlQuery q(db);
         bool ok = q.exec(QStringLiteral("SAVEPOINT sc_importi"));
@@ -114,13 +116,11 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
         }
         int errore = 0;
         if (!ok && !idMancante)
-            errore = link.registraErrore(q.lastError());
+            errore = registraErroreSql(link, q.lastError());
         QSqlQuery fine(db);
         if (ok) {
             fine.exec(QStringLiteral("RELEASE SAVEPOINT sc_importi"));
             esito = link.commit();
-            if (!esito && ErrNum() != 0)
-                IOErr();
             break;
         }
         const ErroreMotore salvato = ultimoErrore();
@@ -128,12 +128,12 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
         fine.exec(QStringLiteral("RELEASE SAVEPOINT sc_importi"));
         impostaErrore(salvato);
         lasterror = errore;
-        if (errore == ERR_INDICEUNIVOCO)
+        if (errore == ERR_INDICEUNIVOCO && ++creazioni < 3)
             continue;  // another workstation created the row meanwhile: add to it
         if (erroreOccupato(errore) && FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) == QLatin1String("S"))
             continue;
         if (errore != 0 && !erroreOccupato(errore))
-            IOErr();
+            IOErr();  // no question has been asked about it
         link.rollback();
         break;
     }

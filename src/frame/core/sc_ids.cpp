@@ -1,7 +1,7 @@
 #include "frame/core/sc_ids.h"
 #include "frame/core/cursorevista.h"
 #include "frame/core/errori.h"
-#include "frame/core/linkscrittura.h"
+#include "frame/core/database_link.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
 
@@ -33,7 +33,7 @@ int sc_ids::nuovoid(const QString &chiave, int quanti)
     CursoreVista *c = cursore();
     int risultato = 0;
     if (c && parentdblink && quanti > 0) {
-        LinkScrittura &link = *parentdblink;
+        database_link &link = *parentdblink;
         const int rigaPrima = c->rigaCorrente();
         if (link.begintransaction()) {
             bool fatto = false;
@@ -101,7 +101,7 @@ int sc_ids::leggirecord(const QString &chiave)
     return 0;
 }
 
-bool creaOcursorid(LinkScrittura *link)
+bool creaOcursorid(database_link *link)
 {
     rilasciaOcursorid();
     Allocatore &a = allocatore();

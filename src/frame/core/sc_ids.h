@@ -26,7 +26,7 @@ extern sc_ids *ocursorid;
 
 // Opens the view W_IDS under the name "w_ids" with no rows and binds `ocursorid` to it over the
 // link; false when the view's columns cannot be read. Any previous allocator is released.
-bool creaOcursorid(LinkScrittura *link);
+bool creaOcursorid(database_link *link);
 void rilasciaOcursorid();
 
 } // namespace tavrin

@@ -193,7 +193,7 @@ bool sc_condpag::leggirecord(int) { return rileggi(); }
 
 bool sc_speclifo::leggirecord(int) { return rileggi(); }
 
-std::unique_ptr<supercursor> creasupercursor(LinkScrittura *link, const QString &classe, CursoreVista *cursore)
+std::unique_ptr<supercursor> creasupercursor(database_link *link, const QString &classe, CursoreVista *cursore)
 {
     using Crea = std::unique_ptr<supercursor> (*)();
     static const QHash<QString, Crea> classi = {

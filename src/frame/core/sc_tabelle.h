@@ -159,7 +159,7 @@ public:
 
 // A new record cursor of the named class ("sc_partcapo", …, matched without regard to case)
 // bound to the link and to the view cursor; nullptr for an unknown class.
-std::unique_ptr<supercursor> creasupercursor(LinkScrittura *link, const QString &classe,
+std::unique_ptr<supercursor> creasupercursor(database_link *link, const QString &classe,
                                              CursoreVista *cursore = nullptr);
 
 } // namespace tavrin

@@ -1,7 +1,7 @@
 #include "frame/core/supercursor.h"
 #include "frame/core/cursorevista.h"
 #include "frame/core/errori.h"
-#include "frame/core/linkscrittura.h"
+#include "frame/core/database_link.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/stringhe.h"
@@ -10,7 +10,7 @@ namespace tavrin {
 
 supercursor::~supercursor() { release(); }
 
-void supercursor::Init(LinkScrittura *link, CursoreVista *c)
+void supercursor::Init(database_link *link, CursoreVista *c)
 {
     parentdblink = link;
     cursore_ = c;
@@ -173,7 +173,7 @@ bool supercursor::salva(bool forza, bool tutti)
     lasterror = 0;
     if (!cursore_ || !parentdblink)
         return false;
-    LinkScrittura &link = *parentdblink;
+    database_link &link = *parentdblink;
     chiaviImpostate_.clear();
     if (salvataggio_ != Salvataggio::Base && !preparaChiave()) {
         ripristinaChiavi();
@@ -181,7 +181,7 @@ bool supercursor::salva(bool forza, bool tutti)
     }
     const QList<int> righe = righeDaScrivere(tutti);
     if (!link.begintransaction()) {
-        lasterror = ErrNum();
+        lasterror = link.lasterror();
         ripristinaChiavi();
         return false;
     }
@@ -192,9 +192,9 @@ bool supercursor::salva(bool forza, bool tutti)
         if (cursore_->scrivi(link, righe, forza, errore)) {
             esito = link.commit();
             if (!esito) {
-                lasterror = ErrNum();
-                if (lasterror != 0)
-                    IOErr();
+                // Refused by the engine (the link has shown why), or a transaction that an
+                // earlier failure made roll back.
+                lasterror = link.lasterror();
             }
             break;
         }

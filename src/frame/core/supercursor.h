@@ -11,7 +11,7 @@
 namespace tavrin {
 
 class CursoreVista;
-class LinkScrittura;
+class database_link;
 
 // A record cursor: wraps one open instance of a local view and writes its buffered changes to
 // the view's base table inside the counted transaction of the link. It reads by key (each
@@ -28,10 +28,10 @@ public:
     supercursor &operator=(const supercursor &) = delete;
 
     // Binds the object to the link and to the view cursor (which stays its creator's).
-    void Init(LinkScrittura *link, CursoreVista *cursore);
+    void Init(database_link *link, CursoreVista *cursore);
 
     QString cursor;                           // name of the wrapped view cursor
-    LinkScrittura *parentdblink = nullptr;    // the link whose transaction the saves use
+    database_link *parentdblink = nullptr;    // the link whose transaction the saves use
     int lasterror = 0;                        // number of the last error of a save
     bool multirecord = false;                 // works on all the rows of the cursor at once
 

@@ -4,8 +4,10 @@
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
 #include "testsupport/aziendatemporanea.h"
-#include "testsupport/linkprova.h"
+#include "frame/core/database_link.h"
+#include "testsupport/databaseprova.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,7 +23,7 @@ protected:
         registraSchema();
         registraViste();
         ASSERT_TRUE(azienda.valida());
-        link = LinkProva::sqlite(file());
+        link = apriAziendaSQLite(file());
         ASSERT_TRUE(link->aperto());
         ASSERT_TRUE(creaOcursorid(link.get()));
     }
@@ -32,11 +34,11 @@ protected:
     }
 
     QString file() const { return azienda.fileAzienda(); }
-    std::unique_ptr<LinkProva> altraPostazione() const { return LinkProva::sqlite(file()); }
+    std::unique_ptr<database_link> altraPostazione() const { return apriAziendaSQLite(file()); }
 
-    static bool esegui(LinkProva &l, const QString &sql, const QVariantList &valori = {})
+    static bool esegui(database_link &l, const QString &sql, const QVariantList &valori = {})
     {
-        QSqlQuery q(l.connessione());
+        QSqlQuery q(l.connessioneSql());
         if (!q.prepare(sql))
             return false;
         for (const QVariant &v : valori)
@@ -48,11 +50,11 @@ protected:
     bool esegui(const QString &sql, const QVariantList &valori = {}) { return esegui(*link, sql, valori); }
     QVariant leggi(const QString &sql, const QVariantList &valori = {})
     {
-        return leggiValore(link->connessione(), sql, valori);
+        return leggiValore(link->connessioneSql(), sql, valori);
     }
     void contatore(const QString &chiave, int valore)
     {
-        ASSERT_TRUE(impostaContatore(link->connessione(), chiave, valore));
+        ASSERT_TRUE(impostaContatore(link->connessioneSql(), chiave, valore));
     }
     std::unique_ptr<CursoreVista> vista(const char *nome)
     {
@@ -62,7 +64,7 @@ protected:
     }
 
     AziendaTemporanea azienda;
-    std::unique_ptr<LinkProva> link;
+    std::unique_ptr<database_link> link;
 };
 
 } // namespace tavrin::test

@@ -136,6 +136,8 @@ protected:
 
     RigaMisc misc(const QString &nome)
     {
+        if (odblocale && odblocale->aperto())  // held exclusively while the program runs
+            return leggiMisc(*odblocale, nome);
         database_link l;
         l.impostaNomedatabase(NOME_LOCALE);
         if (!l.connettidatabase(localpath2 + FILE_LOCALE, false, false))

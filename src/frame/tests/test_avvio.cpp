@@ -9,9 +9,14 @@
 #include "frame/core/password.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/stringhe.h"
+#include "frame/ui/finestraprincipale.h"
+#include "frame/ui/formframe.h"
 #include "frame/ui/istanzaunica.h"
+#include "schema/core/rigeneralocale.h"
 #include "testsupport/risponditorescriptato.h"
 
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -199,6 +204,41 @@ TEST_F(Avvio, EscChiedeSeAbbandonare)
         EXPECT_EQ(GestEsc(), risposta[0] == 'S');
         EXPECT_EQ(uscitaForzata(), risposta[0] == 'S');
     }
+}
+
+// The whole start-up over the main window: the login form answered, the views regenerated for
+// real, the home screen and the menu, then the exit.
+TEST_F(Avvio, InitCompletoConRigenerazioneVera)
+{
+    registraFormFrame();
+    servizi().rigeneraLocale = RigeneraLocale;
+    QMainWindow finestra;
+    impostaFinestraPrincipale(&finestra);
+    app.istanzaUnica = true;
+    QPointer<QTimer> t = quandoAperto(QStringLiteral("LOGIN"), [](QWidget *form) {
+        form->findChild<QLineEdit *>(QStringLiteral("Utente"))->setText(QStringLiteral("admin"));
+        form->findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QStringLiteral("segreta"));
+        form->findChild<QAbstractButton *>(QStringLiteral("OK"))->click();
+    });
+    const bool pronto = app.Init();
+    delete t.data();
+    EXPECT_TRUE(pronto);
+    EXPECT_TRUE(app.avviato());
+    EXPECT_TRUE(app.finestraaperta(QStringLiteral("FONDO")));
+    EXPECT_FALSE(finestra.menuBar()->actions().isEmpty());
+    EXPECT_EQ(finestra.windowTitle(), msg(QStringLiteral("msg_nomeprog")));
+    EXPECT_NE(ocursorid, nullptr);
+    EXPECT_EQ(misc(QStringLiteral("prgvers")).valore2, VERSIONE_PROGRAMMA);
+    EXPECT_EQ(misc(QStringLiteral("rigen")).valore1, 1);
+    // A second application object on the same workstation is refused.
+    base seconda;
+    EXPECT_FALSE(seconda.Init());
+    otavrin = &app;
+    EXPECT_TRUE(app.release(false));
+    EXPECT_FALSE(app.finestraaperta(QStringLiteral("FONDO")));
+    EXPECT_EQ(outente, nullptr);
+    EXPECT_EQ(linkAperti(), 0);
+    impostaFinestraPrincipale(nullptr);
 }
 
 TEST(IstanzaUnica, UnaSecondaPartenzaPortaAvantiLaPrima)

@@ -3,7 +3,8 @@
 #include "schema/core/nuovaazienda.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
-#include "testsupport/linkprova.h"
+#include "frame/core/database_link.h"
+#include "testsupport/databaseprova.h"
 
 #include <QProcess>
 #include <QSqlQuery>
@@ -22,7 +23,7 @@ constexpr int processi = 8;
 
 struct Azienda {
     QStringList argomenti;  // how a workstation reaches the database
-    std::unique_ptr<LinkProva> link;
+    std::unique_ptr<database_link> link;
 };
 
 // Runs the workstations at once and answers the lines each printed.
@@ -57,19 +58,17 @@ protected:
             ASSERT_TRUE(cartella.isValid());
             ASSERT_TRUE(creaAziendaSQLite(cartella.path(), 2, 2012));
             const QString file = cartella.filePath(FILE_AZIENDA);
-            azienda.link = LinkProva::sqlite(file);
+            azienda.link = apriAziendaSQLite(file);
             azienda.argomenti = {QStringLiteral("--sqlite"), file};
-            ASSERT_TRUE(azienda.link->aperto());
         } else {
             pg = std::make_unique<DatabasePostgresProva>();
             ASSERT_TRUE(pg->valido()) << qPrintable(pg->errore());
-            azienda.link = LinkProva::postgres(pg->nome());
-            azienda.argomenti = {QStringLiteral("--pg"), pg->nome()};
-            ASSERT_TRUE(azienda.link->aperto());
-            ASSERT_TRUE(creaAziendaProva(*azienda.link));
+            azienda.link = pg->apriConAzienda();
+            azienda.argomenti = {QStringLiteral("--pg"), pg->servizio()};
         }
-        ASSERT_TRUE(impostaContatore(azienda.link->connessione(), QStringLiteral("partmovi"), 1));
-        ASSERT_TRUE(impostaContatore(azienda.link->connessione(), QStringLiteral("conteser"), 1));
+        ASSERT_TRUE(azienda.link->aperto());
+        ASSERT_TRUE(impostaContatore(azienda.link->connessioneSql(), QStringLiteral("partmovi"), 1));
+        ASSERT_TRUE(impostaContatore(azienda.link->connessioneSql(), QStringLiteral("conteser"), 1));
     }
     void TearDown() override
     {
@@ -78,7 +77,7 @@ protected:
     }
     QVariant leggi(const QString &sql, const QVariantList &valori = {})
     {
-        return leggiValore(azienda.link->connessione(), sql, valori);
+        return leggiValore(azienda.link->connessioneSql(), sql, valori);
     }
 
     QTemporaryDir cartella;
@@ -113,7 +112,7 @@ TEST_P(Concorrenza, BlocchiDiIdDisgiuntiCheCopronoIlContatore)
 TEST_P(Concorrenza, ImportiRelativiSommatiAlCentesimo)
 {
     // Two of the five rows exist; the other three are created by whoever posts first.
-    ASSERT_TRUE(azienda.link->esegui(QStringLiteral(
+    ASSERT_TRUE(azienda.link->eseguicomando(QStringLiteral(
         "INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc, darecompe, totcompe) VALUES "
         "(1000, 2012, '101000', 0, 0), (1001, 2012, '101001', 12.34, 12.34)")));
     std::map<int, qint64> attesi{{0, 0}, {1, 1234}, {2, 0}, {3, 0}, {4, 0}};

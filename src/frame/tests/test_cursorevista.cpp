@@ -10,7 +10,7 @@ namespace {
 class CursoreVistaTest : public AziendaCursori {
 protected:
     // Writes the given rows of a cursor in a transaction of its own; answers the error number.
-    int salva(CursoreVista &c, LinkProva &l, bool forza = false)
+    int salva(CursoreVista &c, database_link &l, bool forza = false)
     {
         EXPECT_TRUE(l.begintransaction());
         int errore = 0;
@@ -37,6 +37,12 @@ TEST_F(CursoreVistaTest, PmoviLasciaFuoriLaRigaSenzaContoECntlpmovLaTiene)
     EXPECT_EQ(pmovi->nomeColonna(pmovi->numeroColonne() - 1), "descr");
     EXPECT_EQ(pmovi->valore(0, "descr").toString(), "Cassa");
     EXPECT_FALSE(pmovi->colonnaScrivibile(pmovi->numeroColonne() - 1));
+    // The line is written back to its table; the joined description never is.
+    pmovi->imposta(0, "importo", 12.345);
+    pmovi->imposta(0, "descr", "Banca");
+    EXPECT_EQ(salva(*pmovi, *link), 0);
+    EXPECT_DOUBLE_EQ(leggi("SELECT importo FROM czelnor.partmovi WHERE id_movi = 1").toDouble(), 12.35);
+    EXPECT_EQ(leggi("SELECT descr FROM czelnor.pconti WHERE id = '101001'").toString(), "Cassa");
 
     auto cntl = vista("W_CNTLPMOV");
     ASSERT_TRUE(cntl->requery(*link));

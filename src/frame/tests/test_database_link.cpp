@@ -1,5 +1,8 @@
 #include "frame/core/database_link.h"
+#include "frame/core/defschema.h"
 #include "frame/core/stringhe.h"
+#include "schema/core/schema.h"
+#include "testsupport/databaseprova.h"
 #include "testsupport/risponditorescriptato.h"
 
 #include <QCoreApplication>
@@ -13,6 +16,7 @@
 #include <functional>
 
 using namespace tavrin;
+using tavrin::test::DatabasePostgresProva;
 using tavrin::test::RisponditoreScriptato;
 
 namespace {
@@ -22,71 +26,6 @@ bool creaFileVuoto(const QString &percorso)
     QFile f(percorso);
     return f.open(QIODevice::WriteOnly);
 }
-
-// A PostgreSQL database of its own for one test, reached through a libpq service written in a
-// service file of the test's folder. The server comes from PGHOST, PGPORT and PGUSER.
-class DatabaseServerProva {
-public:
-    explicit DatabaseServerProva(const QString &cartella)
-    {
-        static int contatore = 0;
-        nome_ = QStringLiteral("tavrin_prova_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contatore);
-        servizio_ = nome_;
-        QFile f(cartella + QStringLiteral("/pg_service.conf"));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-            return;
-        QString testo = QStringLiteral("[%1]\n").arg(servizio_);
-        testo += QStringLiteral("host=%1\n").arg(qEnvironmentVariable("PGHOST"));
-        if (!qEnvironmentVariableIsEmpty("PGPORT"))
-            testo += QStringLiteral("port=%1\n").arg(qEnvironmentVariable("PGPORT"));
-        if (!qEnvironmentVariableIsEmpty("PGUSER"))
-            testo += QStringLiteral("user=%1\n").arg(qEnvironmentVariable("PGUSER"));
-        testo += QStringLiteral("dbname=%1\n").arg(nome_);
-        f.write(testo.toUtf8());
-        f.close();
-        qputenv("PGSERVICEFILE", f.fileName().toLocal8Bit());
-        pronto_ = amministra(QStringLiteral("CREATE DATABASE ") + nome_);
-    }
-    ~DatabaseServerProva()
-    {
-        if (pronto_)
-            amministra(QStringLiteral("DROP DATABASE IF EXISTS ") + nome_ + QStringLiteral(" WITH (FORCE)"));
-    }
-    bool pronto() const { return pronto_; }
-    const QString &servizio() const { return servizio_; }
-    const QString &errore() const { return errore_; }
-
-private:
-    bool amministra(const QString &istruzione)
-    {
-        const QString conn = QStringLiteral("amministrazione_") + nome_;
-        bool ok = false;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
-            db.setHostName(qEnvironmentVariable("PGHOST"));
-            if (!qEnvironmentVariableIsEmpty("PGPORT"))
-                db.setPort(qEnvironmentVariable("PGPORT").toInt());
-            db.setUserName(qEnvironmentVariable("PGUSER"));
-            db.setDatabaseName(qEnvironmentVariableIsEmpty("PGDATABASE") ? QStringLiteral("postgres")
-                                                                         : qEnvironmentVariable("PGDATABASE"));
-            if (db.open()) {
-                QSqlQuery q(db);
-                ok = q.exec(istruzione);
-                if (!ok)
-                    errore_ = q.lastError().text();
-            } else {
-                errore_ = db.lastError().text();
-            }
-        }
-        QSqlDatabase::removeDatabase(conn);
-        return ok;
-    }
-
-    QString nome_;
-    QString servizio_;
-    QString errore_;
-    bool pronto_ = false;
-};
 
 // A responder that runs an action at the first message and answers "S".
 class RisponditoreAzione : public RisponditoreAvvisi {
@@ -127,8 +66,8 @@ protected:
         } else {
             ASSERT_FALSE(qEnvironmentVariableIsEmpty("PGHOST"))
                 << "PGHOST non impostato: i test PostgreSQL richiedono un server (./test ne avvia uno)";
-            server_ = std::make_unique<DatabaseServerProva>(dir_.path());
-            ASSERT_TRUE(server_->pronto()) << server_->errore().toStdString();
+            server_ = std::make_unique<DatabasePostgresProva>();
+            ASSERT_TRUE(server_->valido()) << server_->errore().toStdString();
         }
         ASSERT_TRUE(apri(link_));
         if (GetParam() == Motore::PostgreSQL) {
@@ -168,7 +107,7 @@ protected:
 
     QTemporaryDir dir_;
     QString percorso_;
-    std::unique_ptr<DatabaseServerProva> server_;
+    std::unique_ptr<DatabasePostgresProva> server_;
     database_link link_;
     database_link altro_;
     RisponditoreScriptato avvisi_;
@@ -627,8 +566,8 @@ TEST(DatabaseLink, ServizioPostgreSQLSconosciuto)
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("PGHOST"))
         << "PGHOST non impostato: i test PostgreSQL richiedono un server (./test ne avvia uno)";
     QTemporaryDir dir;
-    DatabaseServerProva server(dir.path());
-    ASSERT_TRUE(server.pronto()) << server.errore().toStdString();
+    DatabasePostgresProva server;
+    ASSERT_TRUE(server.valido()) << server.errore().toStdString();
     RisponditoreScriptato avvisi;
     avvisi.poi("S", msg("msg_odbcerrno"));
     database_link l;
@@ -676,4 +615,54 @@ TEST_P(LinkMotore, TipiDallaDescrizioneDelloSchema)
     EXPECT_FALSE(r->logico(0, 0));
     EXPECT_EQ(r->data(1, 1), QDate(2024, 1, 1));
     EXPECT_TRUE(r->logico(1, 0));
+}
+
+// Values missing from an outer join read as the empty values, on the first row and on later
+// ones alike.
+TEST_P(LinkMotore, ValoriMancantiSonoVuoti)
+{
+    creaTabellaNomi();
+    ASSERT_TRUE(link_.eseguicomando("CREATE TABLE czelnor.importi (id integer NOT NULL DEFAULT 0, "
+                                    "valore double precision NOT NULL DEFAULT 0, nota varchar(10) NOT NULL DEFAULT '')"));
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (?, ?)", {i, QString("n%1").arg(i)}));
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.importi (id, valore, nota) VALUES (2, 2.5, 'due')"));
+    QString nome;
+    auto r = link_.eseguiquery2("SELECT n.id, i.valore, i.nota, i.id AS altro FROM czelnor.nomi n "
+                                "LEFT JOIN czelnor.importi i ON i.id = n.id ORDER BY n.id DESC",
+                                nome);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->righe(), 4);
+    for (int riga = 0; riga < 4; ++riga) {
+        const bool conImporto = r->intero(riga, 0) == 2;
+        EXPECT_EQ(r->valore(riga, 1).toDouble(), conImporto ? 2.5 : 0.0) << riga;
+        EXPECT_EQ(r->valore(riga, 2).toString(), conImporto ? "due" : "") << riga;
+        EXPECT_EQ(r->valore(riga, 3).toLongLong(), conImporto ? 2 : 0) << riga;
+    }
+    EXPECT_EQ(r->intero(0, 0), 4);
+    EXPECT_DOUBLE_EQ(r->somma("valore"), 2.5);
+}
+
+// The tables of the registered schema: dates and logicals, stored as text and integers, come
+// back as dates and logicals.
+TEST_P(LinkMotore, TipiDelloSchemaRegistrato)
+{
+    registraSchema();
+    const DefTabella *t = RegistroSchema::istanza().tabella("partmovi");
+    ASSERT_TRUE(t);
+    for (const QString &ddl : ddlCompleto(*t, GetParam(), "czelnor"))
+        ASSERT_TRUE(link_.eseguicomando(ddl)) << ddl.toStdString();
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.partmovi (id_movi, datareg, importo, contoalfa) VALUES (?, ?, ?, ?)",
+                                    {1, QDate(2012, 3, 4), 10.25, "101001"}));
+    auto r = link_.eseguiquery({"partmovi"}, {"*"}, "partmovi.id_movi = ?", std::nullopt, {1});
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->numeroColonne(), t->campi.size());
+    for (int i = 0; i < r->numeroColonne(); ++i)
+        EXPECT_EQ(r->nomeColonna(i).toLower(), t->campi[i].nome.toLower());
+    const int datareg = r->indiceColonna("datareg");
+    EXPECT_EQ(r->tipoColonna(datareg), TipoColonna::Data);
+    EXPECT_EQ(r->data(0, datareg), QDate(2012, 3, 4));
+    EXPECT_EQ(r->tipoColonna(r->indiceColonna("importo")), TipoColonna::Numero);
+    EXPECT_EQ(r->tipoColonna(r->indiceColonna("id_movi")), TipoColonna::Intero);
+    EXPECT_EQ(r->tipoColonna(r->indiceColonna("contoalfa")), TipoColonna::Testo);
 }

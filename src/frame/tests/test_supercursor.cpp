@@ -94,12 +94,14 @@ TEST_F(SupercursorTest, NuovoidDentroUnaTransazioneAnnullataRidaGliStessiId)
 TEST_F(SupercursorTest, NuovoidConArchivioOccupatoRifiutato)
 {
     contatore("partcapo", 9);
-    // This workstation begins its transactions deferred, so the lock is met at the write.
-    auto differito = LinkProva::sqlite(file(), /*attesaMs=*/0, /*inizioImmediato=*/false);
-    ASSERT_TRUE(creaOcursorid(differito.get()));
     auto altra = altraPostazione();
-    ASSERT_TRUE(altra->begintransaction());
-    esegui(*altra, "UPDATE czelnor.datigen SET esercur = 1");
+    ASSERT_TRUE(altra->begintransaction());  // another workstation holds the write lock
+    // This workstation meets the lock at once instead of after the engine's wait.
+    const int attesa = database_link::attesaOccupatoMs;
+    database_link::attesaOccupatoMs = 0;
+    auto subito = apriAziendaSQLite(file());
+    database_link::attesaOccupatoMs = attesa;
+    ASSERT_TRUE(creaOcursorid(subito.get()));
     {
         RisponditoreScriptato r;
         r.poi("N", msg("msg_archoccupato")).poi("S", messaggioIO);

@@ -6,7 +6,6 @@
 #include "frame/core/databaselocale.h"
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
-#include "frame/core/linkscrittura.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/stringhe.h"
@@ -41,61 +40,6 @@ QList<finestra_base *> formAperte()
         if (auto *f = qobject_cast<finestra_base *>(w); f && f->isVisible())
             forms.append(f);
     return forms;
-}
-
-// The allocator saves through the company link.
-class LinkAzienda : public LinkScrittura {
-public:
-    QSqlDatabase connessione() const override { return odbzelnor->connessioneSql(); }
-    Motore motore() const override { return odbzelnor->motore(); }
-    bool begintransaction() override { return odbzelnor->begintransaction(); }
-    bool commit() override
-    {
-        const bool fatto = odbzelnor->commit();
-        chiudi(fatto && odbzelnor->txnlevel() == 0);
-        return fatto;
-    }
-    void rollback() override
-    {
-        odbzelnor->rollback();
-        if (odbzelnor->txnlevel() == 0)
-            chiudi(false);
-    }
-    void abort() override
-    {
-        odbzelnor->abort();
-        chiudi(false);
-    }
-    int txnlevel() const override { return odbzelnor->txnlevel(); }
-    void allaChiusura(std::function<void(bool)> esito) override
-    {
-        if (odbzelnor->txnlevel() > 0)
-            esiti_.append(std::move(esito));
-    }
-    int registraErrore(const QSqlError &errore) override
-    {
-        const ErroreMotore e = odbzelnor->mappaErrore(errore);
-        impostaErrore(e);
-        return e.numero;
-    }
-
-private:
-    void chiudi(bool fatto)
-    {
-        if (odbzelnor->txnlevel() > 0 && fatto)
-            return;
-        const auto esiti = std::move(esiti_);
-        esiti_.clear();
-        for (const auto &e : esiti)
-            e(fatto);
-    }
-    QList<std::function<void(bool)>> esiti_;
-};
-
-LinkAzienda &linkAzienda()
-{
-    static LinkAzienda l;
-    return l;
 }
 
 } // namespace
@@ -160,7 +104,7 @@ bool base::start()
         return false;
     WaitStart(QStringLiteral("  Avvio in corso...  "));
     ocodfiscali = std::make_unique<codfisc_partiva>();
-    if (!creaOcursorid(&linkAzienda())) {
+    if (!creaOcursorid(odbzelnor)) {
         WaitEnd();
         return false;
     }

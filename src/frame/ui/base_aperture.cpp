@@ -1,15 +1,175 @@
 // The form openers and the function keys of the application object.
+#include "frame/core/globali.h"
+#include "frame/core/messaggi.h"
+#include "frame/core/utilita.h"
 #include "frame/ui/base.h"
+#include "frame/ui/registroform.h"
+
+#include <QApplication>
+#include <QWidget>
 
 namespace tavrin {
 
-void base::faipartita(const QVariantList &) {}
-void base::pianoconti(bool, bool) {}
-QVariant base::aprianagrafico(bool, int, int) { return QVariant(); }
-void base::apriskconto(const QVariantList &) {}
-void base::fairicerche(const QVariantList &) {}
-void base::apriscadenzario(const QVariantList &) {}
-void base::faipartcau() {}
-void base::tastifunzione(int, bool, bool, const QString &) {}
+namespace {
+
+// The opener rule: a form of that name already open comes to the front and the call ends.
+bool giaAperto(const QString &nome)
+{
+    const QList<QWidget *> aperti = formAperti(nome);
+    if (aperti.isEmpty())
+        return false;
+    QWidget *w = aperti.first();
+    w->raise();
+    w->activateWindow();
+    return true;
+}
+
+// The first `quanti` arguments, those not received arriving as false.
+QVariantList completa(const QVariantList &argomenti, qsizetype quanti)
+{
+    QVariantList a = argomenti.mid(0, quanti);
+    while (a.size() < quanti)
+        a.append(false);
+    return a;
+}
+
+bool modale(const QVariantList &argomenti) { return !argomenti.isEmpty() && argomenti.first().toBool(); }
+
+// The journal entry form decodes its arguments by their count: 4, 7, 8, 12, 15 or 18.
+qsizetype argomentiPartita(qsizetype ricevuti)
+{
+    if (ricevuti <= 4)
+        return 4;
+    if (ricevuti <= 7)
+        return 7;
+    if (ricevuti == 8)
+        return 8;
+    if (ricevuti <= 12)
+        return 12;
+    if (ricevuti <= 15)
+        return 15;
+    return 18;
+}
+
+} // namespace
+
+void base::faipartita(const QVariantList &argomenti)
+{
+    const QVariantList a = completa(argomenti, argomentiPartita(argomenti.size()));
+    const bool llmodal = modale(a);
+    const QVariant risposta = apriForm(QStringLiteral("PARTITE"), a, llmodal);
+    if (!llmodal)
+        return;
+    // A modal entry may name the next entry to open (a payment just made, a credit note, the
+    // invoice of a deleted payment): that one opens once, and its own answer is not read.
+    const int prossima = risposta.toInt();
+    if (prossima > 0)
+        apriForm(QStringLiteral("PARTITE"), {true, prossima, 0, 0}, true);
+}
+
+void base::pianoconti(bool llmodal, bool llritorna)
+{
+    if (giaAperto(QStringLiteral("PCONTI")))
+        return;
+    apriForm(QStringLiteral("PCONTI"), {llmodal, llritorna}, llmodal);
+}
+
+QVariant base::aprianagrafico(bool llmodal, int lnnatcliforn, int lnqualeanag)
+{
+    if (!formAperti(QStringLiteral("ANAGFORN")).isEmpty() && llmodal) {
+        FaMyAlert(QStringLiteral("Archivio Anagrafico aperto, non può essere richiamato."));
+        return 0;
+    }
+    if (giaAperto(QStringLiteral("ANAGFORN")))
+        return QVariant();
+    const QVariant risposta = apriForm(QStringLiteral("ANAGFORN"), {llmodal, lnnatcliforn, lnqualeanag}, llmodal);
+    if (!llmodal)
+        return QVariant();
+    return risposta.isValid() ? risposta : QVariant(0);
+}
+
+void base::apriskconto(const QVariantList &argomenti)
+{
+    if (giaAperto(QStringLiteral("SKCONTO")))
+        return;
+    const QVariantList a = completa(argomenti, argomenti.size() < 6 ? 4 : 9);
+    apriForm(QStringLiteral("SKCONTO"), a, modale(a));
+}
+
+void base::fairicerche(const QVariantList &argomenti)
+{
+    if (giaAperto(QStringLiteral("RICERCHE")))
+        return;
+    apriForm(QStringLiteral("RICERCHE"), completa(argomenti, 5), true);
+}
+
+void base::apriscadenzario(const QVariantList &argomenti)
+{
+    if (giaAperto(QStringLiteral("GESTSCAD")))
+        return;
+    const QVariantList a = completa(argomenti, argomenti.size() == 1 ? 1 : 4);
+    apriForm(QStringLiteral("GESTSCAD"), a, modale(a));
+}
+
+void base::faipartcau()
+{
+    if (giaAperto(QStringLiteral("PARTCAU")))
+        return;
+    apriForm(QStringLiteral("PARTCAU"), {}, true);
+}
+
+void base::tastifunzione(int lnnumtasto, bool llshift, bool, const QString &)
+{
+    // A modal dialog that does not take the lock (a file or print dialog of the toolkit) would
+    // leave a form opened now without input: the keys wait for it too.
+    if (bloccotastifunz || QApplication::activeModalWidget())
+        return;
+    // The searches and the registry learn where to start from one start-mode flag.
+    const auto conFlag = [](int flag) {
+        PulisciButFondo();
+        arraybutfondo[size_t(flag - 1)] = true;
+    };
+    const QVariantList ricerca{0, 0, 0, 0, false};
+    switch (lnnumtasto) {
+    case 2:
+        if (!llshift)
+            faipartcau();
+        break;
+    case 3:
+        if (!llshift)
+            faipartita({false, 0, 0, 0});
+        break;
+    case 9:
+        if (!llshift)
+            pianoconti();
+        break;
+    case 10:
+        if (llshift) {
+            conFlag(13);
+            aprianagrafico(false, 0, 0);
+        } else {
+            conFlag(9);
+            fairicerche(ricerca);
+        }
+        break;
+    case 11:
+        if (llshift) {
+            conFlag(14);
+            aprianagrafico(false, 0, 0);
+        } else {
+            conFlag(8);
+            fairicerche(ricerca);
+        }
+        break;
+    case 12:
+        if (!llshift) {
+            conFlag(10);
+            fairicerche(ricerca);
+        }
+        break;
+    default:
+        break;
+    }
+}
 
 } // namespace tavrin

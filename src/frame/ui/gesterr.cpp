@@ -22,8 +22,9 @@ std::function<bool()> &gestoreEsc()
 bool g_uscitaForzata = false;
 bool g_cicloAttivo = false;
 
-// The forced exit: the working state closed without saving, the event loop told to end.
-void terminaRun()
+} // namespace
+
+void terminaForzato()
 {
     g_uscitaForzata = true;
     impostaGestoreErrori(DummyError);
@@ -31,7 +32,6 @@ void terminaRun()
         otavrin->release(true);
     terminaCicloEventi(1);
 }
-} // namespace
 
 void impostaCicloEventiAttivo(bool attivo) { g_cicloAttivo = attivo; }
 
@@ -53,7 +53,7 @@ EsitoErrore GestErr(int numero, const QString &programma, int riga)
         if (numero == ERR_CONTINUA)
             return EsitoErrore::Continua;
     }
-    terminaRun();
+    terminaForzato();
     return EsitoErrore::Termina;
 }
 

@@ -53,6 +53,10 @@ bool gestisciEsc();
 void impostaCicloEventiAttivo(bool attivo);
 void terminaCicloEventi(int codice);
 
+// The forced exit of a handler: every later error ignored, the forced release (buffered changes
+// reverted, databases closed), the event loop told to end with a failure.
+void terminaForzato();
+
 // True once a handler ended the run.
 bool uscitaForzata();
 void azzeraUscitaForzata();

@@ -8,6 +8,7 @@ class label_base : public QLabel {
     Q_OBJECT
 public:
     explicit label_base(QWidget *parent = nullptr) : QLabel(parent) {}
+    explicit label_base(const QString &testo, QWidget *parent = nullptr) : QLabel(testo, parent) {}
 };
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #include "schema/core/servizischema.h"
 #include "frame/core/servizi.h"
 #include "schema/core/nuovaazienda.h"
+#include "schema/core/rigeneralocale.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
 
@@ -11,6 +12,7 @@ void registraServiziSchema()
     registraSchema();
     registraViste();
     ServiziContabili &s = servizi();
+    s.rigeneraLocale = RigeneraLocale;
     s.creaNuovaAzienda = [](const QString &cartella, int qualecont, const QString &login, const QString &hash) {
         return creaAziendaConSupervisore(cartella, qualecont, login, hash);
     };

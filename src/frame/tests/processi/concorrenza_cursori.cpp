@@ -2,15 +2,17 @@
 // counter, or posts relative amounts to the running totals, on a shared company database, and
 // prints what it received or posted, one line each.
 //
-//   concorrenza_cursori (--sqlite FILE | --pg DATABASE) (--ids | --totali) SEME GIRI
+//   concorrenza_cursori (--sqlite FILE | --pg SERVICE) (--ids | --totali) SEME GIRI
 //
 // --ids:    prints "primo quanti" for every block of 1 to 9 ids taken from "partmovi".
 // --totali: prints "riga centesimi" for every amount posted to the account "10100<riga>" of 2012.
+#include "frame/core/errori.h"
 #include "frame/core/sc_conteser.h"
 #include "frame/core/sc_ids.h"
+#include "frame/core/stringhe.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
-#include "testsupport/linkprova.h"
+#include "frame/core/database_link.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -24,11 +26,16 @@ int main(int argc, char **argv)
     const QStringList a = app.arguments();
     if (a.size() != 6)
         return 2;
+    // The message texts, so that every question gets its default answer (retry when busy).
+    QString errore;
+    if (!caricastringhe(QStringLiteral(TAVRIN_SOURCE_SHARE "/stringhe.tsv"), errore))
+        return 2;
     registraSchema();
     registraViste();
-    std::unique_ptr<test::LinkProva> link =
-        a[1] == QLatin1String("--pg") ? test::LinkProva::postgres(a[2]) : test::LinkProva::sqlite(a[2]);
-    if (!link->aperto() || !creaOcursorid(link.get()))
+    auto link = std::make_unique<database_link>();
+    const bool pg = a[1] == QLatin1String("--pg");
+    if (!link->connettidatabase(pg ? QString() : a[2], false, pg, pg ? a[2] : QString()) ||
+        !creaOcursorid(link.get()))
         return 3;
     QRandomGenerator caso(a[4].toUInt());
     const int giri = a[5].toInt();
@@ -53,7 +60,15 @@ int main(int argc, char **argv)
             ImportiConteser importi;
             importi.darecompe = double(centesimi) / 100.0;
             importi.totcompe = importi.darecompe;
-            if (!totali.aggiungiimporti(2012, QStringLiteral("10100%1").arg(riga), importi)) {
+            // A workstation whose lock wait ran out tries again, as its user answers the busy
+            // question; nothing may be posted twice or lost.
+            bool postato = false;
+            for (int prova = 0; prova < 20 && !postato; ++prova) {
+                postato = totali.aggiungiimporti(2012, QStringLiteral("10100%1").arg(riga), importi);
+                if (!postato && !erroreOccupato(totali.lasterror))
+                    break;
+            }
+            if (!postato) {
                 esito = 4;
                 break;
             }

@@ -1,0 +1,253 @@
+#include "schema/ui/formmanutenzione.h"
+#include "frame/core/globali.h"
+#include "frame/core/messaggi.h"
+#include "frame/core/stringhe.h"
+#include "frame/ui/base.h"
+#include "frame/ui/butt_base.h"
+#include "frame/ui/check_base.h"
+#include "frame/ui/label_base.h"
+#include "frame/ui/optgroup_base.h"
+#include "frame/ui/registroform.h"
+#include "schema/core/manutenzione.h"
+#include "schema/core/ripristino.h"
+#include "schema/ui/browsertabella.h"
+#include "schema/ui/promptcomandi.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+// The running program behind the maintenance operations and the restore.
+class AmbienteProgramma : public AmbienteManutenzione {
+public:
+    bool chiudiAzienda() override { return !otavrin || otavrin->end(false); }
+    bool riapriAzienda() override { return !otavrin || otavrin->start(); }
+    void terminaProgramma() override
+    {
+        if (otavrin)
+            otavrin->release(true);
+        QCoreApplication::exit(1);
+    }
+    bool supervisore() override { return utenteSupervisore(); }
+    QString scegliTabella(const QStringList &tabelle) override
+    {
+        bool ok = false;
+        const QString scelta = QInputDialog::getItem(nullptr, QStringLiteral("Tabella:"), QStringLiteral("Tabella:"),
+                                                     tabelle, 0, false, &ok);
+        return ok ? scelta : QString();
+    }
+    void sfogliaTabella(database_link &link, const QString &tabella, bool) override
+    {
+        browsertabella browser(link, tabella);
+        browser.esegui();
+    }
+};
+
+class AmbienteBackupProgramma : public AmbienteBackup {
+public:
+    QString scegliCartella() override { return QFileDialog::getExistingDirectory(nullptr); }
+    QString scegliArchivio(const QString &titolo) override
+    {
+        return QFileDialog::getOpenFileName(nullptr, titolo, QString(), QStringLiteral("Backup (*.zip)"));
+    }
+    QString percorsoBackupFamiglia() override { return QString(); }
+};
+
+label_base *nota(const QString &testo, QWidget *parent)
+{
+    auto *l = new label_base(parent);
+    l->setText(testo);
+    return l;
+}
+
+const QString NOTA_UTENTI = QStringLiteral("Questa operazione richiede che non ci siano\n"
+                                           "altri utenti che stanno utilizzando Pondra Contabilità.");
+
+butt_base *procedi(QWidget *parent)
+{
+    auto *b = new butt_base(QStringLiteral("&Procedi"), parent);
+    b->setObjectName(QStringLiteral("B1"));
+    return b;
+}
+
+} // namespace
+
+formmanutenzione::formmanutenzione(bool llchiamastart, AmbienteManutenzione *ambiente, AmbienteBackup *ambienteBackup,
+                                   QWidget *parent)
+    : form_generica(true, parent), chiamastart_(llchiamastart)
+{
+    if (!ambiente) {
+        proprio_ = std::make_unique<AmbienteProgramma>();
+        ambiente = proprio_.get();
+    }
+    if (!ambienteBackup) {
+        proprioBackup_ = std::make_unique<AmbienteBackupProgramma>();
+        ambienteBackup = proprioBackup_.get();
+    }
+    ambiente_ = ambiente;
+    ambienteBackup_ = ambienteBackup;
+    setObjectName(QStringLiteral("MANU"));
+    setWindowTitle(QStringLiteral("Manutenzione Archivi"));
+
+    pagine_ = new QTabWidget(this);
+    pagine_->setObjectName(QStringLiteral("PageFrame1"));
+    auto *pagina1 = new QWidget;
+    pagina1->setObjectName(QStringLiteral("Page1"));
+    pagina2_ = new QWidget;
+    pagina2_->setObjectName(QStringLiteral("Page2"));
+    pagine_->addTab(pagina1, QStringLiteral("Manutenzione"));
+    pagine_->addTab(pagina2_, QStringLiteral("Avanzate"));
+
+    og1_ = new optgroup_base(pagina1);
+    og1_->setObjectName(QStringLiteral("OG1"));
+    og1_->opzione(1)->setText(QStringLiteral("Rigenerazione delle Queries"));
+    og1_->opzione(2)->setText(QStringLiteral("Diagnosi Archivi"));
+    og1_->aggiungiopzione(QStringLiteral("Compattazione e Riscostruzione Indici"));
+    og1_->impostavalore(1);
+    auto *g1 = new QGridLayout(pagina1);
+    g1->addWidget(og1_, 0, 0, 3, 1);
+    g1->addWidget(nota(QStringLiteral("Questa operazione ha effetto solo su questo computer."), pagina1), 0, 1);
+    g1->addWidget(nota(NOTA_UTENTI, pagina1), 1, 1);
+    g1->addWidget(nota(NOTA_UTENTI, pagina1), 2, 1);
+    auto *b1 = procedi(pagina1);
+    g1->addWidget(b1, 3, 1, Qt::AlignRight);
+    connect(b1, &QPushButton::clicked, this, &formmanutenzione::procedi1);
+
+    og2_ = new optgroup_base(pagina2_);
+    og2_->setObjectName(QStringLiteral("OG1"));
+    og2_->opzione(1)->setText(QStringLiteral("Ripristino di un Backup"));
+    og2_->opzione(2)->setText(QStringLiteral("Apri..."));
+    og2_->aggiungiopzione(QStringLiteral("Prompt dei comandi"));
+    og2_->aggiungiopzione(QStringLiteral("Rigenera files DEF"));
+    og2_->impostavalore(1);
+    for (int n : {2, 3}) {
+        og2_->opzione(n)->setVisible(false);
+        og2_->opzione(n)->setEnabled(false);
+    }
+    og2_->opzione(4)->setEnabled(false);
+    ck1_ = new check_base(pagina2_);
+    ck1_->setObjectName(QStringLiteral("CK1"));
+    ck1_->setText(QStringLiteral("In modo esclusivo"));
+    ck1_->setVisible(false);
+    ck1_->setEnabled(false);
+    auto *g2 = new QGridLayout(pagina2_);
+    g2->addWidget(og2_, 0, 0, 2, 1);
+    g2->addWidget(nota(QStringLiteral("Decomprime un file di BackUp\nin una cartella temporanea."), pagina2_), 0, 1);
+    g2->addWidget(ck1_, 1, 1);
+    g2->addWidget(nota(QStringLiteral("ATTENZIONE!"), pagina2_), 2, 0);
+    g2->addWidget(nota(QStringLiteral("L'uso improprio di queste funzioni può danneggiare l'Archivio."), pagina2_), 3, 0, 1, 2);
+    auto *b2 = procedi(pagina2_);
+    g2->addWidget(b2, 4, 1, Qt::AlignRight);
+    connect(b2, &QPushButton::clicked, this, &formmanutenzione::procedi2);
+    pagina2_->installEventFilter(this);
+
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(pagine_);
+}
+
+formmanutenzione::~formmanutenzione() = default;
+
+bool formmanutenzione::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == pagina2_ && e->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(e)->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+        rivela();
+    return form_generica::eventFilter(o, e);
+}
+
+void formmanutenzione::rivela()
+{
+    rivelate_ = true;
+    for (int n : {2, 3}) {
+        og2_->opzione(n)->setVisible(true);
+        og2_->opzione(n)->setEnabled(true);
+    }
+    og2_->opzione(4)->setEnabled(true);
+    ck1_->setVisible(true);
+    ck1_->setEnabled(true);
+}
+
+void formmanutenzione::procedi1()
+{
+    hide();
+    Manutenzione manutenzione(*ambiente_);
+    switch (og1_->valore()) {
+    case 1:
+        if (rigenerazioneLocale())
+            rigenerazioneLocale()(chiamastart_);
+        break;
+    case 2:
+        manutenzione.Validarchivi(chiamastart_);
+        break;
+    case 3:
+        if (FaMyAlert(QStringLiteral("E' opportuno effettuare questa operazione solo se la Diagnosi degli Archvi non "
+                                     "segnala errori.\nHai fatto la Diagnosi?"),
+                      1, QStringLiteral("N")) == QLatin1String("S"))
+            manutenzione.Compattarchivi(chiamastart_);
+        break;
+    default:
+        break;
+    }
+    chiudisubito();
+}
+
+void formmanutenzione::procedi2()
+{
+    hide();
+    const int scelta = og2_->valore();
+    // The hidden tools run only once revealed, as their options can be chosen only then.
+    if (scelta == 1) {
+        Ripristino(*ambienteBackup_).esegui(pathbase);
+    } else if (scelta == 2 && rivelate_) {
+        WaitEnd();
+        Manutenzione(*ambiente_).ModificaTabella(chiamastart_, ck1_->isChecked());
+    } else if (scelta == 3 && rivelate_) {
+        eseguiPrompt();
+    } else if (scelta == 4 && rivelate_) {
+        Manutenzione(*ambiente_).GeneraDEF(chiamastart_);
+    }
+    chiudisubito();
+}
+
+void formmanutenzione::eseguiPrompt()
+{
+    if (!ambiente_->supervisore()) {
+        FaMyAlert(msg(QStringLiteral("msg_solosupervisore")), 0);
+        return;
+    }
+    if (!ambiente_->chiudiAzienda())
+        return;
+    WaitEnd();
+    {
+        promptcomandi prompt;
+        prompt.esegui();
+    }
+    if (chiamastart_ && !ambiente_->riapriAzienda())
+        ambiente_->terminaProgramma();
+}
+
+bool formmanutenzione::Init()
+{
+    if (!ambiente_->supervisore()) {
+        FaMyAlert(msg(QStringLiteral("msg_solosupervisore")), 0);
+        return false;
+    }
+    return form_generica::Init();
+}
+
+void registraFormManutenzione()
+{
+    registraForm(QStringLiteral("MANU"),
+                 [](const QVariantList &argomenti) { return new formmanutenzione(argomenti.value(0).toBool()); });
+    registraForm(QStringLiteral("prompt"), [](const QVariantList &) { return new promptcomandi(); });
+}
+
+} // namespace tavrin
