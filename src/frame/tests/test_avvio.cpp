@@ -3,12 +3,14 @@
 #include "postazione.h"
 
 #include "frame/core/arrayfissi.h"
+#include "frame/core/cursorevista.h"
 #include "frame/core/datigen.h"
 #include "frame/core/errori.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/password.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/stringhe.h"
+#include "frame/ui/finestra_base.h"
 #include "frame/ui/finestraprincipale.h"
 #include "frame/ui/formframe.h"
 #include "frame/ui/istanzaunica.h"
@@ -55,6 +57,50 @@ TEST_F(Avvio, StartEdEndDueVolteNonLascianoDatabaseAperti)
         EXPECT_EQ(ocursorid, nullptr);
         EXPECT_EQ(linkAperti(), 0);
     }
+}
+
+// A form whose user cancels its closing.
+class FormCheRifiuta : public finestra_base {
+public:
+    FormCheRifiuta() : finestra_base(false) { setObjectName(QStringLiteral("RIFIUTA")); }
+    bool QueryUnload() override
+    {
+        globals.inchiusura = false;
+        return false;
+    }
+};
+
+TEST_F(Avvio, UnaFormCheRifiutaFermaLaChiusura)
+{
+    ASSERT_TRUE(verifica(QStringLiteral("admin"), QStringLiteral("segreta")));
+    ASSERT_TRUE(app.start());
+    auto *form = new FormCheRifiuta;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    ASSERT_TRUE(form->apri());
+    EXPECT_FALSE(app.end(false));
+    EXPECT_TRUE(app.finestraaperta(QStringLiteral("RIFIUTA")));
+    EXPECT_TRUE(odbzelnor && odbzelnor->aperto());
+    EXPECT_TRUE(odblocale && odblocale->aperto());
+    // A forced end closes it without asking.
+    EXPECT_TRUE(app.end(true));
+    EXPECT_FALSE(app.finestraaperta(QStringLiteral("RIFIUTA")));
+    EXPECT_EQ(linkAperti(), 0);
+}
+
+TEST_F(Avvio, LaChiusuraForzataAnnullaLeModifiche)
+{
+    ASSERT_TRUE(verifica(QStringLiteral("admin"), QStringLiteral("segreta")));
+    ASSERT_TRUE(app.start());
+    auto cursore = CursoreVista::apri(QStringLiteral("W_DATIGEN"));
+    ASSERT_TRUE(cursore && cursore->requery(*odbzelnor));
+    ASSERT_GT(cursore->righe(), 0);
+    ASSERT_TRUE(cursore->imposta(0, QStringLiteral("civastd"), QStringLiteral("99")));
+    ASSERT_TRUE(cursore->qualcosaCambiato());
+    EXPECT_TRUE(app.end(true));
+    EXPECT_FALSE(cursore->qualcosaCambiato());
+    QSqlQuery q(azienda.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT civastd FROM czelnor.datigen")) && q.next());
+    EXPECT_NE(q.value(0).toString(), QStringLiteral("99"));
 }
 
 TEST_F(Avvio, UltimaDataDiRegistrazione)

@@ -9,6 +9,7 @@
 #include "testsupport/risponditorescriptato.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <QTableWidget>
 
 namespace tavrin::test {
@@ -218,6 +219,32 @@ TEST_F(Login, CartellaIndicataConPath)
     EXPECT_TRUE(verifica(QStringLiteral("admin"), QStringLiteral("segreta")));
     delete t.data();
     EXPECT_EQ(QDir(elenco.trova(idAzienda)->path_win).absolutePath(), QDir(dove).absolutePath());
+}
+
+TEST_F(Login, CtrlSulFondoMostraIlPulsanteDellaManutenzione)
+{
+    if (!QFile::exists(localpath2 + FILE_LOCALE))
+        creaDatabaseLocale(localpath2);
+    LOGIN form(outente->tavrinpath, idAzienda);
+    ASSERT_TRUE(form.Init());
+    auto *manu = form.findChild<QAbstractButton *>(QStringLiteral("manu"));
+    EXPECT_TRUE(manu->isHidden());
+    QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_TRUE(manu->isHidden());
+    QTest::mouseClick(&form, Qt::LeftButton, Qt::ControlModifier, QPoint(2, 2));
+    EXPECT_FALSE(manu->isHidden());
+    // Answered No, nothing happens; answered Si, the password is checked first.
+    form.findChild<QLineEdit *>(QStringLiteral("Utente"))->setText(QStringLiteral("admin"));
+    form.findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QStringLiteral("segreta"));
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("N"), msg(QStringLiteral("msg_manutenzione")));
+    manu->click();
+    EXPECT_FALSE(outente->testok);
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_manutenzione")));
+    manu->click();
+    EXPECT_TRUE(outente->testok);
+    EXPECT_TRUE(form.Unload().toBool());
+    EXPECT_FALSE(app.manutenzione);
 }
 
 TEST_F(Login, ManutenzioneSoloDopoIlSupervisore)
