@@ -20,6 +20,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTableWidget>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -85,6 +86,30 @@ TEST_F(Avvio, UnaFormCheRifiutaFermaLaChiusura)
     EXPECT_TRUE(app.end(true));
     EXPECT_FALSE(app.finestraaperta(QStringLiteral("RIFIUTA")));
     EXPECT_EQ(linkAperti(), 0);
+}
+
+TEST_F(Avvio, UscireDaUnaGrigliaRimandaLaChiusura)
+{
+    ASSERT_TRUE(verifica(QStringLiteral("admin"), QStringLiteral("segreta")));
+    ASSERT_TRUE(app.start());
+    auto *form = new finestra_base(false);
+    form->setObjectName(QStringLiteral("GRIGLIA"));
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    auto *griglia = new QTableWidget(2, 2, form);
+    ASSERT_TRUE(form->apri());
+    QApplication::setActiveWindow(form);
+    griglia->setFocus();
+    ASSERT_EQ(QApplication::activeWindow(), form);
+    ASSERT_EQ(form->focusWidget(), griglia);
+    // The grid hands over its cell first: the close is asked again from the event loop.
+    EXPECT_FALSE(app.end(false, true));
+    EXPECT_TRUE(app.finestraaperta(QStringLiteral("GRIGLIA")));
+    EXPECT_TRUE(odbzelnor && odbzelnor->aperto());
+    EXPECT_NE(form->focusWidget(), griglia);
+    EXPECT_TRUE(app.end(false, true));
+    EXPECT_FALSE(app.finestraaperta(QStringLiteral("GRIGLIA")));
+    QCoreApplication::removePostedEvents(nullptr, QEvent::KeyPress);
+    QCoreApplication::removePostedEvents(nullptr, QEvent::KeyRelease);
 }
 
 TEST_F(Avvio, LaChiusuraForzataAnnullaLeModifiche)

@@ -56,10 +56,13 @@ bool IstanzaUnica::acquisisci()
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *s = server_->nextPendingConnection()) {
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            connect(s, &QLocalSocket::readyRead, this, [this, s] {
+            auto leggi = [this, s] {
                 if (s->readAll().contains(RICHIESTA.trimmed()))
                     emit primoPiano();
-            });
+            };
+            connect(s, &QLocalSocket::readyRead, this, leggi);
+            if (s->bytesAvailable() > 0)
+                leggi();
         }
     });
     return true;
