@@ -2,9 +2,11 @@
 #include "frame/ui/formframe.h"
 #include "frame/ui/gesterr.h"
 #include "frame/ui/programma.h"
+#include "ledger/ui/formledger.h"
 #include "schema/core/rigeneralocale.h"
 #include "schema/core/servizischema.h"
 #include "schema/ui/formmanutenzione.h"
+#include "schema/ui/formschema.h"
 
 int main(int argc, char **argv)
 {
@@ -12,6 +14,8 @@ int main(int argc, char **argv)
     registraServiziSchema();
     registraFormFrame();
     registraFormManutenzione();
+    registraFormSchema();
+    registraFormLedger();
     // The regeneration closes and reopens the working state only when it is open (not at login).
     impostaAzioniRigenerazione({[] { return !otavrin || !otavrin->avviato() || otavrin->end(false); },
                                 [] { return otavrin && otavrin->start(); },

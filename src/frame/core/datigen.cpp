@@ -1,4 +1,5 @@
 #include "frame/core/datigen.h"
+#include "frame/core/arrayazienda.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/messaggi.h"
@@ -95,31 +96,6 @@ void identitaFamiglia(datigen &d)
         d.via = testo(*indir, 0, QStringLiteral("via"));
         d.citta = testo(*indir, 0, QStringLiteral("citta"));
         d.cap = testo(*indir, 0, QStringLiteral("cap"));
-    }
-}
-
-// The VAT arrays, built into the given temporaries.
-void costruisciCodiva(int qualecont, Matrice &codiva, Matrice &partita)
-{
-    codiva.clear();
-    partita.clear();
-    database_link *link = datiDaFamiglia(qualecont) ? odbpondra : odbzelnor;
-    const QString istruzione = datiDaFamiglia(qualecont)
-                                   ? QStringLiteral("SELECT codice, descr, perc, indetr FROM %1 ORDER BY codice")
-                                   : QStringLiteral("SELECT codice, descr, perc, indetr FROM %1 ORDER BY id_codiva");
-    const auto r = link ? leggi(link, istruzione.arg(tabella(*link, datiDaFamiglia(qualecont) ? QStringLiteral("codiva")
-                                                                                           : QStringLiteral("fcodiva"))))
-                        : nullptr;
-    if (r) {
-        for (int i = 0; i < r->righe(); ++i) {
-            const QString codice = r->valore(i, 0).toString();
-            codiva.append({codice, r->valore(i, 1).toString().trimmed(), r->valore(i, 2).toDouble(), r->valore(i, 3).toDouble()});
-            partita.append({codice, 0.0, 0.0, 0.0, 0.0, 0.0, QStringLiteral("--")});
-        }
-    }
-    if (codiva.isEmpty()) {
-        codiva.append({QStringLiteral("--"), QStringLiteral("<nessuno disponibile>"), 0.0, 0.0});
-        partita.append({QStringLiteral("--"), 0.0, 0.0, 0.0, 0.0, 0.0, QStringLiteral("------")});
     }
 }
 
@@ -230,12 +206,8 @@ bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio)
     if (d->lasteserc > 1979)
         d->puntaesercizio(d->lasteserc);
 
-    // 10. The VAT codes, swapped in with the new company data.
-    Matrice codiva;
-    Matrice partita;
-    costruisciCodiva(qualecont, codiva, partita);
-    array_codiva.swap(codiva);
-    arr_codiva_partita.swap(partita);
+    // 10. The VAT codes, rebuilt only now that nothing can abandon the load.
+    caricaarraycodiva(qualecont);
     datiCorrenti() = std::move(d);
     odatigen = datiCorrenti().get();
 
@@ -247,18 +219,18 @@ bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio)
 
 void caricaArrayValute(int qualecont)
 {
-    database_link *link = datiDaFamiglia(qualecont) ? odbpondra : odbzelnor;
+    database_link *link = qualecont <= 1 ? odbpondra : odbzelnor;
     if (!link)
         return;
-    const auto r = leggi(link, QStringLiteral("SELECT nome, simbolo, cambio, id_valuta FROM %1 ORDER BY id_valuta")
-                                   .arg(tabella(*link, datiDaFamiglia(qualecont) ? QStringLiteral("valute")
-                                                                               : QStringLiteral("fvalute"))));
+    auto r = link->eseguiquery({qualecont <= 1 ? QStringLiteral("valute") : QStringLiteral("fvalute")},
+                               {QStringLiteral("nome"), QStringLiteral("simbolo"), QStringLiteral("cambio"),
+                                QStringLiteral("id_valuta")},
+                               QString(), QStringList{QStringLiteral("id_valuta")});
     if (!r || r->righe() == 0)
         return;
     Matrice valute;
     for (int i = 0; i < r->righe(); ++i)
-        valute.append({r->valore(i, 0).toString().trimmed(), r->valore(i, 1).toString(), r->valore(i, 2).toDouble(),
-                       r->valore(i, 3).toInt()});
+        valute.append({r->testo(i, 0).trimmed(), r->testo(i, 1), r->numero(i, 2), r->intero(i, 3)});
     arrayvaluta.swap(valute);
 }
 

@@ -1,0 +1,186 @@
+#include "library/core/conti.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/messaggi.h"
+#include "frame/core/stringhe.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString DISAB = QStringLiteral("DISAB");
+
+// The enabled `pconti` row of the id with the given fields; null or empty when missing.
+std::unique_ptr<Risultato> rigaAbilitata(const QString &id, const QStringList &campi)
+{
+    if (!odbzelnor)
+        return nullptr;
+    return odbzelnor->eseguiquery({QStringLiteral("pconti")}, campi, QStringLiteral("id = ? AND codbilcee <> ?"),
+                                  std::nullopt, {id, DISAB});
+}
+
+bool trovata(const std::unique_ptr<Risultato> &r) { return r && r->righe() > 0; }
+
+// The value of a run of digits; -1 when the text holds anything else or nothing.
+int valoreCifre(const QString &testo)
+{
+    bool ok = false;
+    const int v = testo.trimmed().toInt(&ok);
+    return ok ? v : -1;
+}
+
+} // namespace
+
+void TraduciIDConto(const QString &id, int &gruppo, int &conto, int &sotto)
+{
+    gruppo = id.mid(0, 1).toInt();
+    conto = id.mid(1, 2).toInt();
+    sotto = id.right(3).toInt();
+}
+
+QString SetGapsIDconto(const QString &id)
+{
+    return id.left(1) + QLatin1Char('.') + id.mid(1, 2) + QLatin1Char('.') + id.right(3);
+}
+
+QString CntrlSottoconto(const QString &id, bool avvisa, int modo)
+{
+    if (valoreCifre(id.right(3)) < 1) {
+        FaMyAlert(QStringLiteral("Codice sottoconto errato."));
+        return QString();
+    }
+    if (!odbzelnor)
+        return QString();
+    auto r = odbzelnor->eseguiquery({QStringLiteral("pconti")}, {QStringLiteral("descr"), QStringLiteral("codbilcee")},
+                                    QStringLiteral("id = ?"), std::nullopt, {id});
+    if (trovata(r)) {
+        if (r->testo(0, 1).trimmed() == DISAB)
+            return QStringLiteral("Il conto risulta disabilitato dall'utente. Indisponibile.");
+        return modo == 1 ? r->testo(0, 0) : id;
+    }
+    if (avvisa)
+        FaMyAlert(msg(QStringLiteral("msg_contoerrato")));
+    return QString();
+}
+
+QString GetSoloDescrconto(const QString &id)
+{
+    auto r = rigaAbilitata(id, {QStringLiteral("descr")});
+    return trovata(r) ? r->testo(0, 0).trimmed() : QString();
+}
+
+bool GetContoCassaBanca(const QString &id)
+{
+    auto r = rigaAbilitata(id, {QStringLiteral("cassabanca")});
+    return trovata(r) && r->logico(0, 0);
+}
+
+bool GetDatiSottoC(const QString &id, bool &cassabanca, bool &saldineg, double &deducirpef, QString &descr,
+                   bool &gestcassa)
+{
+    if (valoreCifre(id.right(5)) < 1) {
+        FaMyAlert(msg(QStringLiteral("msg_contoerrato")));
+        return false;
+    }
+    auto r = rigaAbilitata(id, {QStringLiteral("cassabanca"), QStringLiteral("saldineg"), QStringLiteral("deducirpef"),
+                                QStringLiteral("descr"), QStringLiteral("gestcassa")});
+    if (!trovata(r))
+        return false;
+    cassabanca = r->logico(0, 0);
+    saldineg = r->logico(0, 1);
+    deducirpef = r->numero(0, 2);
+    descr = r->testo(0, 3);
+    gestcassa = r->logico(0, 4);
+    return true;
+}
+
+bool GetCodiciConto(const QString &id, QString &classe, double &deducirpef, bool &cassabanca, bool &gestcassa,
+                    bool &saldineg)
+{
+    auto r = rigaAbilitata(id, {QStringLiteral("classe"), QStringLiteral("deducirpef"), QStringLiteral("cassabanca"),
+                                QStringLiteral("gestcassa"), QStringLiteral("saldineg")});
+    if (!trovata(r))
+        return false;
+    classe = r->testo(0, 0);
+    deducirpef = r->numero(0, 1);
+    cassabanca = r->logico(0, 2);
+    gestcassa = r->logico(0, 3);
+    saldineg = r->logico(0, 4);
+    return true;
+}
+
+QString GetIdConto(const QString &testo)
+{
+    if (testo.size() != 8 || !odbzelnor)
+        return QString();
+    auto r = odbzelnor->eseguiquery({QStringLiteral("pconti")}, {QStringLiteral("id"), QStringLiteral("descr")},
+                                    QStringLiteral("codbilcee <> ?"), std::nullopt, {DISAB});
+    if (!r)
+        return QString();
+    for (int i = 0; i < r->righe(); ++i) {
+        if (r->testo(i, 1).leftJustified(8, u' ', true) == testo)
+            return r->testo(i, 0);
+    }
+    return QString();
+}
+
+QString GetCodClasseCto(const QString &id)
+{
+    auto r = rigaAbilitata(id.left(1) + QStringLiteral("00000"), {QStringLiteral("classe")});
+    return trovata(r) ? r->testo(0, 0) : QStringLiteral(" ");
+}
+
+QString GetCodClasseCompe(const QString &id, bool *cassa)
+{
+    auto r = rigaAbilitata(id, {QStringLiteral("classe"), QStringLiteral("gestcassa")});
+    if (!trovata(r))
+        return QStringLiteral(" ");
+    if (cassa) {
+        *cassa = r->logico(0, 1);
+        bool designato = false;
+        if (odatigen) {
+            for (const char *campo : {"antnimp", "cnap", "ritsubita", "riteffett", "ritprevi", "altrerit"})
+                designato = designato ||
+                            odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() == id.trimmed();
+        }
+        if (!designato)
+            *cassa = false;
+    }
+    QString classe = r->testo(0, 0);
+    if (classe == QLatin1String("A") && !GetContiAcquisto(id).isEmpty())
+        classe = QStringLiteral("A1");
+    return classe;
+}
+
+QString GetContiAcquisto(const QString &id)
+{
+    if (!odbzelnor)
+        return QString();
+    auto r = odbzelnor->eseguiquery({QStringLiteral("catbeni")}, {QStringLiteral("codcat")},
+                                    QStringLiteral("acquisto = ?"), std::nullopt, {id});
+    return r && r->righe() == 1 ? QStringLiteral("A1") : QString();
+}
+
+int ControllaCatbeni(const QString &codcat)
+{
+    if (!odbzelnor)
+        return 0;
+    auto r = odbzelnor->eseguiquery({QStringLiteral("catbeni")}, {QStringLiteral("codcat")},
+                                    QStringLiteral("codcat = ?"), std::nullopt, {codcat});
+    return r ? r->righe() : 0;
+}
+
+bool ControllaContoExp(const QString &id)
+{
+    if (!odbzelnor)
+        return true;
+    auto r = odbzelnor->eseguiquery({QStringLiteral("contiexp")}, {QStringLiteral("contons")},
+                                    QStringLiteral("contons = ?"), std::nullopt, {id.trimmed()});
+    if (r && r->righe() > 0) {
+        FaMyAlert(QStringLiteral("Il conto è già indicato in tabella."));
+        return false;
+    }
+    return true;
+}
+
+} // namespace tavrin

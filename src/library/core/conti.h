@@ -1,0 +1,49 @@
+#pragma once
+#include "frame/core/controlloconti.h"
+
+#include <QString>
+
+namespace tavrin {
+
+// Account identifiers and lookups of the chart of accounts. Every lookup runs one query on the
+// company link with the compared value bound as a parameter; "enabled" rows are those whose
+// `codbilcee` is not "DISAB", and a disabled row counts as missing. Builds and checks of the
+// id (CreaIDConto, ControllaConto) and the display routines are in frame/core/controlloconti.h.
+
+// Splits an id into its group (character 1), account (2 and 3) and sub-account (4 to 6).
+void TraduciIDConto(const QString &id, int &gruppo, int &conto, int &sotto);
+// "g.cc.sss".
+QString SetGapsIDconto(const QString &id);
+
+// On a sub-account id: its description (modo 1) or the id itself (any other modo); the text
+// "Il conto risulta disabilitato dall'utente. Indisponibile." for a disabled row; "" for a
+// missing one (with msg_contoerrato when `avvisa`). A heading or non-numeric id shows
+// "Codice sottoconto errato." and gives "".
+QString CntrlSottoconto(const QString &id, bool avvisa, int modo);
+// The trimmed description of the enabled row; "".
+QString GetSoloDescrconto(const QString &id);
+// `cassabanca` of the enabled row; false.
+bool GetContoCassaBanca(const QString &id);
+// The fields of the enabled row into the outputs (description untrimmed); false with the
+// outputs untouched when missing. A group or non-numeric id shows msg_contoerrato and is false.
+bool GetDatiSottoC(const QString &id, bool &cassabanca, bool &saldineg, double &deducirpef, QString &descr,
+                   bool &gestcassa);
+bool GetCodiciConto(const QString &id, QString &classe, double &deducirpef, bool &cassabanca, bool &gestcassa,
+                    bool &saldineg);
+// The id of the first enabled row whose description's first eight characters (blank-padded)
+// equal the text, which must have exactly eight characters; "".
+QString GetIdConto(const QString &testo);
+// The class of the enabled group row of the id's group; a single blank when missing.
+QString GetCodClasseCto(const QString &id);
+// The class of the enabled row ("A1" for an asset account that is the purchase account of
+// exactly one fixed-asset category); a single blank when missing. When `cassa` is given it gets
+// the row's `gestcassa`, kept only for the six withholding and surcharge accounts of the settings.
+QString GetCodClasseCompe(const QString &id, bool *cassa = nullptr);
+// "A1" when exactly one fixed-asset category has the id as purchase account; "".
+QString GetContiAcquisto(const QString &id);
+// The number of fixed-asset categories with that code (0 or 1).
+int ControllaCatbeni(const QString &codcat);
+// False, after "Il conto è già indicato in tabella.", when the export-account table holds the id.
+bool ControllaContoExp(const QString &id);
+
+} // namespace tavrin

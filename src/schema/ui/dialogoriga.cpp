@@ -1,0 +1,75 @@
+#include "schema/ui/dialogoriga.h"
+#include "frame/core/cursorevista.h"
+#include "frame/core/impostazioni.h"
+#include "frame/ui/butt_base.h"
+#include "frame/ui/label_base.h"
+#include "frame/ui/textedit_base.h"
+#include "schema/ui/controlliform.h"
+
+#include <QGridLayout>
+
+namespace tavrin {
+
+dialogoriga::dialogoriga(CursoreVista *lista, int riga, std::initializer_list<Campo> campi, QWidget *parent)
+    : chiededato(parent), lista_(lista), riga_(riga), caselle_(costruisci(corpo(), campi)),
+      primo_(campi.size() > 0 ? QString::fromLatin1(campi.begin()->nome) : QString())
+{
+    disconnect(OK, &QPushButton::clicked, this, nullptr);
+    connect(OK, &QPushButton::clicked, this, [this] {
+        if (!scrivi())
+            return;
+        confermato_ = true;
+        accept();
+    });
+}
+
+bool dialogoriga::Init()
+{
+    if (!chiededato::Init() || !lista_ || riga_ < 0 || riga_ >= lista_->righe())
+        return false;
+    mostra(caselle_, *lista_, riga_);
+    if (textedit_base *t = caselle_.value(primo_))
+        t->setFocus();
+    return true;
+}
+
+QString dialogoriga::testo(const QString &campo) const
+{
+    const textedit_base *t = caselle_.value(campo);
+    return t ? t->text() : QString();
+}
+
+QHash<QString, textedit_base *> dialogoriga::costruisci(QWidget *corpo, std::initializer_list<Campo> campi)
+{
+    QHash<QString, textedit_base *> caselle;
+    auto *g = new QGridLayout(corpo);
+    int r = 0;
+    for (const Campo &c : campi) {
+        const QString nome = QString::fromLatin1(c.nome);
+        auto *t = casella(corpo, nome);
+        if (c.larghezza > 0)
+            t->setMaxLength(c.larghezza);
+        g->addWidget(etichetta(corpo, QStringLiteral("lbl_") + nome, QString::fromUtf8(c.caption)), r, 0);
+        g->addWidget(t, r++, 1);
+        caselle[nome] = t;
+    }
+    return caselle;
+}
+
+void dialogoriga::mostra(const QHash<QString, textedit_base *> &caselle, const CursoreVista &lista, int riga)
+{
+    for (auto it = caselle.cbegin(); it != caselle.cend(); ++it) {
+        const QVariant v = lista.valore(riga, it.key());
+        it.value()->setText(v.metaType().id() == QMetaType::QDate ? formatoData(v.toDate()) : v.toString());
+    }
+}
+
+bool dialogoriga::numero(const QString &testo, double &valore)
+{
+    bool ok = false;
+    const QString t = testo.trimmed();
+    valore = t.isEmpty() ? 0.0 : QString(t).replace(u',', u'.').toDouble(&ok);
+    return ok || t.isEmpty();
+}
+
+} // namespace tavrin
