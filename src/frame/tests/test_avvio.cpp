@@ -396,5 +396,32 @@ TEST(Programma, ParteSullAziendaDemoFinoAlLogin)
     EXPECT_TRUE(QString::fromUtf8(avvio.readAllStandardOutput()).contains(QStringLiteral("LOGIN Studio Demo")));
 }
 
+// What ./run does: the demo company at the first start, a fresh one with a new password on
+// request, listed once in the company list.
+TEST(Programma, DemoAlPrimoAvvioEDemoNuova)
+{
+    QTemporaryDir dati;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dati.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    auto avvia = [&](const QString &opzione) {
+        QProcess p;
+        p.setProcessEnvironment(ambiente);
+        p.start(QStringLiteral(TAVRIN_PROGRAMMA), {opzione, QStringLiteral("--prova-avvio")});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QString uscita = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(uscita.contains(QStringLiteral("LOGIN Studio Demo\n"))) << uscita.toStdString();
+        const qsizetype i = uscita.indexOf(QStringLiteral("Parola chiave: "));
+        return i < 0 ? QString() : uscita.mid(i + 15, 10);
+    };
+    const QString prima = avvia(QStringLiteral("--demo"));
+    EXPECT_EQ(prima.size(), 10);
+    EXPECT_TRUE(avvia(QStringLiteral("--demo")).isEmpty());  // printed once only
+    const QString nuova = avvia(QStringLiteral("--nuova-demo"));
+    EXPECT_EQ(nuova.size(), 10);
+    EXPECT_NE(nuova, prima);
+}
+
 } // namespace
 } // namespace tavrin::test
