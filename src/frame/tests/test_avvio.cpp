@@ -14,6 +14,7 @@
 #include "frame/ui/finestraprincipale.h"
 #include "frame/ui/formframe.h"
 #include "frame/ui/istanzaunica.h"
+#include "frame/ui/tastifunzione.h"
 #include "schema/core/rigeneralocale.h"
 #include "testsupport/risponditorescriptato.h"
 
@@ -52,6 +53,7 @@ TEST_F(Avvio, StartEdEndDueVolteNonLascianoDatabaseAperti)
         EXPECT_TRUE(odbzelnor && odbzelnor->aperto());
         EXPECT_TRUE(odblocale && odblocale->aperto());
         EXPECT_EQ(odatigen->esercur, 2012);
+        EXPECT_TRUE(tastifunzionelegati());
         EXPECT_TRUE(app.end(false));
         EXPECT_EQ(odbzelnor, nullptr);
         EXPECT_EQ(odblocale, nullptr);

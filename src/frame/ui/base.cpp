@@ -17,6 +17,7 @@
 #include "frame/ui/istanzaunica.h"
 #include "frame/ui/mainmenu.h"
 #include "frame/ui/registroform.h"
+#include "frame/ui/tastifunzione.h"
 #include "frame/ui/utente.h"
 
 #include <QAbstractItemView>
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QShortcut>
 
 namespace tavrin {
 
@@ -48,7 +48,6 @@ base::base(QObject *parent) : QObject(parent) {}
 
 base::~base()
 {
-    qDeleteAll(tasti_);
     if (otavrin == this)
         otavrin = nullptr;
 }
@@ -137,33 +136,6 @@ bool base::start()
     return true;
 }
 
-void base::legatastifunzione()
-{
-    qDeleteAll(tasti_);
-    tasti_.clear();
-    QMainWindow *finestra = finestraPrincipale();
-    if (!finestra)
-        return;
-    struct Tasto {
-        QKeyCombination chiave;
-        int numero;
-        bool shift;
-    };
-    const Tasto tasti[] = {{QKeyCombination(Qt::Key_F2), 2, false}, {QKeyCombination(Qt::Key_F3), 3, false},
-                           {QKeyCombination(Qt::Key_F9), 9, false},
-                           {Qt::SHIFT | Qt::Key_F10, 10, true}, {QKeyCombination(Qt::Key_F10), 10, false},
-                           {Qt::SHIFT | Qt::Key_F11, 11, true}, {QKeyCombination(Qt::Key_F11), 11, false},
-                           {QKeyCombination(Qt::Key_F12), 12, false}};
-    for (const Tasto &t : tasti) {
-        auto *s = new QShortcut(QKeySequence(t.chiave), finestra);
-        s->setContext(Qt::ApplicationShortcut);
-        const int numero = t.numero;
-        const bool shift = t.shift;
-        connect(s, &QShortcut::activated, this, [this, numero, shift] { tastifunzione(numero, shift, false, QString()); });
-        tasti_.append(s);
-    }
-}
-
 bool base::chiuditutteleform(bool force)
 {
     globals.inchiusura = true;
@@ -204,8 +176,6 @@ bool base::end(bool force, bool quitting)
         impostaGestoreErrori(DummyError);
         impostaGestoreEsc({});
     }
-    qDeleteAll(tasti_);
-    tasti_.clear();
     rilasciaReportenv();
     rilasciaOcursorid();
     revertall();
@@ -226,6 +196,7 @@ bool base::release(bool force)
     }
     impostaGestoreErrori({});
     impostaGestoreEsc({});
+    slegatastifunzione();
     rilasciaLink(odbpondra);
     ocodfiscali.reset();
     istanza_.reset();

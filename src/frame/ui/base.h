@@ -6,8 +6,6 @@
 
 #include <memory>
 
-class QShortcut;
-
 namespace tavrin {
 
 // The application object: its creation is the start-up (Init), its release the shut-down.
@@ -58,10 +56,8 @@ public:
     void portainprimopiano();
 
 private:
-    void legatastifunzione();
     bool chiuditutteleform(bool force);
     std::unique_ptr<class IstanzaUnica> istanza_;
-    QList<QShortcut *> tasti_;
     bool avviato_ = false;
 };
 
