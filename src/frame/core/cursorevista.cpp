@@ -96,6 +96,28 @@ QString testoDi(const QVariant &v)
     return v.toString();
 }
 
+// PostgreSQL ends a transaction at its first failed statement: a read inside one runs under a
+// savepoint, so that its failure (a table held by another workstation) undoes only itself and
+// the read can be repeated.
+template <typename Passo> bool sottoSavepoint(database_link &link, Passo &&passo)
+{
+    if (!link.clientserver() || !link.transazioneAperta())
+        return passo();
+    const QString nome = QStringLiteral("sc_lettura");
+    QSqlQuery sp(link.connessioneSql());
+    if (!sp.exec(QStringLiteral("SAVEPOINT ") + nome)) {
+        registraErroreSql(link, sp.lastError());
+        return false;
+    }
+    if (passo())
+        return sp.exec(QStringLiteral("RELEASE SAVEPOINT ") + nome);
+    const ErroreMotore salvato = ultimoErrore();
+    sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome);
+    sp.exec(QStringLiteral("RELEASE SAVEPOINT ") + nome);
+    impostaErrore(salvato);
+    return false;
+}
+
 } // namespace
 
 int registraErroreSql(const database_link &link, const QSqlError &errore)
@@ -195,17 +217,24 @@ bool CursoreVista::impostaColonne(const QSqlRecord &record)
 
 bool CursoreVista::leggiStruttura(database_link &link)
 {
-    QSqlQuery q(link.connessioneSql());
-    if (!q.exec(testoSelect(true))) {
-        registraErroreSql(link, q.lastError());
-        return false;
-    }
-    impostaColonne(q.record());
-    aperto_ = true;
-    return true;
+    return sottoSavepoint(link, [&] {
+        QSqlQuery q(link.connessioneSql());
+        if (!q.exec(testoSelect(true))) {
+            registraErroreSql(link, q.lastError());
+            return false;
+        }
+        impostaColonne(q.record());
+        aperto_ = true;
+        return true;
+    });
 }
 
 bool CursoreVista::requery(database_link &link)
+{
+    return sottoSavepoint(link, [&] { return leggi(link); });
+}
+
+bool CursoreVista::leggi(database_link &link)
 {
     QSqlQuery q(link.connessioneSql());
     q.setForwardOnly(true);
@@ -214,7 +243,7 @@ bool CursoreVista::requery(database_link &link)
         return false;
     }
     for (const QVariant &v : valoriParametri())
-        q.addBindValue(v);
+        q.addBindValue(database_link::valoreParametro(v));
     if (!q.exec()) {
         registraErroreSql(link, q.lastError());
         return false;

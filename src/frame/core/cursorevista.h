@@ -155,6 +155,7 @@ private:
     QVariant adatta(int colonna, const QVariant &valore) const;
     QVariant daScrivere(int colonna, const QVariant &valore) const;
     bool impostaColonne(const QSqlRecord &record);
+    bool leggi(database_link &link);
     bool esegui(database_link &link, const QString &sql, const QVariantList &valori, int &righeToccate,
                 int &errore);
     bool scriviRiga(database_link &link, Riga &riga, bool forza, bool &scritta, int &errore);

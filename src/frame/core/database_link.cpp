@@ -108,18 +108,7 @@ void registraFunzioniTesto(sqlite3 *h)
     sqlite3_create_function_v2(h, "lower", 1, flag, nullptr, cambiaLettere, nullptr, nullptr, nullptr);
 }
 
-// Values as the tables hold them: dates as "yyyy-mm-dd" ("" for the empty date), logicals 0/1.
-QVariant valoreSql(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy-MM-dd")) : QString(QLatin1String(""));
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    default:
-        return v;
-    }
-}
+QVariant valoreSql(const QVariant &v) { return database_link::valoreParametro(v); }
 
 // A statement without parameters runs as it is (PostgreSQL prepares no definitions); one with
 // parameters is prepared and gets them bound in order.
@@ -160,7 +149,29 @@ TipoColonna tipoDaMeta(int id)
 // others straight from the statement, without building a QVariant for every value.
 class LettoreSQLite : public LettoreRighe {
 public:
-    LettoreSQLite(QSqlQuery &q, sqlite3_stmt *stmt) : q_(q), stmt_(stmt) {}
+    // `daiValori`: the columns whose kind was taken from the first row's value.
+    LettoreSQLite(QSqlQuery &q, sqlite3_stmt *stmt, std::vector<char> daiValori)
+        : q_(q), stmt_(stmt), daiValori_(std::move(daiValori)), soloMancanti_(daiValori_.size(), 1)
+    {
+    }
+
+    bool tipoDaiValori(int k) const override { return daiValori_[size_t(k)] != 0; }
+    std::optional<TipoColonna> allarga(int k, TipoColonna attuale) override
+    {
+        // The first row gave the column its kind.
+        const int tipo = daQuery_ ? (q_.value(k).isNull() ? SQLITE_NULL : SQLITE_TEXT) : sqlite3_column_type(stmt_, k);
+        if (tipo == SQLITE_NULL)
+            return std::nullopt;
+        const bool mancanti = soloMancanti_[size_t(k)] != 0;
+        soloMancanti_[size_t(k)] = 0;
+        if (daQuery_)
+            return std::nullopt;
+        if (tipo == SQLITE_FLOAT && (attuale == TipoColonna::Intero || (mancanti && attuale == TipoColonna::Testo)))
+            return TipoColonna::Numero;
+        if (tipo == SQLITE_INTEGER && mancanti && attuale == TipoColonna::Testo)
+            return TipoColonna::Intero;
+        return std::nullopt;
+    }
 
     bool prossima() override
     {
@@ -213,6 +224,8 @@ private:
     bool primaRiga_ = true;
     bool daQuery_ = true;
     int esito_ = SQLITE_ROW;
+    std::vector<char> daiValori_;
+    std::vector<char> soloMancanti_;  // no value of the column read yet, only missing ones
 };
 
 // The quoted name in an engine's message ("… unique constraint "t_pkey"", "… failed: t.a").
@@ -265,6 +278,21 @@ QString database_link::schema() const
 QSqlDatabase database_link::connessioneSql() const
 {
     return aperto() ? QSqlDatabase::database(nomeConnessione_, false) : QSqlDatabase();
+}
+
+QVariant database_link::valoreParametro(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy-MM-dd")) : QString(QLatin1String(""));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::QString:
+        // The drivers bind a null text as NULL.
+        return v.toString().isNull() ? QVariant(QString(QLatin1String(""))) : v;
+    default:
+        return v;
+    }
 }
 
 QString database_link::escapeLike(const QString &testo)
@@ -576,11 +604,27 @@ bool database_link::begintransaction()
     return true;
 }
 
+bool database_link::transazioneFallita() const
+{
+    if (!clientserver_ || !aperto())
+        return false;
+    const QSqlDatabase db = connessioneSql();
+    const PGconn *c = puntatoreDa<PGconn>(db.driver()->handle(), "pg_conn*");
+    return c && PQtransactionStatus(c) == PQTRANS_INERROR;
+}
+
 bool database_link::commit()
 {
     lasterror_ = 0;
     if (txnlevel_ == 0)
         return true;
+    if (!soloRollback_ && transazioneFallita()) {
+        // A statement failed outside the link's steps: the server has ended the transaction
+        // and would answer its COMMIT with a rollback.
+        soloRollback_ = true;
+        registraErrore({ERR_SERVER, QStringLiteral("Transazione annullata dal server dopo un errore"), QString(),
+                        false, QString(), QStringLiteral("Transazione annullata dal server dopo un errore")});
+    }
     if (txnlevel_ > 1) {
         --txnlevel_;
         return !soloRollback_;
@@ -720,17 +764,22 @@ std::unique_ptr<Risultato> database_link::esegui(const QString &istruzione, cons
         QList<ColonnaRisultato> colonne;
         colonne.reserve(rec.count());
         sqlite3_stmt *stmt = nullptr;
+        std::vector<char> daiValori;
         if (motore() == Motore::SQLite) {
             stmt = puntatoreDa<sqlite3_stmt>(q.result()->handle(), "sqlite3_stmt*");
-            for (int i = 0; i < rec.count(); ++i)
-                colonne.append({rec.fieldName(i), tipoSQLite(stmt, i, rec.field(i).metaType().id())});
+            daiValori.assign(size_t(rec.count()), 0);
+            for (int i = 0; i < rec.count(); ++i) {
+                bool dalValore = false;
+                colonne.append({rec.fieldName(i), tipoSQLite(stmt, i, rec.field(i).metaType().id(), &dalValore)});
+                daiValori[size_t(i)] = dalValore ? 1 : 0;
+            }
         } else {
             tipiPostgreSQL(q, colonne, daCercare);
         }
         risultato = std::make_unique<Risultato>(nome, colonne);
         bool fallito = false;
         if (stmt) {
-            LettoreSQLite lettore(q, stmt);
+            LettoreSQLite lettore(q, stmt, std::move(daiValori));
             risultato->carica(lettore);
             fallito = lettore.fallito(errore);
         } else {
@@ -753,8 +802,10 @@ std::unique_ptr<Risultato> database_link::esegui(const QString &istruzione, cons
 
 // The kind of an SQLite result column: the schema's description of the table column it reads,
 // else its declared type, else the kind of the value of the first row.
-TipoColonna database_link::tipoSQLite(sqlite3_stmt *stmt, int i, int tipoMeta) const
+TipoColonna database_link::tipoSQLite(sqlite3_stmt *stmt, int i, int tipoMeta, bool *dalValore) const
 {
+    if (dalValore)
+        *dalValore = false;
     if (!stmt)
         return tipoDaMeta(tipoMeta);
     const char *tabella = sqlite3_column_table_name(stmt, i);
@@ -767,7 +818,11 @@ TipoColonna database_link::tipoSQLite(sqlite3_stmt *stmt, int i, int tipoMeta) c
             return *t;
     }
     const char *dichiarato = sqlite3_column_decltype(stmt, i);
-    return dichiarato ? tipoDaDichiarato(QString::fromUtf8(dichiarato)) : tipoDaMeta(tipoMeta);
+    if (dichiarato)
+        return tipoDaDichiarato(QString::fromUtf8(dichiarato));
+    if (dalValore)
+        *dalValore = true;
+    return tipoDaMeta(tipoMeta);
 }
 
 // Column kinds of a PostgreSQL result: the base type now; the columns read from a table are

@@ -31,7 +31,9 @@ namespace tavrin {
 // REAL/DOUBLE/FLOAT/NUMERIC/DECIMAL → number, anything else text); on PostgreSQL the column's
 // type, or the name of its domain when it has one (a domain "data" over text is a date,
 // "logico" over an integer a logical). A computed column takes the kind of the values the
-// engine returns.
+// engine returns; on SQLite, which types each value, a later value of a wider kind widens the
+// column (integers to numbers with decimals; a column of missing values to the first kind met),
+// so no value is cut.
 class database_link {
 public:
     database_link();
@@ -124,6 +126,9 @@ public:
         const QString &schema, const QString &tabella, const QString &colonna)>;
     static void impostaTipiDescritti(TipoDescritto descrizione);
 
+    // A value as the tables hold it, for binding: dates as "yyyy-mm-dd" ("" for the empty
+    // date), logicals 0/1, a null text as "" (never NULL).
+    static QVariant valoreParametro(const QVariant &valore);
     // Text typed for a LIKE search with "\", "%" and "_" escaped, for `LIKE ? ESCAPE '\'`.
     static QString escapeLike(const QString &testo);
     // How long the engine waits on a busy lock before reporting it: 10 seconds unless changed.
@@ -131,6 +136,8 @@ public:
 
 private:
     using Passo = std::function<bool(QSqlError &)>;
+    // PostgreSQL: the open transaction has failed and can only be rolled back.
+    bool transazioneFallita() const;
     bool eseguiPasso(const QString &operazione, const Passo &passo, const QString &parametro = QString());
     bool protetto(const Passo &passo, QSqlError &errore);
     bool sql(const QString &testo, QSqlError &errore);
@@ -141,7 +148,7 @@ private:
     void chiudiConnessione();
     std::unique_ptr<Risultato> esegui(const QString &istruzione, const QString &nome,
                                       const QVariantList &parametri);
-    TipoColonna tipoSQLite(sqlite3_stmt *stmt, int colonna, int tipoMeta) const;
+    TipoColonna tipoSQLite(sqlite3_stmt *stmt, int colonna, int tipoMeta, bool *dalValore = nullptr) const;
     bool tipiPostgreSQL(QSqlQuery &q, QList<ColonnaRisultato> &colonne,
                         QList<QPair<int, QPair<quint32, int>>> &daCercare) const;
     void completaTipiPostgreSQL(Risultato &r, const QList<QPair<int, QPair<quint32, int>>> &daCercare);

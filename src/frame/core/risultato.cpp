@@ -225,8 +225,15 @@ void Risultato::carica(LettoreRighe &lettore, qsizetype righePreviste)
     if (righePreviste > 0)
         riserva(size_t(righeFisiche_) + size_t(righePreviste));
     const int nc = numeroColonne();
+    std::vector<char> variabile(size_t(nc), 0);
+    for (int k = 0; k < nc; ++k)
+        variabile[size_t(k)] = lettore.tipoDaiValori(k) ? 1 : 0;
     while (lettore.prossima()) {
         for (int k = 0; k < nc; ++k) {
+            if (variabile[size_t(k)]) {
+                if (const std::optional<TipoColonna> t = lettore.allarga(k, colonne_[size_t(k)].tipo))
+                    convertiColonna(k, *t);
+            }
             Colonna &c = colonne_[size_t(k)];
             switch (c.tipo) {
             case TipoColonna::Testo: c.t.push_back(lettore.testo(k)); break;

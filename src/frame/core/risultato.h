@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QSqlQuery;
@@ -49,6 +50,21 @@ public:
     virtual double numero(int colonna) = 0;
     virtual QDate data(int colonna) = 0;
     virtual bool logico(int colonna) = 0;
+    // A column whose kind the engine took from its first value (a computed column on SQLite)
+    // may hold later values of a wider kind: integers then numbers with decimals, or missing
+    // values then any. For such a column, the kind the current value needs when the column's
+    // kind `attuale` would lose it; nothing otherwise. Risultato widens the column first.
+    virtual bool tipoDaiValori(int colonna) const
+    {
+        (void)colonna;
+        return false;
+    }
+    virtual std::optional<TipoColonna> allarga(int colonna, TipoColonna attuale)
+    {
+        (void)colonna;
+        (void)attuale;
+        return std::nullopt;
+    }
 };
 
 struct ColonnaRisultato {

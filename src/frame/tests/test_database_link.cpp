@@ -666,3 +666,85 @@ TEST_P(LinkMotore, TipiDelloSchemaRegistrato)
     EXPECT_EQ(r->tipoColonna(r->indiceColonna("id_movi")), TipoColonna::Intero);
     EXPECT_EQ(r->tipoColonna(r->indiceColonna("contoalfa")), TipoColonna::Testo);
 }
+
+// A computed column whose first value is an integer or missing still gives every later value
+// whole: a number with decimals is not cut to its integer part, and a column of missing first
+// values takes the kind of the values that follow, as on PostgreSQL.
+TEST_P(LinkMotore, ColonnaCalcolataDiValoriMisti)
+{
+    creaTabellaNomi();
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (?, ?)", {i, QString("n%1").arg(i)}));
+    struct Caso {
+        const char *espressione;
+        TipoColonna tipo;
+        double valori[3];
+    };
+    const Caso casi[] = {
+        {"CASE WHEN id = 1 THEN 0 ELSE id + 0.5 END", TipoColonna::Numero, {0.0, 2.5, 3.5}},
+        {"CASE WHEN id < 3 THEN id ELSE 7.25 END", TipoColonna::Numero, {1.0, 2.0, 7.25}},
+        {"CASE WHEN id = 1 THEN NULL ELSE id + 0.5 END", TipoColonna::Numero, {0.0, 2.5, 3.5}},
+        {"CASE WHEN id = 1 THEN NULL ELSE id * 10 END", TipoColonna::Intero, {0.0, 20.0, 30.0}},
+        {"CASE WHEN id < 3 THEN NULL ELSE id * 10 END", TipoColonna::Intero, {0.0, 0.0, 30.0}},
+        {"CASE WHEN id = 1 THEN NULL WHEN id = 2 THEN 4 ELSE 4.75 END", TipoColonna::Numero, {0.0, 4.0, 4.75}},
+    };
+    for (const Caso &c : casi) {
+        auto r = link_.eseguiquery2(QStringLiteral("SELECT id, %1 AS v FROM czelnor.nomi ORDER BY id").arg(c.espressione));
+        ASSERT_TRUE(r) << c.espressione;
+        ASSERT_EQ(r->righe(), 3);
+        EXPECT_EQ(r->tipoColonna(1), c.tipo) << c.espressione;
+        for (int riga = 0; riga < 3; ++riga)
+            EXPECT_DOUBLE_EQ(r->numero(riga, 1), c.valori[riga]) << c.espressione << " riga " << riga;
+        EXPECT_DOUBLE_EQ(r->somma("v"), c.valori[0] + c.valori[1] + c.valori[2]) << c.espressione;
+    }
+}
+
+// An empty text or date given as a parameter is the empty value of the tables, never NULL: it
+// is written as "" and it finds the rows that hold "".
+TEST_P(LinkMotore, ParametriVuotiNonSonoNull)
+{
+    ASSERT_TRUE(link_.eseguicomando("CREATE TABLE czelnor.voci (id integer NOT NULL DEFAULT 0, "
+                                    "nome varchar(10) NOT NULL DEFAULT '', giorno varchar(10) NOT NULL DEFAULT '')"));
+    const QVariant vuoti[] = {QString(), QString(""), QVariant(QDate())};
+    int id = 0;
+    for (const QVariant &v : vuoti) {
+        ++id;
+        EXPECT_TRUE(link_.eseguicomando("INSERT INTO czelnor.voci (id, nome, giorno) VALUES (?, ?, ?)", {id, v, v}))
+            << id << " " << ultimoErrore().messaggio.toStdString();
+    }
+    for (const QVariant &v : vuoti) {
+        auto r = link_.eseguiquery({"voci"}, {"id"}, "voci.nome = ? AND voci.giorno = ?", std::nullopt, {v, v});
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->righe(), 3) << v.typeName();
+    }
+    auto nulli = link_.eseguiquery2("SELECT count(*) FROM czelnor.voci WHERE nome IS NULL OR giorno IS NULL");
+    ASSERT_TRUE(nulli);
+    EXPECT_EQ(nulli->intero(0, 0), 0);
+}
+
+// A statement that failed on the link's connection outside the link's own steps (a view
+// cursor's query) ends a PostgreSQL transaction, which then takes no more statements and whose
+// COMMIT the server turns into a ROLLBACK: the commit answers false, at every depth, and leaves
+// nothing open. SQLite undoes only the failed statement.
+TEST_P(LinkMotore, TransazioneFallitaSulServerNonSiDaPerSalvata)
+{
+    creaTabellaNomi();
+    for (int profondita : {1, 2}) {
+        SCOPED_TRACE(profondita);
+        ASSERT_TRUE(link_.eseguicomando("DELETE FROM czelnor.nomi"));
+        for (int i = 0; i < profondita; ++i)
+            ASSERT_TRUE(link_.begintransaction());
+        ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'x')"));
+        {
+            QSqlQuery q(link_.connessioneSql());
+            EXPECT_FALSE(q.exec("SELECT manca FROM czelnor.nomi"));
+        }
+        bool esito = true;
+        for (int i = 0; i < profondita; ++i)
+            esito = link_.commit() && esito;
+        EXPECT_EQ(esito, !pg());
+        EXPECT_EQ(link_.txnlevel(), 0);
+        EXPECT_FALSE(link_.transazioneAperta());
+        EXPECT_EQ(contaNomi(link_), pg() ? 0 : 1);
+    }
+}

@@ -217,3 +217,48 @@ TEST(Risultato, CaricaDaQuery)
     }
     QSqlDatabase::removeDatabase("risultato_carica");
 }
+
+// Seeks whose key values come in another form than the column holds (the empty date as a null
+// date or as "", dates as text, numbers as text or doubles), on ascending and descending
+// indexes, with and without a filter.
+TEST(Risultato, CercaConChiaviDiAltraFormaEFiltro)
+{
+    struct Caso {
+        const char *indice;
+        QList<ChiaveOrdine> chiavi;
+        QVariantList chiave;
+        bool filtrato;
+        const char *trovato;  // description of the row found; "" for none
+    };
+    const Caso casi[] = {
+        {"DATA", {{"datareg"}}, {QDate()}, false, "Crediti"},
+        {"DATA", {{"datareg"}}, {QString("")}, false, "Crediti"},
+        {"DATA", {{"datareg"}}, {QString()}, false, "Crediti"},
+        {"DATA", {{"datareg"}}, {QString("2024-01-05")}, false, "Cassa"},
+        {"DATAD", {{"datareg", true}}, {QDate()}, false, "Crediti"},
+        {"DATAD", {{"datareg", true}}, {QDate(2023, 12, 31)}, false, "Altro"},
+        {"DATAD", {{"datareg", true}}, {QDate(2023, 12, 30)}, false, ""},
+        {"ANNO", {{"anno"}}, {QString("2023")}, false, "Cassa"},
+        {"ANNO", {{"anno"}}, {2024.0}, false, "Banca"},
+        {"ANNOD", {{"anno", true}, {"importo"}}, {2024, 7}, false, "Crediti"},
+        {"IMPORTO", {{"importo"}}, {QString("2.25")}, false, "Cassa"},
+        {"CHIUSO", {{"chiuso"}}, {true}, false, "Cassa"},
+        {"CHIUSO", {{"chiuso"}}, {1}, false, "Cassa"},
+        {"CHIUSO", {{"chiuso"}}, {true}, true, ""},
+        {"DATA", {{"datareg"}}, {QDate()}, true, "Crediti"},
+        {"ANNO", {{"anno"}}, {2024}, true, "Banca"},
+    };
+    for (const Caso &c : casi) {
+        Risultato r = conti();
+        if (c.filtrato)
+            r.filtra([](const RigaRisultato &riga) { return !riga.logico("chiuso"); });
+        r.indicizza(QString::fromLatin1(c.indice), c.chiavi);
+        const bool atteso = *c.trovato != '\0';
+        EXPECT_EQ(r.cerca(c.chiave), atteso) << c.indice << " " << c.chiave.first().toString().toStdString();
+        EXPECT_EQ(r.eof(), !atteso) << c.indice;
+        if (atteso) {
+            EXPECT_EQ(r.valore("descr").toString(), QString::fromLatin1(c.trovato))
+                << c.indice << " " << c.chiave.first().toString().toStdString();
+        }
+    }
+}

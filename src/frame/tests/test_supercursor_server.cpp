@@ -150,3 +150,27 @@ TEST_F(SalvataggioSulServer, ImportiRelativiConLaRigaOccupata)
 }
 
 } // namespace
+
+// A re-read inside the caller's transaction that meets a table locked by another workstation:
+// retried, it reads and the caller's transaction, with what it wrote before, is committed.
+TEST_F(SalvataggioSulServer, RiletturaOccupataRiprovataNellaTransazione)
+{
+    auto c = CursoreVista::apri("W_CESER2");
+    sc_conteser o;
+    o.Init(mio.get(), c.get());
+    o.multirecord = true;
+    ASSERT_TRUE(mio->begintransaction());
+    ASSERT_TRUE(mio->eseguicomando("UPDATE czelnor.ids SET nextid = 500 WHERE tabella = 'conteser'"));
+    ASSERT_TRUE(altro->begintransaction());
+    ASSERT_TRUE(altro->eseguicomando("LOCK TABLE czelnor.conteser IN ACCESS EXCLUSIVE MODE NOWAIT"));
+    {
+        RisponditoreOccupato r("S", [&] { altro->commit(); });
+        EXPECT_TRUE(o.leggirecord(0, 2012));
+        EXPECT_EQ(r.testi.size(), 1);
+    }
+    EXPECT_EQ(c->righe(), 2);
+    EXPECT_EQ(mio->txnlevel(), 1);
+    EXPECT_TRUE(mio->commit());
+    EXPECT_EQ(leggiValore(altro->connessioneSql(), "SELECT nextid FROM czelnor.ids WHERE tabella = 'conteser'").toInt(),
+              500);
+}
