@@ -1,4 +1,5 @@
 #include "frame/core/cursorevista.h"
+#include "frame/core/cursoriaperti.h"
 #include "frame/core/errori.h"
 #include "frame/core/database_link.h"
 
@@ -129,9 +130,14 @@ int registraErroreSql(const database_link &link, const QSqlError &errore)
 CursoreVista::CursoreVista(const DefVista &vista, const QString &nome)
     : vista_(vista), nome_(nome.isEmpty() ? vista.nome.toLower() : nome), dati_(std::make_shared<Dati>())
 {
+    registraCursoreAperto(this);
 }
 
-CursoreVista::~CursoreVista() { chiudi(); }
+CursoreVista::~CursoreVista()
+{
+    rimuoviCursoreAperto(this);
+    chiudi();
+}
 
 std::unique_ptr<CursoreVista> CursoreVista::apri(const QString &nomeVista, const QString &nome)
 {

@@ -42,21 +42,40 @@ public:
 
     // Makes the year current: esercur, its first and last day, and its row of `eserc`.
     void puntaesercizio(int anno);
+    // Reads the row of `eserc` of the year into datiesercizio (empty for a year without a row).
+    void leggiesercizio(int anno);
     // Reads the settings row of `datigen` again into datigenerali (the settings form calls it
     // after each save).
     void caricadatigen();
+    // Rebuilds the current year's totals on the cash basis (through the ledger's service).
+    bool ctrlindiciconti2();
 };
 
 // The company data of the run; null until the first load.
 extern datigen *odatigen;
+
+// Kinds of accounting: linked to the family's archives, identity and tables from the family's
+// database, cash-basis totals kept.
+inline bool tipoCollegato(int qualecont) { return qualecont == 0 || qualecont == 1 || qualecont == 9; }
+inline bool datiDaFamiglia(int qualecont) { return qualecont == 0 || qualecont == 1; }
+inline bool saldiCassa(int qualecont) { return qualecont == 0 || qualecont == 2 || qualecont == 4; }
 
 // The VAT codes (code, description, rate, non-deductible percentage) and the per-entry VAT
 // breakdown built with them, row for row.
 extern Matrice array_codiva;
 extern Matrice arr_codiva_partita;
 
+// The load of the company data: the settings row and the kind of accounting (written to
+// `qualecont`), the link wizard for a linked company when it is due (or forced), the family's
+// link, the firm's identity, the newest fiscal year and the VAT arrays. A completed load
+// replaces `odatigen` and the VAT arrays; an abandoned one (wizard cancelled, no settings row)
+// answers false and leaves both as they were. `primoavvio` rebuilds the year's totals.
+bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio);
 // Rebuilds arrayvaluta from the currencies of the company (or of the family for kinds 0 and
 // 1); with none it keeps its content.
 void caricaArrayValute(int qualecont);
+// Writes the default payment terms into a `condpag` table without rows, then rebuilds
+// arraytipopagnew; a table that already holds rows is never changed.
+void caricaArrayCondpag();
 
 } // namespace tavrin

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include <functional>
 
 namespace tavrin {
@@ -10,6 +12,16 @@ struct ServiziContabili {
     std::function<bool(int anno)> ricostruisciSaldi;
     // The link wizard of a company linked to the family's archives (registry); false when cancelled.
     std::function<bool()> collegamentoArchivi;
+
+    // Start-up and login (schema): the regeneration of the local views (`riavvia`: the
+    // working state is closed and opened again around it), and a new empty company database
+    // in a folder with its kind of accounting and the supervisor (id 1) with its login and
+    // password hash; false with the error recorded.
+    std::function<bool(bool riavvia)> rigeneraLocale;
+    std::function<bool(const QString &cartella, int qualecont, const QString &login, const QString &hash)>
+        creaNuovaAzienda;
+    // The demo company in a folder, its supervisor "admin" with the password's hash.
+    std::function<bool(const QString &cartella, const QString &hash)> creaAziendaDemo;
 };
 
 ServiziContabili &servizi();

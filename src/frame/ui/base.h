@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
+
 namespace tavrin {
 
 // The application object: its creation is the start-up (Init), its release the shut-down.
@@ -42,6 +44,21 @@ public:
     void apriscadenzario(const QVariantList &argomenti);
     void faipartcau();
     void tastifunzione(int lnnumtasto, bool llshift, bool llctrl = false, const QString &lcchar = QString());
+
+    // --- Start-up: run state ---
+    // Why the start-up stopped before the login could run ("" when it did not).
+    QString erroreAvvio;
+    // False leaves out the single-instance test (tests that run several application objects).
+    bool istanzaUnica = true;
+    // True while the working state is open (between a successful start and its end).
+    bool avviato() const { return avviato_; }
+    // Brings the main window to the front (asked by a second start).
+    void portainprimopiano();
+
+private:
+    bool chiuditutteleform(bool force);
+    std::unique_ptr<class IstanzaUnica> istanza_;
+    bool avviato_ = false;
 };
 
 // The one application object of the run; null before Init and after the shut-down.

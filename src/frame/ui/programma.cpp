@@ -1,34 +1,169 @@
 #include "frame/ui/programma.h"
-
+#include "frame/core/elencoaziende.h"
+#include "frame/core/errori.h"
 #include "frame/core/impostazioni.h"
+#include "frame/core/messaggi.h"
+#include "frame/core/password.h"
+#include "frame/core/servizi.h"
 #include "frame/core/stringhe.h"
-#include "frame/ui/dialoghistampa.h"
+#include "frame/ui/base.h"
 #include "frame/ui/finestraattesa.h"
+#include "frame/ui/finestraprincipale.h"
+#include "frame/ui/gesterr.h"
 #include "frame/ui/immagini.h"
 #include "frame/ui/risponditorealert.h"
 
-#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <cstdio>
 
 namespace tavrin {
 
+namespace {
+
+QString nuovaPassword()
+{
+    // Ten characters, the longest the login form takes; no letters that look alike.
+    static const QString alfabeto = QStringLiteral("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString pw;
+    for (int i = 0; i < 10; ++i)
+        pw.append(alfabeto.at(int(QRandomGenerator::system()->bounded(quint32(alfabeto.size())))));
+    return pw;
+}
+
+void stampa(const QString &testo)
+{
+    std::fputs(qPrintable(testo + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+bool creaEStampaDemo(const QString &cartella)
+{
+    QString errore;
+    const QString pw = creaDemo(cartella, errore);
+    if (pw.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(errore));
+        return false;
+    }
+    stampa(QStringLiteral("Azienda dimostrativa \"Studio Demo\" creata in %1").arg(QDir::toNativeSeparators(cartella)));
+    stampa(QStringLiteral("Utente: admin"));
+    stampa(QStringLiteral("Parola chiave: %1   (annotarla: non viene mostrata di nuovo)").arg(pw));
+    return true;
+}
+
+// The main window's close box and the system's shut-down request ask whether to quit.
+class ChiusuraPrincipale : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::Close)
+            return QObject::eventFilter(o, e);
+        if (!otavrin || !otavrin->avviato())
+            return false;
+        e->ignore();
+        if (SeiSicuro(QStringLiteral("Confermi di voler uscire dal programma?")))
+            otavrin->release(false);
+        return true;
+    }
+};
+
+// The start check: the login form is answered with Esci as soon as it is shown.
+class ProvaAvvio : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (e->type() == QEvent::Show && w && w->isWindow() && w->objectName() == QLatin1String("LOGIN")) {
+            QStringList aziende;
+            if (auto *piva = w->findChild<QComboBox *>(QStringLiteral("Piva")))
+                for (int i = 0; i < piva->count(); ++i)
+                    aziende << piva->itemText(i);
+            stampa(QStringLiteral("LOGIN ") + aziende.join(QStringLiteral("; ")));
+            QMetaObject::invokeMethod(w, "esci", Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+} // namespace
+
+QString cartellaDemo()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("demo"));
+}
+
+QString creaDemo(const QString &cartella, QString &errore)
+{
+    const auto &crea = servizi().creaAziendaDemo;
+    const QString pw = nuovaPassword();
+    const QString dove = QDir(cartella).absolutePath() + QLatin1Char('/');
+    if (!crea || !QDir().mkpath(dove) || !crea(dove, hashPassword(pw))) {
+        errore = QStringLiteral("Impossibile creare l'azienda dimostrativa in %1: %2").arg(dove, ultimoErrore().messaggio);
+        return QString();
+    }
+    ElencoAziende elenco;
+    QList<Azienda> aziende;
+    if (!elenco.crea() || !elenco.leggi(aziende)) {
+        errore = QStringLiteral("Impossibile aggiornare l'elenco delle aziende %1").arg(elenco.file());
+        return QString();
+    }
+    int id = 0;
+    for (const Azienda &a : aziende)
+        if (QDir(a.path_win).absolutePath() == QDir(dove).absolutePath())
+            id = a.id;
+    if (id == 0)
+        id = elenco.aggiungi(QStringLiteral("Studio Demo"));
+    if (id == 0 || !elenco.impostaPercorso(id, dove)) {
+        errore = QStringLiteral("Impossibile aggiornare l'elenco delle aziende %1").arg(elenco.file());
+        return QString();
+    }
+    return pw;
+}
+
 int eseguiProgramma(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    ApplicazioneTavrin app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavrin"));
     QApplication::setOrganizationName(QStringLiteral("tavrin"));
     QApplication::setStyle(QStringLiteral("Fusion"));  // no visual themes
     applicaImpostazioni();
 
-    QString errore;
-    if (!caricastringhe(cartellaShare() + QStringLiteral("/stringhe.tsv"), errore)) {
-        std::fprintf(stderr, "%s\n", qPrintable(errore));
+    const QStringList argomenti = QApplication::arguments();
+    if (const qsizetype i = argomenti.indexOf(QStringLiteral("--crea-demo")); i >= 0) {
+        const QString cartella = i + 1 < argomenti.size() ? argomenti.at(i + 1) : cartellaDemo();
+        if (QFileInfo::exists(QDir(cartella).filePath(QStringLiteral("czelnor.db")))) {
+            std::fprintf(stderr, "La cartella %s contiene già un archivio.\n", qPrintable(cartella));
+            return 2;
+        }
+        return creaEStampaDemo(cartella) ? 0 : 2;
+    }
+    const bool nuovaDemo = argomenti.contains(QStringLiteral("--nuova-demo"));
+    if (nuovaDemo || argomenti.contains(QStringLiteral("--demo"))) {
+        const QString cartella = cartellaDemo();
+        if (nuovaDemo)
+            QDir(cartella).removeRecursively();
+        if (!QFileInfo::exists(QDir(cartella).filePath(QStringLiteral("czelnor.db"))) && !creaEStampaDemo(cartella))
+            return 2;
+    }
+    ProvaAvvio prova;
+    if (argomenti.contains(QStringLiteral("--prova-avvio")))
+        app.installEventFilter(&prova);
+
+    base programma;
+    if (!programma.caricastringhe()) {
+        std::fprintf(stderr, "%s\n", qPrintable(programma.erroreAvvio));
         QMessageBox::critical(nullptr, QStringLiteral("Tavrin"),
-                              QStringLiteral("Impossibile avviare il programma.\n") + errore);
+                              QStringLiteral("Impossibile avviare il programma.\n") + programma.erroreAvvio);
         return 2;
     }
     QApplication::setWindowIcon(iconaProgramma());
@@ -36,15 +171,26 @@ int eseguiProgramma(int argc, char **argv)
     // Every message goes through FaMyAlert, which opens ALERT from here on.
     RisponditoreAlert risponditore;
 
-    installaDialoghiStampa();
-
     QMainWindow finestra;
-    finestra.setWindowTitle(msg(QStringLiteral("msg_nomeprog")));
+    impostaFinestraPrincipale(&finestra);
+    ChiusuraPrincipale chiusura;
+    finestra.installEventFilter(&chiusura);
     finestra.menuBar();
     finestra.statusBar();
     finestra.showMaximized();
     FinestraAttesa attesa(&finestra);
-    return app.exec();
+
+    int esito = 0;
+    if (programma.Init()) {
+        impostaCicloEventiAttivo(true);
+        esito = app.exec();
+        impostaCicloEventiAttivo(false);
+    }
+    // Whatever ended the loop, nothing stays open.
+    if (otavrin)
+        otavrin->release(true);
+    impostaFinestraPrincipale(nullptr);
+    return uscitaForzata() ? 1 : esito;
 }
 
 } // namespace tavrin

@@ -40,7 +40,7 @@ struct VoceDemo {
     bool cassabanca;
 };
 
-// A small chart: groups, accounts and sub-accounts of the five classes.
+// A small chart of a law office: groups, accounts and sub-accounts of the five classes.
 const VoceDemo PIANO_DEMO[] = {
     {"100000", "A", "ATTIVITA'", false},
     {"101000", "A", "Cassa e banche", false},
@@ -48,22 +48,112 @@ const VoceDemo PIANO_DEMO[] = {
     {"101002", "A", "Banca c/c", true},
     {"102000", "A", "Crediti", false},
     {"102001", "A", "Clienti", false},
+    {"102002", "A", "Erario c/ritenute subite", false},
+    {"102003", "A", "IVA su acquisti", false},
+    {"102004", "A", "Clienti c/sospesi", false},
+    {"103000", "A", "Anticipazioni", false},
+    {"103001", "A", "Spese anticipate per i clienti", false},
     {"200000", "P", "PASSIVITA'", false},
     {"201000", "P", "Debiti", false},
     {"201001", "P", "Fornitori", false},
     {"201002", "P", "Erario c/IVA", false},
+    {"201003", "P", "IVA su vendite", false},
+    {"201004", "P", "Erario c/ritenute da versare", false},
+    {"201005", "P", "Fornitori c/sospesi", false},
+    {"202000", "P", "Patrimonio netto", false},
+    {"202001", "P", "Utile d'esercizio", false},
+    {"202002", "P", "Perdita d'esercizio", false},
     {"300000", "C", "COSTI", false},
     {"301000", "C", "Spese generali", false},
     {"301001", "C", "Cancelleria", false},
     {"301002", "C", "Telefono", false},
+    {"301003", "C", "Affitto dello studio", false},
+    {"301004", "C", "Abbuoni passivi", false},
+    {"301005", "C", "Minusvalenze", false},
     {"400000", "R", "RICAVI", false},
     {"401000", "R", "Compensi professionali", false},
     {"401001", "R", "Onorari", false},
+    {"401002", "R", "Contributo integrativo cassa forense", false},
+    {"401003", "R", "Rimborso forfettario spese generali", false},
+    {"401004", "R", "Abbuoni attivi", false},
+    {"401005", "R", "Plusvalenze", false},
     {"500000", "T", "CONTI DI CHIUSURA", false},
     {"501000", "T", "Bilancio", false},
     {"501001", "T", "Bilancio di apertura", false},
     {"501002", "T", "Bilancio di chiusura", false},
+    {"501003", "T", "Profitti e perdite", false},
 };
+
+// The accounts that the demo's settings designate.
+const char *const CONTI_DEMO[][2] = {
+    {"bilapert", "501001"},  {"bilchius", "501002"},   {"profiperd", "501003"}, {"rconrit", "401001"},
+    {"rsenzarit", "401001"}, {"spimp", "103001"},      {"antnimp", "103001"},   {"cnap", "401002"},
+    {"ivaven", "201003"},    {"ritsubita", "102002"},  {"rimbforf", "401003"},  {"clisosp", "102004"},
+    {"abbuoatti", "401004"}, {"contocli", "102001"},   {"ivaacq", "102003"},    {"riteffett", "201004"},
+    {"ivaerario", "201002"}, {"fornsosp", "201005"},   {"abbuopassi", "301004"}, {"contoforn", "201001"},
+    {"utile", "202001"},     {"perdita", "202002"},    {"plusvale", "401005"},  {"minusvale", "301005"},
+};
+
+struct CodiceIvaDemo {
+    const char *codice;
+    const char *descr;
+    double perc;
+};
+const CodiceIvaDemo CODIVA_DEMO[] = {
+    {"22", "IVA 22%", 22.0},
+    {"10", "IVA 10%", 10.0},
+    {"04", "IVA 4%", 4.0},
+    {"ES", "Esente art. 10", 0.0},
+    {"FC", "Fuori campo IVA art. 15", 0.0},
+};
+
+// Sets the next id of a counter.
+bool aggiornaContatore(QSqlDatabase &db, const QString &schema, const QString &contatore, int nextid)
+{
+    return eseguiSql(db, QStringLiteral("UPDATE %1 SET nextid = ? WHERE tabella = ?").arg(nomeQualificato(schema, QStringLiteral("ids"))),
+                     {nextid, contatore});
+}
+
+// The demo's own data: designated accounts and rates in the settings, VAT codes, the lira
+// and the euro, the firm's identity.
+bool riempiImpostazioniDemo(QSqlDatabase &db, const QString &schema)
+{
+    QStringList assegnazioni;
+    QVariantList valori;
+    for (const auto &c : CONTI_DEMO) {
+        assegnazioni << QString::fromLatin1(c[0]) + QStringLiteral(" = ?");
+        valori << QString::fromLatin1(c[1]);
+    }
+    assegnazioni << QStringLiteral("civastd = ?") << QStringLiteral("prcirpef = ?") << QStringLiteral("prccna = ?")
+                 << QStringLiteral("prcrimbfor = ?") << QStringLiteral("oktabelle = ?");
+    valori << QStringLiteral("22") << 20.0 << 4.0 << 15.0 << 1;
+    valori << 1;
+    if (!eseguiSql(db, QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
+                           .arg(nomeQualificato(schema, QStringLiteral("datigen")), assegnazioni.join(QStringLiteral(", "))),
+                   valori))
+        return false;
+    int id = 1;
+    for (const CodiceIvaDemo &c : CODIVA_DEMO)
+        if (!inserisciRiga(db, schema, definizione(QStringLiteral("fcodiva")),
+                           {{QStringLiteral("id_codiva"), id++}, {QStringLiteral("codice"), QString::fromLatin1(c.codice)},
+                            {QStringLiteral("descr"), QString::fromLatin1(c.descr)}, {QStringLiteral("perc"), c.perc}}))
+            return false;
+    if (!aggiornaContatore(db, schema, QStringLiteral("fcodiva"), id))
+        return false;
+    const DefTabella &fvalute = definizione(QStringLiteral("fvalute"));
+    if (!inserisciRiga(db, schema, fvalute,
+                       {{QStringLiteral("id_valuta"), 1}, {QStringLiteral("nome"), QStringLiteral("Lire")},
+                        {QStringLiteral("simbolo"), QStringLiteral("L.")}, {QStringLiteral("cambio"), 1936.27}})
+        || !inserisciRiga(db, schema, fvalute,
+                          {{QStringLiteral("id_valuta"), 2}, {QStringLiteral("nome"), QStringLiteral("Euro")},
+                           {QStringLiteral("simbolo"), QStringLiteral("€")}, {QStringLiteral("cambio"), 1.0}}))
+        return false;
+    return inserisciRiga(db, schema, definizione(QStringLiteral("pivadati")),
+                         {{QStringLiteral("id_piva"), 1}, {QStringLiteral("denom"), QStringLiteral("Studio Demo")},
+                          {QStringLiteral("indir"), QStringLiteral("Via Roma 1")}, {QStringLiteral("citta"), QStringLiteral("Milano")},
+                          {QStringLiteral("cap"), QStringLiteral("20121")}, {QStringLiteral("prov"), QStringLiteral("MI")},
+                          {QStringLiteral("naz"), QStringLiteral("IT")}});
+}
 
 } // namespace
 
@@ -147,11 +237,32 @@ bool riempiAziendaDemo(QSqlDatabase &db, const QString &schema, int anno)
                      {prossimo, QStringLiteral("conteser")});
 }
 
-bool creaAziendaDemo(const QString &cartella, int anno)
+bool creaSupervisore(QSqlDatabase &db, const QString &schema, const QString &login, const QString &hash)
+{
+    if (login.trimmed().isEmpty() || hash.isEmpty()) {
+        impostaErrore(ERR_SERVER, QStringLiteral("Il supervisore richiede un nome utente e una parola chiave."));
+        return false;
+    }
+    return inserisciRiga(db, schema, definizione(QStringLiteral("utenti")),
+                         {{QStringLiteral("id_utente"), 1}, {QStringLiteral("nome"), QStringLiteral("Supervisore")},
+                          {QStringLiteral("login"), login.trimmed()}, {QStringLiteral("pw"), hash}});
+}
+
+bool creaAziendaConSupervisore(const QString &cartella, int qualecont, const QString &login, const QString &hash,
+                               int anno)
+{
+    return creaFileSQLite(QDir(cartella).filePath(FILE_AZIENDA), [&](QSqlDatabase &db) {
+        return creaAzienda(db, QString(), qualecont, anno) && creaSupervisore(db, QString(), login, hash);
+    });
+}
+
+bool creaAziendaDemo(const QString &cartella, int anno, const QString &hashSupervisore)
 {
     const QDir dir(cartella);
     const bool azienda = creaFileSQLite(dir.filePath(FILE_AZIENDA), [&](QSqlDatabase &db) {
-        return creaAzienda(db, QString(), 2, anno) && riempiAziendaDemo(db, QString(), anno);
+        return creaAzienda(db, QString(), 2, anno) && riempiAziendaDemo(db, QString(), anno)
+               && riempiImpostazioniDemo(db, QString())
+               && (hashSupervisore.isEmpty() || creaSupervisore(db, QString(), QStringLiteral("admin"), hashSupervisore));
     });
     return azienda && creaDatabaseFamiglia(dir.filePath(FILE_FAMIGLIA));
 }

@@ -1,0 +1,158 @@
+#include "frame/ui/newpiva.h"
+#include "frame/core/errori.h"
+#include "frame/core/messaggi.h"
+#include "frame/core/password.h"
+#include "frame/core/servizi.h"
+#include "frame/core/stringhe.h"
+#include "frame/ui/butt_base.h"
+#include "frame/ui/label_base.h"
+#include "frame/ui/nuovoarchivio.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+const QString MARCA = QStringLiteral("X");
+}
+
+NEWPIVA::NEWPIVA(const QString &elenco, QWidget *parent)
+    : form_generica(true, parent), elenco_(elenco), griglia(new QTableWidget(0, 3)),
+      Aggiungi(new butt_base(QStringLiteral("Aggiungi"))), Elimina(new butt_base(QStringLiteral("Elimina"))),
+      Annulla(new butt_base(QStringLiteral("Annulla"))), Registra(new butt_base(QStringLiteral("Registra"))),
+      Nuovo(new butt_base(QStringLiteral("Nuovo Archivio")))
+{
+    setObjectName(QStringLiteral("NEWPIVA"));
+    setWindowTitle(QStringLiteral("Partite Iva Gestite"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto *l1 = new label_base;
+    l1->setObjectName(QStringLiteral("Label1"));
+    l1->setText(QStringLiteral("Elenco delle Partite IVA gestibili:"));
+    griglia->setObjectName(QStringLiteral("Grid1"));
+    griglia->setHorizontalHeaderLabels({QString(), QStringLiteral(" Partita IVA"), QStringLiteral(" Archivio")});
+    griglia->horizontalHeader()->setStretchLastSection(true);
+    griglia->setColumnWidth(COL_CANCELLA, 24);
+    griglia->setColumnWidth(COL_NOME, 220);
+    griglia->verticalHeader()->hide();
+    Aggiungi->setObjectName(QStringLiteral("Aggiungi"));
+    Elimina->setObjectName(QStringLiteral("Elimina"));
+    Annulla->setObjectName(QStringLiteral("Annulla"));
+    Registra->setObjectName(QStringLiteral("Registra"));
+    Nuovo->setObjectName(QStringLiteral("Nuovo"));
+
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(l1);
+    v->addWidget(griglia, 1);
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(Aggiungi);
+    pulsanti->addWidget(Elimina);
+    pulsanti->addWidget(Nuovo);
+    pulsanti->addStretch();
+    pulsanti->addWidget(Annulla);
+    pulsanti->addWidget(Registra);
+    v->addLayout(pulsanti);
+    resize(640, 360);
+
+    connect(Aggiungi, &QPushButton::clicked, this, &NEWPIVA::aggiungi);
+    connect(Elimina, &QPushButton::clicked, this, &NEWPIVA::elimina);
+    connect(Annulla, &QPushButton::clicked, this, &NEWPIVA::annulla);
+    connect(Registra, &QPushButton::clicked, this, &NEWPIVA::registra);
+    connect(Nuovo, &QPushButton::clicked, this, &NEWPIVA::nuovoarchivio);
+    connect(griglia, &QTableWidget::cellClicked, this, [this](int riga, int colonna) {
+        if (colonna == COL_CANCELLA)
+            scambiaMarca(riga);
+    });
+}
+
+bool NEWPIVA::Init()
+{
+    if (!form_generica::Init())
+        return false;
+    ElencoAziende(elenco_).leggi(righe_);
+    griglia->setRowCount(0);
+    for (const Azienda &a : righe_) {
+        griglia->insertRow(griglia->rowCount());
+        mostraRiga(griglia->rowCount() - 1, a, false);
+    }
+    return true;
+}
+
+void NEWPIVA::mostraRiga(int riga, const Azienda &a, bool cancellata)
+{
+    auto *marca = new QTableWidgetItem(cancellata ? MARCA : QString());
+    marca->setFlags(Qt::ItemIsEnabled);
+    auto *nome = new QTableWidgetItem(a.nome.trimmed());
+    auto *archivio = new QTableWidgetItem(a.path_win);
+    archivio->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    griglia->setItem(riga, COL_CANCELLA, marca);
+    griglia->setItem(riga, COL_NOME, nome);
+    griglia->setItem(riga, COL_ARCHIVIO, archivio);
+}
+
+void NEWPIVA::scambiaMarca(int riga)
+{
+    if (QTableWidgetItem *marca = griglia->item(riga, COL_CANCELLA))
+        marca->setText(marca->text().isEmpty() ? MARCA : QString());
+}
+
+void NEWPIVA::aggiungi()
+{
+    righe_.append(Azienda{});
+    griglia->insertRow(griglia->rowCount());
+    mostraRiga(griglia->rowCount() - 1, righe_.last(), false);
+    griglia->setCurrentCell(griglia->rowCount() - 1, COL_NOME);
+    griglia->setFocus();
+}
+
+void NEWPIVA::elimina()
+{
+    const int riga = griglia->currentRow();
+    if (riga >= 0)
+        if (QTableWidgetItem *marca = griglia->item(riga, COL_CANCELLA))
+            marca->setText(MARCA);
+    griglia->setFocus();
+}
+
+void NEWPIVA::annulla() { chiudisubito(); }
+
+void NEWPIVA::registra()
+{
+    // A cell being edited hands over its text first.
+    griglia->setCurrentCell(-1, -1);
+    QList<Azienda> tenute;
+    QList<int> eliminate;
+    for (int i = 0; i < righe_.size(); ++i) {
+        Azienda a = righe_.at(i);
+        a.nome = griglia->item(i, COL_NOME)->text();
+        if (!griglia->item(i, COL_CANCELLA)->text().isEmpty()) {
+            if (a.id > 0)
+                eliminate.append(a.id);
+            continue;
+        }
+        tenute.append(a);
+    }
+    if (!ElencoAziende(elenco_).registra(tenute, eliminate)) {
+        IOErr();
+        return;
+    }
+    chiudisubito();
+}
+
+void NEWPIVA::nuovoarchivio()
+{
+    NUOVOARCHIVIO dialogo;
+    if (!dialogo.esegui().toBool())
+        return;
+    Azienda a;
+    a.nome = dialogo.nome();
+    a.path_win = dialogo.cartella();
+    righe_.append(a);
+    griglia->insertRow(griglia->rowCount());
+    mostraRiga(griglia->rowCount() - 1, a, false);
+    griglia->setCurrentCell(griglia->rowCount() - 1, COL_NOME);
+}
+
+} // namespace tavrin

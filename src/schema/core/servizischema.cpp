@@ -1,0 +1,22 @@
+#include "schema/core/servizischema.h"
+#include "frame/core/servizi.h"
+#include "schema/core/nuovaazienda.h"
+#include "schema/core/rigeneralocale.h"
+#include "schema/core/schema.h"
+#include "schema/core/viste.h"
+
+namespace tavrin {
+
+void registraServiziSchema()
+{
+    registraSchema();
+    registraViste();
+    ServiziContabili &s = servizi();
+    s.rigeneraLocale = RigeneraLocale;
+    s.creaNuovaAzienda = [](const QString &cartella, int qualecont, const QString &login, const QString &hash) {
+        return creaAziendaConSupervisore(cartella, qualecont, login, hash);
+    };
+    s.creaAziendaDemo = [](const QString &cartella, const QString &hash) { return creaAziendaDemo(cartella, 0, hash); };
+}
+
+} // namespace tavrin
