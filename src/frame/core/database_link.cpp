@@ -123,27 +123,6 @@ bool preparaEdEsegui(QSqlQuery &q, const QString &istruzione, const QVariantList
     return q.exec();
 }
 
-TipoColonna tipoDaMeta(int id)
-{
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return TipoColonna::Intero;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return TipoColonna::Numero;
-    case QMetaType::Bool:
-        return TipoColonna::Logico;
-    case QMetaType::QDate:
-        return TipoColonna::Data;
-    default:
-        return TipoColonna::Testo;
-    }
-}
 
 // Reads an SQLite result: the first row from the query, which has already stepped to it; the
 // others straight from the statement, without building a QVariant for every value.

@@ -682,4 +682,26 @@ int Risultato::conta(const Filtro &condizione) const
     return quante;
 }
 
+TipoColonna tipoDaMeta(int id)
+{
+    switch (id) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return TipoColonna::Intero;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return TipoColonna::Numero;
+    case QMetaType::Bool:
+        return TipoColonna::Logico;
+    case QMetaType::QDate:
+        return TipoColonna::Data;
+    default:
+        return TipoColonna::Testo;
+    }
+}
+
 } // namespace tavrin

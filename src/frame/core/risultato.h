@@ -27,6 +27,10 @@ enum class TipoColonna {
 // INT… → Intero; REAL, DOUBLE, FLOAT, NUMERIC, DECIMAL → Numero; anything else → Testo.
 TipoColonna tipoDaDichiarato(const QString &tipoSql);
 
+// The kind that a value's type stands for: whole numbers → Intero, floating numbers → Numero,
+// bool → Logico, QDate → Data, anything else → Testo.
+TipoColonna tipoDaMeta(int metaTypeId);
+
 // The empty value of a kind, as a QVariant of that kind.
 QVariant valoreVuoto(TipoColonna tipo);
 

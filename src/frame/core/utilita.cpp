@@ -1,4 +1,5 @@
 #include "frame/core/utilita.h"
+#include "frame/core/risultato.h"
 
 #include "frame/core/globali.h"
 
@@ -48,19 +49,8 @@ QVariant valoreIniziale(const QString &tipi, int numero)
 
 bool numerico(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    const TipoColonna t = tipoDaMeta(v.typeId());
+    return t == TipoColonna::Intero || t == TipoColonna::Numero;
 }
 
 bool testuale(const QVariant &v)
