@@ -266,5 +266,20 @@ TEST_F(Login, ManutenzioneSoloDopoIlSupervisore)
     }
 }
 
+TEST_F(Login, ManutenzioneNonRestaChiestaDopoUnaCartellaAnnullata)
+{
+    // The maintenance request belongs to the one attempt it came with: a login abandoned at the
+    // folder question must not open the maintenance form at the next, plain login.
+    ElencoAziende elenco;
+    ASSERT_TRUE(elenco.impostaPercorso(idAzienda, QStringLiteral("/non/esiste/")));
+    QPointer<QTimer> t = quandoAperto(QStringLiteral("PATH"), [](QWidget *form) {
+        form->findChild<QAbstractButton *>(QStringLiteral("Annulla"))->click();
+    });
+    app.manutenzione = true;
+    EXPECT_FALSE(verifica(QStringLiteral("admin"), QStringLiteral("segreta")));
+    delete t.data();
+    EXPECT_FALSE(app.manutenzione);
+}
+
 } // namespace
 } // namespace tavrin::test

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace tavrin {
 
 utente *outente = nullptr;
@@ -127,6 +129,8 @@ void utente::release()
 bool utente::verificapw(const QString &login, const QString &password, int azienda)
 {
     testok = false;
+    // A maintenance request holds for this attempt only, whichever way it ends.
+    const bool manutenzione = otavrin && std::exchange(otavrin->manutenzione, false);
     ElencoAziende elenco(tavrinpath.isEmpty() ? ElencoAziende::fileStandard() : tavrinpath);
     if (azienda < 1)
         azienda = elenco.aggiungi(QStringLiteral("P.IVA ") + QString::number(elenco.conta() + 1));
@@ -192,14 +196,11 @@ bool utente::verificapw(const QString &login, const QString &password, int azien
             otavrin->ute_piva = 0;
         rilasciaLink(odbzelnor);
         FaMyAlert(msg(QStringLiteral("msg_pwerrata")));
-        if (otavrin)
-            otavrin->manutenzione = false;
         return false;
     }
 
     // Maintenance asked for from the login form: only for the supervisor, after the password.
-    if (otavrin && otavrin->manutenzione) {
-        otavrin->manutenzione = false;
+    if (manutenzione) {
         if (!supervisore())
             FaMyAlert(msg(QStringLiteral("msg_solosupervisore")));
         else if (formRegistrato(QStringLiteral("MANU")))
