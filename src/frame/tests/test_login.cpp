@@ -1,5 +1,6 @@
 // The login: passwords, the local database and its repair, the regeneration at a version
 // change, and the company list whose deletions never shift which company opens.
+#include "formfinte.h"
 #include "postazione.h"
 
 #include "frame/core/messaggi.h"
@@ -279,6 +280,32 @@ TEST_F(Login, ManutenzioneNonRestaChiestaDopoUnaCartellaAnnullata)
     EXPECT_FALSE(verifica(QStringLiteral("admin"), QStringLiteral("segreta")));
     delete t.data();
     EXPECT_FALSE(app.manutenzione);
+}
+
+TEST_F(Login, ManutenzioneAlLoginChiudeGliArchiviEIlLoginFinisce)
+{
+    // Maintenance asked for at the login closes the working state (both databases) while it
+    // runs; the login that follows still records the company on the local database.
+    registraFinte({QStringLiteral("MANU")});
+    FormFinta::durante() = [](FormFinta *) {
+        rilasciaLink(odblocale);  // what the close of the working state does to the links
+        rilasciaLink(odbzelnor);
+    };
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_manutenzione")));
+    QPointer<QTimer> t = quandoAperto(QStringLiteral("LOGIN"), [](QWidget *form) {
+        form->findChild<QLineEdit *>(QStringLiteral("Utente"))->setText(QStringLiteral("admin"));
+        form->findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QStringLiteral("segreta"));
+        form->findChild<QAbstractButton *>(QStringLiteral("manu"))->click();
+    });
+    const bool entrato = outente->login();
+    delete t.data();
+    FormFinta::durante() = {};
+    EXPECT_TRUE(entrato);
+    EXPECT_TRUE(outente->supervisore());
+    EXPECT_EQ(misc(QStringLiteral("tavrin")).valore1, idAzienda);
+    rilasciaLink(odbzelnor);
+    rilasciaLink(odblocale);
 }
 
 } // namespace

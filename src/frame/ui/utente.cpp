@@ -115,6 +115,10 @@ bool utente::login()
     const bool entrato = form.esegui().toBool();
     if (!entrato || !testok)
         return false;
+    // Maintenance run from the login form closes the links while it works: the local one is
+    // opened again for the company just chosen.
+    if (!apriLinkLocale(false))
+        return false;
     scriviMisc1(*odblocale, QStringLiteral("tavrin"), otavrin ? otavrin->ute_piva : 0);
     return true;
 }
