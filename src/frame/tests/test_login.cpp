@@ -1,5 +1,6 @@
 // The login: passwords, the local database and its repair, the regeneration at a version
 // change, and the company list whose deletions never shift which company opens.
+#include "frame/ui/registroform.h"
 #include "formfinte.h"
 #include "postazione.h"
 
@@ -288,8 +289,12 @@ TEST_F(Login, ManutenzioneAlLoginChiudeGliArchiviEIlLoginFinisce)
     // runs; the login that follows still records the company on the local database.
     registraFinte({QStringLiteral("MANU")});
     FormFinta::durante() = [](FormFinta *) {
-        rilasciaLink(odblocale);  // what the close of the working state does to the links
-        rilasciaLink(odbzelnor);
+        // The close of the working state, as every maintenance operation runs it: it releases
+        // the links and leaves the login form open.
+        EXPECT_TRUE(otavrin->end(false));
+        EXPECT_EQ(odblocale, nullptr);
+        EXPECT_EQ(odbzelnor, nullptr);
+        EXPECT_FALSE(formAperti(QStringLiteral("LOGIN")).isEmpty());
     };
     RisponditoreScriptato r;
     r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_manutenzione")));

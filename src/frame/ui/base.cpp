@@ -157,8 +157,11 @@ bool base::end(bool force, bool quitting)
 {
     if (force)
         revertall();
+    // Before the first start (maintenance run from the login) the only form is the login's own,
+    // which must stay open for the login to finish: only the links and the objects are released.
+    const bool formAperte = avviato_ || quitting;
     // A grid being edited hands over its cell first; the close comes again from the event loop.
-    if (QWidget *attiva = QApplication::activeWindow()) {
+    if (QWidget *attiva = formAperte ? QApplication::activeWindow() : nullptr) {
         if (QAbstractItemView *griglia = disattivatore::grigliaDi(attiva->focusWidget())) {
             Q_UNUSED(griglia);
             disattivatore::attiva(attiva);
@@ -170,7 +173,7 @@ bool base::end(bool force, bool quitting)
             }
         }
     }
-    if (!chiuditutteleform(force) && !force)
+    if (formAperte && !chiuditutteleform(force) && !force)
         return false;
     if (force) {
         impostaGestoreErrori(DummyError);
