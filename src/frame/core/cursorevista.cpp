@@ -49,7 +49,8 @@ Genere genere(const QMetaType &t)
     }
 }
 
-// "yyyy-mm-dd", or "" for the empty date.
+} // namespace
+
 QString testoData(const QDate &d)
 {
     if (!d.isValid())
@@ -66,6 +67,8 @@ QString testoData(const QDate &d)
     c[9] = QChar(u'0' + g % 10);
     return t;
 }
+
+namespace {
 
 // Reads "yyyy-mm-dd" ("" is the empty date); false for any other text.
 bool leggiTestoData(const QString &s, QDate &d)

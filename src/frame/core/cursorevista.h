@@ -25,6 +25,9 @@ class database_link;
 // (ultimoErrore) and answers the number.
 int registraErroreSql(const database_link &link, const QSqlError &errore);
 
+// A date as the view cursors write it: "yyyy-mm-dd", or "" for the empty date.
+QString testoData(const QDate &d);
+
 // The state of a buffered row.
 enum class StatoRiga {
     Invariata,        // read from the table and not changed
