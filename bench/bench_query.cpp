@@ -1,6 +1,6 @@
 // eseguiquery of journal lines into a Risultato, against a loop over SQLite's own C API on the
 // same connection that stores the same typed columns in vectors: integers as qint64, amounts as
-// double, dates as QDate read from their text as the link reads them, texts as QString. Both
+// double, dates as QDate read from their text by the link's own routine, texts as QString. Both
 // sides run the same statement; their row counts and checksums are compared every repetition.
 // The size is the benchmark's argument; the company file grows to the largest size once.
 #include "confronto.h"
@@ -109,7 +109,8 @@ sqlite3 *handle()
     return *static_cast<sqlite3 *const *>(v.constData());
 }
 
-// The plain side: prepare, bind, step, and store every column in its kind.
+// The plain side: prepare, bind, step, and store every column in its kind (texts decoded from
+// SQLite's UTF-8, the engine's own encoding).
 bool leggiConApiC(const QString &testo, int limite, Colonne &c)
 {
     sqlite3_stmt *st = nullptr;
@@ -124,16 +125,13 @@ bool leggiConApiC(const QString &testo, int limite, Colonne &c)
             case TipoColonna::Intero: c.interi[k].push_back(sqlite3_column_int64(st, k)); break;
             case TipoColonna::Numero: c.numeri[k].push_back(sqlite3_column_double(st, k)); break;
             case TipoColonna::Data: {
-                const void *p = sqlite3_column_text16(st, k);
-                c.date[k].push_back(p ? dataDaTesto(QStringView(static_cast<const QChar *>(p),
-                                                                sqlite3_column_bytes16(st, k) / 2))
-                                      : QDate());
+                const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, k));
+                c.date[k].push_back(p ? dataDaTesto(QString::fromUtf8(p, sqlite3_column_bytes(st, k))) : QDate());
                 break;
             }
             case TipoColonna::Testo: {
-                const void *p = sqlite3_column_text16(st, k);
-                c.testi[k].push_back(p ? QString(static_cast<const QChar *>(p), sqlite3_column_bytes16(st, k) / 2)
-                                       : QString());
+                const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, k));
+                c.testi[k].push_back(p ? QString::fromUtf8(p, sqlite3_column_bytes(st, k)) : QString());
                 break;
             }
             case TipoColonna::Logico: break;

@@ -235,13 +235,16 @@ void BM_Report(benchmark::State &state)
     const QString pdfReport = dir.filePath(QStringLiteral("report.pdf"));
     const QString pdfDiretto = dir.filePath(QStringLiteral("diretto.pdf"));
     confronto::Confronto conf("report", "pittura_diretta");
+    std::vector<double> impaginazione;  // the writer's layout step alone, before painting
     for (auto _ : state) {
         ModelloPagine m;
         QList<QStringList> testi;
         conf.ripetizione(
             [&] {
                 confronto::Cronometro t;
-                const bool ok = preparaReport(fileLayout(), env, r, m) && stampaSuPdf(m, pdfReport);
+                bool ok = preparaReport(fileLayout(), env, r, m);
+                impaginazione.push_back(t.tempo().cpu);
+                ok = ok && stampaSuPdf(m, pdfReport);
                 const confronto::Tempo tempo = t.tempo();
                 confronto::verifica(state, ok, "report non riuscito");
                 return tempo;
@@ -256,6 +259,7 @@ void BM_Report(benchmark::State &state)
         confronto::verifica(state, stessiTesti(m, testi), "i due lati non stampano gli stessi testi sulle stesse pagine");
     }
     conf.pubblica(state, righe, "circa 1.1");
+    state.counters["impaginazione_ms"] = confronto::mediana(impaginazione) * 1e3;
     state.counters["report_pdf_kB"] = double(QFileInfo(pdfReport).size()) / 1024;
     state.counters["diretta_pdf_kB"] = double(QFileInfo(pdfDiretto).size()) / 1024;
 }
