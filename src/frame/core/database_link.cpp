@@ -164,12 +164,14 @@ public:
         esito_ = sqlite3_step(stmt_);
         return esito_ == SQLITE_ROW;
     }
+    // Texts are decoded from the engine's own UTF-8: asking SQLite for UTF-16 makes it convert
+    // every value into a buffer of its own first.
     QString testo(int k) override
     {
         if (daQuery_)
             return q_.value(k).toString();
-        const void *p = sqlite3_column_text16(stmt_, k);
-        return p ? QString(static_cast<const QChar *>(p), sqlite3_column_bytes16(stmt_, k) / 2) : QString();
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, k));
+        return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, k)) : QString();
     }
     qint64 intero(int k) override { return daQuery_ ? q_.value(k).toLongLong() : sqlite3_column_int64(stmt_, k); }
     double numero(int k) override { return daQuery_ ? q_.value(k).toDouble() : sqlite3_column_double(stmt_, k); }
@@ -177,8 +179,8 @@ public:
     {
         if (daQuery_)
             return convertiValore(q_.value(k), TipoColonna::Data).toDate();
-        const void *p = sqlite3_column_text16(stmt_, k);
-        return p ? dataDaTesto(QStringView(static_cast<const QChar *>(p), sqlite3_column_bytes16(stmt_, k) / 2)) : QDate();
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, k));
+        return p ? dataDaTesto(QString::fromUtf8(p, sqlite3_column_bytes(stmt_, k))) : QDate();
     }
     bool logico(int k) override
     {
