@@ -183,6 +183,8 @@ void BM_Query(benchmark::State &state)
                 return tempo;
             });
         confronto::verifica(state, nostra.righe == righe && nostra == base, "i due lati non danno le stesse righe");
+        if (state.error_occurred())
+            break;
     }
     conf.pubblica(state, righe, "al massimo 1.5");
 }

@@ -257,6 +257,8 @@ void BM_Report(benchmark::State &state)
                 return tempo;
             });
         confronto::verifica(state, stessiTesti(m, testi), "i due lati non stampano gli stessi testi sulle stesse pagine");
+        if (state.error_occurred())
+            break;
     }
     conf.pubblica(state, righe, "circa 1.1");
     state.counters["impaginazione_ms"] = confronto::mediana(impaginazione) * 1e3;

@@ -116,9 +116,12 @@ void BM_Salvataggio(benchmark::State &state)
         confronto::verifica(state, ok && s && *s == attesa, nome);
         return tempo;
     };
-    for (auto _ : state)
+    for (auto _ : state) {
         conf.ripetizione([&] { return lato(scriviConSupercursor, "righe del supercursor non salvate come scritte"); },
                          [&] { return lato(scriviConInsert, "righe della INSERT non salvate come scritte"); });
+        if (state.error_occurred())
+            break;
+    }
     conf.pubblica(state, long(righe.size()), "al massimo 2");
 }
 

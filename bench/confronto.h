@@ -94,8 +94,12 @@ public:
     // Counters of the benchmark's row, and the line of the summary.
     void pubblica(benchmark::State &state, long righe, const char *obiettivo) const
     {
-        if (n_ == 0)
+        if (state.error_occurred() || n_ == 0) {
+            char riga[128];
+            std::snprintf(riga, sizeof riga, "%8ld righe: verifica non riuscita, nessun rapporto", righe);
+            riepilogo().push_back(riga);
             return;
+        }
         state.counters["righe"] = double(righe);
         state.counters[nostro_ + "_ms"] = mediana(nostroCpu_) * 1e3;
         state.counters[base_ + "_ms"] = mediana(baseCpu_) * 1e3;
