@@ -2,7 +2,7 @@
 // layout/BENCHMOV.json (a page header, two levels of groups with running totals in their
 // footers, a six-field detail, a page footer with the page number, a summary with the grand
 // totals) and paints it to PDF; the plain side computes the same groups, totals and page breaks
-// in C++ and paints the same texts, fonts, boxes and lines straight onto a QPdfWriter. Each
+// in C++ and paints the same texts, fonts, text boxes and lines straight onto a QPdfWriter. Each
 // repetition checks that both sides put the same texts on the same pages. The size is the
 // benchmark's argument.
 #include "confronto.h"
