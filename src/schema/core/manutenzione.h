@@ -27,8 +27,6 @@ public:
     virtual bool riapriAzienda() { return true; }
     // Ends the program by force (`otavrin.release` with force, then the end of the run).
     virtual void terminaProgramma() {}
-    // True when the logged-in user is the supervisor.
-    virtual bool supervisore() { return false; }
     // The table picker of the raw browser over the names given: the chosen one, "" when none.
     virtual QString scegliTabella(const QStringList &tabelle)
     {

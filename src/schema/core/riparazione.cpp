@@ -1,4 +1,5 @@
 #include "schema/core/riparazione.h"
+#include "frame/core/files.h"
 #include "frame/core/defschema.h"
 #include "schema/core/schema.h"
 
@@ -327,6 +328,8 @@ bool Riparazione::ripara(const QString &file, RisultatoRiparazione &risultato)
     };
     {
         File nuovo;
+        if (!creaFilePrivato(provvisorio))
+            return fallisci(QStringLiteral("Impossibile creare il file ") + provvisorio);
         if (!nuovo.apri(provvisorio, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
             return fallisci(nuovo.errore());
         if (!nuovo.esegui(QStringLiteral("PRAGMA synchronous = FULL; BEGIN IMMEDIATE")))

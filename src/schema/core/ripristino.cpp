@@ -122,7 +122,8 @@ bool scriviVoci(const ArchivioZip &zip, const QList<Voce> &voci, const QDir &nuo
         if (!QDir().mkpath(QFileInfo(destinazione).path()))
             return impostaErroreArchivio(errore, ERRZIP_ESTRAZIONE, non);
         QFile uscita(destinazione);
-        if (!uscita.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        // What a backup holds (databases with password hashes) is for its owner only.
+        if (!uscita.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return impostaErroreArchivio(errore, ERRZIP_ESTRAZIONE, non, uscita.errorString());
         QString motivo;
         const bool letta = zip.leggiVoce(

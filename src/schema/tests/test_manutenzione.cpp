@@ -1,10 +1,12 @@
 #include "frame/core/database_link.h"
 #include "frame/core/marcamanutenzione.h"
+#include "frame/core/sessione.h"
 #include "schema/core/comandischema.h"
 #include "schema/core/manutenzione.h"
 #include "schema/core/myreindex.h"
 #include "schema/core/riparazione.h"
 #include "schema/core/schema.h"
+#include "schema/core/tabellagrezza.h"
 #include "testsupport/aziendatemporanea.h"
 #include "testsupport/risponditorescriptato.h"
 
@@ -12,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSqlTableModel>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -24,7 +28,6 @@ namespace {
 
 struct AmbienteProva : AmbienteManutenzione {
     bool chiusuraConcessa = true;
-    bool sup = true;
     QString tabellaScelta;
     int chiusure = 0;
     int riaperture = 0;
@@ -43,7 +46,6 @@ struct AmbienteProva : AmbienteManutenzione {
         return true;
     }
     void terminaProgramma() override { ++terminazioni; }
-    bool supervisore() override { return sup; }
     QString scegliTabella(const QStringList &tabelle) override
     {
         offerte = tabelle;
@@ -113,7 +115,9 @@ protected:
         ConnessioneSQLite locale(par.fileLocale());
         ASSERT_TRUE(locale.apri());
         ASSERT_TRUE(creaTabelle(locale.db(), QString(), {tabellaMisc()}));
+        impostaUtenteCollegato(1);  // the supervisor, unless a test says otherwise
     }
+    void TearDown() override { impostaUtenteCollegato(0); }
     void aggiungiIds(int n)
     {
         Sql s(azienda.fileAzienda());
@@ -145,7 +149,6 @@ TEST_F(ManutenzioneTest, NoAllaConfermaNonCambiaNulla)
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         AmbienteProva amb;
-        amb.sup = true;
         RisponditoreScriptato r;
         r.poi(QStringLiteral("N"), QString::fromUtf8(c.testo));
         Manutenzione m(amb, par);
@@ -401,12 +404,58 @@ TEST_F(ManutenzioneTest, ClientServerLavoraSoloSulDatabaseLocale)
 
 TEST_F(ManutenzioneTest, BrowserRifiutatoAChiNonESupervisore)
 {
-    ambiente.sup = false;
+    impostaUtenteCollegato(2);
     RisponditoreScriptato r;
     r.poi(QStringLiteral("S"), QStringLiteral("supervisore"));
     Manutenzione m(ambiente, par);
     EXPECT_EQ(m.ModificaTabella(true, false), EsitoOperazione::Annullato);
     EXPECT_EQ(ambiente.chiusure, 0);
+}
+
+TEST_F(ManutenzioneTest, TabellaGrezzaChiamataDirettamente)
+{
+    database_link link;
+    ASSERT_TRUE(link.connettidatabase(azienda.fileAzienda(), false, false));
+    const QStringList prima = contenuto(azienda.fileAzienda());
+    struct Caso {
+        const char *nome;
+        std::function<bool(TabellaGrezza &)> azione;
+    };
+    const Caso casi[] = {
+        {"modello", [](TabellaGrezza &t) { return t.creaModello(nullptr) != nullptr; }},
+        {"Append Blank", [](TabellaGrezza &t) { return t.appendBlank(); }},
+        {"Remove Deleted Records", [](TabellaGrezza &t) { return t.removeDeletedRecords(); }},
+        {"Rebuild Indexes", [](TabellaGrezza &t) { return t.rebuildIndexes(); }},
+    };
+    // Anyone but the supervisor is refused by the engine itself, and nothing changes.
+    impostaUtenteCollegato(2);
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("supervisore"));
+        TabellaGrezza t(link, QStringLiteral("ids"));
+        EXPECT_FALSE(c.azione(t));
+    }
+    link.disconnettidatabase();
+    EXPECT_EQ(contenuto(azienda.fileAzienda()), prima);
+    ASSERT_TRUE(link.connettidatabase(azienda.fileAzienda(), false, false));
+    // The supervisor works only on a table of the database.
+    impostaUtenteCollegato(1);
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("Tabella inesistente"));
+        TabellaGrezza t(link, QStringLiteral("ids; DROP TABLE pconti"));
+        EXPECT_FALSE(t.appendBlank());
+    }
+    TabellaGrezza t(link, QStringLiteral("ids"));
+    std::unique_ptr<QSqlTableModel> modello(t.creaModello(nullptr));
+    ASSERT_TRUE(modello);
+    const int righe = modello->rowCount();
+    EXPECT_TRUE(t.appendBlank());
+    modello->select();
+    EXPECT_EQ(modello->rowCount(), righe + 1);
+    EXPECT_TRUE(t.rebuildIndexes());
+    EXPECT_TRUE(t.removeDeletedRecords());
 }
 
 TEST(ManutenzErr, AzioniPerNumero)
