@@ -74,7 +74,9 @@ bool apriAzienda()
     if (!odbzelnor)
         odbzelnor = new database_link;
     if (!odbzelnor->aperto() && !odbzelnor->connettidatabase(fileAzienda(), false, _clientserver, _connessione)) {
-        if (odbzelnor->lasterror() != ERR_FILEMANCANTE)
+        // A missing file, a busy archive and the engine's errors have had the link's own message;
+        // a file that the link may not open had none.
+        if (odbzelnor->lasterror() == ERR_ACCESSONEGATO)
             segnala(QStringLiteral("msg_archivioinaccessibile"), ultimoErrore().messaggio);
         rilasciaLink(odbzelnor);
         return false;
