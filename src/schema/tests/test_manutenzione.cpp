@@ -297,6 +297,61 @@ TEST_F(ManutenzioneTest, RiparazioneDiUnFileSanoNonCambiaRighe)
     EXPECT_EQ(contenuto(esito.fileConservato), prima);
 }
 
+// A file whose catalogue holds more than the definitions of tables and indexes: the repair makes
+// again only tables and indexes, each from exactly one CREATE statement, and refuses other text.
+TEST_F(ManutenzioneTest, RiparazioneRifaSoloTabelleEIndiciDaUnaDefinizioneCiascuno)
+{
+    struct Caso {
+        const char *nome;
+        const char *prepara;  // run on the file, with writable_schema on
+        bool riparata;
+        const char *errore;  // part of the refusal
+    };
+    const Caso casi[] = {
+        {"tabella sconosciuta con il suo indice",
+         "CREATE TABLE extra (a INTEGER, b TEXT); CREATE INDEX extra_a ON extra (a); "
+         "INSERT INTO extra VALUES (1, 'uno'), (2, 'due');",
+         true, ""},
+        {"un trigger", "CREATE TRIGGER svuota AFTER INSERT ON pconti BEGIN DELETE FROM ids; END;", true, ""},
+        {"tabella con una seconda istruzione",
+         "CREATE TABLE extra (a INTEGER); INSERT INTO extra VALUES (1); "
+         "UPDATE sqlite_master SET sql = 'CREATE TABLE extra (a INTEGER); "
+         "CREATE TRIGGER svuota AFTER INSERT ON pconti BEGIN DELETE FROM ids; END' WHERE name = 'extra';",
+         false, "la tabella extra"},
+        {"indice con una seconda istruzione",
+         "CREATE TABLE extra (a INTEGER); CREATE INDEX extra_a ON extra (a); "
+         "UPDATE sqlite_master SET sql = 'CREATE INDEX extra_a ON extra (a); DROP TABLE ids' WHERE name = 'extra_a';",
+         false, "l'indice extra_a"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaTemporanea a;
+        ASSERT_TRUE(a.valida());
+        {
+            Sql s(a.fileAzienda());
+            ASSERT_EQ(s.esegui(QStringLiteral("INSERT INTO pconti (id, descr) VALUES ('101001', 'Cassa'), ('101002', 'Banca')")),
+                      SQLITE_OK);
+            ASSERT_EQ(s.esegui(QStringLiteral("PRAGMA writable_schema = ON; ") + QString::fromUtf8(c.prepara)), SQLITE_OK);
+        }
+        const QStringList prima = contenuto(a.fileAzienda());
+        const QStringList catalogoPrima =
+            Sql(a.fileAzienda()).righe(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+        RisultatoRiparazione esito;
+        EXPECT_EQ(Riparazione::ripara(a.fileAzienda(), esito), c.riparata) << esito.errore.toStdString();
+        EXPECT_TRUE(esito.errore.contains(QString::fromUtf8(c.errore))) << esito.errore.toStdString();
+        // Every row is there, and nothing of another statement ran.
+        EXPECT_EQ(contenuto(a.fileAzienda()), prima);
+        Sql dopo(a.fileAzienda());
+        if (c.riparata) {
+            EXPECT_TRUE(dopo.righe(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'")).isEmpty());
+            EXPECT_EQ(dopo.righe(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+        } else {
+            EXPECT_EQ(dopo.righe(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name")), catalogoPrima);
+            EXPECT_TRUE(esito.fileConservato.isEmpty());
+        }
+    }
+}
+
 TEST_F(ManutenzioneTest, DiagnosiSenzaErroriEConDefinizioniNonScriveNulla)
 {
     {
