@@ -15,6 +15,7 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <list>
 #include <ostream>
@@ -621,6 +622,61 @@ TEST(Ripristino, ArchiviManomessiNonScrivonoNulla)
     amb.cartelle << scelta;
     EXPECT_EQ(Ripristino(amb).esegui(tmp.filePath(QStringLiteral("azienda"))).esito, EsitoOperazione::Fallito);
     EXPECT_EQ(fotografia(tmp.path()), prima);
+}
+
+// The free space of the restore folder's disk, as a test stands for it.
+struct SpazioLibero {
+    explicit SpazioLibero(qint64 byte)
+        : prima(Ripristino::spazioLibero())
+    {
+        Ripristino::spazioLibero() = [byte](const QString &) { return byte; };
+    }
+    ~SpazioLibero() { Ripristino::spazioLibero() = prima; }
+    std::function<qint64(const QString &)> prima;
+};
+
+TEST(Ripristino, RifiutatoSeLoSpazioLiberoNonBasta)
+{
+    QTemporaryDir tmp;
+    const QString scelta = tmp.filePath(QStringLiteral("scelta"));
+    QDir().mkpath(scelta);
+    const QString archivio = tmp.filePath(QStringLiteral("zip/b.zip"));
+    const QByteArray grande(5000, 'x');
+    creaZip(archivio, {{QStringLiteral("dati/czelnor.db"), grande}, {QStringLiteral("leggimi.txt"), "12345"}});
+    const qint64 espanso = grande.size() + 5;
+    struct Caso {
+        const char *nome;
+        qint64 libero;
+        bool ripristinato;
+    };
+    const Caso casi[] = {{"un byte in meno", espanso - 1, false}, {"disco sconosciuto", -1, false},
+                         {"spazio esatto", espanso, true}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        SpazioLibero spazio(c.libero);
+        const QMap<QString, QByteArray> prima = fotografia(scelta);
+        ErroreArchivio errore;
+        EXPECT_EQ(Ripristino::estrai(archivio, scelta, errore), c.ripristinato) << errore.descrizione.toStdString();
+        if (c.ripristinato) {
+            EXPECT_EQ(fotografia(scelta).value(QStringLiteral("dati/czelnor.db")), grande);
+        } else {
+            EXPECT_EQ(errore.codice, ERRZIP_SPAZIO);
+            EXPECT_TRUE(errore.descrizione.contains(QString::number(espanso)));
+            EXPECT_EQ(fotografia(scelta), prima);
+        }
+    }
+    // Through the operation the refusal is a message.
+    QDir(scelta).removeRecursively();
+    QDir().mkpath(scelta);
+    SpazioLibero spazio(10);
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")))
+        .poi(QStringLiteral("S"), QStringLiteral("Spazio insufficiente"));
+    AmbienteProva amb;
+    amb.archivio = archivio;
+    amb.cartelle << scelta;
+    EXPECT_EQ(Ripristino(amb).esegui(tmp.filePath(QStringLiteral("azienda"))).esito, EsitoOperazione::Fallito);
+    EXPECT_TRUE(fotografia(scelta).isEmpty());
 }
 
 TEST(Ripristino, UnBackupSiRipristinaNellaCartellaScelta)
