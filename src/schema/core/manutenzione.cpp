@@ -124,6 +124,9 @@ bool Manutenzione::fallisci(const QString &procedura, int numero, const QString 
 template <typename Lavoro>
 EsitoOperazione Manutenzione::parentesi(bool llrifaistart, const QString &conferma, const QString &attesa, Lavoro lavoro)
 {
+    // Maintenance is the supervisor's, whoever calls it.
+    if (!richiediSupervisore())
+        return EsitoOperazione::Annullato;
     if (!conferma.isEmpty() && FaMyAlert(msg(conferma), 1, QStringLiteral("N")) != QLatin1String("S"))
         return EsitoOperazione::Annullato;
     if (!ambiente_.chiudiAzienda())
@@ -394,8 +397,6 @@ EsitoOperazione Manutenzione::GeneraDEF(bool llrifaistart)
 
 EsitoOperazione Manutenzione::ModificaTabella(bool llrifaistart, bool llexclusive)
 {
-    if (!richiediSupervisore())
-        return EsitoOperazione::Annullato;
     return parentesi(llrifaistart, QStringLiteral("msg_manutenzione"), QString(), [&]() {
         if (parametri_.clientserver) {
             FaMyAlert(QStringLiteral("Il browser delle tabelle lavora solo su archivi locali."), 0);

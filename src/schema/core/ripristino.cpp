@@ -1,5 +1,6 @@
 #include "schema/core/ripristino.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/sessione.h"
 #include "frame/core/stringhe.h"
 #include "schema/core/archiviozip.h"
 
@@ -315,6 +316,8 @@ bool Ripristino::estrai(const QString &archivio, const QString &cartella, Errore
 RisultatoRipristino Ripristino::esegui(const QString &pathbase)
 {
     RisultatoRipristino risultato;
+    if (!richiediSupervisore())
+        return risultato;
     FaMyAlert(msg(QStringLiteral("msg_restoreistruz")), 3);
     const QString archivio = ambiente_.scegliArchivio(QStringLiteral("Backup:"));
     if (archivio.isEmpty() || !QFileInfo(archivio).isFile())

@@ -22,8 +22,8 @@ public:
     {
     }
 
-    // The whole operation: the instructions, the archive and the folder chosen, the archive
-    // unpacked. `pathbase` is the live archive's folder, refused as the target.
+    // The whole operation, for the supervisor only: the instructions, the archive and the
+    // folder chosen, the archive unpacked. `pathbase` is the live archive's folder, refused as the target.
     RisultatoRipristino esegui(const QString &pathbase);
 
     // Unpacks `archivio` into `cartella`. Every entry is checked first: no absolute path, no

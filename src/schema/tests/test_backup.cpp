@@ -2,6 +2,7 @@
 #include "frame/core/stringhe.h"
 #include "schema/core/backup.h"
 #include "schema/core/ripristino.h"
+#include "frame/core/sessione.h"
 #include "testsupport/risponditorescriptato.h"
 
 #include <QDir>
@@ -182,6 +183,12 @@ QMap<QString, QByteArray> fotografia(const QString &cartella)
     }
     return tutto;
 }
+
+// The logged-in user for one test, as the login records it.
+struct Collegato {
+    explicit Collegato(int id) { impostaUtenteCollegato(id); }
+    ~Collegato() { impostaUtenteCollegato(0); }
+};
 
 // An entry of a crafted archive.
 struct VoceProva {
@@ -580,6 +587,7 @@ TEST(Ripristino, NomiDelleVoci)
 
 TEST(Ripristino, ArchiviManomessiNonScrivonoNulla)
 {
+    const Collegato supervisore(1);
     QTemporaryDir tmp;
     const QString genitore = tmp.filePath(QStringLiteral("genitore"));
     const QString scelta = genitore + QStringLiteral("/scelta");
@@ -637,6 +645,7 @@ struct SpazioLibero {
 
 TEST(Ripristino, RifiutatoSeLoSpazioLiberoNonBasta)
 {
+    const Collegato supervisore(1);
     QTemporaryDir tmp;
     const QString scelta = tmp.filePath(QStringLiteral("scelta"));
     QDir().mkpath(scelta);
@@ -679,8 +688,27 @@ TEST(Ripristino, RifiutatoSeLoSpazioLiberoNonBasta)
     EXPECT_TRUE(fotografia(scelta).isEmpty());
 }
 
+TEST(Ripristino, RifiutatoAChiNonESupervisore)
+{
+    Azienda a;
+    ErroreArchivio errore;
+    ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore)) << errore.descrizione.toStdString();
+    const QString scelta = a.tmp.filePath(QStringLiteral("scelta"));
+    QDir().mkpath(scelta);
+    const Collegato altro(2);
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), QStringLiteral("supervisore"));
+    AmbienteProva amb;
+    amb.archivio = a.archivio();
+    amb.cartelle << scelta;
+    EXPECT_EQ(Ripristino(amb).esegui(a.base).esito, EsitoOperazione::Annullato);
+    EXPECT_TRUE(amb.titoli.isEmpty());  // no picker was shown
+    EXPECT_TRUE(fotografia(scelta).isEmpty());
+}
+
 TEST(Ripristino, UnBackupSiRipristinaNellaCartellaScelta)
 {
+    const Collegato supervisore(1);
     Azienda a;
     ErroreArchivio errore;
     ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore)) << errore.descrizione.toStdString();
@@ -718,6 +746,7 @@ TEST(Ripristino, UnBackupSiRipristinaNellaCartellaScelta)
 
 TEST(Ripristino, MaiSullaCartellaDegliArchivi)
 {
+    const Collegato supervisore(1);
     Azienda a;
     ErroreArchivio errore;
     ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore));
@@ -745,6 +774,7 @@ TEST(Ripristino, MaiSullaCartellaDegliArchivi)
 
 TEST(Ripristino, RinunceSenzaScrittura)
 {
+    const Collegato supervisore(1);
     Azienda a;
     ErroreArchivio errore;
     ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore));

@@ -457,14 +457,30 @@ TEST_F(ManutenzioneTest, ClientServerLavoraSoloSulDatabaseLocale)
     EXPECT_EQ(ambiente.riaperture, 2);
 }
 
-TEST_F(ManutenzioneTest, BrowserRifiutatoAChiNonESupervisore)
+TEST_F(ManutenzioneTest, OperazioniRifiutateAChiNonESupervisore)
 {
+    struct Caso {
+        const char *nome;
+        std::function<EsitoOperazione(Manutenzione &)> operazione;
+    };
+    const Caso casi[] = {
+        {"Compattarchivi", [](Manutenzione &m) { return m.Compattarchivi(true); }},
+        {"Validarchivi", [](Manutenzione &m) { return m.Validarchivi(true); }},
+        {"GeneraDEF", [](Manutenzione &m) { return m.GeneraDEF(true); }},
+        {"ModificaTabella", [](Manutenzione &m) { return m.ModificaTabella(true, false); }},
+    };
+    const QStringList prima = contenuto(azienda.fileAzienda());
     impostaUtenteCollegato(2);
-    RisponditoreScriptato r;
-    r.poi(QStringLiteral("S"), QStringLiteral("supervisore"));
-    Manutenzione m(ambiente, par);
-    EXPECT_EQ(m.ModificaTabella(true, false), EsitoOperazione::Annullato);
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("supervisore"));
+        Manutenzione m(ambiente, par);
+        EXPECT_EQ(c.operazione(m), EsitoOperazione::Annullato);
+    }
     EXPECT_EQ(ambiente.chiusure, 0);
+    EXPECT_EQ(contenuto(azienda.fileAzienda()), prima);
+    EXPECT_FALSE(QFileInfo::exists(QDir(azienda.cartella()).filePath(QStringLiteral("datigen.def"))));
 }
 
 TEST_F(ManutenzioneTest, TabellaGrezzaChiamataDirettamente)
