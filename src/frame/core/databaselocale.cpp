@@ -1,4 +1,5 @@
 #include "frame/core/databaselocale.h"
+#include "frame/core/files.h"
 #include "frame/core/database_link.h"
 #include "frame/core/utilita.h"
 
@@ -77,6 +78,8 @@ bool creaDatabaseLocale(const QString &cartella)
     for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden))
         dir.remove(f);
     const QString temporaneo = dir.filePath(FILE_LOCALE + QStringLiteral(".nuovo"));
+    if (!creaFilePrivato(temporaneo))
+        return false;
     const bool creato = conConnessione(temporaneo, [](QSqlDatabase &db) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("CREATE TABLE misc (nome VARCHAR(10) NOT NULL DEFAULT '' PRIMARY KEY, "

@@ -1,4 +1,5 @@
 #include "frame/core/elencoaziende.h"
+#include "frame/core/files.h"
 #include "frame/core/errori.h"
 
 #include <QDir>
@@ -126,6 +127,11 @@ bool ElencoAziende::crea()
 {
     if (!QDir().mkpath(QFileInfo(file_).absolutePath())) {
         impostaErrore(ERR_ACCESSONEGATO, QStringLiteral("Accesso al file negato"), file_);
+        return false;
+    }
+    // The list is readable by its owner only, like the companies' databases it leads to.
+    if (!QFileInfo::exists(file_) && !creaFilePrivato(file_)) {
+        impostaErrore(ERR_ACCESSONEGATO, QStringLiteral("Impossibile creare il file"), file_);
         return false;
     }
     Connessione c(file_, true);

@@ -1,4 +1,5 @@
 #include "schema/core/comandischema.h"
+#include "frame/core/files.h"
 #include "frame/core/errori.h"
 
 #include <QAtomicInt>
@@ -144,6 +145,11 @@ bool creaFileSQLite(const QString &file, const std::function<bool(QSqlDatabase &
                                                       .arg(QCoreApplication::applicationPid()));
     QFile::remove(provvisorio);
     QFile::remove(provvisorio + QStringLiteral("-journal"));
+    // The file holds password hashes: readable by its owner only from its first byte.
+    if (!creaFilePrivato(provvisorio)) {
+        impostaErrore(ERR_ACCESSONEGATO, QStringLiteral("Impossibile creare il file"), provvisorio);
+        return false;
+    }
     bool ok = false;
     {
         ConnessioneSQLite connessione(provvisorio);
