@@ -4,6 +4,7 @@
 #include "frame/core/sc_conteser.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/stringhe.h"
+#include "frame/core/transazione.h"
 #include "testsupport/risponditorescriptato.h"
 
 using namespace tavrin;
@@ -394,8 +395,46 @@ TEST_F(SupercursorTest, UtenteNuovoPrendeIlSuoIdEAbortRipristina)
     ASSERT_TRUE(link->begintransaction());
     c->imposta("nome", "Luigi");
     u->abort();
-    EXPECT_EQ(link->txnlevel(), 0);
+    EXPECT_FALSE(link->transazioneAperta());
+    EXPECT_TRUE(link->fallita());
     EXPECT_EQ(c->valore("nome").toString(), "Mario");
+    link->rollback();  // the owner ends its level
+    EXPECT_EQ(link->txnlevel(), 0);
+    EXPECT_FALSE(link->fallita());
+}
+
+// After an error has made the caller's transaction fail, the record cursors' saves and reads
+// inside it are refused: nothing reaches the table, the buffer keeps the edit, the caller's
+// commit answers false, and a later save on its own succeeds.
+TEST_F(SupercursorTest, SalvataggioRifiutatoInUnaTransazioneFallita)
+{
+    esegui("INSERT INTO czelnor.condpag (codice, descr) VALUES (1, 'Rimessa')");
+    auto cc = vista("W_CONDIZPAG");
+    auto p = crea("sc_condpag", cc.get());
+    ASSERT_TRUE(p->requery());
+    cc->imposta(0, "descr", "Rimessa diretta");
+    bool esito = true;
+    {
+        Transazione t(*link);
+        RisponditoreScriptato r;
+        r.poi("S", msg("msg_odbcerrno"));
+        EXPECT_FALSE(link->eseguiquery({"condpag"}, {"manca"}, QString(), std::nullopt));
+        EXPECT_FALSE(p->salvarecord());
+        EXPECT_TRUE(p->datachanged());
+        sc_conteser totali;
+        totali.Init(link.get(), nullptr);
+        ImportiConteser importi;
+        importi.darecompe = 5;
+        EXPECT_FALSE(totali.aggiungiimporti(2012, "101002", importi));
+        auto altra = vista("W_CONDIZPAG");
+        EXPECT_FALSE(altra->requery(*link));
+        esito = t.commit();
+    }
+    EXPECT_FALSE(esito);
+    EXPECT_EQ(leggi("SELECT descr FROM czelnor.condpag").toString(), "Rimessa");
+    EXPECT_EQ(leggi("SELECT count(*) FROM czelnor.conteser").toInt(), 0);
+    ASSERT_TRUE(p->salvarecord());
+    EXPECT_EQ(leggi("SELECT descr FROM czelnor.condpag").toString(), "Rimessa diretta");
 }
 
 TEST_F(SupercursorTest, ImportiRelativiSuiTotali)
