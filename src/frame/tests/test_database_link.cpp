@@ -955,3 +955,86 @@ TEST(DatabaseLink, DiscoPienoSuSQLite)
 }
 
 } // namespace
+
+namespace {
+
+// The guard on a bare connection: committed only when asked, rolled back on leaving its scope
+// otherwise; a begin refused by the engine leaves it closed with the error recorded.
+TEST(TransazioneSql, ConfermaSoloSuRichiesta)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("elenco.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("guardia_sql"));
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (id integer PRIMARY KEY)")));
+        auto conta = [&] {
+            QSqlQuery q(db);
+            return q.exec(QStringLiteral("SELECT count(*) FROM t")) && q.next() ? q.value(0).toInt() : -1;
+        };
+        auto scrivi = [&](int id, bool conferma) {
+            TransazioneSql t(db);
+            if (!t.aperta() || !QSqlQuery(db).exec(QStringLiteral("INSERT INTO t (id) VALUES (%1)").arg(id)))
+                return false;
+            if (!conferma)
+                return false;  // an early return: rolled back
+            return t.commit();
+        };
+        EXPECT_FALSE(scrivi(1, false));
+        EXPECT_EQ(conta(), 0);
+        EXPECT_TRUE(scrivi(2, true));
+        EXPECT_EQ(conta(), 1);
+        {
+            QSqlDatabase altra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("guardia_altra"));
+            altra.setDatabaseName(file);
+            ASSERT_TRUE(altra.open());
+            ASSERT_TRUE(QSqlQuery(altra).exec(QStringLiteral("BEGIN IMMEDIATE")));
+            {
+                TransazioneSql t(db);
+                EXPECT_FALSE(t.aperta());
+                EXPECT_TRUE(erroreOccupato(ultimoErrore().numero)) << ultimoErrore().numero;
+                EXPECT_EQ(ultimoErrore().operazione, QStringLiteral("begintransaction"));
+                EXPECT_FALSE(t.commit());
+            }
+            QSqlQuery(altra).exec(QStringLiteral("ROLLBACK"));
+            altra.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("guardia_altra"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("guardia_sql"));
+}
+
+// One mapping from a value's type to a column kind, for the result cursor, the view cursor and
+// the binding of values.
+TEST(TipiColonna, DaTipoDelValore)
+{
+    struct Caso {
+        QVariant valore;
+        std::optional<TipoColonna> tipo;
+        QVariant legato;  // as a parameter binds it
+    };
+    const Caso casi[] = {
+        {QVariant(int(3)), TipoColonna::Intero, QVariant(int(3))},
+        {QVariant(qlonglong(4)), TipoColonna::Intero, QVariant(qlonglong(4))},
+        {QVariant(2.5), TipoColonna::Numero, QVariant(2.5)},
+        {QVariant(true), TipoColonna::Logico, QVariant(1)},
+        {QVariant(QDate(2012, 3, 5)), TipoColonna::Data, QVariant(QStringLiteral("2012-03-05"))},
+        {QVariant(QDate()), TipoColonna::Data, QVariant(QStringLiteral(""))},
+        {QVariant(QString()), TipoColonna::Testo, QVariant(QStringLiteral(""))},
+        {QVariant(QByteArray("x")), std::nullopt, QVariant(QByteArray("x"))},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.valore.typeName());
+        EXPECT_EQ(tipoDaMetaNoto(c.valore.typeId()), c.tipo);
+        EXPECT_EQ(tipoDaMeta(c.valore.typeId()), c.tipo.value_or(TipoColonna::Testo));
+        const QVariant legato = database_link::valoreParametro(c.valore);
+        EXPECT_EQ(legato, c.legato);
+        EXPECT_FALSE(legato.isNull());
+    }
+}
+
+} // namespace
