@@ -19,6 +19,7 @@ void impostaErrore(int numero, const QString &messaggio, const QString &parametr
     ErroreMotore e;
     e.numero = numero;
     e.messaggio = messaggio;
+    e.testoServer = messaggio;  // what IOErr shows for a server error
     e.parametro = parametro;
     e.haParametro = !parametro.isEmpty();
     errore() = e;

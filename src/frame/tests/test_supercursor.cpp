@@ -1,4 +1,5 @@
 #include "aziendaprova.h"
+#include "frame/core/defschema.h"
 #include "frame/core/errori.h"
 #include "frame/core/globali.h"
 #include "frame/core/sc_conteser.h"
@@ -6,6 +7,8 @@
 #include "frame/core/stringhe.h"
 #include "frame/core/transazione.h"
 #include "testsupport/risponditorescriptato.h"
+
+#include <functional>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -463,6 +466,67 @@ TEST_F(SupercursorTest, ImportiRelativiSuiTotali)
     EXPECT_EQ(leggi("SELECT id_rec FROM czelnor.conteser WHERE vocepianoc = '201001'").toInt(), 100);
     EXPECT_DOUBLE_EQ(leggi("SELECT averecompe FROM czelnor.conteser WHERE vocepianoc = '201001'").toDouble(), 3.33);
     EXPECT_EQ(nextid("conteser"), 101);
+}
+
+// The totals take their decimals from the schema's definition of each column: a definition of
+// whole units rounds the posted amount and the stored sum to whole units; a column the schema
+// does not define posts nothing, with a message.
+TEST_F(SupercursorTest, ImportiConIDecimaliDelloSchema)
+{
+    const DefTabella originale = *RegistroSchema::istanza().tabella(QStringLiteral("conteser"));
+    struct Ripristina {
+        const DefTabella &t;
+        ~Ripristina() { RegistroSchema::istanza().registra(QStringLiteral("czelnor"), t); }
+    } ripristina{originale};
+    esegui("INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc, darecompe) VALUES (7, 2012, '101001', 10)");
+    sc_conteser o;
+    o.Init(link.get(), nullptr);
+    ImportiConteser i;
+    i.darecompe = 1.6;
+    struct Caso {
+        const char *nome;
+        std::function<void(DefTabella &)> cambia;
+        bool riesce;
+        double dopo;
+    };
+    const Caso casi[] = {
+        {"unità intere",
+         [](DefTabella &t) {
+             for (DefCampo &c : t.campi)
+                 if (c.tipo == TipoCampo::Doppio)
+                     c.decimali = 0;
+         },
+         true, 12},
+        {"colonna non definita", [](DefTabella &t) { t.campi.removeIf([](const DefCampo &c) { return c.nome == "darecompe"; }); },
+         false, 12},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        DefTabella t = originale;
+        c.cambia(t);
+        RegistroSchema::istanza().registra(QStringLiteral("czelnor"), t);
+        RisponditoreScriptato r;
+        if (!c.riesce)
+            r.poi("S", "conteser.darecompe");
+        EXPECT_EQ(o.aggiungiimporti(2012, "101001", i), c.riesce);
+        EXPECT_DOUBLE_EQ(leggi("SELECT darecompe FROM czelnor.conteser WHERE id_rec = 7").toDouble(), c.dopo);
+    }
+}
+
+// Ids asked for inside a transaction that has failed are refused: 0, with the I/O message.
+TEST_F(SupercursorTest, NuovoidInUnaTransazioneFallita)
+{
+    contatore("partcapo", 30);
+    {
+        Transazione t(*link);
+        link->abort();
+        RisponditoreScriptato r;
+        r.poi("S", messaggioIO);
+        EXPECT_EQ(ocursorid->nuovoid("partcapo"), 0);
+        EXPECT_FALSE(t.commit());
+    }
+    EXPECT_EQ(nextid("partcapo"), 30);
+    EXPECT_EQ(ocursorid->nuovoid("partcapo"), 30);
 }
 
 TEST_F(SupercursorTest, ContesrForzatoPrendeIdRecDalContatore)
