@@ -397,7 +397,7 @@ void database_link::registraErrore(const ErroreMotore &e)
 // operation fails. The error names the operation and what it worked on (`oggetto`, else the
 // link's database).
 bool database_link::eseguiPasso(const QString &operazione, const Passo &passo, const QString &parametro,
-                                const QString &oggetto)
+                                const std::function<QString()> &oggetto)
 {
     for (;;) {
         QSqlError errore;
@@ -405,8 +405,11 @@ bool database_link::eseguiPasso(const QString &operazione, const Passo &passo, c
             return true;
         ErroreMotore e = mappaErrore(errore, parametro);
         e.operazione = operazione;
-        if (!oggetto.isEmpty())
-            e.oggetto = oggetto;
+        if (oggetto) {
+            const QString nome = oggetto();
+            if (!nome.isEmpty())
+                e.oggetto = nome;
+        }
         if (erroreOccupato(e.numero)) {
             if (FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) == QLatin1String("S"))
                 continue;
@@ -896,7 +899,7 @@ std::unique_ptr<Risultato> database_link::esegui(const QString &istruzione, cons
         if (fallito)
             risultato.reset();
         return !fallito;
-    }, QString(), tabelleDi(istruzione));
+    }, QString(), [&] { return tabelleDi(istruzione); });
     if (!ok)
         return nullptr;
     if (!daCercare.isEmpty())
@@ -1018,7 +1021,7 @@ bool database_link::creaview(const QString &nome, const QStringList &tabelle, co
     return eseguiPasso(QStringLiteral("creaview"), [&](QSqlError &e) {
         return sql(QStringLiteral("DROP VIEW IF EXISTS ") + vista, e) &&
                sql(QStringLiteral("CREATE VIEW ") + vista + QStringLiteral(" AS ") + testo, e);
-    }, QString(), vista);
+    }, QString(), [&] { return vista; });
 }
 
 // ---- integrity check

@@ -170,8 +170,9 @@ private:
     using Passo = std::function<bool(QSqlError &)>;
     // PostgreSQL: the open transaction has failed and can only be rolled back.
     bool transazioneFallita() const;
+    // `oggetto`, asked only when the step fails, names what it worked on.
     bool eseguiPasso(const QString &operazione, const Passo &passo, const QString &parametro = QString(),
-                     const QString &oggetto = QString());
+                     const std::function<QString()> &oggetto = {});
     // The database file, or the service of a client-server link.
     QString oggettoLink() const;
     // Rolls the engine's transaction back at once and makes the open transaction fail.
