@@ -1,0 +1,111 @@
+// A workstation for the concurrency test of the journal's postings: stores entries of two lines
+// (cash debit, fees credit) on a shared company database, each with its totals added in the
+// entry's own transaction, and prints "numreg centesimi" for every entry committed.
+//
+//   postazione_totali (--sqlite FILE | --pg SERVICE) SEME GIRI
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/errori.h"
+#include "frame/core/sc_ids.h"
+#include "frame/core/stringhe.h"
+#include "frame/core/transazione.h"
+#include "journal/core/archiviopartite.h"
+#include "library/core/totaliconti.h"
+#include "schema/core/schema.h"
+#include "schema/core/viste.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+using namespace tavrin;
+
+namespace {
+
+RigaPartita riga(const QString &conto, const QString &lato, double importo)
+{
+    RigaPartita r;
+    r.gruppo = conto.left(1).toInt();
+    r.conto = conto.mid(1, 2).toInt();
+    r.sotto = conto.mid(3, 3).toInt();
+    r.dareavere = lato;
+    r.importo = importo;
+    return r;
+}
+
+// One entry and its totals in one transaction; false when it was not committed.
+bool registra(database_link &link, int numreg, int primaRiga, double importo)
+{
+    Partita p;
+    p.testata.numreg = numreg;
+    p.testata.datareg = QDate(2012, 6, 1);
+    p.testata.settore = SETTORE_VENDITE;
+    p.testata.codspesa = CODSPESA_MOVIMENTO;
+    p.testata.pagcontest = true;
+    p.testata.saldato = true;
+    p.testata.valuta = 2;
+    p.righe << riga(QStringLiteral("101001"), QStringLiteral("D"), importo)
+            << riga(QStringLiteral("401001"), QStringLiteral("A"), importo);
+    p.righe[0].id_movi = primaRiga;
+    p.righe[1].id_movi = primaRiga + 1;
+    VariazioniTotali totali;
+    for (const RigaPartita &r : p.righe)
+        totali.Contipartita(r.importo, r.dareavere, r.idConto(), QStringLiteral("+"), p.testata.saldatoPerCassa(),
+                            p.testata.tipo, p.testata.diapertura, r.gruppo == 4 ? QStringLiteral("R") : QStringLiteral("A"),
+                            false);
+    Transazione t(link);
+    return t.aperta() && scriviPartita(t, p) && totali.registra(t, 2012) && t.commit();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() != 5)
+        return 2;
+    // The message texts, so that every question gets its default answer (retry when busy).
+    QString errore;
+    if (!caricastringhe(QStringLiteral(TAVRIN_SOURCE_SHARE "/stringhe.tsv"), errore))
+        return 2;
+    registraSchema();
+    registraViste();
+    auto link = std::make_unique<database_link>();
+    const bool pg = a[1] == QLatin1String("--pg");
+    if (!link->connettidatabase(pg ? QString() : a[2], false, pg, pg ? a[2] : QString()) || !creaOcursorid(link.get()))
+        return 3;
+    odbzelnor = link.get();
+    auto dati = std::make_unique<datigen>();
+    odatigen = dati.get();
+    odatigen->caricadatigen();
+    odatigen->puntaesercizio(2012);
+    QRandomGenerator caso(a[3].toUInt());
+    const int giri = a[4].toInt();
+    QTextStream out(stdout);
+    int esito = 0;
+    for (int i = 0; i < giri && esito == 0; ++i) {
+        const int numreg = ocursorid->nuovoid(QStringLiteral("partcapo"));
+        const int primaRiga = ocursorid->nuovoid(QStringLiteral("partmovi"), 2);
+        if (numreg <= 0 || primaRiga <= 0) {
+            esito = 4;
+            break;
+        }
+        const qint64 centesimi = 1 + qint64(caso.bounded(100000));
+        // A workstation whose lock wait ran out tries again, as its user would.
+        bool fatto = false;
+        for (int prova = 0; prova < 20 && !fatto; ++prova)
+            fatto = registra(*link, numreg, primaRiga, double(centesimi) / 100.0);
+        if (!fatto)
+            esito = 5;
+        else
+            out << numreg << ' ' << centesimi << '\n';
+    }
+    out.flush();
+    odatigen = nullptr;
+    dati.reset();
+    odbzelnor = nullptr;
+    rilasciaOcursorid();
+    link.reset();
+    return esito;
+}

@@ -1,0 +1,125 @@
+// Two workstations, as separate processes, store entries that post to the same accounts at the
+// same time: every entry is stored once and the running totals equal the sums of the stored
+// lines, on SQLite and on PostgreSQL.
+#include "frame/core/database_link.h"
+#include "schema/core/nuovaazienda.h"
+#include "schema/core/schema.h"
+#include "schema/core/viste.h"
+#include "testsupport/databaseprova.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+constexpr int postazioni = 2;
+constexpr int giri = 150;
+
+class ConcorrenzaTotali : public ::testing::TestWithParam<Motore> {
+protected:
+    void SetUp() override
+    {
+        registraSchema();
+        registraViste();
+        if (GetParam() == Motore::SQLite) {
+            ASSERT_TRUE(cartella.isValid());
+            ASSERT_TRUE(creaAziendaSQLite(cartella.path(), 2, 2012));
+            const QString file = cartella.filePath(FILE_AZIENDA);
+            link = apriAziendaSQLite(file);
+            argomenti = {QStringLiteral("--sqlite"), file};
+        } else {
+            pg = std::make_unique<DatabasePostgresProva>();
+            ASSERT_TRUE(pg->valido()) << qPrintable(pg->errore());
+            link = pg->apriConAzienda(2, 2012);
+            argomenti = {QStringLiteral("--pg"), pg->servizio()};
+        }
+        ASSERT_TRUE(link && link->aperto());
+        int id = 1;
+        for (const char *voce : {"100000", "101000", "101001", "400000", "401000", "401001"}) {
+            const QString v = QString::fromLatin1(voce);
+            ASSERT_TRUE(link->eseguicomando(QStringLiteral("INSERT INTO czelnor.pconti (id, classe, gruppo, conto, sotto) "
+                                                           "VALUES (?, ?, ?, ?, ?)"),
+                                            {v, v.startsWith(u'4') ? QStringLiteral("R") : QStringLiteral("A"),
+                                             v.left(1).toInt(), v.mid(1, 2).toInt(), v.mid(3).toInt()}));
+            ASSERT_TRUE(link->eseguicomando(QStringLiteral("INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc) "
+                                                           "VALUES (?, 2012, ?)"),
+                                            {id++, v}));
+        }
+        ASSERT_TRUE(impostaContatore(link->connessioneSql(), QStringLiteral("conteser"), id));
+        ASSERT_TRUE(impostaContatore(link->connessioneSql(), QStringLiteral("partcapo"), 1));
+        ASSERT_TRUE(impostaContatore(link->connessioneSql(), QStringLiteral("partmovi"), 1));
+    }
+    void TearDown() override
+    {
+        link.reset();
+        pg.reset();
+    }
+    double valore(const QString &sql, const QVariantList &valori = {})
+    {
+        return leggiValore(link->connessioneSql(), sql, valori).toDouble();
+    }
+
+    QTemporaryDir cartella;
+    std::unique_ptr<DatabasePostgresProva> pg;
+    std::unique_ptr<database_link> link;
+    QStringList argomenti;
+};
+
+TEST_P(ConcorrenzaTotali, DuePostazioniSulloStessoContoNonPerdonoNulla)
+{
+    std::vector<std::unique_ptr<QProcess>> processi;
+    for (int i = 0; i < postazioni; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProgram(QStringLiteral(TAVRIN_POSTAZIONE_TOTALI));
+        p->setArguments(argomenti + QStringList{QString::number(7 + i), QString::number(giri)});
+        p->setProcessChannelMode(QProcess::SeparateChannels);
+        p->start();
+        processi.push_back(std::move(p));
+    }
+    std::set<qint64> numeri;
+    qint64 centesimi = 0;
+    for (auto &p : processi) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        const QStringList righe = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(righe.size(), giri);
+        for (const QString &r : righe) {
+            const QStringList c = r.split(u' ');
+            ASSERT_EQ(c.size(), 2);
+            EXPECT_TRUE(numeri.insert(c[0].toLongLong()).second) << qPrintable(r);
+            centesimi += c[1].toLongLong();
+        }
+    }
+    EXPECT_EQ(valore(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")), double(postazioni * giri));
+    const double righe = valore(QStringLiteral("SELECT SUM(importo) FROM czelnor.partmovi WHERE contoalfa = ?"),
+                                {QStringLiteral("101001")});
+    EXPECT_EQ(qRound64(righe * 100), centesimi);
+    // Each row equals the stored lines below it, on both bases.
+    struct Attesa {
+        const char *voce, *colonna;
+        double segno;
+    } attese[] = {
+        {"101001", "darecompe", 1}, {"101000", "darecassa", 1}, {"100000", "totcompe", 1},  {"100000", "totcassa", 1},
+        {"401001", "averecompe", 1}, {"401000", "averecassa", 1}, {"400000", "totcompe", -1}, {"400000", "darecompe", 0},
+    };
+    for (const Attesa &a : attese) {
+        const double v = valore(QStringLiteral("SELECT %1 FROM czelnor.conteser WHERE id_anno = 2012 AND vocepianoc = ?")
+                                    .arg(QString::fromLatin1(a.colonna)),
+                                {QString::fromLatin1(a.voce)});
+        EXPECT_EQ(qRound64(v * 100), qRound64(a.segno * double(centesimi))) << a.voce << " " << a.colonna;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaTotali, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
+                         [](const ::testing::TestParamInfo<Motore> &i) {
+                             return i.param == Motore::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
+                         });
+
+} // namespace
