@@ -2,13 +2,9 @@
 // same time: every entry is stored once and the running totals equal the sums of the stored
 // lines, on SQLite and on PostgreSQL.
 #include "frame/core/database_link.h"
-#include "schema/core/nuovaazienda.h"
-#include "schema/core/schema.h"
-#include "schema/core/viste.h"
-#include "testsupport/databaseprova.h"
+#include "testsupport/aziendamotore.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -25,50 +21,28 @@ class ConcorrenzaTotali : public ::testing::TestWithParam<Motore> {
 protected:
     void SetUp() override
     {
-        registraSchema();
-        registraViste();
-        if (GetParam() == Motore::SQLite) {
-            ASSERT_TRUE(cartella.isValid());
-            ASSERT_TRUE(creaAziendaSQLite(cartella.path(), 2, 2012));
-            const QString file = cartella.filePath(FILE_AZIENDA);
-            link = apriAziendaSQLite(file);
-            argomenti = {QStringLiteral("--sqlite"), file};
-        } else {
-            pg = std::make_unique<DatabasePostgresProva>();
-            ASSERT_TRUE(pg->valido()) << qPrintable(pg->errore());
-            link = pg->apriConAzienda(2, 2012);
-            argomenti = {QStringLiteral("--pg"), pg->servizio()};
-        }
-        ASSERT_TRUE(link && link->aperto());
+        ASSERT_TRUE(azienda.apri(GetParam())) << qPrintable(azienda.errore);
+        database_link &link = azienda.link();
         int id = 1;
         for (const char *voce : {"100000", "101000", "101001", "400000", "401000", "401001"}) {
             const QString v = QString::fromLatin1(voce);
-            ASSERT_TRUE(link->eseguicomando(QStringLiteral("INSERT INTO czelnor.pconti (id, classe, gruppo, conto, sotto) "
-                                                           "VALUES (?, ?, ?, ?, ?)"),
-                                            {v, v.startsWith(u'4') ? QStringLiteral("R") : QStringLiteral("A"),
-                                             v.left(1).toInt(), v.mid(1, 2).toInt(), v.mid(3).toInt()}));
-            ASSERT_TRUE(link->eseguicomando(QStringLiteral("INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc) "
-                                                           "VALUES (?, 2012, ?)"),
-                                            {id++, v}));
+            ASSERT_TRUE(link.eseguicomando(QStringLiteral("INSERT INTO czelnor.pconti (id, classe, gruppo, conto, sotto) "
+                                                          "VALUES (?, ?, ?, ?, ?)"),
+                                           {v, v.startsWith(u'4') ? QStringLiteral("R") : QStringLiteral("A"),
+                                            v.left(1).toInt(), v.mid(1, 2).toInt(), v.mid(3).toInt()}));
+            ASSERT_TRUE(link.eseguicomando(QStringLiteral("INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc) "
+                                                          "VALUES (?, 2012, ?)"),
+                                           {id++, v}));
         }
-        ASSERT_TRUE(impostaContatore(link->connessioneSql(), QStringLiteral("conteser"), id));
-        ASSERT_TRUE(impostaContatore(link->connessioneSql(), QStringLiteral("partcapo"), 1));
-        ASSERT_TRUE(impostaContatore(link->connessioneSql(), QStringLiteral("partmovi"), 1));
-    }
-    void TearDown() override
-    {
-        link.reset();
-        pg.reset();
+        for (const auto &[chiave, valore] : {std::pair{"conteser", id}, std::pair{"partcapo", 1}, std::pair{"partmovi", 1}})
+            ASSERT_TRUE(impostaContatore(link.connessioneSql(), QString::fromLatin1(chiave), valore));
     }
     double valore(const QString &sql, const QVariantList &valori = {})
     {
-        return leggiValore(link->connessioneSql(), sql, valori).toDouble();
+        return leggiValore(azienda.link().connessioneSql(), sql, valori).toDouble();
     }
 
-    QTemporaryDir cartella;
-    std::unique_ptr<DatabasePostgresProva> pg;
-    std::unique_ptr<database_link> link;
-    QStringList argomenti;
+    AziendaSuMotore azienda;
 };
 
 TEST_P(ConcorrenzaTotali, DuePostazioniSulloStessoContoNonPerdonoNulla)
@@ -77,7 +51,7 @@ TEST_P(ConcorrenzaTotali, DuePostazioniSulloStessoContoNonPerdonoNulla)
     for (int i = 0; i < postazioni; ++i) {
         auto p = std::make_unique<QProcess>();
         p->setProgram(QStringLiteral(TAVRIN_POSTAZIONE_TOTALI));
-        p->setArguments(argomenti + QStringList{QString::number(7 + i), QString::number(giri)});
+        p->setArguments(azienda.argomenti + QStringList{QString::number(7 + i), QString::number(giri)});
         p->setProcessChannelMode(QProcess::SeparateChannels);
         p->start();
         processi.push_back(std::move(p));

@@ -5,14 +5,11 @@
 //   postazione_totali (--sqlite FILE | --pg SERVICE) SEME GIRI
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
-#include "frame/core/errori.h"
 #include "frame/core/sc_ids.h"
-#include "frame/core/stringhe.h"
 #include "frame/core/transazione.h"
 #include "journal/core/archiviopartite.h"
 #include "library/core/totaliconti.h"
-#include "schema/core/schema.h"
-#include "schema/core/viste.h"
+#include "testsupport/postazioneprocesso.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -65,15 +62,8 @@ int main(int argc, char **argv)
     const QStringList a = app.arguments();
     if (a.size() != 5)
         return 2;
-    // The message texts, so that every question gets its default answer (retry when busy).
-    QString errore;
-    if (!caricastringhe(QStringLiteral(TAVRIN_SOURCE_SHARE "/stringhe.tsv"), errore))
-        return 2;
-    registraSchema();
-    registraViste();
-    auto link = std::make_unique<database_link>();
-    const bool pg = a[1] == QLatin1String("--pg");
-    if (!link->connettidatabase(pg ? QString() : a[2], false, pg, pg ? a[2] : QString()) || !creaOcursorid(link.get()))
+    auto link = test::apriPostazione(a[1], a[2]);
+    if (!link)
         return 3;
     odbzelnor = link.get();
     auto dati = std::make_unique<datigen>();
