@@ -3,6 +3,8 @@
 #include "frame/core/transazione.h"
 #include "journal/core/archiviopartite.h"
 #include "library/core/partita.h"
+#include "frame/core/sc_tabelle.h"
+#include "schema/core/vistaconcursore.h"
 #include "testsupport/libroprova.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +175,47 @@ TEST(ArchivioPartite, EliminazioneInUnaTransazioneAnnullata)
         ASSERT_TRUE(t.commit());
     }
     EXPECT_EQ(libro.leggi(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")).toInt(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ArchivioPartite, RecordNelleVisteDeiCursori)
+{
+    LibroProva libro;
+    ASSERT_TRUE(libro.valido());
+    Partita p;
+    p.testata = libro.testata(4, QDate(2012, 2, 2), SETTORE_ACQUISTI, CODSPESA_FATTURA);
+    p.testata.codpartita = QStringLiteral("9FC");
+    p.testata.protocollo = 3;
+    p.righe << LibroProva::riga(QStringLiteral("301001"), QStringLiteral("D"), 5)
+            << LibroProva::riga(QStringLiteral("201001"), QStringLiteral("A"), 5);
+    ASSERT_TRUE(libro.registra(p, 40));
+
+    VistaConCursore testa(QStringLiteral("W_PCAPO"), QStringLiteral("sc_partcapo"));
+    VistaConCursore righe(QStringLiteral("W_PMOVI"), QStringLiteral("sc_partmovi"));
+    ASSERT_TRUE(testa.valido() && righe.valido());
+    ASSERT_TRUE(testa.come<sc_partcapo>()->leggirecord(0, 4));
+    ASSERT_TRUE(righe.come<sc_partmovi>()->leggirecord(0, 4));
+    TestataPartita t = testataDaRiga(*testa.cursore(), 0);
+    EXPECT_EQ(t.protocollo, 3);
+    EXPECT_TRUE(t.codice().pagamentiBloccati());
+    ASSERT_EQ(righe.cursore()->righe(), 2);
+    RigaPartita r = rigaDaRiga(*righe.cursore(), 1);
+    EXPECT_EQ(r.contoalfa, QStringLiteral("201001"));
+    EXPECT_EQ(r.id_movi, 41);
+
+    // Written back into the buffer and saved by the record cursors.
+    t.causale = QStringLiteral("Cancelleria");
+    r.importo = 5;
+    ASSERT_TRUE(impostaRiga(*testa.cursore(), 0, t));
+    ASSERT_TRUE(impostaRiga(*righe.cursore(), 1, r));
+    EXPECT_FALSE(impostaRiga(*righe.cursore(), 2, r));
+    EXPECT_TRUE(righe.cursore()->qualcosaCambiato() == false);  // the same values change nothing
+    ASSERT_TRUE(testa.sc()->salvarecord());
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT causale FROM czelnor.partcapo WHERE numreg = 4")).toString(),
+              QStringLiteral("Cancelleria"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "library/core/partita.h"
 #include "frame/core/controlloconti.h"
+#include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/risultato.h"
 #include "library/core/valoricampo.h"
@@ -10,8 +11,8 @@ namespace tavrin {
 
 namespace {
 
-// The column of a field in a result: by its plain name, or qualified with the table.
-int colonna(const Risultato &r, const QString &tabella, const QString &campo)
+// The column of a field in a result or a view: by its plain name, or qualified with the table.
+template <class Sorgente> int colonna(const Sorgente &r, const QString &tabella, const QString &campo)
 {
     int c = r.indiceColonna(campo);
     if (c < 0)
@@ -68,22 +69,43 @@ const QStringList &campiPartmovi()
     return campi;
 }
 
-// A record of either table from a row of a result, field by field.
+// A record of either table from a row of a result or a view, field by field.
 #define TAVRIN_LEGGI(tipo, nome)                                                                          \
     if (const int c = colonna(r, tabella, QStringLiteral(#nome)); c >= 0)                                 \
         x.nome = comeValore<tipo>(r.valore(riga, c));
-#define TAVRIN_DA_RIGA(Tipo, funzione, nomeTabella, CAMPI)                                                \
-    Tipo funzione(const Risultato &r, int riga)                                                           \
+#define TAVRIN_DA_RIGA(Tipo, Sorgente, funzione, nomeTabella, CAMPI)                                      \
+    Tipo funzione(const Sorgente &r, int riga)                                                            \
     {                                                                                                     \
         Tipo x;                                                                                           \
         const QString tabella = QStringLiteral(nomeTabella);                                              \
         CAMPI(TAVRIN_LEGGI)                                                                               \
         return x;                                                                                         \
     }
-TAVRIN_DA_RIGA(TestataPartita, testataDaRiga, "partcapo", TAVRIN_CAMPI_PARTCAPO)
-TAVRIN_DA_RIGA(RigaPartita, rigaDaRiga, "partmovi", TAVRIN_CAMPI_PARTMOVI)
+TAVRIN_DA_RIGA(TestataPartita, Risultato, testataDaRiga, "partcapo", TAVRIN_CAMPI_PARTCAPO)
+TAVRIN_DA_RIGA(RigaPartita, Risultato, rigaDaRiga, "partmovi", TAVRIN_CAMPI_PARTMOVI)
+TAVRIN_DA_RIGA(TestataPartita, CursoreVista, testataDaRiga, "partcapo", TAVRIN_CAMPI_PARTCAPO)
+TAVRIN_DA_RIGA(RigaPartita, CursoreVista, rigaDaRiga, "partmovi", TAVRIN_CAMPI_PARTMOVI)
 #undef TAVRIN_DA_RIGA
 #undef TAVRIN_LEGGI
+
+#define TAVRIN_SCRIVI(tipo, nome) ok = c.imposta(riga, QStringLiteral(#nome), QVariant::fromValue(x.nome)) && ok;
+bool impostaRiga(CursoreVista &c, int riga, const TestataPartita &x)
+{
+    if (riga < 0 || riga >= c.righe())
+        return false;
+    bool ok = true;
+    TAVRIN_CAMPI_PARTCAPO(TAVRIN_SCRIVI)
+    return ok;
+}
+bool impostaRiga(CursoreVista &c, int riga, const RigaPartita &x)
+{
+    if (riga < 0 || riga >= c.righe())
+        return false;
+    bool ok = true;
+    TAVRIN_CAMPI_PARTMOVI(TAVRIN_SCRIVI)
+    return ok;
+}
+#undef TAVRIN_SCRIVI
 
 #define TAVRIN_VALORE(tipo, nome) << QVariant::fromValue(x.nome)
 QVariantList valoriTestata(const TestataPartita &x) { return QVariantList() TAVRIN_CAMPI_PARTCAPO(TAVRIN_VALORE); }

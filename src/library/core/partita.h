@@ -15,6 +15,7 @@
 
 namespace tavrin {
 
+class CursoreVista;
 class Risultato;
 class database_link;
 
@@ -181,6 +182,12 @@ const QStringList &campiPartmovi();
 // with its table ("partcapo.numreg") in the result.
 TestataPartita testataDaRiga(const Risultato &r, int riga);
 RigaPartita rigaDaRiga(const Risultato &r, int riga);
+// The same from a row of a record cursor's view (W_PCAPO; W_PMOVI or W_CNTLPMOV), and back: every
+// field of the record written into the row (the view's buffer; the record cursor saves it).
+TestataPartita testataDaRiga(const CursoreVista &c, int riga);
+RigaPartita rigaDaRiga(const CursoreVista &c, int riga);
+bool impostaRiga(CursoreVista &c, int riga, const TestataPartita &t);
+bool impostaRiga(CursoreVista &c, int riga, const RigaPartita &r);
 // The values of the fields, in the tables' order, as C++ values (QDate, bool, ...).
 QVariantList valoriTestata(const TestataPartita &t);
 QVariantList valoriRiga(const RigaPartita &r);

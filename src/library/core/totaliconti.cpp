@@ -102,6 +102,26 @@ void OperaSuiTotali(ImportiConteser &r, double importo, const QString &lato, con
 QString rigaGruppo(const QString &conto) { return conto.left(1) + QStringLiteral("00000"); }
 QString rigaConto(const QString &conto) { return conto.left(3) + QStringLiteral("000"); }
 
+RigaPosting postingDiRiga(const TestataPartita &testata, const RigaPartita &riga, const QString &segno)
+{
+    RigaPosting p;
+    p.importo = riga.importo;
+    p.lato = riga.dareavere;
+    p.conto = riga.idConto();
+    p.segno = segno;
+    p.saldato = testata.saldatoPerCassa() || testata.tipo;
+    p.pagamento = testata.tipo;
+    p.apertura = testata.diapertura;
+    p.classe = GetCodClasseCompe(p.conto, &p.gestcassa);
+    return p;
+}
+
+void VariazioniTotali::Contipartita(const Partita &partita, const QString &segno)
+{
+    for (const RigaPartita &r : partita.righe)
+        Contipartita(postingDiRiga(partita.testata, r, segno));
+}
+
 void VariazioniTotali::Contipartita(const RigaPosting &riga)
 {
     const int modo = modoBase(qualecont(), riga.classe, riga.gestcassa, riga.apertura, riga.pagamento);

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/core/sc_conteser.h"
+#include "library/core/partita.h"
 
 #include <QDate>
 #include <QString>
@@ -72,9 +73,19 @@ struct RigaPosting {
     bool gestcassa = false; // the balance-sheet account takes part in the cash basis
 };
 
+// A stored line as the journal posts it: settled for a movement, a document settled at
+// registration and a payment entry (payment, collection and bank-advance entries post as settled
+// payment entries); the opening flag of the header; the class and cash flag of the account as
+// GetCodClasseCompe gives them.
+RigaPosting postingDiRiga(const TestataPartita &testata, const RigaPartita &riga, const QString &segno);
+
 // The signed amounts that one user action adds to the totals, per chart row, gathered in memory.
+// A stored entry being changed is taken out as stored (segno "-") and put back as it is now ("+")
+// in the same action, so an unchanged entry changes nothing.
 class VariazioniTotali {
 public:
+    // Posts every line of the entry (postingDiRiga).
+    void Contipartita(const Partita &partita, const QString &segno);
     // Posts the line to its group, account and sub-account rows, in that order.
     void Contipartita(const RigaPosting &riga);
     void Contipartita(double importo, const QString &lato, const QString &conto, const QString &segno, bool saldato,

@@ -280,3 +280,45 @@ TEST(TotaliConti, PatrimonialeEdEconomico)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TotaliConti, PartitaIntera)
+{
+    LibroProva libro(0);
+    ASSERT_TRUE(libro.valido());
+    // An unsettled sales invoice: the customer on both bases, the fees and the VAT on accrual.
+    Partita fattura;
+    fattura.testata = libro.testata(1, QDate(2012, 4, 1), SETTORE_VENDITE, CODSPESA_FATTURA);
+    fattura.righe << LibroProva::riga(QStringLiteral("102001"), QStringLiteral("D"), 122)
+                  << LibroProva::riga(QStringLiteral("401001"), QStringLiteral("A"), 100, QStringLiteral("22"))
+                  << LibroProva::riga(QStringLiteral("201003"), QStringLiteral("A"), 22, QStringLiteral("22"));
+    VariazioniTotali v;
+    v.Contipartita(fattura, QStringLiteral("+"));
+    EXPECT_DOUBLE_EQ(v.importi(QStringLiteral("102001")).darecassa, 122);
+    EXPECT_DOUBLE_EQ(v.importi(QStringLiteral("401001")).averecompe, 100);
+    EXPECT_DOUBLE_EQ(v.importi(QStringLiteral("401001")).averecassa, 0);
+    EXPECT_DOUBLE_EQ(v.importi(QStringLiteral("200000")).totcompe, -22);
+    // Its collection posts the fees to cash only, as a settled payment entry.
+    Partita incasso = fattura;
+    incasso.testata.tipo = true;
+    const RigaPosting p = postingDiRiga(incasso.testata, incasso.righe[1], QStringLiteral("+"));
+    EXPECT_TRUE(p.saldato);
+    EXPECT_TRUE(p.pagamento);
+    EXPECT_EQ(p.classe, QStringLiteral("R"));
+    EXPECT_EQ(p.conto, QStringLiteral("401001"));
+    VariazioniTotali c;
+    c.Contipartita(incasso, QStringLiteral("+"));
+    EXPECT_DOUBLE_EQ(c.importi(QStringLiteral("401001")).averecassa, 100);
+    EXPECT_DOUBLE_EQ(c.importi(QStringLiteral("401001")).averecompe, 0);
+    // An unchanged entry taken out as stored and put back as it is changes nothing.
+    VariazioniTotali risalvata;
+    risalvata.Contipartita(fattura, QStringLiteral("-"));
+    risalvata.Contipartita(fattura, QStringLiteral("+"));
+    EXPECT_TRUE(risalvata.vuota());
+    registraVariazioni(v);
+    EXPECT_DOUBLE_EQ(libro.totale(QStringLiteral("400000"), QStringLiteral("totcompe")), -100);
+    EXPECT_DOUBLE_EQ(libro.totale(QStringLiteral("100000"), QStringLiteral("totcassa")), 122);
+}
+
+} // namespace
