@@ -331,3 +331,67 @@ TEST(CondizioneInElenco, SuPostgreSQL)
 }
 
 } // namespace
+
+namespace {
+
+// The same queries on a client-server company.
+TEST(QueryPartitePostgres, ListaProtocolloRigheEPrimaNota)
+{
+    DatabasePostgresProva pg;
+    ASSERT_TRUE(pg.valido()) << qPrintable(pg.errore());
+    auto link = pg.apriConAzienda(2, 2012);
+    ASSERT_TRUE(link && link->aperto());
+    database_link *primaLink = odbzelnor;
+    datigen *primiDati = odatigen;
+    odbzelnor = link.get();
+    datigen dati;
+    odatigen = &dati;
+    struct Ripristino {
+        database_link *l;
+        datigen *d;
+        ~Ripristino()
+        {
+            odbzelnor = l;
+            odatigen = d;
+        }
+    } ripristino{primaLink, primiDati};
+    dati.caricadatigen();
+    dati.puntaesercizio(2012);
+    ASSERT_TRUE(link->eseguicomando(QStringLiteral("INSERT INTO czelnor.pconti (id, classe, gruppo, conto, sotto, cassabanca) "
+                                                   "VALUES ('101002', 'A', 1, 1, 2, 1), ('201001', 'P', 2, 1, 1, 0)")));
+    struct Voce {
+        int numreg, protocollo, codspesa;
+        const char *codocum, *codpartita;
+    } voci[] = {{1, 1, 2, "100", ""}, {2, 2, 1, "2", " FC"}, {3, 3, 3, "10", ""}, {4, 0, 2, "7", "CHIUCOM1"}};
+    int idm = 1;
+    for (const Voce &v : voci) {
+        ASSERT_TRUE(link->eseguicomando(QStringLiteral("INSERT INTO czelnor.partcapo (numreg, datareg, settore, codspesa, "
+                                                       "protocollo, codocum, codpartita, valuta) VALUES (?, ?, 1, ?, ?, ?, ?, 2)"),
+                                        {v.numreg, QStringLiteral("2012-03-0%1").arg(v.numreg), v.codspesa, v.protocollo,
+                                         QString::fromLatin1(v.codocum), QString::fromLatin1(v.codpartita)}));
+        for (const char *conto : {"101002", "201001"})
+            ASSERT_TRUE(link->eseguicomando(QStringLiteral("INSERT INTO czelnor.partmovi (id_movi, numreg_id, dareavere, "
+                                                           "importo, contoalfa) VALUES (?, ?, ?, 10, ?)"),
+                                            {idm++, v.numreg, conto[0] == '1' ? QStringLiteral("D") : QStringLiteral("A"),
+                                             QString::fromLatin1(conto)}));
+    }
+    std::unique_ptr<Risultato> r;
+    Condizione c(QStringLiteral("partcapo.settore = ?"), {1});
+    bool mista = true;
+    ASSERT_EQ(ListaPartite(r, c, {}, mista, 1), 3);  // the accrual closing is left out in kind 2
+    EXPECT_FALSE(mista);
+    EXPECT_EQ(r->valore(0, QStringLiteral("numfat")).toInt(), 2);
+    EXPECT_EQ(r->valore(2, QStringLiteral("numfat")).toInt(), 100);
+    auto righe = ListaCompletaPartite(r.get(), QStringLiteral("partcapo.datareg"));
+    ASSERT_TRUE(righe);
+    EXPECT_EQ(righe->righe(), 6);
+    auto cassa = Primanota(*r);
+    ASSERT_TRUE(cassa);
+    EXPECT_EQ(cassa->righe(), 3);  // one bank line per entry
+    EXPECT_EQ(cassa->valore(0, QStringLiteral("contoalfa")).toString(), QStringLiteral("101002"));
+    RisponditoreScriptato risposte;
+    risposte.poi(QStringLiteral("S"), QStringLiteral("Protocollo acquisti in corretta sequenza."));
+    EXPECT_TRUE(ControlloProtocolloAcquisti());
+}
+
+} // namespace
