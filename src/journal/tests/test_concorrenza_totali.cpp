@@ -1,6 +1,7 @@
 // Two workstations, as separate processes, store entries that post to the same accounts at the
 // same time: every entry is stored once and the running totals equal the sums of the stored
-// lines, on SQLite and on PostgreSQL.
+// lines; they take purchase protocols of one year at once: no number is taken twice. On SQLite
+// and on PostgreSQL.
 #include "frame/core/database_link.h"
 #include "testsupport/aziendamotore.h"
 
@@ -45,25 +46,34 @@ protected:
     AziendaSuMotore azienda;
 };
 
-TEST_P(ConcorrenzaTotali, DuePostazioniSulloStessoContoNonPerdonoNulla)
+// Runs the workstations at once and answers the lines each printed.
+std::vector<QStringList> lancia(const QStringList &base, const char *modo)
 {
     std::vector<std::unique_ptr<QProcess>> processi;
     for (int i = 0; i < postazioni; ++i) {
         auto p = std::make_unique<QProcess>();
         p->setProgram(QStringLiteral(TAVRIN_POSTAZIONE_TOTALI));
-        p->setArguments(azienda.argomenti + QStringList{QString::number(7 + i), QString::number(giri)});
+        p->setArguments(base + QStringList{QString::fromLatin1(modo), QString::number(7 + i), QString::number(giri)});
         p->setProcessChannelMode(QProcess::SeparateChannels);
         p->start();
         processi.push_back(std::move(p));
     }
-    std::set<qint64> numeri;
-    qint64 centesimi = 0;
+    std::vector<QStringList> uscite;
     for (auto &p : processi) {
-        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_TRUE(p->waitForFinished(300000));
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        const QStringList righe = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        EXPECT_EQ(righe.size(), giri);
+        uscite.push_back(QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts));
+        EXPECT_EQ(uscite.back().size(), giri);
+    }
+    return uscite;
+}
+
+TEST_P(ConcorrenzaTotali, DuePostazioniSulloStessoContoNonPerdonoNulla)
+{
+    std::set<qint64> numeri;
+    qint64 centesimi = 0;
+    for (const QStringList &righe : lancia(azienda.argomenti, "--partite")) {
         for (const QString &r : righe) {
             const QStringList c = r.split(u' ');
             ASSERT_EQ(c.size(), 2);
@@ -89,6 +99,18 @@ TEST_P(ConcorrenzaTotali, DuePostazioniSulloStessoContoNonPerdonoNulla)
                                 {QString::fromLatin1(a.voce)});
         EXPECT_EQ(qRound64(v * 100), qRound64(a.segno * double(centesimi))) << a.voce << " " << a.colonna;
     }
+}
+
+TEST_P(ConcorrenzaTotali, ProtocolliPresiUnaVolta)
+{
+    std::set<int> presi;
+    for (const QStringList &righe : lancia(azienda.argomenti, "--protocolli"))
+        for (const QString &r : righe)
+            EXPECT_TRUE(presi.insert(r.toInt()).second) << qPrintable(r);
+    ASSERT_EQ(int(presi.size()), postazioni * giri);
+    EXPECT_EQ(*presi.begin(), 1);
+    EXPECT_EQ(*presi.rbegin(), postazioni * giri);
+    EXPECT_EQ(valore(QStringLiteral("SELECT ctprotacq FROM czelnor.eserc WHERE id_anno = 2012")), double(postazioni * giri));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaTotali, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),

@@ -1,13 +1,17 @@
-// A workstation for the concurrency test of the journal's postings: stores entries of two lines
-// (cash debit, fees credit) on a shared company database, each with its totals added in the
-// entry's own transaction, and prints "numreg centesimi" for every entry committed.
+// A workstation for the concurrency tests of the journal's postings, on a shared company database:
 //
-//   postazione_totali (--sqlite FILE | --pg SERVICE) SEME GIRI
+//   postazione_totali (--sqlite FILE | --pg SERVICE) (--partite | --protocolli) SEME GIRI
+//
+// --partite:    stores entries of two lines (cash debit, fees credit), each with its totals added
+//               in the entry's own transaction; prints "numreg centesimi" for every entry committed.
+// --protocolli: takes the next purchase protocol of 2012 in a transaction of its own (the year's
+//               row read for update, advanced, stored); prints every protocol committed.
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
 #include "journal/core/archiviopartite.h"
+#include "ledger/core/esercizio.h"
 #include "library/core/totaliconti.h"
 #include "testsupport/postazioneprocesso.h"
 
@@ -54,13 +58,25 @@ bool registra(database_link &link, int numreg, int primaRiga, double importo)
     return t.aperta() && scriviPartita(t, p) && totali.registra(t, 2012) && t.commit();
 }
 
+// The next purchase protocol, taken in its own transaction; 0 when it was not committed.
+int protocollo(database_link &link)
+{
+    Transazione t(link);
+    auto anno = leggiEsercizioPerAggiornare(t, 2012);
+    if (!anno.ok || !anno.esercizio)
+        return 0;
+    Esercizio e = *anno.esercizio;
+    ++e.ctprotacq;
+    return scriviEsercizio(t, e) && t.commit() ? e.ctprotacq : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 5)
+    if (a.size() != 6)
         return 2;
     auto link = test::apriPostazione(a[1], a[2]);
     if (!link)
@@ -70,11 +86,21 @@ int main(int argc, char **argv)
     odatigen = dati.get();
     odatigen->caricadatigen();
     odatigen->puntaesercizio(2012);
-    QRandomGenerator caso(a[3].toUInt());
-    const int giri = a[4].toInt();
+    QRandomGenerator caso(a[4].toUInt());
+    const int giri = a[5].toInt();
     QTextStream out(stdout);
     int esito = 0;
-    for (int i = 0; i < giri && esito == 0; ++i) {
+    const bool protocolli = a[3] == QLatin1String("--protocolli");
+    for (int i = 0; protocolli && i < giri && esito == 0; ++i) {
+        int numero = 0;
+        for (int prova = 0; prova < 20 && numero == 0; ++prova)
+            numero = protocollo(*link);
+        if (numero == 0)
+            esito = 5;
+        else
+            out << numero << '\n';
+    }
+    for (int i = 0; !protocolli && i < giri && esito == 0; ++i) {
         const int numreg = ocursorid->nuovoid(QStringLiteral("partcapo"));
         const int primaRiga = ocursorid->nuovoid(QStringLiteral("partmovi"), 2);
         if (numreg <= 0 || primaRiga <= 0) {
