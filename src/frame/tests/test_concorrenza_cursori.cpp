@@ -4,6 +4,7 @@
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
 #include "frame/core/database_link.h"
+#include "testsupport/aziendamotore.h"
 #include "testsupport/databaseprova.h"
 
 #include <QProcess>
@@ -20,11 +21,6 @@ using namespace tavrin::test;
 namespace {
 
 constexpr int processi = 8;
-
-struct Azienda {
-    QStringList argomenti;  // how a workstation reaches the database
-    std::unique_ptr<database_link> link;
-};
 
 // Runs the workstations at once and answers the lines each printed.
 std::vector<QStringList> lancia(const QStringList &base, const char *modo, int giri)
@@ -52,37 +48,16 @@ class Concorrenza : public ::testing::TestWithParam<Motore> {
 protected:
     void SetUp() override
     {
-        registraSchema();
-        registraViste();
-        if (GetParam() == Motore::SQLite) {
-            ASSERT_TRUE(cartella.isValid());
-            ASSERT_TRUE(creaAziendaSQLite(cartella.path(), 2, 2012));
-            const QString file = cartella.filePath(FILE_AZIENDA);
-            azienda.link = apriAziendaSQLite(file);
-            azienda.argomenti = {QStringLiteral("--sqlite"), file};
-        } else {
-            pg = std::make_unique<DatabasePostgresProva>();
-            ASSERT_TRUE(pg->valido()) << qPrintable(pg->errore());
-            azienda.link = pg->apriConAzienda();
-            azienda.argomenti = {QStringLiteral("--pg"), pg->servizio()};
-        }
-        ASSERT_TRUE(azienda.link->aperto());
-        ASSERT_TRUE(impostaContatore(azienda.link->connessioneSql(), QStringLiteral("partmovi"), 1));
-        ASSERT_TRUE(impostaContatore(azienda.link->connessioneSql(), QStringLiteral("conteser"), 1));
-    }
-    void TearDown() override
-    {
-        azienda.link.reset();
-        pg.reset();
+        ASSERT_TRUE(azienda.apri(GetParam())) << qPrintable(azienda.errore);
+        ASSERT_TRUE(impostaContatore(azienda.link().connessioneSql(), QStringLiteral("partmovi"), 1));
+        ASSERT_TRUE(impostaContatore(azienda.link().connessioneSql(), QStringLiteral("conteser"), 1));
     }
     QVariant leggi(const QString &sql, const QVariantList &valori = {})
     {
-        return leggiValore(azienda.link->connessioneSql(), sql, valori);
+        return leggiValore(azienda.link().connessioneSql(), sql, valori);
     }
 
-    QTemporaryDir cartella;
-    std::unique_ptr<DatabasePostgresProva> pg;
-    Azienda azienda;
+    AziendaSuMotore azienda;
 };
 
 TEST_P(Concorrenza, BlocchiDiIdDisgiuntiCheCopronoIlContatore)
@@ -112,7 +87,7 @@ TEST_P(Concorrenza, BlocchiDiIdDisgiuntiCheCopronoIlContatore)
 TEST_P(Concorrenza, ImportiRelativiSommatiAlCentesimo)
 {
     // Two of the five rows exist; the other three are created by whoever posts first.
-    ASSERT_TRUE(azienda.link->eseguicomando(QStringLiteral(
+    ASSERT_TRUE(azienda.link().eseguicomando(QStringLiteral(
         "INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc, darecompe, totcompe) VALUES "
         "(1000, 2012, '101000', 0, 0), (1001, 2012, '101001', 12.34, 12.34)")));
     std::map<int, qint64> attesi{{0, 0}, {1, 1234}, {2, 0}, {3, 0}, {4, 0}};

@@ -13,6 +13,7 @@
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
 #include "frame/core/database_link.h"
+#include "testsupport/postazioneprocesso.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -26,16 +27,8 @@ int main(int argc, char **argv)
     const QStringList a = app.arguments();
     if (a.size() != 6)
         return 2;
-    // The message texts, so that every question gets its default answer (retry when busy).
-    QString errore;
-    if (!caricastringhe(QStringLiteral(TAVRIN_SOURCE_SHARE "/stringhe.tsv"), errore))
-        return 2;
-    registraSchema();
-    registraViste();
-    auto link = std::make_unique<database_link>();
-    const bool pg = a[1] == QLatin1String("--pg");
-    if (!link->connettidatabase(pg ? QString() : a[2], false, pg, pg ? a[2] : QString()) ||
-        !creaOcursorid(link.get()))
+    auto link = test::apriPostazione(a[1], a[2]);
+    if (!link)
         return 3;
     QRandomGenerator caso(a[4].toUInt());
     const int giri = a[5].toInt();

@@ -1,0 +1,92 @@
+#include "journal/core/archiviopartite.h"
+#include "frame/core/database_link.h"
+#include "frame/core/defschema.h"
+#include "frame/core/transazione.h"
+
+namespace tavrin {
+
+namespace {
+
+// The values normalised as the table stores them (texts cut and trimmed, amounts rounded).
+QVariantList normalizzati(const QString &nomeTabella, const QStringList &campi, const QVariantList &valori)
+{
+    const DefTabella *tabella = RegistroSchema::istanza().tabella(nomeTabella);
+    QVariantList out;
+    for (int i = 0; i < campi.size(); ++i) {
+        const DefCampo *campo = tabella ? tabella->campo(campi.at(i)) : nullptr;
+        out << (campo ? normalizzaScrittura(*campo, valori.at(i)) : database_link::valoreParametro(valori.at(i)));
+    }
+    return out;
+}
+
+// INSERT of every field, or UPDATE of every field but the key (the first field) by the key.
+bool scriviRiga(database_link &link, const QString &tabella, const QStringList &campi, const QVariantList &valori)
+{
+    const QVariantList v = normalizzati(tabella, campi, valori);
+    const QString nome = link.schema() + QLatin1Char('.') + tabella;
+    QStringList assegna;
+    for (int i = 1; i < campi.size(); ++i)
+        assegna << campi.at(i) + QStringLiteral(" = ?");
+    QVariantList parametri = v.mid(1);
+    parametri << v.at(0);
+    int righe = 0;
+    if (!link.eseguicomando(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(nome, assegna.join(QStringLiteral(", ")), campi.at(0)),
+                            parametri, &righe))
+        return false;
+    if (righe > 0)
+        return true;
+    QStringList segni;
+    for (int i = 0; i < campi.size(); ++i)
+        segni << QStringLiteral("?");
+    return link.eseguicomando(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(nome, campi.join(QStringLiteral(", ")), segni.join(QStringLiteral(", "))),
+                              v);
+}
+
+} // namespace
+
+bool scriviPartita(Transazione &t, Partita &partita)
+{
+    if (!t.aperta())
+        return false;
+    TestataPartita &testa = partita.testata;
+    if (testa.numreg <= 0)
+        return false;
+    for (const RigaPartita &r : partita.righe)
+        if (r.id_movi <= 0)
+            return false;
+    database_link &link = t.link();
+    if (!scriviRiga(link, QStringLiteral("partcapo"), campiPartcapo(), valoriTestata(testa)))
+        return false;
+    // The stored lines that are no longer part of the entry.
+    QStringList segni;
+    QVariantList parametri{testa.numreg};
+    for (const RigaPartita &r : partita.righe) {
+        segni << QStringLiteral("?");
+        parametri << r.id_movi;
+    }
+    QString sql = QStringLiteral("DELETE FROM %1.partmovi WHERE numreg_id = ?").arg(link.schema());
+    if (!segni.isEmpty())
+        sql += QStringLiteral(" AND id_movi NOT IN (%1)").arg(segni.join(QStringLiteral(", ")));
+    if (!link.eseguicomando(sql, parametri))
+        return false;
+    for (RigaPartita &r : partita.righe) {
+        r.numreg_id = testa.numreg;
+        r.datareg = testa.datareg;
+        r.contoalfa = r.idConto();
+        if (!scriviRiga(link, QStringLiteral("partmovi"), campiPartmovi(), valoriRiga(r)))
+            return false;
+    }
+    return true;
+}
+
+bool eliminaPartita(Transazione &t, int numreg)
+{
+    if (!t.aperta())
+        return false;
+    database_link &link = t.link();
+    return link.eseguicomando(QStringLiteral("DELETE FROM %1.partmovi WHERE numreg_id = ?").arg(link.schema()), {numreg}) &&
+           link.eseguicomando(QStringLiteral("DELETE FROM %1.partcapo WHERE numreg = ?").arg(link.schema()), {numreg});
+}
+
+} // namespace tavrin

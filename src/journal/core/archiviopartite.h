@@ -1,0 +1,26 @@
+#pragma once
+#include "library/core/partita.h"
+
+#include <optional>
+
+// The journal entry record in the tables: an entry's header and lines written as they stand in
+// the caller's transaction. Numbering, counters, totals and checks belong to the entry engine
+// that builds on it; this layer only stores and removes what it is given.
+
+namespace tavrin {
+
+class Transazione;
+
+// Stores the entry in the caller's open transaction: the header by `numreg` (inserted when the
+// number has no row yet, else every field updated) and the lines replaced: the stored lines of
+// the entry that are not among the given ones are deleted, the given ones inserted or updated by
+// `id_movi`. Every line takes the header's `numreg` and `datareg` and its `contoalfa` from its
+// three numbers. Values are normalised as the tables store them. The header's `numreg` and every
+// line's `id_movi` must be above 0; false (nothing shown, the error recorded) otherwise or when
+// the engine refused; the caller's guard then rolls everything back.
+bool scriviPartita(Transazione &t, Partita &partita);
+
+// Deletes the entry's header and lines in the caller's open transaction; false on failure.
+bool eliminaPartita(Transazione &t, int numreg);
+
+} // namespace tavrin

@@ -1,0 +1,109 @@
+#include "ledger/core/esercizio.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/defschema.h"
+#include "frame/core/risultato.h"
+#include "library/core/valoricampo.h"
+#include "frame/core/transazione.h"
+
+namespace tavrin {
+
+namespace {
+
+LetturaEsercizio leggi(database_link &link, int anno, bool perAggiornare)
+{
+    QString sql = QStringLiteral("SELECT * FROM %1.eserc WHERE id_anno = ?").arg(link.schema());
+    // SQLite holds the write lock of BEGIN IMMEDIATE already; PostgreSQL locks the row.
+    if (perAggiornare && link.motore() == Motore::PostgreSQL)
+        sql += QStringLiteral(" FOR UPDATE");
+    LetturaEsercizio esito;
+    const auto r = link.eseguiquery2(sql, {anno});
+    if (!r)
+        return esito;
+    esito.ok = true;
+    if (r->righe() > 0)
+        esito.esercizio = esercizioDaRiga(*r, 0);
+    return esito;
+}
+
+} // namespace
+
+int valutaEsercizio(int anno, int valuta) { return anno >= 2002 ? 2 : valuta; }
+
+Esercizio nuovoEsercizio(int anno, int natura, int valuta)
+{
+    Esercizio e;
+    e.id_anno = anno;
+    e.natura = natura;
+    e.n2fnonstd = QStringLiteral("B");
+    e.valutaeser = valutaEsercizio(anno, valuta);
+    return e;
+}
+
+const QStringList &campiEserc()
+{
+#define TAVRIN_NOME(tipo, nome) QStringLiteral(#nome),
+    static const QStringList campi{TAVRIN_CAMPI_ESERC(TAVRIN_NOME)};
+#undef TAVRIN_NOME
+    return campi;
+}
+
+Esercizio esercizioDaRiga(const Risultato &r, int riga)
+{
+    Esercizio e;
+#define TAVRIN_LEGGI(tipo, nome)                                                                          \
+    if (const int c = r.indiceColonna(QStringLiteral(#nome)); c >= 0)                                     \
+        e.nome = comeValore<tipo>(r.valore(riga, c));
+    TAVRIN_CAMPI_ESERC(TAVRIN_LEGGI)
+#undef TAVRIN_LEGGI
+    return e;
+}
+
+QVariantList valoriEsercizio(const Esercizio &x)
+{
+#define TAVRIN_VALORE(tipo, nome) << QVariant::fromValue(x.nome)
+    return QVariantList() TAVRIN_CAMPI_ESERC(TAVRIN_VALORE);
+#undef TAVRIN_VALORE
+}
+
+LetturaEsercizio leggiEsercizio(database_link &link, int anno) { return leggi(link, anno, false); }
+
+LetturaEsercizio leggiEsercizioPerAggiornare(Transazione &t, int anno)
+{
+    if (!t.aperta())
+        return {};
+    return leggi(t.link(), anno, true);
+}
+
+bool scriviEsercizio(Transazione &t, const Esercizio &e)
+{
+    if (!t.aperta())
+        return false;
+    const DefTabella *tabella = RegistroSchema::istanza().tabella(QStringLiteral("eserc"));
+    const QStringList &campi = campiEserc();
+    const QVariantList valori = valoriEsercizio(e);
+    QStringList assegna;
+    QVariantList parametri;
+    for (int i = 1; i < campi.size(); ++i) {  // every field but the key
+        assegna << campi.at(i) + QStringLiteral(" = ?");
+        const DefCampo *campo = tabella ? tabella->campo(campi.at(i)) : nullptr;
+        parametri << (campo ? normalizzaScrittura(*campo, valori.at(i)) : database_link::valoreParametro(valori.at(i)));
+    }
+    parametri << e.id_anno;
+    int righe = 0;
+    database_link &link = t.link();
+    if (!link.eseguicomando(QStringLiteral("UPDATE %1.eserc SET %2 WHERE id_anno = ?")
+                                .arg(link.schema(), assegna.join(QStringLiteral(", "))),
+                            parametri, &righe))
+        return false;
+    return righe == 1;
+}
+
+std::optional<Esercizio> esercizioCorrente()
+{
+    if (!odatigen || odatigen->datiesercizio.righe() == 0)
+        return std::nullopt;
+    return esercizioDaRiga(odatigen->datiesercizio, 0);
+}
+
+} // namespace tavrin

@@ -1,0 +1,305 @@
+#include "library/core/totaliconti.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/globali.h"
+#include "frame/core/risultato.h"
+#include "frame/core/transazione.h"
+#include "library/core/conti.h"
+#include "library/core/tipocontabilita.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace tavrin {
+
+namespace {
+
+const char *const COLONNE[] = {"totcassa", "totcompe", "darecassa", "darecompe", "averecassa", "averecompe"};
+
+double *campo(ImportiConteser &r, int i)
+{
+    double *campi[] = {&r.totcassa, &r.totcompe, &r.darecassa, &r.darecompe, &r.averecassa, &r.averecompe};
+    return campi[i];
+}
+
+bool nonZero(const ImportiConteser &r)
+{
+    return r.totcassa != 0 || r.totcompe != 0 || r.darecassa != 0 || r.darecompe != 0 || r.averecassa != 0 ||
+           r.averecompe != 0;
+}
+
+// The three rows that a posting on the account reaches, in posting order.
+QStringList righePosting(const QString &conto)
+{
+    const QString c = conto.trimmed();
+    return {rigaGruppo(c), rigaConto(c), c};
+}
+
+int annoCorrente() { return odatigen ? odatigen->esercur : 0; }
+
+void limitiAnno(QDate &inizio, QDate &fine)
+{
+    if (!inizio.isValid() && odatigen)
+        inizio = odatigen->esercinit;
+    if (!fine.isValid() && odatigen)
+        fine = odatigen->esercend;
+}
+
+bool fuoriAnno(const QDate &data, const QDate &inizio, const QDate &fine)
+{
+    return data < inizio || data > fine;
+}
+
+} // namespace
+
+int modoBase(int qualecont, const QString &classe, bool gestcassa, int apertura, bool pagamento)
+{
+    if (!saldiCassa(qualecont))
+        return MODO_COMPETENZA;
+    int modo = MODO_ENTRAMBE;
+    if (classe == QLatin1String("R") || classe == QLatin1String("C") || gestcassa || apertura > 0) {
+        modo = MODO_DOCUMENTO;
+        if (apertura == APERTURA_CASSA)
+            modo = MODO_CASSA;
+        else if (apertura == APERTURA_COMPETENZA)
+            modo = MODO_COMPETENZA;
+    }
+    if (pagamento && modo == MODO_DOCUMENTO)
+        modo = MODO_CASSA;
+    return modo;
+}
+
+void OperaSuiTotali(ImportiConteser &r, double importo, const QString &lato, const QString &segno, bool saldato,
+                    int modo, int apertura)
+{
+    const double v = segno == QLatin1String("-") ? -importo : importo;
+    const bool dare = lato == QLatin1String("D");
+    double &compe = dare ? r.darecompe : r.averecompe;
+    double &cassa = dare ? r.darecassa : r.averecassa;
+    switch (modo) {
+    case MODO_COMPETENZA:
+        compe += v;
+        break;
+    case MODO_CASSA:
+        cassa += v;
+        break;
+    case MODO_DOCUMENTO:
+        compe += v;
+        if (saldato || apertura != APERTURA_NO)
+            cassa += v;
+        break;
+    case MODO_ENTRAMBE:
+        compe += v;
+        cassa += v;
+        break;
+    default:
+        break;
+    }
+    r.totcompe = r.darecompe - r.averecompe;
+    r.totcassa = r.darecassa - r.averecassa;
+}
+
+QString rigaGruppo(const QString &conto) { return conto.left(1) + QStringLiteral("00000"); }
+QString rigaConto(const QString &conto) { return conto.left(3) + QStringLiteral("000"); }
+
+RigaPosting postingDiRiga(const TestataPartita &testata, const RigaPartita &riga, const QString &segno)
+{
+    RigaPosting p;
+    p.importo = riga.importo;
+    p.lato = riga.dareavere;
+    p.conto = riga.idConto();
+    p.segno = segno;
+    p.saldato = testata.saldatoPerCassa() || testata.tipo;
+    p.pagamento = testata.tipo;
+    p.apertura = testata.diapertura;
+    p.classe = GetCodClasseCompe(p.conto, &p.gestcassa);
+    return p;
+}
+
+void VariazioniTotali::Contipartita(const Partita &partita, const QString &segno)
+{
+    for (const RigaPartita &r : partita.righe)
+        Contipartita(postingDiRiga(partita.testata, r, segno));
+}
+
+void VariazioniTotali::Contipartita(const RigaPosting &riga)
+{
+    const int modo = modoBase(qualecont(), riga.classe, riga.gestcassa, riga.apertura, riga.pagamento);
+    for (const QString &voce : righePosting(riga.conto))
+        OperaSuiTotali(righe_[voce], riga.importo, riga.lato, riga.segno, riga.saldato, modo, riga.apertura);
+}
+
+void VariazioniTotali::Contipartita(double importo, const QString &lato, const QString &conto, const QString &segno,
+                                    bool saldato, bool pagamento, int apertura, const QString &classe, bool gestcassa)
+{
+    Contipartita(RigaPosting{importo, lato, conto, segno, saldato, pagamento, apertura, classe, gestcassa});
+}
+
+ImportiConteser VariazioniTotali::importi(const QString &vocepianoc) const
+{
+    const auto it = righe_.find(vocepianoc);
+    return it == righe_.end() ? ImportiConteser{} : it->second;
+}
+
+bool VariazioniTotali::vuota() const
+{
+    for (const auto &[voce, importi] : righe_)
+        if (nonZero(importi))
+            return false;
+    return true;
+}
+
+bool VariazioniTotali::registra(Transazione &t, int anno) const
+{
+    if (!t.aperta())
+        return false;
+    database_link &link = t.link();
+    QStringList voci;
+    for (const auto &[voce, importi] : righe_)
+        if (nonZero(importi))
+            voci << voce;
+    // The rows the year has, read inside the transaction: a failed read stops the posting.
+    QSet<QString> esistenti;
+    constexpr int blocco = 400;
+    for (int da = 0; da < voci.size(); da += blocco) {
+        const QStringList parte = voci.mid(da, blocco);
+        QStringList segni;
+        QVariantList valori{anno};
+        for (const QString &v : parte) {
+            segni << QStringLiteral("?");
+            valori << v;
+        }
+        const auto r = link.eseguiquery2(QStringLiteral("SELECT vocepianoc FROM %1.conteser WHERE id_anno = ? AND "
+                                                        "vocepianoc IN (%2)")
+                                             .arg(link.schema(), segni.join(QStringLiteral(", "))),
+                                         valori);
+        if (!r)
+            return false;
+        for (int i = 0; i < r->righe(); ++i)
+            esistenti.insert(r->testo(i, 0).trimmed());
+    }
+    sc_conteser totali;
+    totali.Init(&link, nullptr);
+    for (const QString &voce : voci) {  // in id order: the map's
+        if (!esistenti.contains(voce))
+            continue;
+        if (!totali.aggiungiimporti(anno, voce, righe_.at(voce)))
+            return false;
+    }
+    return true;
+}
+
+void Contipartita(Risultato &cursore, const RigaPosting &riga)
+{
+    const int modo = modoBase(qualecont(), riga.classe, riga.gestcassa, riga.apertura, riga.pagamento);
+    if (cursore.indiceCorrente() != QLatin1String("vocepianoc"))
+        cursore.indicizza(QStringLiteral("vocepianoc"), {{QStringLiteral("vocepianoc")}});
+    for (const QString &voce : righePosting(riga.conto)) {
+        if (!cursore.cerca({voce}))
+            continue;  // a row missing from the cursor is skipped without a message
+        ImportiConteser importi;
+        for (int i = 0; i < 6; ++i)
+            *campo(importi, i) = cursore.valore(QString::fromLatin1(COLONNE[i])).toDouble();
+        OperaSuiTotali(importi, riga.importo, riga.lato, riga.segno, riga.saldato, modo, riga.apertura);
+        for (int i = 0; i < 6; ++i)
+            cursore.sostituisci(QString::fromLatin1(COLONNE[i]), *campo(importi, i));
+    }
+    cursore.cerca({riga.conto.trimmed()});
+}
+
+std::unique_ptr<Risultato> apriTotaliAnno(int anno)
+{
+    if (!odbzelnor)
+        return nullptr;
+    auto r = odbzelnor->eseguiquery2(
+        QStringLiteral("SELECT * FROM %1.conteser WHERE id_anno = ? ORDER BY vocepianoc").arg(odbzelnor->schema()), {anno});
+    if (!r)
+        return nullptr;
+    odbzelnor->rendiquerymodificabile(*r);
+    r->indicizza(QStringLiteral("vocepianoc"), {{QStringLiteral("vocepianoc")}});
+    r->primo();
+    return r;
+}
+
+void cercasospesi(const QString &dareavere, double importo, bool tipo, const QDate &datadocum, bool pagcontest,
+                  double &sospesi, double &altrieser, QDate inizio, QDate fine)
+{
+    limitiAnno(inizio, fine);
+    const double segnato = dareavere == QLatin1String("D") ? importo : -importo;
+    sospesi = 0;
+    altrieser = 0;
+    if (tipo) {
+        if (fuoriAnno(datadocum, inizio, fine))
+            altrieser = segnato;
+        else
+            sospesi = -segnato;
+    } else if (!pagcontest) {
+        sospesi = segnato;
+    }
+}
+
+void cercasospesi(const Risultato &righe, int riga, double &sospesi, double &altrieser)
+{
+    cercasospesi(righe.valore(riga, QStringLiteral("dareavere")).toString(),
+                 righe.valore(riga, QStringLiteral("importo")).toDouble(), righe.valore(riga, QStringLiteral("tipo")).toBool(),
+                 righe.valore(riga, QStringLiteral("datadocum")).toDate(),
+                 righe.valore(riga, QStringLiteral("pagcontest")).toBool(), sospesi, altrieser);
+}
+
+void sitfatture(const QString &dareavere, double importo, int codspesa, bool tipo, int settore, const QDate &datadocum,
+                bool pagcontest, StatisticheFatture &s, QDate inizio, QDate fine)
+{
+    if (codspesa <= 1)
+        return;
+    limitiAnno(inizio, fine);
+    const double v = dareavere == QLatin1String("D") ? importo : -importo;
+    const bool acquisti = settore == 1;
+    if (tipo) {
+        if (fuoriAnno(datadocum, inizio, fine))
+            (acquisti ? s.pagacqaltrieser : s.pagvenaltrieser) += v;
+        else
+            (acquisti ? s.acqpagati : s.venincassate) += v;
+        return;
+    }
+    (acquisti ? s.acqfatti : s.venemesse) += v;
+    if (pagcontest)
+        (acquisti ? s.acqpagati : s.venincassate) += v;
+}
+
+void sitfatture(const Risultato &righe, int riga, StatisticheFatture &s)
+{
+    sitfatture(righe.valore(riga, QStringLiteral("dareavere")).toString(),
+               righe.valore(riga, QStringLiteral("importo")).toDouble(), righe.valore(riga, QStringLiteral("codspesa")).toInt(),
+               righe.valore(riga, QStringLiteral("tipo")).toBool(), righe.valore(riga, QStringLiteral("settore")).toInt(),
+               righe.valore(riga, QStringLiteral("datadocum")).toDate(),
+               righe.valore(riga, QStringLiteral("pagcontest")).toBool(), s);
+}
+
+bool RendiSaldo(const QString &conto, double &saldocompe, double &saldocassa)
+{
+    if (!odbzelnor)
+        return false;
+    const auto r = odbzelnor->eseguiquery2(QStringLiteral("SELECT totcompe, totcassa FROM %1.conteser "
+                                                          "WHERE vocepianoc = ? AND id_anno = ?")
+                                               .arg(odbzelnor->schema()),
+                                           {conto.trimmed(), annoCorrente()});
+    if (!r || r->righe() == 0)
+        return false;
+    saldocompe = r->numero(0, 0);
+    saldocassa = r->numero(0, 1);
+    return true;
+}
+
+int ControllaSbilancio(const QString &dareavere, double importo, const QString &conto, double &patrimoniale,
+                       double &economico)
+{
+    const double v = dareavere == QLatin1String("A") ? -importo : importo;
+    const QString classe = GetCodClasseCompe(conto);
+    if (classe.startsWith(QLatin1Char('A')) || classe == QLatin1String("P") || classe == QLatin1String("T"))
+        patrimoniale += v;
+    else
+        economico += v;
+    return 0;
+}
+
+} // namespace tavrin
