@@ -1,45 +1,19 @@
-#include "assets/core/motorecespiti.h"
-#include "frame/core/arrayfissi.h"
-#include "frame/core/cursorevista.h"
-#include "frame/core/database_link.h"
+#include "assets/tests/aziendacespiti.h"
 #include "frame/core/datigen.h"
-#include "frame/core/numeri.h"
 #include "frame/core/risultato.h"
-#include "frame/core/sc_tabelle.h"
-#include "frame/core/servizi.h"
-#include "testsupport/ambienteazienda.h"
 #include "testsupport/risponditorescriptato.h"
 
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
-using tavrin::test::AmbienteAzienda;
 using tavrin::test::RisponditoreScriptato;
 
 namespace {
 
-// A company of the year with the engine's services registered and the currencies of the lira
-// and the euro.
-class Cespiti : public ::testing::Test {
+class Cespiti : public tavrin::test::AziendaCespiti {
 protected:
-    explicit Cespiti(int anno = 2012) : amb(2, anno) {}
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(amb.valido());
-        registraServiziCespiti();
-        valute_ = arrayvaluta;
-        arrayvaluta = Matrice{{QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2},
-                              {QStringLiteral("Lira"), QStringLiteral("L."), arrotondaDecimali(1.0 / 1936.27, 15), 1}};
-    }
-    void TearDown() override
-    {
-        arrayvaluta = valute_;
-        servizi().pianoammto = nullptr;
-        servizi().controllocespiti = nullptr;
-        servizi().cespitiperbilan = nullptr;
-    }
+    explicit Cespiti(int anno = 2012) : AziendaCespiti(anno) {}
 
     // An asset card: a complete indirect euro asset unless the fields say otherwise.
     void cespite(int id, const QVariantMap &campi)
@@ -74,32 +48,19 @@ protected:
                                               "VALUES (?, ?, ?, 20, ?, ?, 5000)"),
                                {id_mov, bene, eserc, quota, quota}));
     }
-    int righePianoSalvate() { return amb.leggi(QStringLiteral("SELECT count(*) FROM czelnor.benimov")).toInt(); }
+    int righePianoSalvate() { return conta("SELECT count(*) FROM czelnor.benimov"); }
 
-    // The card and plan cursors of an asset, read as a form reads them.
-    struct Cursori {
-        std::unique_ptr<CursoreVista> vc = CursoreVista::apri(QStringLiteral("W_CESPITI"));
-        std::unique_ptr<CursoreVista> vp = CursoreVista::apri(QStringLiteral("W_CESPMOVI"));
-        std::unique_ptr<supercursor> c = creasupercursor(odbzelnor, QStringLiteral("sc_cesp"), vc.get());
-        std::unique_ptr<supercursor> p = creasupercursor(odbzelnor, QStringLiteral("sc_movcesp"), vp.get());
-        sc_cesp &cesp() { return *dynamic_cast<sc_cesp *>(c.get()); }
-        sc_movcesp &piano() { return *dynamic_cast<sc_movcesp *>(p.get()); }
-        // The plan row of a year, -1 when none (rows marked deleted included).
-        int riga(int anno) const
-        {
-            for (int i = 0; i < vp->righe(); ++i)
-                if (vp->valore(i, QStringLiteral("eserc")).toInt() == anno)
-                    return i;
-            return -1;
-        }
-        double quota(int anno) const { return vp->valore(riga(anno), QStringLiteral("quota")).toDouble(); }
-    };
-    std::unique_ptr<Cursori> leggi(int bene)
+    // The plan row of a year in the plan cursor, -1 when none (rows marked deleted included).
+    int riga(int anno) const
     {
-        auto c = std::make_unique<Cursori>();
-        EXPECT_TRUE(c->cesp().leggirecord(0, bene));
-        return c;
+        for (int i = 0; i < vp->righe(); ++i)
+            if (vp->valore(i, QStringLiteral("eserc")).toInt() == anno)
+                return i;
+        return -1;
     }
+    double quota(int anno) const { return vp->valore(riga(anno), QStringLiteral("quota")).toDouble(); }
+    // Reads the card as the form does.
+    void leggi(int bene) { ASSERT_TRUE(cesp().leggirecord(0, bene)); }
 
     // A writable figures cursor with one row per account id, every amount column 0.
     static Risultato figure(const QStringList &conti, bool soloCompetenza = false)
@@ -136,8 +97,6 @@ protected:
         return true;
     }
 
-    AmbienteAzienda amb;
-    Matrice valute_;
 };
 
 class Cespiti2001 : public Cespiti {
@@ -153,26 +112,26 @@ TEST_F(Cespiti, IlPianoVaNelBufferSenzaSalvare)
     cespite(1, {});
     rigapiano(10, 1, 2010, 999);
     rigapiano(11, 1, 2011, 999);
-    auto c = leggi(1);
-    const EsitoPianoAmmto e = odatigen->pianoammto(2, c->cesp(), c->piano(), 0, false, 2012);
+    leggi(1);
+    const EsitoPianoAmmto e = odatigen->pianoammto(2, cesp(), piano(), 0, false, 2012);
     ASSERT_TRUE(e.completo);
     EXPECT_EQ(e.annofine, 0);
     EXPECT_EQ(e.ultimoanno, 2012);
     EXPECT_DOUBLE_EQ(e.risultato(2), 0);
-    ASSERT_EQ(c->vp->righe(), 3);
-    EXPECT_DOUBLE_EQ(c->quota(2010), 1000);
-    EXPECT_DOUBLE_EQ(c->quota(2011), 1000);
-    EXPECT_DOUBLE_EQ(c->quota(2012), 1000);
-    EXPECT_DOUBLE_EQ(c->vp->valore(c->riga(2012), QStringLiteral("fondo")).toDouble(), 3000);
-    EXPECT_EQ(c->vp->valore(c->riga(2012), QStringLiteral("id_mov")).toInt(), 0);
-    EXPECT_EQ(c->vp->valore(c->riga(2012), QStringLiteral("id_bene")).toInt(), 1);
-    EXPECT_EQ(c->vp->stato(c->riga(2012)), StatoRiga::NuovaModificata);
-    EXPECT_EQ(c->vp->stato(c->riga(2010)), StatoRiga::Modificata);
+    ASSERT_EQ(vp->righe(), 3);
+    EXPECT_DOUBLE_EQ(quota(2010), 1000);
+    EXPECT_DOUBLE_EQ(quota(2011), 1000);
+    EXPECT_DOUBLE_EQ(quota(2012), 1000);
+    EXPECT_DOUBLE_EQ(vp->valore(riga(2012), QStringLiteral("fondo")).toDouble(), 3000);
+    EXPECT_EQ(vp->valore(riga(2012), QStringLiteral("id_mov")).toInt(), 0);
+    EXPECT_EQ(vp->valore(riga(2012), QStringLiteral("id_bene")).toInt(), 1);
+    EXPECT_EQ(vp->stato(riga(2012)), StatoRiga::NuovaModificata);
+    EXPECT_EQ(vp->stato(riga(2010)), StatoRiga::Modificata);
     // Nothing reached the table.
     EXPECT_EQ(righePianoSalvate(), 2);
     EXPECT_EQ(amb.leggi(QStringLiteral("SELECT quota FROM czelnor.benimov WHERE id_mov = 10")).toDouble(), 999);
     // Mode 3 answers the fund.
-    EXPECT_DOUBLE_EQ(odatigen->pianoammto(3, c->cesp(), c->piano(), 0, false, 2012).risultato(3), 3000);
+    EXPECT_DOUBLE_EQ(odatigen->pianoammto(3, cesp(), piano(), 0, false, 2012).risultato(3), 3000);
 }
 
 TEST_F(Cespiti, DatiMancantiLascianoIlBuffer)
@@ -180,14 +139,14 @@ TEST_F(Cespiti, DatiMancantiLascianoIlBuffer)
     RisponditoreScriptato avvisi;
     cespite(1, {{QStringLiteral("costo"), 0.0}});
     rigapiano(10, 1, 2010, 999);
-    auto c = leggi(1);
-    ASSERT_TRUE(c->piano().leggirecord(0, 1));
-    const EsitoPianoAmmto e = odatigen->pianoammto(2, c->cesp(), c->piano(), 1, false, 2012);
+    leggi(1);
+    ASSERT_TRUE(piano().leggirecord(0, 1));
+    const EsitoPianoAmmto e = odatigen->pianoammto(2, cesp(), piano(), 1, false, 2012);
     EXPECT_FALSE(e.completo);
     EXPECT_DOUBLE_EQ(e.risultato(2), 1);
     EXPECT_DOUBLE_EQ(e.risultato(3), 1);
-    EXPECT_EQ(c->vp->righe(), 1);
-    EXPECT_FALSE(c->vp->qualcosaCambiato());
+    EXPECT_EQ(vp->righe(), 1);
+    EXPECT_FALSE(vp->qualcosaCambiato());
 }
 
 TEST_F(Cespiti, VenditaTogliePianoOltreLAnnoDiStop)
@@ -197,14 +156,14 @@ TEST_F(Cespiti, VenditaTogliePianoOltreLAnnoDiStop)
     rigapiano(10, 1, 2010, 1000);
     rigapiano(11, 1, 2011, 1000);
     rigapiano(12, 1, 2012, 1000);
-    auto c = leggi(1);
-    const EsitoPianoAmmto e = odatigen->pianoammto(2, c->cesp(), c->piano(), 0, false, 2013);
+    leggi(1);
+    const EsitoPianoAmmto e = odatigen->pianoammto(2, cesp(), piano(), 0, false, 2013);
     ASSERT_TRUE(e.completo);
     EXPECT_EQ(e.annofine, 2010);
     EXPECT_EQ(e.ultimoanno, 2010);
-    EXPECT_FALSE(c->vp->cancellata(c->riga(2010)));
-    EXPECT_TRUE(c->vp->cancellata(c->riga(2011)));
-    EXPECT_TRUE(c->vp->cancellata(c->riga(2012)));
+    EXPECT_FALSE(vp->cancellata(riga(2010)));
+    EXPECT_TRUE(vp->cancellata(riga(2011)));
+    EXPECT_TRUE(vp->cancellata(riga(2012)));
     EXPECT_EQ(righePianoSalvate(), 3);
 }
 
@@ -213,14 +172,14 @@ TEST_F(Cespiti, ModoSchedaAvvisaEFissaLAnnoDiFine)
     RisponditoreScriptato avvisi;
     avvisi.poi(QStringLiteral("S"), QStringLiteral("I mesi di utilizzo vengono applicati al primo esercizio."));
     cespite(1, {{QStringLiteral("costo"), 1000.0}, {QStringLiteral("perceff"), 60.0}, {QStringLiteral("mesi"), 10.0}});
-    auto c = leggi(1);
-    const EsitoPianoAmmto e = odatigen->pianoammto(1, c->cesp(), c->piano(), 0, false, 2012);
+    leggi(1);
+    const EsitoPianoAmmto e = odatigen->pianoammto(1, cesp(), piano(), 0, false, 2012);
     ASSERT_TRUE(e.completo);
     // 2010: 60 / 12 × 10 = 50 %, 500.00; 2011: 60 %, capped at the remaining 500.00.
     EXPECT_EQ(e.annofine, 2011);
-    EXPECT_EQ(c->vc->valore(QStringLiteral("eserfine")).toInt(), 2011);
-    EXPECT_TRUE(c->vc->campoCambiato(0, QStringLiteral("eserfine")));
-    EXPECT_DOUBLE_EQ(c->quota(2011), 500);
+    EXPECT_EQ(vc->valore(QStringLiteral("eserfine")).toInt(), 2011);
+    EXPECT_TRUE(vc->campoCambiato(0, QStringLiteral("eserfine")));
+    EXPECT_DOUBLE_EQ(quota(2011), 500);
     EXPECT_EQ(amb.leggi(QStringLiteral("SELECT eserfine FROM czelnor.cespiti WHERE bene_id = 1")).toInt(), 0);
 }
 
@@ -232,11 +191,11 @@ TEST_F(Cespiti, EsercizioDuemilaunoInEuroAnticipaIlCambio)
                 {QStringLiteral("percprimo"), 50.0},
                 {QStringLiteral("dataacq"), QStringLiteral("1999-05-01")},
                 {QStringLiteral("valutabene"), 1}});
-    auto c = leggi(1);
-    ASSERT_TRUE(odatigen->pianoammto(2, c->cesp(), c->piano(), 0, false, 2002).completo);
-    EXPECT_DOUBLE_EQ(c->quota(2000), 2000000);
-    EXPECT_DOUBLE_EQ(c->quota(2001), 1032.91);
-    EXPECT_DOUBLE_EQ(c->quota(2002), 1032.91);
+    leggi(1);
+    ASSERT_TRUE(odatigen->pianoammto(2, cesp(), piano(), 0, false, 2002).completo);
+    EXPECT_DOUBLE_EQ(quota(2000), 2000000);
+    EXPECT_DOUBLE_EQ(quota(2001), 1032.91);
+    EXPECT_DOUBLE_EQ(quota(2002), 1032.91);
 }
 
 TEST_F(Cespiti, SenzaMotoreNienteCalcoloEControlloRifiutato)
