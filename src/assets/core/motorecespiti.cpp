@@ -2,7 +2,6 @@
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
-#include "frame/core/errori.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
 #include "frame/core/sc_tabelle.h"
@@ -251,10 +250,8 @@ bool cespitiperbilan(Risultato &conti, int lnvalutaeser, int lncalcmesi, const Q
          QStringLiteral("mesi"), QStringLiteral("contopatri"), QStringLiteral("contocosto"), QStringLiteral("contofondo"),
          QStringLiteral("contoinde"), QStringLiteral("valutabene")},
         QStringLiteral("eserfine <= 0 AND esercstop < ?"), QStringList{QStringLiteral("bene_id")}, {anno});
-    if (!cespiti) {
-        IOErr();
-        return false;
-    }
+    if (!cespiti)
+        return false;  // the link has handled the engine's error
 
     // 3. One incomplete asset stops everything.
     if (cespiti->righe() > 0 && !controllocespiti(*cespiti, lnvalutaeser)) {

@@ -1,6 +1,8 @@
 #include "assets/core/pianoammortamento.h"
 #include "library/core/importi.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -81,7 +83,10 @@ RisultatoPiano calcolapiano(const SchedaCespite &scheda, QList<RigaPiano> &righe
     const int memorizzate = int(attive.size());
 
     if (scheda.modif != 1) {
-        // A manual plan is the user's: in mode 1 a blank row is offered for the next year.
+        // A manual plan is the user's: its rows are the plan, through the latest year they hold;
+        // in mode 1 a blank row is offered for the next year.
+        for (int i : attive)
+            esito.ultimoanno = std::max(esito.ultimoanno, righe[i].eserc);
         if (regole.modo == 1) {
             RigaPiano r;
             r.id_bene = scheda.bene_id;

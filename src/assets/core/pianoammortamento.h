@@ -65,7 +65,8 @@ struct RisultatoPiano {
     bool completo = false;        // false: data missing, nothing computed
     int annofine = 0;             // the end year of modes 1 and 2
     double fondo = 0;             // the fund after the last computed year
-    int ultimoanno = 0;           // the last year the computation went through (computed or kept)
+    int ultimoanno = 0;           // the last year the computation went through (computed or kept;
+                                  // for a manual plan the latest year of its rows)
     std::optional<int> eserfine;  // mode 1: the card's new `eserfine`, when it changes
     QString avviso;               // mode 1: the message about the months of use, "" for none
 };

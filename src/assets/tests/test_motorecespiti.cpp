@@ -134,6 +134,33 @@ TEST_F(Cespiti, IlPianoVaNelBufferSenzaSalvare)
     EXPECT_DOUBLE_EQ(odatigen->pianoammto(3, cesp(), piano(), 0, false, 2012).risultato(3), 3000);
 }
 
+TEST_F(Cespiti, PianoManualeTieneLeModificheSoloNelModoScheda)
+{
+    RisponditoreScriptato avvisi;
+    cespite(1, {{QStringLiteral("modif"), 2}});
+    rigapiano(10, 1, 2010, 700);
+    leggi(1);
+    ASSERT_TRUE(piano().leggirecord(0, 1));
+    ASSERT_TRUE(vp->imposta(0, QStringLiteral("quota"), 650.0));  // typed, not saved
+
+    // The card: what the user typed stays, and a blank row of the asset is offered.
+    EsitoPianoAmmto e = odatigen->pianoammto(1, cesp(), piano(), 1, false, 2012);
+    ASSERT_TRUE(e.completo);
+    ASSERT_EQ(vp->righe(), 2);
+    EXPECT_DOUBLE_EQ(vp->valore(0, QStringLiteral("quota")).toDouble(), 650);
+    EXPECT_EQ(vp->valore(1, QStringLiteral("id_bene")).toInt(), 1);
+    EXPECT_EQ(vp->valore(1, QStringLiteral("eserc")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(vp->valore(1, QStringLiteral("quota")).toDouble(), 0);
+
+    // The fund at a sale: the stored rows as read, nothing computed, 0.
+    e = odatigen->pianoammto(3, cesp(), piano(), 0, false, 2012);
+    ASSERT_TRUE(e.completo);
+    EXPECT_DOUBLE_EQ(e.risultato(3), 0);
+    ASSERT_EQ(vp->righe(), 1);
+    EXPECT_DOUBLE_EQ(vp->valore(0, QStringLiteral("quota")).toDouble(), 700);
+    EXPECT_FALSE(vp->qualcosaCambiato());
+}
+
 TEST_F(Cespiti, DatiMancantiLascianoIlBuffer)
 {
     RisponditoreScriptato avvisi;
@@ -320,6 +347,31 @@ TEST_F(Cespiti, VendutoPrimaNonAggiungeEGliAltriSi)
     EXPECT_DOUBLE_EQ(cifra(conti, QStringLiteral("201001"), "totcompe"), -400);
     EXPECT_DOUBLE_EQ(cifra(conti, QStringLiteral("301001"), "totcompe"), 400);
     EXPECT_EQ(righePianoSalvate(), 3);
+}
+
+TEST_F(Cespiti, RigaRimastaDopoLaFineDelPianoNonConta)
+{
+    RisponditoreScriptato avvisi;
+    // The cost was lowered after an earlier, longer plan: the fund now reaches it in 2011, and the
+    // stored row of 2012 is what is left of the earlier computation.
+    cespite(1, {{QStringLiteral("costo"), 1000.0}, {QStringLiteral("perceff"), 50.0}});
+    rigapiano(10, 1, 2010, 1000);
+    rigapiano(11, 1, 2011, 1000);
+    rigapiano(12, 1, 2012, 1000);
+    Risultato conti = figure({QStringLiteral("201001"), QStringLiteral("301001")});
+    ASSERT_TRUE(odatigen->cespitiperbilan(conti, 2, 1));
+    EXPECT_TRUE(tuttoZero(conti));
+}
+
+TEST_F(Cespiti, PianoManualeNelleCifreConLaSuaRiga)
+{
+    RisponditoreScriptato avvisi;
+    cespite(1, {{QStringLiteral("modif"), 2}});
+    rigapiano(10, 1, 2011, 900);
+    rigapiano(11, 1, 2012, 650);
+    Risultato conti = figure({QStringLiteral("201001")});
+    ASSERT_TRUE(odatigen->cespitiperbilan(conti, 2, 1));
+    EXPECT_DOUBLE_EQ(cifra(conti, QStringLiteral("201001"), "totcompe"), -650);
 }
 
 TEST_F(Cespiti, RegolaDueFinoAOggi)

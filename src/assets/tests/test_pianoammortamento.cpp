@@ -456,3 +456,31 @@ TEST(ControlloCespiti, RifiutaOgniDatoMancante)
     for (const Caso &c : casi)
         EXPECT_EQ(difettocespite(scheda(1000, 20, 100, 12, QDate(2010, 1, 1), c.cambia)), c.atteso) << c.nome;
 }
+
+TEST(PianoAmmortamento, FondoDiUnaUnitaNonESegnaleDiDatiMancanti)
+{
+    // 5.00 at 20 %: the fund at a sale in the second year is 1.00, a value like the missing-data code.
+    QList<RigaPiano> righe;
+    const RisultatoPiano r = calcolapiano(scheda(5, 20, 100, 12, QDate(2011, 1, 1), [](SchedaCespite &s) {
+                                              s.datavend = QDate(2012, 3, 1);
+                                          }),
+                                          righe, regole(3, 2012));
+    ASSERT_TRUE(r.completo);
+    EXPECT_DOUBLE_EQ(r.fondo, 1.0);
+    EXPECT_EQ(r.annofine, 2011);
+}
+
+TEST(PianoAmmortamento, VenditaNonSuccessivaAllAcquistoNonConta)
+{
+    for (const QDate &vendita : {QDate(2010, 1, 1), QDate(2009, 6, 30)}) {
+        QList<RigaPiano> righe;
+        const RisultatoPiano r = calcolapiano(scheda(1000, 20, 100, 12, QDate(2010, 1, 1), [&](SchedaCespite &s) {
+                                                  s.datavend = vendita;
+                                              }),
+                                              righe, regole(2, 2012));
+        ASSERT_TRUE(r.completo);
+        EXPECT_EQ(r.annofine, 0) << qPrintable(vendita.toString());
+        EXPECT_EQ(righe.size(), 3);
+        EXPECT_FALSE(annostop(scheda(1000, 20, 100, 12, QDate(2010, 1, 1), [&](SchedaCespite &s) { s.datavend = vendita; })));
+    }
+}

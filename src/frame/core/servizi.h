@@ -17,7 +17,8 @@ struct EsitoPianoAmmto {
     bool completo = false;  // false: nothing was computed or written
     int annofine = 0;       // the end year (modes 1 and 2); 0 while the plan goes on
     double fondo = 0;       // the fund after the last computed year (0 for a manual plan)
-    int ultimoanno = 0;     // the last year the computation went through; 0 when none
+    int ultimoanno = 0;     // the last year the plan now holds for this computation (a later row of the
+                            // cursor is left from an earlier one); 0 when none
     // The number of the engine's interface: 1 for missing data, the fund in mode 3, else the
     // end year.
     double risultato(int modo) const { return !completo ? 1.0 : modo == 3 ? fondo : double(annofine); }
