@@ -24,7 +24,7 @@ SchedaCespite leggischeda(const CursoreVista &cespite);
 SchedaCespite leggischeda(const Risultato &cespiti, int riga);
 
 // Computes the plan of the asset on the card cursor's current row into the plan cursor's
-// buffer (Part of the company data object: see datigen::pianoammto). Nothing is saved: the
+// buffer (the company data object's method: see datigen::pianoammto). Nothing is saved: the
 // plan rows changed, appended (with `id_mov` 0) or marked deleted, and in mode 1 the card's
 // `eserfine`, stay in the buffers for the caller to save or revert.
 EsitoPianoAmmto pianoammto(sc_cesp &cespite, sc_movcesp &piano, const ArgomentiPianoAmmto &argomenti);
