@@ -52,11 +52,12 @@ public:
     bool ctrlindiciconti2();
 
     // The depreciation engine, implemented by the assets subsystem (its services); without it
-    // nothing is computed. `pianoammto` computes the plan of the asset on the card cursor's
-    // current row into the plan cursor's buffer, never saving; `controllocespiti` tells whether
-    // every asset of the selection can be depreciated; `cespitiperbilan` adds the current
-    // year's depreciation into the caller's writable figures cursor (false when it stopped
-    // without adding anything because the assets could not be read or checked).
+    // nothing is computed and the check refuses. `pianoammto` computes the plan of the asset on
+    // the card cursor's current row into the plan cursor's buffer, never saving;
+    // `controllocespiti` tells whether every asset of the selection can be depreciated;
+    // `cespitiperbilan` adds the current year's depreciation into the caller's writable figures
+    // cursor (false when it stopped without adding anything because the assets could not be
+    // read or checked).
     EsitoPianoAmmto pianoammto(int lnproven, sc_cesp &cespite, sc_movcesp &piano, int lnesertrovati, bool llcheck,
                                int lnlasteserc, int lncalcmesi = 1, const QDate &oggi = QDate());
     bool controllocespiti(const Risultato &cespiti, int lnvaluta);
