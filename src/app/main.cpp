@@ -1,3 +1,4 @@
+#include "assets/core/motorecespiti.h"
 #include "frame/ui/base.h"
 #include "frame/ui/formframe.h"
 #include "frame/ui/gesterr.h"
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
 {
     using namespace tavrin;
     registraServiziSchema();
+    registraServiziCespiti();
     registraFormFrame();
     registraFormManutenzione();
     registraFormSchema();

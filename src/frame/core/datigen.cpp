@@ -144,6 +144,27 @@ bool datigen::ctrlindiciconti2()
     return ricostruisci ? ricostruisci(esercur) : true;
 }
 
+EsitoPianoAmmto datigen::pianoammto(int lnproven, sc_cesp &cespite, sc_movcesp &piano, int lnesertrovati,
+                                    bool llcheck, int lnlasteserc, int lncalcmesi, const QDate &oggi)
+{
+    const auto &motore = servizi().pianoammto;
+    if (!motore)
+        return EsitoPianoAmmto{};
+    return motore(cespite, piano, ArgomentiPianoAmmto{lnproven, lnesertrovati, llcheck, lnlasteserc, lncalcmesi, oggi});
+}
+
+bool datigen::controllocespiti(const Risultato &cespiti, int lnvaluta)
+{
+    const auto &controllo = servizi().controllocespiti;
+    return controllo && controllo(cespiti, lnvaluta);
+}
+
+bool datigen::cespitiperbilan(Risultato &conti, int lnvalutaeser, int lncalcmesi, const QDate &oggi)
+{
+    const auto &aggiunta = servizi().cespitiperbilan;
+    return aggiunta && aggiunta(conti, lnvalutaeser, lncalcmesi, oggi);
+}
+
 bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio)
 {
     if (!odbzelnor)

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/core/risultato.h"
+#include "frame/core/servizi.h"
 #include "frame/core/utilita.h"
 
 #include <QDate>
@@ -49,6 +50,18 @@ public:
     void caricadatigen();
     // Rebuilds the current year's totals on the cash basis (through the ledger's service).
     bool ctrlindiciconti2();
+
+    // The depreciation engine, implemented by the assets subsystem (its services); without it
+    // nothing is computed and the check refuses. `pianoammto` computes the plan of the asset on
+    // the card cursor's current row into the plan cursor's buffer, never saving;
+    // `controllocespiti` tells whether every asset of the selection can be depreciated;
+    // `cespitiperbilan` adds the current year's depreciation into the caller's writable figures
+    // cursor (false when it stopped without adding anything because the assets could not be
+    // read or checked).
+    EsitoPianoAmmto pianoammto(int lnproven, sc_cesp &cespite, sc_movcesp &piano, int lnesertrovati, bool llcheck,
+                               int lnlasteserc, int lncalcmesi = 1, const QDate &oggi = QDate());
+    bool controllocespiti(const Risultato &cespiti, int lnvaluta);
+    bool cespitiperbilan(Risultato &conti, int lnvalutaeser, int lncalcmesi, const QDate &oggi = QDate());
 };
 
 // The company data of the run; null until the first load.
