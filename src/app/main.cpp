@@ -3,6 +3,7 @@
 #include "frame/ui/gesterr.h"
 #include "frame/ui/programma.h"
 #include "ledger/ui/formledger.h"
+#include "registry/ui/formregistry.h"
 #include "schema/core/rigeneralocale.h"
 #include "schema/core/servizischema.h"
 #include "schema/ui/formmanutenzione.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     registraFormManutenzione();
     registraFormSchema();
     registraFormLedger();
+    registraFormRegistry();
     // The regeneration closes and reopens the working state only when it is open (not at login).
     impostaAzioniRigenerazione({[] { return !otavrin || !otavrin->avviato() || otavrin->end(false); },
                                 [] { return otavrin && otavrin->start(); },
