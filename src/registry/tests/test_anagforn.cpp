@@ -170,6 +170,16 @@ TEST_F(Anagrafico, LeSoleSpuntaDiEsclusioneContaComeModificaESiRegistraAllaChius
               QStringLiteral("     X"));
 }
 
+TEST_F(Anagrafico, UnaSchedaInvariataNonChiedeNulla)
+{
+    soggetto(2, 7, QStringLiteral("ROSSI MARIO"), QString(), QString(), QStringLiteral("     X"));
+    auto f = apri(2, 7);
+    ASSERT_EQ(pagina(*f), 2);
+    EXPECT_TRUE(c<check_base>(*f, 2, "CK2")->isChecked());
+    cmd(*f, "LC1")->clic();  // nothing changed: no question
+    EXPECT_EQ(pagina(*f), 1);
+}
+
 TEST_F(Anagrafico, RicercheENomiConCaratteriSpeciali)
 {
     soggetto(2, 1, QStringLiteral("ROSSI MARIO"), QStringLiteral("RSSMRA80A01H501U"), QStringLiteral("12345678903"));

@@ -34,6 +34,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 
 namespace tavrin {
@@ -377,7 +378,8 @@ void ANAGFORN::scrivifiller()
     const QString filler =
         impaccafiller({provnasc_->text(), naznasc_->text(), escluso_->isChecked(), codestero_->text()});
     // The stored text keeps no trailing blanks: an unchanged card compares equal.
-    if (c->valore(QStringLiteral("filler")).toString().trimmed() != QString(filler).remove(QRegularExpression(QStringLiteral("\\s+$"))))
+    static const QRegularExpression finali(QStringLiteral("\\s+$"));
+    if (c->valore(QStringLiteral("filler")).toString().remove(finali) != QString(filler).remove(finali))
         c->imposta(QStringLiteral("filler"), filler);
 }
 
