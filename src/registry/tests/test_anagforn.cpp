@@ -3,6 +3,7 @@
 #include "frame/core/codfisc_partiva.h"
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
+#include "frame/ui/base.h"
 #include "frame/ui/check_base.h"
 #include "frame/ui/editbox_base.h"
 #include "frame/ui/label_base.h"
@@ -386,6 +387,54 @@ TEST_F(Anagrafico, RispostaModaleEAvvioDallaSchermataIniziale)
     EXPECT_EQ(f->Unload().toInt(), 5);
     registraFormRegistry();
     EXPECT_TRUE(formRegistrato(QStringLiteral("ANAGFORN")));
+}
+
+QVariantList argomentiScheda;
+
+TEST_F(Anagrafico, SchedaContabileDelSoggetto)
+{
+    registraForm(QStringLiteral("SKCONTO"), [](const QVariantList &a) -> finestra_base * {
+        argomentiScheda = a;
+        return nullptr;
+    });
+    ASSERT_TRUE(amb.conto(QStringLiteral("401001"), QStringLiteral("Fornitori diversi")));
+    ASSERT_TRUE(amb.esegui(QStringLiteral("UPDATE czelnor.datigen SET contoforn = '401001', contocli = '199999'")));
+    odatigen->caricadatigen();
+    soggetto(2, 7, QStringLiteral("Carta e Penne S.r.l."));
+    soggetto(1, 7, QStringLiteral("Cliente"));
+    ASSERT_TRUE(amb.esegui(QStringLiteral("UPDATE czelnor.anagcf SET sitdebprec = -12.5 WHERE natclifo = 2")));
+    auto f = apri(2, 7);
+    argomentiScheda.clear();
+    cmd(*f, "LC11")->clic();
+    ASSERT_EQ(argomentiScheda.size(), 9);
+    EXPECT_TRUE(argomentiScheda[0].toBool());
+    EXPECT_EQ(argomentiScheda[1].toString(), QStringLiteral("401001"));
+    EXPECT_EQ(argomentiScheda[2].toString(), QStringLiteral("Fornitori diversi - F. 7: Carta e Penne S.r.l."));
+    EXPECT_EQ(argomentiScheda[4].toInt(), 7);
+    EXPECT_EQ(argomentiScheda[5].toInt(), 2);
+    EXPECT_DOUBLE_EQ(argomentiScheda[7].toDouble(), -12.5);
+    EXPECT_EQ(argomentiScheda[8].toInt(), 1);
+    // The customers' account is missing from the chart: nothing opens.
+    cmd(*f, "LC1")->clic();
+    auto g = apri(1, 7);
+    argomentiScheda.clear();
+    avvisi.poi(QString(), QStringLiteral("Conto errato o disabilitato."));
+    cmd(*g, "LC11")->clic();
+    EXPECT_TRUE(argomentiScheda.isEmpty());
+}
+
+TEST_F(Anagrafico, ApriSuUnElencoVuotoELeContabilitaCollegate)
+{
+    auto f = apri();
+    avvisi.poi(QString(), QStringLiteral("La ricerca non ha prodotto risultati."));
+    cmd(*f, "Aiuti")->clic();
+    EXPECT_EQ(pagina(*f), 1);
+    EXPECT_TRUE(cmd(*f, "LC6")->isEnabled());
+    EXPECT_EQ(cmd(*f, "LC5")->text().trimmed(), QStringLiteral("Nuovo Cliente"));
+    otavrin->qualecont = 0;
+    auto g = apri();
+    EXPECT_EQ(cmd(*g, "LC5")->text().trimmed(), QStringLiteral("Importa da Pondra"));
+    EXPECT_FALSE(cmd(*g, "LC5")->isEnabled());  // the address-book import is not built here
 }
 
 TEST_F(Anagrafico, SchermateDellElencoEDellaScheda)
