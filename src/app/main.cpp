@@ -7,6 +7,7 @@
 #include "frame/ui/registroform.h"
 #include "library/core/controllopartita.h"
 #include "library/core/partitequery.h"
+#include "registry/ui/formregistry.h"
 #include "schema/core/rigeneralocale.h"
 #include "schema/core/servizischema.h"
 #include "schema/ui/formmanutenzione.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
                                 if (otavrin)
                                     otavrin->faipartita({true, numreg, 0, 0});
                             }});
+    registraFormRegistry();
     // The regeneration closes and reopens the working state only when it is open (not at login).
     impostaAzioniRigenerazione({[] { return !otavrin || !otavrin->avviato() || otavrin->end(false); },
                                 [] { return otavrin && otavrin->start(); },

@@ -1,5 +1,6 @@
 #include "schema/core/nuovaazienda.h"
 #include "frame/core/errori.h"
+#include "schema/core/caricacomuni.h"
 #include "schema/core/comandischema.h"
 #include "schema/core/databasefamiglia.h"
 #include "schema/core/schema.h"
@@ -176,7 +177,8 @@ bool creaAzienda(QSqlDatabase &db, const QString &schema, int qualecont, int ann
     return inserisciRiga(db, schema, definizione(QStringLiteral("eserc")),
                          {{QStringLiteral("id_anno"), anno}, {QStringLiteral("natura"), 1},
                           {QStringLiteral("faiprotacq"), 1}, {QStringLiteral("valutaeser"), 2},
-                          {QStringLiteral("n2fnonstd"), QStringLiteral("B")}});
+                          {QStringLiteral("n2fnonstd"), QStringLiteral("B")}})
+           && caricaComuni(db, schema);
 }
 
 bool creaAziendaSQLite(const QString &cartella, int qualecont, int anno)

@@ -256,7 +256,9 @@ TEST_P(Schema, ChiaviTagEIndiciUnivociDiOgniTabella)
 TEST_P(Schema, ValoriVuotiAndataERitornoInOgniTabella)
 {
     for (const DefTabella &t : tabelleAzienda()) {
-        if (t.nome == QLatin1String("datigen") || t.nome == QLatin1String("eserc") || t.nome == QLatin1String("ids"))
+        // The tables that a new company fills already.
+        if (t.nome == QLatin1String("datigen") || t.nome == QLatin1String("eserc") || t.nome == QLatin1String("ids")
+            || t.nome == QLatin1String("comuni"))
             eseguiSql(b().db(), QStringLiteral("DELETE FROM ") + q(b(), t.nome.toLatin1().constData()));
         QVariantMap nulli;
         for (const DefCampo &c : t.campi)
