@@ -13,8 +13,8 @@
 #include "frame/ui/semaforo.h"
 #include "frame/ui/textedit_base.h"
 #include "frame/ui/txtedit_grid.h"
-#include "testsupport/risponditorescriptato.h"
-#include "testsupport/stampaqt.h"
+#include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/core/stampaqt.h"
 
 #include <QApplication>
 #include <QMap>

@@ -8,7 +8,7 @@
 #include "frame/ui/percorso.h"
 #include "frame/ui/showerr.h"
 #include "frame/ui/textedit_base.h"
-#include "testsupport/schermata.h"
+#include "testsupport/ui/schermata.h"
 
 #include <QImage>
 #include <QTemporaryDir>

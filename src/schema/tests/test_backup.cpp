@@ -2,7 +2,7 @@
 #include "frame/core/stringhe.h"
 #include "schema/core/backup.h"
 #include "schema/core/ripristino.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QDir>
 #include <QDirIterator>

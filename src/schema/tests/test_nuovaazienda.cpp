@@ -7,7 +7,7 @@
 #include "schema/core/myreindex.h"
 #include "schema/core/nuovaazienda.h"
 #include "schema/core/schema.h"
-#include "testsupport/aziendatemporanea.h"
+#include "testsupport/azienda/aziendatemporanea.h"
 
 #include <QDate>
 #include <QDir>

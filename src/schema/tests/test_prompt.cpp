@@ -1,7 +1,7 @@
 #include "schema/core/comandischema.h"
 #include "schema/core/comandoprompt.h"
 #include "schema/core/storicoprompt.h"
-#include "testsupport/aziendatemporanea.h"
+#include "testsupport/azienda/aziendatemporanea.h"
 
 #include <gtest/gtest.h>
 

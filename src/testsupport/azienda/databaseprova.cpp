@@ -1,4 +1,4 @@
-#include "testsupport/databaseprova.h"
+#include "testsupport/azienda/databaseprova.h"
 #include "frame/core/database_link.h"
 #include "schema/core/nuovaazienda.h"
 

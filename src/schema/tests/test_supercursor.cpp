@@ -4,7 +4,7 @@
 #include "frame/core/sc_conteser.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/stringhe.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 using namespace tavrin;
 using namespace tavrin::test;

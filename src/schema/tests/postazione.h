@@ -13,7 +13,7 @@
 #include "frame/ui/utente.h"
 #include "schema/core/comandischema.h"
 #include "schema/core/servizischema.h"
-#include "testsupport/aziendatemporanea.h"
+#include "testsupport/azienda/aziendatemporanea.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "frame/core/errori.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
-#include "testsupport/aziendatemporanea.h"
-#include "testsupport/databaseprova.h"
+#include "testsupport/azienda/aziendatemporanea.h"
+#include "testsupport/azienda/databaseprova.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

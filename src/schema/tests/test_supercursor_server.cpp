@@ -9,7 +9,7 @@
 #include "frame/core/stringhe.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
-#include "testsupport/databaseprova.h"
+#include "testsupport/azienda/databaseprova.h"
 
 #include <gtest/gtest.h>
 

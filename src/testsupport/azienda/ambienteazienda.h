@@ -1,5 +1,5 @@
 #pragma once
-#include "testsupport/aziendatemporanea.h"
+#include "testsupport/azienda/aziendatemporanea.h"
 
 #include <QString>
 #include <QVariant>
@@ -9,8 +9,9 @@ namespace tavrin::test {
 
 // A temporary company opened as the program opens it: the schema and the views registered,
 // the fixed arrays loaded, `odbzelnor` on the company file, `odbpondra` on the family's,
-// `ocursorid`, `otavrin` of the kind of accounting, `odatigen` with the settings row and the
-// year, `outente` logged in as user 1 ("Mario Rossi"). Everything is released at destruction.
+// `ocursorid`, `odatigen` with the settings row and the year, user 1 ("Mario Rossi") in the
+// users' table; in a form test program also `otavrin` of the kind of accounting and `outente`
+// logged in as that user (see OggettiProgramma). Everything is released at destruction.
 class AmbienteAzienda {
 public:
     explicit AmbienteAzienda(int qualecont = 2, int anno = 2012);
@@ -33,6 +34,7 @@ public:
 
 private:
     bool valido_ = false;
+    bool oggettiCreati_ = false;
 };
 
 } // namespace tavrin::test

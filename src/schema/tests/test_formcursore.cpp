@@ -4,7 +4,7 @@
 #include "frame/core/sc_tabelle.h"
 #include "frame/ui/form_base.h"
 #include "frame/ui/textedit_base.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QApplication>
 #include <QSqlQuery>

@@ -3,9 +3,9 @@
 #include "frame/core/sc_ids.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
-#include "testsupport/aziendatemporanea.h"
+#include "testsupport/azienda/aziendatemporanea.h"
 #include "frame/core/database_link.h"
-#include "testsupport/databaseprova.h"
+#include "testsupport/azienda/databaseprova.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

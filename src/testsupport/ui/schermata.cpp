@@ -1,4 +1,4 @@
-#include "testsupport/schermata.h"
+#include "testsupport/ui/schermata.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -12,9 +12,9 @@
 #include "frame/ui/utente.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
-#include "testsupport/aziendatemporanea.h"
-#include "testsupport/databaseprova.h"
-#include "testsupport/schermata.h"
+#include "testsupport/azienda/aziendatemporanea.h"
+#include "testsupport/azienda/databaseprova.h"
+#include "testsupport/ui/schermata.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,14 +1,14 @@
 // The login: passwords, the local database and its repair, the regeneration at a version
 // change, and the company list whose deletions never shift which company opens.
 #include "frame/ui/registroform.h"
-#include "formfinte.h"
+#include "frame/tests/formfinte.h"
 #include "postazione.h"
 
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
 #include "frame/ui/login.h"
 #include "frame/ui/newpiva.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QComboBox>
 #include <QTest>

@@ -9,9 +9,9 @@
 #include "frame/ui/utente.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
-#include "testsupport/aziendatemporanea.h"
-#include "testsupport/databaseprova.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/aziendatemporanea.h"
+#include "testsupport/azienda/databaseprova.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QTableWidget>
 #include <QTest>

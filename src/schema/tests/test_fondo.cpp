@@ -1,4 +1,4 @@
-#include "formfinte.h"
+#include "frame/tests/formfinte.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/servizi.h"
@@ -10,9 +10,9 @@
 #include "frame/ui/label_cmd.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
-#include "testsupport/aziendatemporanea.h"
-#include "testsupport/databaseprova.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/aziendatemporanea.h"
+#include "testsupport/azienda/databaseprova.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QSqlQuery>
 #include <QTest>

@@ -16,7 +16,7 @@
 #include "frame/ui/istanzaunica.h"
 #include "frame/ui/tastifunzione.h"
 #include "schema/core/rigeneralocale.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QMainWindow>
 #include <QMenuBar>

@@ -1,14 +1,12 @@
-#include "testsupport/ambienteazienda.h"
+#include "testsupport/azienda/ambienteazienda.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/errori.h"
 #include "frame/core/sc_ids.h"
-#include "frame/ui/base.h"
-#include "frame/ui/utente.h"
-#include "frame/core/database_link.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
+#include "testsupport/core/avviotest.h"
 
 #include <QSqlQuery>
 
@@ -29,12 +27,10 @@ AmbienteAzienda::AmbienteAzienda(int qualecont, int anno) : azienda(qualecont, a
         return;
     if (!creaOcursorid(odbzelnor))
         return;
-    otavrin = new base;
-    otavrin->qualecont = qualecont;
-    outente = new utente;
-    outente->id_utente = 1;
-    outente->nome = QStringLiteral("Mario Rossi");
-    outente->testok = true;
+    if (OggettiProgramma *oggetti = oggettiProgramma()) {
+        oggetti->crea(qualecont);
+        oggettiCreati_ = true;
+    }
     esegui(QStringLiteral("INSERT INTO czelnor.utenti (id_utente, nome, login) VALUES (1, 'Mario Rossi', 'mario')"));
     odatigen = new datigen;
     odatigen->esercur = anno;
@@ -47,10 +43,8 @@ AmbienteAzienda::~AmbienteAzienda()
 {
     delete odatigen;
     odatigen = nullptr;
-    delete outente;
-    outente = nullptr;
-    delete otavrin;
-    otavrin = nullptr;
+    if (oggettiCreati_ && oggettiProgramma())
+        oggettiProgramma()->rilascia();
     rilasciaOcursorid();
     delete odbpondra;
     odbpondra = nullptr;

@@ -4,7 +4,7 @@
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
 #include "frame/core/database_link.h"
-#include "testsupport/databaseprova.h"
+#include "testsupport/azienda/databaseprova.h"
 
 #include <QProcess>
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "testsupport/testopdf.h"
+#include "testsupport/core/testopdf.h"
 
 #include <QProcess>
 

@@ -1,4 +1,4 @@
-#include "testsupport/aziendatemporanea.h"
+#include "testsupport/azienda/aziendatemporanea.h"
 #include "schema/core/comandischema.h"
 #include "schema/core/databasefamiglia.h"
 #include "schema/core/nuovaazienda.h"

@@ -2,8 +2,8 @@
 #include "frame/core/defschema.h"
 #include "frame/core/stringhe.h"
 #include "schema/core/schema.h"
-#include "testsupport/databaseprova.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/databaseprova.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QCoreApplication>
 #include <QFile>
