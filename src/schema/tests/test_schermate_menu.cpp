@@ -16,6 +16,7 @@
 #include "testsupport/azienda/databaseprova.h"
 #include "testsupport/ui/schermata.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -80,6 +81,11 @@ TEST(SchermateMenu, FinestraPrincipaleConHomeScreenEArchivioUtenti)
     finestra.show();
     FONDO fondo;
     ASSERT_TRUE(fondo.apri());
+    QApplication::processEvents();
+    const QStringList difettiFinestra = test::difettiDisposizione(&finestra);
+    EXPECT_TRUE(difettiFinestra.isEmpty()) << qPrintable(difettiFinestra.join(QStringLiteral("\n")));
+    const QStringList difettiFondo = test::difettiDisposizione(&fondo);
+    EXPECT_TRUE(difettiFondo.isEmpty()) << qPrintable(difettiFondo.join(QStringLiteral("\n")));
 
     // The home screen stands in the middle of the main window, as on the screen.
     QPixmap sfondo = finestra.grab();
@@ -100,12 +106,12 @@ TEST(SchermateMenu, FinestraPrincipaleConHomeScreenEArchivioUtenti)
     ASSERT_TRUE(ute.apri());
     ASSERT_EQ(ute.findChild<QTableWidget *>(QStringLiteral("Grid1"))->rowCount(), 3);
     const QString elenco = cartella() + QStringLiteral("/UTE_elenco.png");
-    ASSERT_TRUE(test::salvaSchermata(&ute, elenco));
+    ASSERT_TRUE(test::salvaSchermata(&ute, elenco, {QStringLiteral("Grid1")}));
     controllaImmagine(elenco, 300);
     ute.findChild<QTableWidget *>(QStringLiteral("Grid1"))->setCurrentCell(1, 0);
     ute.findChild<label_cmd *>(QStringLiteral("LC2"))->clic();
     const QString scheda = cartella() + QStringLiteral("/UTE_scheda.png");
-    ASSERT_TRUE(test::salvaSchermata(&ute, scheda));
+    ASSERT_TRUE(test::salvaSchermata(&ute, scheda, {QStringLiteral("denom"), QStringLiteral("sv")}));
     controllaImmagine(scheda, 300);
     ute.chiudisubito();
     fondo.close();
