@@ -6,6 +6,9 @@
 //
 // --ids:    prints "primo quanti" for every block of 1 to 9 ids taken from "partmovi".
 // --totali: prints "riga centesimi" for every amount posted to the account "10100<riga>" of 2012.
+//
+// When it stops early it says why on the standard error (the engine's error number and text)
+// and ends with 2 (wrong arguments or message texts), 3 (no connection) or 4 (a failed write).
 #include "frame/core/errori.h"
 #include "frame/core/sc_conteser.h"
 #include "frame/core/sc_ids.h"
@@ -18,25 +21,50 @@
 #include <QRandomGenerator>
 #include <QTextStream>
 
+#include <cstdio>
+
 using namespace tavrin;
+
+namespace {
+
+// Why the workstation stops, on the standard error; answers the exit code.
+int ferma(int esito, const QString &perche)
+{
+    std::fprintf(stderr, "concorrenza_cursori: %s\n", qPrintable(perche));
+    return esito;
+}
+
+QString erroreMotore()
+{
+    const ErroreMotore &e = ultimoErrore();
+    QString testo = QStringLiteral("errore %1: %2").arg(e.numero).arg(e.messaggio);
+    if (!e.parametro.isEmpty())
+        testo += QStringLiteral(" (%1)").arg(e.parametro);
+    if (!e.testoServer.isEmpty())
+        testo += QStringLiteral(" [server %1: %2]").arg(e.nativo, e.testoServer);
+    return testo;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() != 6)
-        return 2;
+        return ferma(2, QStringLiteral("uso: concorrenza_cursori (--sqlite FILE | --pg SERVIZIO) (--ids | --totali) SEME GIRI"));
     // The message texts, so that every question gets its default answer (retry when busy).
     QString errore;
     if (!caricastringhe(QStringLiteral(TAVRIN_SOURCE_SHARE "/stringhe.tsv"), errore))
-        return 2;
+        return ferma(2, QStringLiteral("testi dei messaggi non caricati: ") + errore);
     registraSchema();
     registraViste();
     auto link = std::make_unique<database_link>();
     const bool pg = a[1] == QLatin1String("--pg");
-    if (!link->connettidatabase(pg ? QString() : a[2], false, pg, pg ? a[2] : QString()) ||
-        !creaOcursorid(link.get()))
-        return 3;
+    if (!link->connettidatabase(pg ? QString() : a[2], false, pg, pg ? a[2] : QString()))
+        return ferma(3, QStringLiteral("connessione a %1 non riuscita, ").arg(a[2]) + erroreMotore());
+    if (!creaOcursorid(link.get()))
+        return ferma(3, QStringLiteral("contatori degli id non aperti, ") + erroreMotore());
     QRandomGenerator caso(a[4].toUInt());
     const int giri = a[5].toInt();
     QTextStream out(stdout);
@@ -46,7 +74,7 @@ int main(int argc, char **argv)
             const int quanti = 1 + int(caso.bounded(9));
             const int primo = ocursorid->nuovoid(QStringLiteral("partmovi"), quanti);
             if (primo <= 0) {
-                esito = 4;
+                esito = ferma(4, QStringLiteral("giro %1: %2 id di partmovi non presi, ").arg(i).arg(quanti) + erroreMotore());
                 break;
             }
             out << primo << ' ' << quanti << '\n';
@@ -69,7 +97,8 @@ int main(int argc, char **argv)
                     break;
             }
             if (!postato) {
-                esito = 4;
+                esito = ferma(4, QStringLiteral("giro %1: importo %2 sul conto 10100%3 non registrato (errore %4), ")
+                                     .arg(i).arg(centesimi).arg(riga).arg(totali.lasterror) + erroreMotore());
                 break;
             }
             out << riga << ' ' << centesimi << '\n';
