@@ -62,6 +62,9 @@ public:
         elenco = QStringLiteral("elenco_prova");
         leggi(1);
     }
+    // The dialog hides as it is destroyed, and the box then loses the focus: by then this
+    // form is gone, so its handler must not run.
+    ~SchedaProva() override { nome->disconnect(this); }
 
     void leggi(int id)
     {
