@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <ctime>
 
 namespace tavrin::test {
 
@@ -16,6 +17,13 @@ OggettiProgramma *oggetti_ = nullptr;
 OggettiProgramma *oggettiProgramma() { return oggetti_; }
 
 void impostaOggettiProgramma(OggettiProgramma *oggetti) { oggetti_ = oggetti; }
+
+void fissaAmbiente()
+{
+    qputenv("TZ", "Europe/Rome");
+    qputenv("LC_ALL", "C.UTF-8");
+    tzset();
+}
 
 int eseguiTest()
 {

@@ -17,6 +17,10 @@ public:
 OggettiProgramma *oggettiProgramma();
 void impostaOggettiProgramma(OggettiProgramma *oggetti);
 
+// Before the application object: the tests' time zone (Europe/Rome) and locale (C.UTF-8),
+// whatever the machine's, so that a test program run by hand behaves as under CTest.
+void fissaAmbiente();
+
 // After the application object: the application's names, standard paths in test mode, the
 // program's settings and message texts; then every test. The exit code of the test program.
 int eseguiTest();

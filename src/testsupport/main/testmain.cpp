@@ -6,6 +6,7 @@
 
 int main(int argc, char **argv)
 {
+    tavrin::test::fissaAmbiente();
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
     return tavrin::test::eseguiTest();

@@ -10,6 +10,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    tavrin::test::fissaAmbiente();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     tavrin::test::OggettiForm oggetti;
