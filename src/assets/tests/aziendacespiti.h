@@ -6,7 +6,7 @@
 #include "frame/core/numeri.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/servizi.h"
-#include "testsupport/ambienteazienda.h"
+#include "testsupport/azienda/ambienteazienda.h"
 
 #include <gtest/gtest.h>
 

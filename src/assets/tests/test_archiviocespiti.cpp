@@ -2,7 +2,7 @@
 #include "assets/tests/aziendacespiti.h"
 #include "frame/core/datigen.h"
 #include "schema/core/schema.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "frame/core/servizi.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
-#include "testsupport/databaseprova.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/databaseprova.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "assets/tests/aziendacespiti.h"
 #include "frame/core/datigen.h"
 #include "frame/core/risultato.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QVariantMap>
 #include <gtest/gtest.h>

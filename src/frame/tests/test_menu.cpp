@@ -10,7 +10,7 @@
 #include "frame/ui/listbox_base.h"
 #include "frame/ui/mainmenu.h"
 #include "frame/ui/butt_base.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -3,7 +3,7 @@
 #include "frame/core/stringhe.h"
 #include "frame/report/esportazione.h"
 #include "frame/tests/report_comune.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>

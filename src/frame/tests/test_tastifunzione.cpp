@@ -2,7 +2,7 @@
 #include "frame/core/globali.h"
 #include "frame/ui/base.h"
 #include "frame/ui/tastifunzione.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QDialog>
 #include <QLineEdit>

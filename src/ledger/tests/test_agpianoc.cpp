@@ -2,8 +2,8 @@
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/textedit_base.h"
 #include "ledger/ui/agpianoc.h"
-#include "testsupport/ambienteazienda.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/ambienteazienda.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -14,9 +14,9 @@
 #include "registry/ui/anagforn.h"
 #include "registry/ui/formregistry.h"
 #include "schema/ui/grigliarisultato.h"
-#include "testsupport/ambienteazienda.h"
-#include "testsupport/risponditorescriptato.h"
-#include "testsupport/schermata.h"
+#include "testsupport/azienda/ambienteazienda.h"
+#include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/ui/schermata.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -8,9 +8,9 @@
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
 #include "schema/core/vistaconcursore.h"
-#include "testsupport/aziendatemporanea.h"
-#include "testsupport/databaseprova.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/aziendatemporanea.h"
+#include "testsupport/azienda/databaseprova.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "registry/ui/cd_comun.h"
 #include "registry/ui/cf.h"
 #include "schema/ui/grigliarisultato.h"
-#include "testsupport/ambienteazienda.h"
-#include "testsupport/risponditorescriptato.h"
-#include "testsupport/schermata.h"
+#include "testsupport/azienda/ambienteazienda.h"
+#include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/ui/schermata.h"
 
 #include <QImage>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "frame/core/codfisc_partiva.h"
 #include "frame/core/database_link.h"
-#include "testsupport/ambienteazienda.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/ambienteazienda.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "frame/core/database_link.h"
 #include "schema/core/caricacomuni.h"
 #include "schema/core/nuovaazienda.h"
-#include "testsupport/aziendatemporanea.h"
-#include "testsupport/databaseprova.h"
+#include "testsupport/azienda/aziendatemporanea.h"
+#include "testsupport/azienda/databaseprova.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -12,8 +12,8 @@
 #include "schema/ui/browsertabella.h"
 #include "schema/ui/formmanutenzione.h"
 #include "schema/ui/promptcomandi.h"
-#include "testsupport/aziendatemporanea.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/aziendatemporanea.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QDir>
 #include <QLineEdit>

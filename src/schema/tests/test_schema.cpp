@@ -5,7 +5,7 @@
 #include "schema/core/comandischema.h"
 #include "schema/core/myreindex.h"
 #include "schema/core/schema.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QDate>
 #include <QSqlQuery>

@@ -1,0 +1,52 @@
+#pragma once
+// For the workstation processes of the concurrency tests (header only: the processes link the
+// program's libraries, not the test support).
+#include "frame/core/database_link.h"
+#include "frame/core/errori.h"
+#include "frame/core/sc_ids.h"
+#include "frame/core/stringhe.h"
+#include "schema/core/schema.h"
+#include "schema/core/viste.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace tavrin::test {
+
+// Loads the message texts (so that every question gets its default answer: retry when busy),
+// registers the schema and the views, opens the company named by "--sqlite FILE" or
+// "--pg SERVICE" and binds the id allocator to it. Null when any step failed, with the reason
+// (and the engine's error) in `perche`.
+inline std::unique_ptr<database_link> apriPostazione(const QString &opzione, const QString &dove, QString &perche)
+{
+    const auto errore = [] {
+        const ErroreMotore &e = ultimoErrore();
+        QString testo = QStringLiteral("errore %1: %2").arg(e.numero).arg(e.messaggio);
+        if (!e.parametro.isEmpty())
+            testo += QStringLiteral(" (%1)").arg(e.parametro);
+        if (!e.testoServer.isEmpty())
+            testo += QStringLiteral(" [server %1: %2]").arg(e.nativo, e.testoServer);
+        return testo;
+    };
+    QString testi;
+    if (!caricastringhe(QStringLiteral(TAVRIN_SOURCE_SHARE "/stringhe.tsv"), testi)) {
+        perche = QStringLiteral("testi dei messaggi non caricati: ") + testi;
+        return nullptr;
+    }
+    registraSchema();
+    registraViste();
+    auto link = std::make_unique<database_link>();
+    const bool pg = opzione == QLatin1String("--pg");
+    if (!link->connettidatabase(pg ? QString() : dove, false, pg, pg ? dove : QString())) {
+        perche = QStringLiteral("connessione a %1 non riuscita, ").arg(dove) + errore();
+        return nullptr;
+    }
+    if (!creaOcursorid(link.get())) {
+        perche = QStringLiteral("contatori degli id non aperti, ") + errore();
+        return nullptr;
+    }
+    return link;
+}
+
+} // namespace tavrin::test
