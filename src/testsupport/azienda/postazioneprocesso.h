@@ -14,21 +14,24 @@
 
 namespace tavrin::test {
 
+// The link's last error as one line: number, text, parameter and the server's own text.
+inline QString testoErroreMotore()
+{
+    const ErroreMotore &e = ultimoErrore();
+    QString testo = QStringLiteral("errore %1: %2").arg(e.numero).arg(e.messaggio);
+    if (!e.parametro.isEmpty())
+        testo += QStringLiteral(" (%1)").arg(e.parametro);
+    if (!e.testoServer.isEmpty())
+        testo += QStringLiteral(" [server %1: %2]").arg(e.nativo, e.testoServer);
+    return testo;
+}
+
 // Loads the message texts (so that every question gets its default answer: retry when busy),
 // registers the schema and the views, opens the company named by "--sqlite FILE" or
 // "--pg SERVICE" and binds the id allocator to it. Null when any step failed, with the reason
 // (and the engine's error) in `perche`.
 inline std::unique_ptr<database_link> apriPostazione(const QString &opzione, const QString &dove, QString &perche)
 {
-    const auto errore = [] {
-        const ErroreMotore &e = ultimoErrore();
-        QString testo = QStringLiteral("errore %1: %2").arg(e.numero).arg(e.messaggio);
-        if (!e.parametro.isEmpty())
-            testo += QStringLiteral(" (%1)").arg(e.parametro);
-        if (!e.testoServer.isEmpty())
-            testo += QStringLiteral(" [server %1: %2]").arg(e.nativo, e.testoServer);
-        return testo;
-    };
     QString testi;
     if (!caricastringhe(QStringLiteral(TAVRIN_SOURCE_SHARE "/stringhe.tsv"), testi)) {
         perche = QStringLiteral("testi dei messaggi non caricati: ") + testi;
@@ -39,11 +42,11 @@ inline std::unique_ptr<database_link> apriPostazione(const QString &opzione, con
     auto link = std::make_unique<database_link>();
     const bool pg = opzione == QLatin1String("--pg");
     if (!link->connettidatabase(pg ? QString() : dove, false, pg, pg ? dove : QString())) {
-        perche = QStringLiteral("connessione a %1 non riuscita, ").arg(dove) + errore();
+        perche = QStringLiteral("connessione a %1 non riuscita, ").arg(dove) + testoErroreMotore();
         return nullptr;
     }
     if (!creaOcursorid(link.get())) {
-        perche = QStringLiteral("contatori degli id non aperti, ") + errore();
+        perche = QStringLiteral("contatori degli id non aperti, ") + testoErroreMotore();
         return nullptr;
     }
     return link;

@@ -32,17 +32,6 @@ int ferma(int esito, const QString &perche)
     return esito;
 }
 
-QString erroreMotore()
-{
-    const ErroreMotore &e = ultimoErrore();
-    QString testo = QStringLiteral("errore %1: %2").arg(e.numero).arg(e.messaggio);
-    if (!e.parametro.isEmpty())
-        testo += QStringLiteral(" (%1)").arg(e.parametro);
-    if (!e.testoServer.isEmpty())
-        testo += QStringLiteral(" [server %1: %2]").arg(e.nativo, e.testoServer);
-    return testo;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -64,7 +53,7 @@ int main(int argc, char **argv)
             const int quanti = 1 + int(caso.bounded(9));
             const int primo = ocursorid->nuovoid(QStringLiteral("partmovi"), quanti);
             if (primo <= 0) {
-                esito = ferma(4, QStringLiteral("giro %1: %2 id di partmovi non presi, ").arg(i).arg(quanti) + erroreMotore());
+                esito = ferma(4, QStringLiteral("giro %1: %2 id di partmovi non presi, ").arg(i).arg(quanti) + test::testoErroreMotore());
                 break;
             }
             out << primo << ' ' << quanti << '\n';
@@ -88,7 +77,7 @@ int main(int argc, char **argv)
             }
             if (!postato) {
                 esito = ferma(4, QStringLiteral("giro %1: importo %2 sul conto 10100%3 non registrato (errore %4), ")
-                                     .arg(i).arg(centesimi).arg(riga).arg(totali.lasterror) + erroreMotore());
+                                     .arg(i).arg(centesimi).arg(riga).arg(totali.lasterror) + test::testoErroreMotore());
                 break;
             }
             out << riga << ' ' << centesimi << '\n';
