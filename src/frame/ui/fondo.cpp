@@ -265,6 +265,8 @@ void FONDO::attivazione()
     esercizio_->setText(anno == 0 ? QString() : QStringLiteral("  ") + QString::number(anno));
     partiva_->setText(odatigen ? odatigen->partiva.trimmed() : QString());
     denom_->setText(odatigen ? odatigen->denom.trimmed() : QString());
+    if (otavrin)
+        otavrin->aggiornatitolo();
     update();
 }
 

@@ -290,6 +290,10 @@ bool UTE::cursoresalva()
         FaMyAlert(msg(QStringLiteral("msg_utentesenzapw")));
         return false;
     }
+    if (nuovaParola && !passwordAccettabile(pw)) {
+        FaMyAlert(msg(QStringLiteral("msg_pwcorta")));
+        return false;
+    }
     const QString login = cw_utenti_->valore(Login).toString().trimmed();
     if ((nuova || cw_utenti_->campoCambiato(cw_utenti_->rigaCorrente(), Login)) && loginusato(login, id)) {
         FaMyAlert(msg(QStringLiteral("msg_loginesistente")));

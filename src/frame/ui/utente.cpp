@@ -133,6 +133,7 @@ void utente::release()
 bool utente::verificapw(const QString &login, const QString &password, int azienda)
 {
     testok = false;
+    pwerrata = false;
     // A maintenance request holds for this attempt only, whichever way it ends.
     const bool manutenzione = otavrin && std::exchange(otavrin->manutenzione, false);
     ElencoAziende elenco(tavrinpath.isEmpty() ? ElencoAziende::fileStandard() : tavrinpath);
@@ -199,6 +200,7 @@ bool utente::verificapw(const QString &login, const QString &password, int azien
         if (otavrin)
             otavrin->ute_piva = 0;
         rilasciaLink(odbzelnor);
+        pwerrata = true;
         FaMyAlert(msg(QStringLiteral("msg_pwerrata")));
         return false;
     }
