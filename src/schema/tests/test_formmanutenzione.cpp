@@ -11,6 +11,7 @@
 #include "schema/ui/browsertabella.h"
 #include "schema/ui/formmanutenzione.h"
 #include "schema/ui/promptcomandi.h"
+#include "schema/core/rigeneralocale.h"
 #include "testsupport/aziendatemporanea.h"
 #include "testsupport/risponditorescriptato.h"
 
@@ -145,10 +146,34 @@ TEST_F(FormManutenzione, DallaLoginLAziendaNonVieneRiaperta)
     gruppo(f, "Page1")->impostavalore(2);
     RisponditoreScriptato r;
     r.poi(QStringLiteral("S"), QStringLiteral("Confermi l'operazione"));
+    // The diagnosis ends by saying what it found and did.
+    r.poi(QStringLiteral("S"), QStringLiteral("Diagnosi Archivi eseguita: nessun errore"));
     f.findChild<QWidget *>(QStringLiteral("Page1"))->findChild<butt_base *>(QStringLiteral("B1"))->click();
     EXPECT_EQ(ambiente.chiusure, 1);
     EXPECT_EQ(ambiente.riaperture, 0);
     EXPECT_TRUE(QFileInfo::exists(QDir(pathdat).filePath(QStringLiteral("datigen.def"))));
+    EXPECT_TRUE(r.visti().value(1).testo.contains(QStringLiteral("definizioni delle tabelle")));
+}
+
+// The compaction of a sound company reindexes every table of the local database, the record of
+// the views included, and ends by saying what it did.
+TEST_F(FormManutenzione, CompattazioneDiUnAziendaSanaDiceCosaHaFatto)
+{
+    {
+        ConnessioneSQLite locale(QDir(localpath2).filePath(QStringLiteral("clocale.db")));
+        ASSERT_TRUE(locale.apri());
+        ASSERT_TRUE(creaTabelle(locale.db(), QString(), {tabellaViste()}));
+    }
+    formmanutenzione f(true, &ambiente, &ambienteBackup);
+    f.show();
+    gruppo(f, "Page1")->impostavalore(3);
+    RisponditoreScriptato r;  // "Impossibile indicizzare" would be a message the script does not hold
+    r.poi(QStringLiteral("S"), QStringLiteral("Hai fatto la Diagnosi?"))
+        .poi(QStringLiteral("S"), QStringLiteral("Confermi l'operazione"))
+        .poi(QStringLiteral("S"), QStringLiteral("Compattazione e ricostruzione degli indici eseguite"));
+    f.findChild<QWidget *>(QStringLiteral("Page1"))->findChild<butt_base *>(QStringLiteral("B1"))->click();
+    EXPECT_EQ(ambiente.riaperture, 1);
+    EXPECT_TRUE(r.visti().value(2).testo.contains(QStringLiteral("archivio dell'azienda")));
 }
 
 TEST_F(FormManutenzione, PromptRifiutatoAChiNonESupervisore)
