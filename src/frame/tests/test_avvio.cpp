@@ -15,6 +15,7 @@
 #include "frame/ui/formframe.h"
 #include "frame/ui/registroform.h"
 #include "frame/ui/istanzaunica.h"
+#include "frame/ui/programma.h"
 #include "frame/ui/tastifunzione.h"
 #include "schema/core/rigeneralocale.h"
 #include "testsupport/risponditorescriptato.h"
@@ -27,6 +28,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 namespace tavrin::test {
 namespace {
@@ -435,6 +437,20 @@ TEST(Programma, DemoAlPrimoAvvioEDemoNuova)
     const QString nuova = avvia(QStringLiteral("--nuova-demo"));
     EXPECT_EQ(nuova.size(), 10);
     EXPECT_NE(nuova, prima);
+}
+
+} // namespace
+} // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+// Qt's own dialogs speak Italian: the translations are installed and load.
+TEST(Programma, TraduzioniItalianeDiQt)
+{
+    QTranslator t;
+    ASSERT_TRUE(caricaTraduzioneQt(t));
+    EXPECT_EQ(t.translate("QPlatformTheme", "Cancel"), QStringLiteral("Annulla"));
 }
 
 } // namespace
