@@ -13,6 +13,8 @@
 #include "schema/ui/promptcomandi.h"
 #include "schema/core/rigeneralocale.h"
 #include "testsupport/aziendatemporanea.h"
+#include <QTemporaryDir>
+#include "schema/core/backup.h"
 #include "testsupport/risponditorescriptato.h"
 
 #include <QDir>
@@ -49,9 +51,11 @@ struct AmbienteForm : AmbienteManutenzione {
 };
 
 struct AmbienteBackupVuoto : AmbienteBackup {
-    QString scegliCartella() override { return QString(); }
-    QString scegliArchivio(const QString &) override { return QString(); }
+    QString scegliCartella() override { return cartella; }
+    QString scegliArchivio(const QString &) override { return archivio; }
     QString percorsoBackupFamiglia() override { return QString(); }
+    QString cartella;  // "" answers as a cancelled picker
+    QString archivio;
 };
 
 // The logged-in user of a test.
@@ -153,6 +157,27 @@ TEST_F(FormManutenzione, DallaLoginLAziendaNonVieneRiaperta)
     EXPECT_EQ(ambiente.riaperture, 0);
     EXPECT_TRUE(QFileInfo::exists(QDir(pathdat).filePath(QStringLiteral("datigen.def"))));
     EXPECT_TRUE(r.visti().value(1).testo.contains(QStringLiteral("definizioni delle tabelle")));
+}
+
+// The restore ends by naming the archive and the folder it was unpacked into.
+TEST_F(FormManutenzione, IlRipristinoDiceDoveHaDecompresso)
+{
+    QTemporaryDir copie;
+    ErroreArchivio errore;
+    const QString archivio = copie.filePath(QStringLiteral("prova.zip"));
+    ASSERT_TRUE(Backup::scriviArchivio(azienda.cartella(), archivio, errore)) << errore.descrizione.toStdString();
+    ambienteBackup.archivio = archivio;
+    ambienteBackup.cartella = copie.filePath(QStringLiteral("ripristino"));
+    ASSERT_TRUE(QDir().mkpath(ambienteBackup.cartella));
+    formmanutenzione f(true, &ambiente, &ambienteBackup);
+    f.show();
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"))  // the instructions
+        .poi(QStringLiteral("S"), QStringLiteral("Ripristino eseguito"));
+    f.findChild<QWidget *>(QStringLiteral("Page2"))->findChild<butt_base *>(QStringLiteral("B1"))->click();
+    EXPECT_TRUE(r.visti().value(1).testo.contains(QStringLiteral("prova.zip")));
+    EXPECT_TRUE(r.visti().value(1).testo.contains(QStringLiteral("ripristino")));
+    EXPECT_TRUE(QFileInfo::exists(ambienteBackup.cartella + QStringLiteral("/czelnor.db")));
 }
 
 // The compaction of a sound company reindexes every table of the local database, the record of
