@@ -119,7 +119,7 @@ TEST_F(ArchivioUtenti, ElencoPerNomeESchedaDelSupervisore)
     EXPECT_EQ(griglia->item(0, 0)->text(), QStringLiteral("Anna Verdi"));
     EXPECT_EQ(griglia->item(2, 0)->text(), QStringLiteral("Supervisore"));
     EXPECT_EQ(form->paginacorrente(), 1);
-    for (const char *n : {"Precedente", "Successivo", "Registra", "Elimina"})
+    for (const char *n : {"Precedente", "Successivo", "Registra", "Elimina", "Stampa"})
         EXPECT_FALSE(form->comando(QString::fromLatin1(n))->isEnabled()) << n;
     scheda(2);
     EXPECT_EQ(form->idscheda(), 1);

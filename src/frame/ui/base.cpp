@@ -13,6 +13,7 @@
 #include "frame/ui/disattivatore.h"
 #include "frame/ui/finestra_base.h"
 #include "frame/ui/finestraprincipale.h"
+#include "frame/ui/fonteprogramma.h"
 #include "frame/ui/gesterr.h"
 #include "frame/ui/istanzaunica.h"
 #include "frame/ui/mainmenu.h"
@@ -113,6 +114,8 @@ bool base::start()
         return false;
     }
     creaReportenv();
+    static FonteProgramma fonte;  // the about box reads the open company through it
+    impostaFonteInformazioni(&fonte);
     WaitEnd();
     if (!datigen())
         return false;
@@ -186,6 +189,7 @@ bool base::end(bool force, bool quitting)
         impostaGestoreErrori(DummyError);
         impostaGestoreEsc({});
     }
+    impostaFonteInformazioni(nullptr);
     rilasciaReportenv();
     rilasciaOcursorid();
     revertall();

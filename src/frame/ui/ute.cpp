@@ -71,6 +71,8 @@ UTE::UTE(bool llmodal, bool llreadonly, bool llnuovo, QWidget *parent)
     aggiungicomandopagina(QStringLiteral("Visualizza"), [this] { return visualizza(); });
     aggiungicomandopagina(QStringLiteral("Nuovo"), [this] { return nuovo(); });
     comando(QStringLiteral("Elimina"))->setEnabled(false);
+    // The users' archive has no print: its command is shown disabled, not left doing nothing.
+    comando(QStringLiteral("Stampa"))->setEnabled(false);
     // The page indicator holds the longest page caption.
     S4->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("  Visualizza  ")) + 40);
 

@@ -10,11 +10,13 @@
 #include "frame/report/scrittorereport.h"
 #include "frame/ui/finestra_base.h"
 #include "frame/ui/finestraprincipale.h"
+#include "frame/ui/info.h"
 #include "frame/ui/label_cmd.h"
 #include "frame/ui/programma.h"
 #include "frame/ui/registroform.h"
 #include "frame/ui/utente.h"
 #include "testsupport/risponditorescriptato.h"
+#include "testsupport/schermata.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -49,6 +51,10 @@ public:
                     continue;
                 aperte.append(w->objectName());
                 prima_.insert(w);
+                // With TAVRIN_SCHERMATE set, each window opened is left there as a picture.
+                if (const QString cartella = tavrin::test::cartellaSchermate(); !cartella.isEmpty())
+                    tavrin::test::salvaSchermata(w, cartella + QStringLiteral("/programma-") + w->objectName() +
+                                                        QStringLiteral(".png"));
                 if (auto *f = qobject_cast<finestra_base *>(w))
                     f->chiudisubito();
                 else if (auto *d = qobject_cast<QDialog *>(w))
@@ -151,6 +157,18 @@ TEST_F(Programma, IlPrimoAccessoAllaDemoNonMostraMessaggi)
     EXPECT_TRUE(r.visti().isEmpty());
     EXPECT_TRUE(app_.finestraaperta(QStringLiteral("FONDO")));
     EXPECT_TRUE(finestra_.windowTitle().contains(QStringLiteral("Studio Demo")));
+}
+
+// The about box reads the open company: its name, its kind, the archive version.
+TEST_F(Programma, LeInformazioniSonoQuelleDellAziendaAperta)
+{
+    RisponditoreScriptato r;
+    ASSERT_TRUE(entra());
+    const QStringList righe = INFO::righe();
+    EXPECT_TRUE(righe.contains(QStringLiteral(" Archivio contabile: Studio Demo")));
+    EXPECT_TRUE(righe.contains(QStringLiteral(" Tipo Contabilità: di Cassa")));
+    EXPECT_FALSE(righe.contains(QStringLiteral(" Versione Archivi: 0")));
+    EXPECT_TRUE(r.visti().isEmpty());
 }
 
 // The print dialogs are the program's: a print reaches the chooser, the printer and the preview.
