@@ -1,6 +1,7 @@
 #include "frame/ui/larghezzecolonne.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QSettings>
 #include <QStandardPaths>
@@ -66,9 +67,11 @@ void LarghezzeColonne::applica(QTableView *griglia)
     if (griglia->property(ProprietaSeguita).toBool())
         return;
     griglia->setProperty(ProprietaSeguita, true);
-    // The widths are kept whenever they change, but for the fitting above.
+    // Only the user's own widths are kept: a heading's edge dragged with the mouse on a grid in
+    // view (the layout's own changes while the form opens or closes are not).
     QObject::connect(testata, &QHeaderView::sectionResized, griglia, [griglia](int, int, int) {
-        if (griglia->property(ProprietaInAdattamento).toBool())
+        if (griglia->property(ProprietaInAdattamento).toBool() || !griglia->isVisible() ||
+            !(QGuiApplication::mouseButtons() & Qt::LeftButton))
             return;
         QList<int> larghezze;
         for (int i = 0; i < griglia->model()->columnCount(); ++i)

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -71,7 +72,16 @@ TEST_F(Adattamento, LeLarghezzeDelleColonneVengonoRicordate)
     ASSERT_NE(g, nullptr);
     const QString chiave = LarghezzeColonne::chiave(g);
     EXPECT_EQ(chiave, QStringLiteral("IMPGEN/Grid1"));
-    g->horizontalHeader()->resizeSection(0, 123);
+    // A width set by the program is not kept; one dragged by the user is.
+    g->horizontalHeader()->resizeSection(0, 77);
+    EXPECT_TRUE(LarghezzeColonne::lette(chiave).isEmpty());
+    QHeaderView *testata = g->horizontalHeader();
+    const int bordo = testata->sectionViewportPosition(0) + testata->sectionSize(0) - 1;
+    const int y = testata->height() / 2;
+    QTest::mousePress(testata->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(bordo, y));
+    QTest::mouseMove(testata->viewport(), QPoint(bordo + 46, y));
+    QTest::mouseRelease(testata->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(bordo + 46, y));
+    EXPECT_EQ(g->columnWidth(0), 123);
     EXPECT_EQ(LarghezzeColonne::lette(chiave).value(0), 123);
     form->chiudisubito();
     form.reset();

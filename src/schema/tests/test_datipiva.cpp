@@ -6,6 +6,9 @@
 #include "schema/ui/datipiva.h"
 #include "testsupport/ambienteazienda.h"
 #include "testsupport/risponditorescriptato.h"
+#include "testsupport/schermata.h"
+
+#include <QApplication>
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -103,6 +106,30 @@ TEST_F(DatiSoggetto, UnValoreRifiutatoLasciaApertoIlDialogo)
         EXPECT_FALSE(conferma({{QString::fromLatin1(c.campo), QString::fromLatin1(c.valore)}}));
         EXPECT_FALSE(salvato);
         EXPECT_EQ(campo(c.campo), QString());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every box of the dialog is on view, inside the dialog, none cut off.
+TEST_F(DatiSoggetto, OgniCasellaSiVedeIntera)
+{
+    DATIPIVA d;
+    ASSERT_TRUE(d.Init());
+    d.show();
+    QApplication::processEvents();
+    const QRect dentro = d.rect();
+    for (textedit_base *t : d.findChildren<textedit_base *>()) {
+        SCOPED_TRACE(t->objectName().toStdString());
+        EXPECT_TRUE(t->isVisible());
+        const QRect r(t->mapTo(&d, QPoint(0, 0)), t->size());
+        EXPECT_TRUE(dentro.contains(r));
+        EXPECT_GE(t->width(), t->minimumSizeHint().width());
+    }
+    if (!tavrin::test::cartellaSchermate().isEmpty()) {
+        EXPECT_TRUE(tavrin::test::salvaSchermata(&d, tavrin::test::cartellaSchermate() + QStringLiteral("/datipiva.png")));
     }
 }
 
