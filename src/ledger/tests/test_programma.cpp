@@ -114,6 +114,7 @@ protected:
         otavrin = nullptr;
         impostaFinestraPrincipale(nullptr);
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
         QCoreApplication::setApplicationName(nomeApplicazione_);
     }
 

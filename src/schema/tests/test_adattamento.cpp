@@ -4,6 +4,7 @@
 #include "schema/tests/formimpostazioni.h"
 #include "testsupport/schermata.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -23,6 +24,10 @@ protected:
     Adattamento() : FormImpostazioni(2) {}
     void SetUp() override
     {
+        // A configuration folder of this process alone: CTest runs test programs side by side.
+        nome_ = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(nome_ + QStringLiteral("-adattamento-") +
+                                             QString::number(QCoreApplication::applicationPid()));
         QFile::remove(QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
                           .filePath(QStringLiteral("griglie.ini")));
         ASSERT_TRUE(amb.valido());
@@ -33,6 +38,13 @@ protected:
         apri();
         form->show();
     }
+    void TearDown() override
+    {
+        FormImpostazioni::TearDown();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
+        QCoreApplication::setApplicationName(nome_);
+    }
+    QString nome_;
     QTableWidget *griglia() { return form->pagina(1)->findChild<QTableWidget *>(QStringLiteral("Grid1")); }
 };
 
@@ -70,6 +82,9 @@ TEST_F(Adattamento, LeLarghezzeDelleColonneVengonoRicordate)
 {
     QTableWidget *g = griglia();
     ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::processEvents();
+    ASSERT_GT(g->rowCount(), 0);
     const QString chiave = LarghezzeColonne::chiave(g);
     EXPECT_EQ(chiave, QStringLiteral("IMPGEN/Grid1"));
     // A width set by the program is not kept; one dragged by the user is.
