@@ -21,7 +21,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -221,6 +224,43 @@ TEST_F(Programma, OgniVoceAbilitataApreCioCheNomina)
     EXPECT_GE(provate, 6);  // INFO, MANU, backup, IMPGEN, UTE, keys
     EXPECT_TRUE(finestra_.findChild<QAction *>(QStringLiteral("Archivio_5"))->isEnabled());  // Backup Archivi
     EXPECT_TRUE(r.visti().size() == 1);
+}
+
+// "Backup Archivi" writes the archive where the user says, opens the company again and says
+// where the archive is.
+TEST_F(Programma, IlBackupDiceDoveHaScrittoLArchivio)
+{
+    RisponditoreScriptato r;
+    ASSERT_TRUE(entra());
+    QTemporaryDir destinazione;
+    auto *t = new QTimer;
+    QPointer<QTimer> guardia(t);
+    const QString cartella = destinazione.path();
+    QObject::connect(t, &QTimer::timeout, [t, cartella] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) {
+                t->stop();
+                d->setDirectory(cartella);
+                d->selectFile(cartella);
+                QMetaObject::invokeMethod(d, "accept");
+                return;
+            }
+        }
+    });
+    t->start(5);
+    r.poi(QStringLiteral("S"), QStringLiteral("backup"))
+        .poi(QStringLiteral("S"), QStringLiteral("Indica dove vuoi salvare"))
+        .poi(QStringLiteral("S"), QStringLiteral("Backup eseguito"));
+    finestra_.findChild<QAction *>(QStringLiteral("Archivio_5"))->trigger();
+    delete guardia.data();
+    EXPECT_EQ(r.rimasti(), 0);
+    const QString archivio = QDir(cartella).filePath(
+        QStringLiteral("baktavrin(%1).zip").arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))));
+    EXPECT_TRUE(QFileInfo::exists(archivio)) << archivio.toStdString();
+    EXPECT_TRUE(r.visti().value(2).testo.contains(QDir::toNativeSeparators(archivio)));
+    // The company is open again, with its home screen.
+    EXPECT_TRUE(app_.avviato());
+    EXPECT_TRUE(app_.finestraaperta(QStringLiteral("FONDO")));
 }
 
 // Every link of the home screen whose form is built is enabled and opens it.
