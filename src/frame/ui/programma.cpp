@@ -17,12 +17,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTranslator>
 #include <cstdio>
 
 namespace tavrin {
@@ -97,6 +100,12 @@ public:
 
 } // namespace
 
+bool caricaTraduzioneQt(QTranslator &traduzione)
+{
+    return traduzione.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
 QString cartellaDemo()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("demo"));
@@ -137,6 +146,10 @@ int eseguiProgramma(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("tavrin"));
     QApplication::setStyle(QStringLiteral("Fusion"));  // no visual themes
     applicaImpostazioni();
+    // Qt's own dialogs (files, printing, colours) and buttons in Italian.
+    QTranslator traduzioneQt;
+    if (caricaTraduzioneQt(traduzioneQt))
+        QApplication::installTranslator(&traduzioneQt);
 
     const QStringList argomenti = QApplication::arguments();
     if (const qsizetype i = argomenti.indexOf(QStringLiteral("--crea-demo")); i >= 0) {

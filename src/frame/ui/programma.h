@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QTranslator;
+
 namespace tavrin {
 
 // Runs the program: settings, main window, the application object's start-up, the event loop
@@ -12,6 +14,9 @@ namespace tavrin {
 // password and ends; "--prova-avvio" ends the run as soon as the login form is shown, printing
 // "LOGIN" and the companies it offers (a check that the program starts).
 int eseguiProgramma(int argc, char **argv);
+
+// Loads Qt's own Italian texts (qtbase_it from Qt's translations folder). False when missing.
+bool caricaTraduzioneQt(QTranslator &traduzione);
 
 // The folder of the demo company made by "--demo".
 QString cartellaDemo();

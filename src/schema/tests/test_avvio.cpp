@@ -13,7 +13,9 @@
 #include "frame/ui/finestra_base.h"
 #include "frame/ui/finestraprincipale.h"
 #include "frame/ui/formframe.h"
+#include "frame/ui/registroform.h"
 #include "frame/ui/istanzaunica.h"
+#include "frame/ui/programma.h"
 #include "frame/ui/tastifunzione.h"
 #include "schema/core/rigeneralocale.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -26,6 +28,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 namespace tavrin::test {
 namespace {
@@ -299,13 +302,24 @@ TEST_F(Avvio, InitCompletoConRigenerazioneVera)
     EXPECT_TRUE(app.avviato());
     EXPECT_TRUE(app.finestraaperta(QStringLiteral("FONDO")));
     EXPECT_FALSE(finestra.menuBar()->actions().isEmpty());
-    EXPECT_EQ(finestra.windowTitle(), msg(QStringLiteral("msg_nomeprog")));
+    // The title names the program, the user and the year.
+    EXPECT_TRUE(finestra.windowTitle().startsWith(msg(QStringLiteral("msg_nomeprog"))));
+    EXPECT_TRUE(finestra.windowTitle().contains(QStringLiteral("Utente: Supervisore")));
+    EXPECT_TRUE(finestra.windowTitle().contains(QStringLiteral("Esercizio 2012")));
+    // The home screen belongs to the main window, so it stays in front of it.
+    const QList<QWidget *> fondo = formAperti(QStringLiteral("FONDO"));
+    ASSERT_EQ(fondo.size(), 1);
+    EXPECT_EQ(fondo.first()->parentWidget(), &finestra);
     EXPECT_NE(ocursorid, nullptr);
     EXPECT_EQ(misc(QStringLiteral("prgvers")).valore2, VERSIONE_PROGRAMMA);
     EXPECT_EQ(misc(QStringLiteral("rigen")).valore1, 1);
-    // A second application object on the same workstation is refused.
+    // A second application object on the same workstation is refused, and says so.
     base seconda;
-    EXPECT_FALSE(seconda.Init());
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("già in esecuzione"));
+        EXPECT_FALSE(seconda.Init());
+    }
     otavrin = &app;
     EXPECT_TRUE(app.release(false));
     EXPECT_FALSE(app.finestraaperta(QStringLiteral("FONDO")));
@@ -423,6 +437,20 @@ TEST(Programma, DemoAlPrimoAvvioEDemoNuova)
     const QString nuova = avvia(QStringLiteral("--nuova-demo"));
     EXPECT_EQ(nuova.size(), 10);
     EXPECT_NE(nuova, prima);
+}
+
+} // namespace
+} // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+// Qt's own dialogs speak Italian: the translations are installed and load.
+TEST(Programma, TraduzioniItalianeDiQt)
+{
+    QTranslator t;
+    ASSERT_TRUE(caricaTraduzioneQt(t));
+    EXPECT_EQ(t.translate("QPlatformTheme", "Cancel"), QStringLiteral("Annulla"));
 }
 
 } // namespace

@@ -119,6 +119,37 @@ TEST_F(Login, PasswordSbagliataLasciaApertoIlModulo)
     EXPECT_FALSE(outente->testok);
 }
 
+// After three wrong passwords the next attempt waits: it is refused without being checked, even
+// with the right password, until the delay has run.
+TEST_F(Login, DopoTrePasswordErrateSiAttende)
+{
+    if (!QFile::exists(localpath2 + FILE_LOCALE))
+        creaDatabaseLocale(localpath2);
+    LOGIN form(outente->tavrinpath, idAzienda);
+    ASSERT_TRUE(form.Init());
+    QDateTime ora = QDateTime::currentDateTimeUtc();
+    form.ritardo() = RitardoAccesso([&ora] { return ora; });
+    auto prova = [&form](const char *pw) {
+        form.findChild<QLineEdit *>(QStringLiteral("Utente"))->setText(QStringLiteral("admin"));
+        form.findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QString::fromLatin1(pw));
+        form.ok();
+    };
+    RisponditoreScriptato r;
+    for (int i = 0; i < 3; ++i)
+        r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_pwerrata")));
+    for (int i = 0; i < 3; ++i)
+        prova("sbagliata");
+    EXPECT_EQ(form.ritardo().errate(), 3);
+    r.poi(QStringLiteral("S"), QStringLiteral("fra 5 secondi"));
+    prova("segreta");
+    EXPECT_FALSE(outente->testok);
+    ora = ora.addSecs(5);
+    prova("segreta");
+    EXPECT_TRUE(outente->testok);
+    EXPECT_EQ(form.ritardo().errate(), 0);
+    EXPECT_EQ(r.rimasti(), 0);
+}
+
 TEST_F(Login, CambioDiVersioneRigeneraUnaVolta)
 {
     ASSERT_TRUE(entra(QStringLiteral("admin"), QStringLiteral("segreta")));
@@ -195,6 +226,14 @@ TEST_F(Login, EliminareUnAziendaNonSpostaQuellaAperta)
         ASSERT_EQ(griglia->rowCount(), 3);
         ASSERT_EQ(griglia->item(1, NEWPIVA::COL_NOME)->text(), QStringLiteral("Seconda"));
         emit griglia->cellClicked(1, NEWPIVA::COL_CANCELLA);
+        RisponditoreScriptato r;
+        // Declined: nothing leaves the list; confirmed: the company goes.
+        r.poi(QStringLiteral("N"), QStringLiteral("Seconda"));
+        form.findChild<QAbstractButton *>(QStringLiteral("Registra"))->click();
+        QList<Azienda> tutte;
+        ASSERT_TRUE(elenco.leggi(tutte));
+        EXPECT_EQ(tutte.size(), 3);
+        r.poi(QStringLiteral("S"), QStringLiteral("Seconda"));
         form.findChild<QAbstractButton *>(QStringLiteral("Registra"))->click();
     }
     QList<Azienda> rimaste;

@@ -119,7 +119,7 @@ TEST_F(ArchivioUtenti, ElencoPerNomeESchedaDelSupervisore)
     EXPECT_EQ(griglia->item(0, 0)->text(), QStringLiteral("Anna Verdi"));
     EXPECT_EQ(griglia->item(2, 0)->text(), QStringLiteral("Supervisore"));
     EXPECT_EQ(form->paginacorrente(), 1);
-    for (const char *n : {"Precedente", "Successivo", "Registra", "Elimina"})
+    for (const char *n : {"Precedente", "Successivo", "Registra", "Elimina", "Stampa"})
         EXPECT_FALSE(form->comando(QString::fromLatin1(n))->isEnabled()) << n;
     scheda(2);
     EXPECT_EQ(form->idscheda(), 1);
@@ -193,12 +193,20 @@ TEST_F(ArchivioUtenti, UnNuovoUtenteDeveAvereUnaParolaChiave)
         form->registra();
     }
     EXPECT_EQ(utenti(), 3);
-    parola(QStringLiteral("quarto"), QStringLiteral("quarto"));
+    // Seven characters are too few.
+    parola(QStringLiteral("quattro"), QStringLiteral("quattro"));
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_pwcorta")));
+        form->registra();
+    }
+    EXPECT_EQ(utenti(), 3);
+    parola(QStringLiteral("quarto1234"), QStringLiteral("quarto1234"));
     form->registra();
     EXPECT_EQ(utenti(), 4);
     EXPECT_EQ(form->idscheda(), 4);
     EXPECT_EQ(campo(4, "login").toString(), QStringLiteral("luca"));
-    EXPECT_TRUE(verificaPassword(campo(4, "pw").toString(), QStringLiteral("quarto")));
+    EXPECT_TRUE(verificaPassword(campo(4, "pw").toString(), QStringLiteral("quarto1234")));
     EXPECT_EQ(c<QTableWidget>("Grid1")->rowCount(), 4);
 }
 
@@ -208,7 +216,7 @@ TEST_F(ArchivioUtenti, DueUtentiNonDividonoUnNomeUtente)
     cmd("LC3")->clic();
     scrivi("denom", QStringLiteral("Altro Mario"));
     scrivi("login", QStringLiteral("mario"));
-    parola(QStringLiteral("quinto"), QStringLiteral("quinto"));
+    parola(QStringLiteral("quinto1234"), QStringLiteral("quinto1234"));
     {
         RisponditoreScriptato r;
         r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_loginesistente")));
@@ -310,13 +318,13 @@ TEST_F(ArchivioUtenti, ScriverePrimaLaVerificaSegnaLaSchedaCambiata)
 {
     apri();
     scheda(1);
-    scrivi("pw", QStringLiteral("solo"));
+    scrivi("pw", QStringLiteral("solamente"));
     EXPECT_FALSE(form->modificato);
-    scrivi("controllo", QStringLiteral("solo"));
+    scrivi("controllo", QStringLiteral("solamente"));
     EXPECT_TRUE(form->modificato);
     RisponditoreScriptato r;
     r.poi(QStringLiteral("S"), QStringLiteral("Vuoi registrare le modifiche a questo Utente?"));
     form->chiudi();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(verificaPassword(campo(2, "pw").toString(), QStringLiteral("solo")));
+    EXPECT_TRUE(verificaPassword(campo(2, "pw").toString(), QStringLiteral("solamente")));
 }
