@@ -1,6 +1,7 @@
 // The state of the journal entry form: formulas, opening modes, generated lines, VAT preview,
 // due dates from payment terms and the entry code positions.
 #include "frame/core/arrayazienda.h"
+#include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
@@ -392,6 +393,76 @@ TEST_F(StatoPartitaTest, FatturaAcquistoConRitenuta)
         EXPECT_FALSE(s.controlli.lato);
         EXPECT_EQ(s.testata.causale, QStringLiteral("Causale di prova"));
     }
+}
+
+TEST_F(StatoPartitaTest, CausaleInTerzaValuta)
+{
+    const Matrice prima = arrayvaluta;
+    arrayvaluta = {{QStringLiteral("Lire"), QStringLiteral("L."), 0.0005, 1},
+                   {QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2},
+                   {QStringLiteral("Dollaro"), QStringLiteral("$"), 1.0, 3}};
+    Causale k = causale("MA", {rigaCausale("301001", "D", "I"), rigaCausale("101002", "A", "I")});
+    // From the automated entry (17 parameters): document currency 3 with a typed rate.
+    QVariantList par = daCausale(k, QDate(2012, 2, 10), 100.0);
+    par << QString() << QVariant() << 3 << 1.25 << 0;
+    StatoPartita s;
+    ASSERT_TRUE(s.apri(par));
+    EXPECT_DOUBLE_EQ(s.testata.cambio, 1.25);
+    EXPECT_EQ(s.testata.valutaorig, 3);
+    EXPECT_EQ(s.testata.valuta, VALUTA_EURO);
+    EXPECT_DOUBLE_EQ(s.testata.importot, 80.00);
+    EXPECT_DOUBLE_EQ(importo(s, "301001", "D"), 80.00);
+    EXPECT_TRUE(s.bilanciata());
+    // The euro's rate from the table for a document in lire.
+    par[14] = 1;
+    par[15] = 0.0;
+    StatoPartita l;
+    ASSERT_TRUE(l.apri(par));
+    EXPECT_DOUBLE_EQ(l.testata.cambio, 0.0005);
+    EXPECT_DOUBLE_EQ(l.testata.importot, 0.05);
+    arrayvaluta = prima;
+}
+
+TEST_F(StatoPartitaTest, DaSchedaFornitoreConContoStandard)
+{
+    const LetturaAnagrafica l = leggiAnagrafica(9, 2);
+    ASSERT_TRUE(l.ok && l.parte);
+    CausaleRiga costo = rigaCausale("301001", "D", "I", "22");
+    costo.mostracont = QStringLiteral("*");
+    const Causale k = causale("FA", {costo});
+    // 18 parameters from the supplier's card: standard account 301002 in place of the "*" line.
+    QVariantList par = daCausale(k, QDate(2012, 2, 10), 122.0, 9);
+    par << QStringLiteral("301002") << QVariant::fromValue(*l.parte) << 2 << 0.0 << 0 << QStringLiteral("03");
+    StatoPartita s;
+    ASSERT_TRUE(s.apri(par));
+    EXPECT_DOUBLE_EQ(importo(s, "301002", "D"), 100.00);
+    EXPECT_EQ(riga(s, "301001"), nullptr);
+    EXPECT_EQ(riga(s, "301002")->descr, QStringLiteral("Telefono"));
+    EXPECT_EQ(s.testata.causale, QStringLiteral("Acquisto cancelleria"));
+    EXPECT_EQ(s.testata.codcliforn, 9);
+    EXPECT_EQ(s.testata.denom, QStringLiteral("Cartoleria Verdi"));
+    EXPECT_EQ(s.controlli.didascaliaParte, QStringLiteral("Fornitore: Cartoleria Verdi"));
+    // Payment terms "03" of the card: the whole amount at 60 days.
+    EXPECT_EQ(s.testata.datascadf2, QDate(2012, 4, 10));
+    EXPECT_DOUBLE_EQ(s.testata.impscad2, 122.0);
+    EXPECT_TRUE(s.bilanciata());
+}
+
+TEST_F(StatoPartitaTest, DocumentoSaldatoConCassaDaScheda)
+{
+    // A customer's invoice settled at registration: the party line twice and an empty cash line.
+    StatoPartita s;
+    ASSERT_TRUE(s.apri(QVariantList{false, 0, 7, -2, 0, 0, QDate(2012, 4, 20), 500.0, QStringLiteral("3"),
+                                    QDate(2012, 4, 20), true, QStringLiteral("101002")}));
+    ASSERT_EQ(s.righe.size(), 3);
+    EXPECT_EQ(s.righe[0].contoalfa, QStringLiteral("102001"));
+    EXPECT_EQ(s.righe[0].dareavere, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(s.righe[0].importo, 500);
+    EXPECT_EQ(s.righe[1].dareavere, QStringLiteral("D"));
+    EXPECT_EQ(s.righe[2].contoalfa, QStringLiteral("101002"));
+    EXPECT_DOUBLE_EQ(s.righe[2].importo, 0);
+    EXPECT_EQ(s.testata.codcliforn, 7);
+    EXPECT_EQ(s.testata.codocum, QStringLiteral("3"));
 }
 
 TEST_F(StatoPartitaTest, CausaleGenericaNonScorpora)
