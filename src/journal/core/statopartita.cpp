@@ -232,28 +232,30 @@ bool StatoPartita::apri(const ParametriApertura &p)
     lasterror.clear();
     if (!apriComune(p))
         return false;
-    if (inaggiornamento == 0) {
-        controlli.elencoCliForVisibile = false;
-        ldpubdatamadre = QDate();
-        lcpubnummadre.clear();
-        lcpubnum2.clear();
-        llpubvengodaelim = false;
-        lnpubimpelim = 0.0;
-        controlli.elimina = false;
-        if (p.lnprov == -2) {
-            venditacespite(p.cespite);
-        } else {
-            nuovaTestata(p);
-            if (!righe.isEmpty() || p.par4 > 0) {
-                // lines already built by the mode
-            } else {
-                aggiungiRiga();
-            }
-            if (lasterror.size())
-                return false;
-            if (!testata.datasaldo.isValid() && !codpagtoanag.isEmpty() && !faiscadautom())
-                return false;
-        }
+    if (inaggiornamento > 0) {
+        // A stored entry is opened by its own loader, which is not part of this state yet.
+        lasterror = QStringLiteral("Apertura di una scrittura registrata non disponibile.");
+        return false;
+    }
+    // A new entry.
+    controlli.elencoCliForVisibile = false;
+    ldpubdatamadre = QDate();
+    lcpubnummadre.clear();
+    lcpubnum2.clear();
+    llpubvengodaelim = false;
+    lnpubimpelim = 0.0;
+    controlli.elimina = false;
+    if (p.lnprov == -2) {
+        venditacespite(p.cespite);
+    } else {
+        nuovaTestata(p);
+        if (!lasterror.isEmpty())
+            return false;
+        // A free movement and a document kind without generated lines get one line for typing.
+        if (righe.isEmpty() && p.par4 <= 0)
+            aggiungiRiga();
+        if (!testata.datasaldo.isValid() && !codpagtoanag.isEmpty() && !faiscadautom())
+            return false;
     }
     fineApertura();
     if (p.llmodal && !bloccotastifunz) {
@@ -296,6 +298,7 @@ bool StatoPartita::apriComune(const ParametriApertura &p)
                               : valutaAnno == VALUTA_EURO ? QStringLiteral("Euro")
                                                           : QString();
     valutaDocumento = p.par15 > 0 ? p.par15 : valutaAnno;
+    ctprotacq_ = es->ctprotacq;
     lnctprotocollo = es->ctprotacq + 1;
     controlli.bloccoPagamentiVisibile = false;
     return true;
@@ -652,7 +655,8 @@ Partita StatoPartita::partita() const
     p.testata = testata;
     p.testata.codpartita = codiceDaPosizioni();
     for (const RigaMaschera &r : righe)
-        p.righe << static_cast<const RigaPartita &>(r);
+        if (!r.marcata)
+            p.righe << static_cast<const RigaPartita &>(r);
     return p;
 }
 
@@ -691,11 +695,72 @@ bool StatoPartita::impostaConto(int posizione, const QString &conto)
     return true;
 }
 
+bool StatoPartita::controllaSottoconto(int posizione)
+{
+    if (posizione < 0 || posizione >= righe.size())
+        return false;
+    RigaMaschera &r = righe[posizione];
+    const QString conto = CreaIDConto(r.gruppo, r.conto, r.sotto);
+    const QString descrizione = CntrlSottoconto(conto, true, 1).trimmed();
+    if (descrizione.isEmpty())
+        return false;
+    r.descr = descrizione;
+    r.contoalfa = conto;
+    return true;
+}
+
+bool StatoPartita::controllaCodiceIva(int posizione)
+{
+    if (posizione < 0 || posizione >= righe.size())
+        return false;
+    RigaMaschera &r = righe[posizione];
+    if (r.codiva.isEmpty() || (r.codiva == CODIVA_DA_DOCUMENTO && testata.tipo))
+        return true;
+    if (CercaElementoArray(array_codiva, IVA_CODICE, r.codiva) > 0)
+        return true;
+    FaMyAlert(QStringLiteral("Codice IVA errato."));
+    r.codiva.clear();
+    return false;
+}
+
+void StatoPartita::controllaLato(int posizione)
+{
+    if (posizione < 0 || posizione >= righe.size())
+        return;
+    QString &lato = righe[posizione].dareavere;
+    if (lato != DARE && lato != AVERE)
+        lato = QStringLiteral("?");
+}
+
+int StatoPartita::tabSuRiga(int posizione)
+{
+    if (posizione < 0 || posizione >= righe.size())
+        return -1;
+    if (!controllaSottoconto(posizione) || flagcausale || posizione != righe.size() - 1)
+        return -1;
+    const QString lato = righe.at(posizione).dareavere;
+    const QString opposto = lato == AVERE ? DARE : lato == DARE ? AVERE : QString();
+    const bool secondaDiMovimento = testata.movimento() && righe.size() == 1 && !swautom_d_a;
+    RigaMaschera nuova;
+    if (secondaDiMovimento) {
+        nuova.dareavere = opposto;
+        swautom_d_a = true;
+    }
+    return aggiungiRiga(nuova);
+}
+
+EsitoControllo StatoPartita::controlla() const
+{
+    const Partita p = partita();
+    QList<RigaPartita> copia = p.righe;
+    return CtrlPartita(p.testata, copia, inaggiornamento, ctprotacq_, lnparticolare);
+}
+
 double StatoPartita::totaleDare() const
 {
     double t = 0;
     for (const RigaMaschera &r : righe)
-        if (r.dare())
+        if (r.dare() && !r.marcata)
             t += Arrotonda(r.importo, valutaAnno);
     return Arrotonda(t, valutaAnno);
 }
@@ -704,7 +769,7 @@ double StatoPartita::totaleAvere() const
 {
     double t = 0;
     for (const RigaMaschera &r : righe)
-        if (!r.dare() && r.dareavere == AVERE)
+        if (r.dareavere == AVERE && !r.marcata)
             t += Arrotonda(r.importo, valutaAnno);
     return Arrotonda(t, valutaAnno);
 }
@@ -968,6 +1033,7 @@ void StatoPartita::reimposta()
     fuocoIniziale.clear();
     controlli = ControlliPartita{};
     totali_.reset();
+    ctprotacq_ = 0;
 }
 
 void StatoPartita::abilitasbf()

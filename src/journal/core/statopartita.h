@@ -1,4 +1,5 @@
 #pragma once
+#include "library/core/controllopartita.h"
 #include "library/core/partita.h"
 
 #include <QDate>
@@ -102,6 +103,7 @@ struct ParametriApertura {
 // An entry line with the chart description of its account, as the lines grid shows it.
 struct RigaMaschera : RigaPartita {
     QString descr;
+    bool marcata = false;  // the grid's delete mark: left out of the totals and of the save
 };
 
 // What the controls of the form show and allow after an operation (captions by their text).
@@ -171,6 +173,22 @@ public:
     // Puts the account on the line: group, account, sub-account, `contoalfa` and its chart
     // description (nothing shown for a missing account: the description stays empty).
     bool impostaConto(int posizione, const QString &conto);
+
+    // The grid's checks of a line, with their warnings: the sub-account (description from the
+    // chart, "Codice sottoconto errato." / msg_contoerrato otherwise; true when it has one), the
+    // VAT code ("Codice IVA errato." and blanked when not in array_codiva; "IE" is kept on a
+    // payment entry), the side (anything but "D" or "A" becomes "?").
+    bool controllaSottoconto(int posizione);
+    bool controllaCodiceIva(int posizione);
+    void controllaLato(int posizione);
+    // Tab in the nature cell of a line: on a valid account of the last line of an entry not
+    // from a transaction type, a blank line is appended (the second line of a new movement takes
+    // the side opposite to the first, once). Answers the new line's position, or -1.
+    int tabSuRiga(int posizione);
+
+    // The entry check of the save on a copy of the entry (lines rounded, empty ones dropped),
+    // for the stored entry or a new one as the form has it.
+    EsitoControllo controlla() const;
 
     // Totals of the lines as they stand, rounded to the year's currency.
     double totaleDare() const;
@@ -294,6 +312,7 @@ private:
     void reimposta();
 
     std::unique_ptr<Risultato> totali_;
+    int ctprotacq_ = 0;  // the year's purchase protocol counter as read at the opening
     TestataPartita testataFissata_;
     QList<RigaMaschera> righeFissate_;
 };

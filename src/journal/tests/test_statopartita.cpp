@@ -280,6 +280,60 @@ TEST_F(StatoPartitaTest, MovimentoLibero)
     EXPECT_DOUBLE_EQ(s.sbilancio(), 50);
 }
 
+TEST_F(StatoPartitaTest, RigheDellaGriglia)
+{
+    StatoPartita s;
+    ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, 0}));
+    RisponditoreScriptato r;
+    // An account that is not a sub-account: warning, no new line.
+    s.righe[0].gruppo = 3;
+    r.poi(QStringLiteral("S"), QStringLiteral("Codice sottoconto errato."));
+    EXPECT_EQ(s.tabSuRiga(0), -1);
+    // The second line of a new movement takes the opposite side, once.
+    s.righe[0].conto = 1;
+    s.righe[0].sotto = 1;
+    s.righe[0].dareavere = QStringLiteral("D");
+    s.righe[0].importo = 30;
+    EXPECT_EQ(s.tabSuRiga(0), 1);
+    EXPECT_EQ(s.righe[0].descr, QStringLiteral("Cancelleria"));
+    EXPECT_EQ(s.righe[0].contoalfa, QStringLiteral("301001"));
+    EXPECT_EQ(s.righe[1].dareavere, QStringLiteral("A"));
+    EXPECT_TRUE(s.swautom_d_a);
+    s.impostaConto(1, QStringLiteral("101001"));
+    s.righe[1].importo = 30;
+    EXPECT_EQ(s.tabSuRiga(0), -1);  // not the last line
+    EXPECT_EQ(s.tabSuRiga(1), 2);
+    EXPECT_TRUE(s.righe[2].dareavere.isEmpty());
+    s.controllaLato(2);
+    EXPECT_EQ(s.righe[2].dareavere, QStringLiteral("?"));
+    // VAT codes.
+    s.righe[1].codiva = QStringLiteral("22");
+    EXPECT_TRUE(s.controllaCodiceIva(1));
+    s.righe[1].codiva = QStringLiteral("77");
+    r.poi(QStringLiteral("S"), QStringLiteral("Codice IVA errato."));
+    EXPECT_FALSE(s.controllaCodiceIva(1));
+    EXPECT_TRUE(s.righe[1].codiva.isEmpty());
+    // A marked line is left out of the totals and of the entry.
+    s.righe[1].marcata = true;
+    EXPECT_DOUBLE_EQ(s.sbilancio(), 30);
+    EXPECT_EQ(s.partita().righe.size(), 2);
+    s.righe[1].marcata = false;
+    EXPECT_TRUE(s.bilanciata());
+    // The save's check on the entry as it stands: the blank third line is dropped, nothing else found.
+    s.testata.causale = QStringLiteral("Cancelleria");
+    s.testata.datareg = s.testata.datasaldo = QDate(2012, 3, 1);
+    const EsitoControllo e = s.controlla();
+    EXPECT_FALSE(e.erronea()) << e.testo().toStdString();
+    EXPECT_EQ(s.righe.size(), 3);
+}
+
+TEST_F(StatoPartitaTest, ScritturaRegistrataNonAncoraApribile)
+{
+    StatoPartita s;
+    EXPECT_FALSE(s.apri(QVariantList{false, 12, 0, 0}));
+    EXPECT_FALSE(s.lasterror.isEmpty());
+}
+
 TEST_F(StatoPartitaTest, GiroIva)
 {
     struct Caso {
