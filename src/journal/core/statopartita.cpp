@@ -309,7 +309,6 @@ void StatoPartita::copiaParte(const AnagraficaParte &a)
     testata.tipoclifo = a.tipoclifo;
     testata.denom = a.denom;
     testata.indirizzo = a.indir;
-    testata.n_civico = a.ncivico;
     testata.citta = a.citta;
     testata.cap = a.cap;
     testata.prov = a.prov;
