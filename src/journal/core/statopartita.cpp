@@ -17,6 +17,7 @@
 #include "library/core/totaliconti.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace tavrin {
 
@@ -59,9 +60,18 @@ int interoCampo(const Risultato &r, int riga, const char *campo)
     return r.valore(riga, QString::fromLatin1(campo)).toInt();
 }
 
+// A position of the opener's list; a missing one counts as false (the empty value). A text
+// position holding anything but a text (the opener's 0 or false for "none") is empty.
 template <typename T> T valoreParametro(const QVariantList &par, int posizione)
 {
-    return posizione <= par.size() ? par.at(posizione - 1).value<T>() : T{};
+    if (posizione > par.size())
+        return T{};
+    const QVariant &v = par.at(posizione - 1);
+    if constexpr (std::is_same_v<T, QString>) {
+        if (v.userType() != QMetaType::QString)
+            return QString();
+    }
+    return v.value<T>();
 }
 
 StatoPartita::DialogoIva &dialogoIva()

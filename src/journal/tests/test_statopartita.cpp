@@ -253,6 +253,11 @@ TEST_F(StatoPartitaTest, MovimentoLibero)
     EXPECT_TRUE(s.registrachiude);
     EXPECT_EQ(s.parabbuoni, QStringLiteral("401009"));
     EXPECT_EQ(s.contoIncassoStd, QStringLiteral("101001"));
+    // Positions the opener leaves at false are empty, not the text "false".
+    StatoPartita k;
+    ASSERT_TRUE(k.apri(QVariantList{false, 0, 0, -12, 0, 0, QDate(2012, 3, 1), 10.0, false, QDate(), false, false, false}));
+    EXPECT_TRUE(k.testata.codocum.isEmpty());
+    EXPECT_EQ(k.righe.size(), 1);
     // A group-0 account keeps its leading zero.
     EXPECT_EQ(s.contoPagamentoStd, QStringLiteral("012001"));
     ASSERT_NE(s.totaliAnno(), nullptr);
