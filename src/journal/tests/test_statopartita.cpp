@@ -129,7 +129,7 @@ protected:
         ASSERT_TRUE(libro->esegui(
             QStringLiteral("INSERT INTO czelnor.condpag (codice, descr, giorni1, giorni2, giorni3, finemese, conriba) VALUES "
                            "(1, '30 60 fm', 30, 60, 0, 'SI', ''), (2, '30 60 90', 30, 60, 90, '', ''), "
-                           "(3, 'solo 60', 0, 60, 0, '', ''), (4, 'RIBA 30', 30, 0, 0, '', 'R')")));
+                           "(3, 'solo 60', 0, 60, 0, '', ''), (4, 'RIBA 30', 30, 0, 0, '', 'R'), (5, '30 90', 30, 0, 90, '', '')")));
         odatigen->caricadatigen();
         odatigen->puntaesercizio(anno);
         this->anno = anno;
@@ -524,6 +524,39 @@ TEST_F(StatoPartitaTest, DocumentoSaldatoConCassaDaScheda)
     EXPECT_EQ(s.testata.codocum, QStringLiteral("3"));
 }
 
+TEST_F(StatoPartitaTest, CausaleLettaDallArchivio)
+{
+    ASSERT_TRUE(libro->esegui(QStringLiteral("INSERT INTO czelnor.causcapo (id_causc, numcau, causale, generica, codclifo, "
+                                             "settore, tipomov) VALUES (1, 3, 'Fattura fornitore', 0, 9, 'FA', 0)")));
+    ASSERT_TRUE(libro->esegui(QStringLiteral(
+        "INSERT INTO czelnor.causmovi (id_causm, numcau, subconto, dareavere, codice, formula, cnatura, mostracont) VALUES "
+        "(2, 3, '201008', 'A', '', '20%A', '', ''), (1, 3, '301001', 'D', '22', 'I', 'VP2', '*')")));
+    const std::optional<Causale> c = leggiCausale(3);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->testata.numcau, 3);
+    EXPECT_EQ(c->testata.settore, QStringLiteral("FA"));
+    EXPECT_EQ(c->testata.codclifo, 9);
+    ASSERT_EQ(c->righe.size(), 2);
+    EXPECT_EQ(c->righe[0].subconto, QStringLiteral("301001"));  // in line order
+    EXPECT_EQ(c->righe[0].descr, QStringLiteral("Cancelleria"));
+    EXPECT_EQ(c->righe[0].mostracont, QStringLiteral("*"));
+    EXPECT_EQ(c->righe[0].cnatura, QStringLiteral("VP2"));
+    EXPECT_EQ(leggiCausale(4)->testata.numcau, 0);
+
+    // Opened as the automated entry does: the transaction type's party is read from the registry.
+    StatoPartita s;
+    ASSERT_TRUE(s.apri(daCausale(*c, QDate(2012, 2, 10), 1220)));
+    EXPECT_EQ(s.testata.codcliforn, 9);
+    EXPECT_EQ(s.testata.denom, QStringLiteral("Cartoleria Verdi"));
+    EXPECT_EQ(s.testata.causale, QStringLiteral("Fattura fornitore"));
+    EXPECT_EQ(s.righe[0].codnatura, QStringLiteral("VP2"));
+    EXPECT_DOUBLE_EQ(importo(s, "201001", "A"), 1020);
+    EXPECT_TRUE(s.bilanciata());
+    const Partita p = s.partita();
+    EXPECT_EQ(p.righe.size(), 4);
+    EXPECT_EQ(p.testata.importot, 1220);
+}
+
 TEST_F(StatoPartitaTest, CausaleGenericaNonScorpora)
 {
     const Causale k = causale("FA", {rigaCausale("301001", "D", "I", "22")}, true);
@@ -753,6 +786,8 @@ TEST_F(StatoPartitaTest, ScadenzeDaCondizioniDiPagamento)
         {"02", 1000, QDate(2011, 2, 14), QDate(2011, 3, 16), QDate(2011, 4, 15), 333.33, 333.33, 333.34, false},
         {"03", 1000, QDate(), QDate(2011, 3, 16), QDate(), 0, 1000, 0, false},
         {"04", 1000, QDate(2011, 2, 14), QDate(), QDate(), 1000, 0, 0, true},
+        // Two due dates out of three days: the amount split between them.
+        {"05", 1000, QDate(2011, 2, 14), QDate(), QDate(2011, 4, 15), 500, 0, 500, false},
         {"08", 1000, QDate(), QDate(), QDate(), 0, 0, 0, false},  // no such terms
         {"00", 1000, QDate(), QDate(), QDate(), 0, 0, 0, false},
     };
