@@ -8,8 +8,8 @@
 #include "journal/core/formula.h"
 #include "journal/core/statopartita.h"
 #include "library/core/importi.h"
-#include "testsupport/libroprova.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/libro/libroprova.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <gtest/gtest.h>
 
