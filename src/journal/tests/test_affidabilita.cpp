@@ -185,12 +185,14 @@ TEST(AffidabilitaSQLite, PostazioneUccisaNonLasciaPartiteAMeta)
     ASSERT_TRUE(azienda.apri(Motore::SQLite)) << qPrintable(azienda.errore);
     ASSERT_TRUE(preparaAzienda(azienda.link()));
     QRandomGenerator caso(20120101);
-    int salvate = 0;
+    int salvate = 0, uccise = 0;
     for (int volta = 0; volta < 6; ++volta) {
         auto p = avvia(azienda.argomenti, 100 + volta, 100);
         ASSERT_TRUE(p->waitForStarted());
         // Killed at a random moment while it saves.
         QThread::msleep(150 + caso.bounded(600));
+        if (p->state() == QProcess::Running)
+            ++uccise;
         ::kill(pid_t(p->processId()), SIGKILL);
         ASSERT_TRUE(p->waitForFinished(60000));
         salvate += QString::fromUtf8(p->readAllStandardOutput()).count(u'\n');
@@ -199,6 +201,8 @@ TEST(AffidabilitaSQLite, PostazioneUccisaNonLasciaPartiteAMeta)
     EXPECT_EQ(leggiValore(db, QStringLiteral("PRAGMA czelnor.integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_GE(leggiValore(db, QStringLiteral("SELECT count(*) FROM czelnor.partcapo")).toInt(), 1);
     EXPECT_GE(salvate, 1);
+    EXPECT_GE(uccise, 3);  // most runs were cut in the middle of their saves
+    EXPECT_LT(salvate, 6 * 100);
     const QStringList d = difetti(azienda.link());
     EXPECT_TRUE(d.isEmpty()) << qPrintable(d.join(QLatin1Char('\n')));
 }

@@ -204,6 +204,32 @@ TEST_F(Eliminazione, UnPagamentoRestituisceIlSuoImportoAllaFattura)
                      0);
 }
 
+TEST_F(Eliminazione, RiallineamentoNonMemorizzatoRestaNellaMaschera)
+{
+    RisponditoreScriptato r;
+    Partita fattura = fatturaAcquisto(QStringLiteral("A-9"), QDate(2012, 3, 1), 1000);
+    ASSERT_TRUE(scrivipartita(fattura).registrata);
+    pagata(fattura, 400, QDate(2012, 4, 2));
+    ldpubdatamadre = QDate(2012, 3, 1);
+    lcpubnummadre = QStringLiteral("A-9");
+    lcpubnum2.clear();
+    llpubvengodaelim = true;
+    lnpubimpelim = 400;
+    ASSERT_TRUE(libro->esegui(QStringLiteral("CREATE TRIGGER czelnor.blocca BEFORE UPDATE ON partcapo "
+                                             "BEGIN SELECT RAISE(ABORT, 'testate bloccate'); END")));
+    r.poi(QStringLiteral("S"), QStringLiteral("Controlla e REGISTRA le modifiche automatiche alla situazione dei pagamenti."));
+    const auto aperta = apriPartitaMemorizzata(fattura.testata.numreg, nullptr);
+    ASSERT_TRUE(aperta);
+    EXPECT_TRUE(aperta->relinkata);
+    EXPECT_FALSE(aperta->relinkMemorizzato);
+    EXPECT_DOUBLE_EQ(aperta->partita.testata.riscosso, 0);  // kept in the form for its save
+    EXPECT_DOUBLE_EQ(libro->leggi(QStringLiteral("SELECT riscosso FROM czelnor.partcapo WHERE numreg = ?"),
+                                  {fattura.testata.numreg})
+                         .toDouble(),
+                     400);
+    EXPECT_FALSE(llpubvengodaelim);
+}
+
 TEST_F(Eliminazione, DueFattureConGliStessiEstremiNessunPassaggio)
 {
     RisponditoreScriptato r;

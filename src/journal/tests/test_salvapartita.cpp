@@ -407,4 +407,19 @@ TEST_F(Salvataggio, UnaPartitaEliminataNelFrattempoNonVieneRiscritta)
     EXPECT_EQ(conta(QStringLiteral("partcapo")), 0);
 }
 
+TEST_F(Salvataggio, UnIdZeroFermaIlSalvataggioPrimaDiScrivere)
+{
+    RisponditoreScriptato r;
+    r.accettaTutto();  // the allocator's own messages
+    ASSERT_TRUE(libro->esegui(QStringLiteral("DELETE FROM czelnor.ids WHERE tabella = 'partmovi'")));
+    Partita p = fatturaAcquisto(QStringLiteral("5"), QDate(2012, 3, 2), 300);
+    p.testata.datascadf1 = QDate(2012, 5, 31), p.testata.impscad1 = 366;
+    EXPECT_FALSE(scrivipartita(p).registrata);
+    EXPECT_EQ(p.testata.numreg, 0);
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), 0);
+    EXPECT_EQ(conta(QStringLiteral("scadenze")), 0);
+    EXPECT_EQ(anno().ctprotacq, 0);
+    EXPECT_EQ(libro->totale(QStringLiteral("301001"), QStringLiteral("darecompe")), 0);
+}
+
 } // namespace
