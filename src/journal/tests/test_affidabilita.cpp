@@ -1,4 +1,4 @@
-// Reliability of the entry save with several workstations, as separate processes on one company
+// Reliability of the entry save and the deletion with several workstations, as separate processes on one company
 // (SQLite file and PostgreSQL): totals equal to a rebuild from the lines, no number taken twice
 // or skipped; a workstation killed at random moments leaves no entry half-written; a company that
 // cannot be written gives an error, a false answer and nothing changed.
@@ -158,15 +158,26 @@ TEST_P(Affidabilita, OttoPostazioniInsiemeNonPerdonoNulla)
     for (int i = 0; i < postazioni; ++i)
         processi.push_back(avvia(azienda.argomenti, 11 + i, giri));
     std::set<qint64> nuove;
+    int eliminate = 0;
     for (auto &p : processi) {
         ASSERT_TRUE(p->waitForFinished(600000));
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
         const QStringList righe = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        EXPECT_EQ(righe.size(), giri);
-        for (const QString &r : righe)
-            nuove.insert(r.section(u' ', 0, 0).toLongLong());
+        int salvate = 0;
+        for (const QString &r : righe) {
+            const qint64 numreg = r.section(u' ', 0, 0).toLongLong();
+            if (r.section(u' ', 1, 1) == QLatin1String("E")) {
+                EXPECT_EQ(nuove.erase(numreg), 1u) << qPrintable(r);
+                ++eliminate;
+            } else {
+                nuove.insert(numreg);
+                ++salvate;
+            }
+        }
+        EXPECT_EQ(salvate, giri);
     }
+    EXPECT_GT(eliminate, 0);
     QSqlDatabase db = azienda.link().connessioneSql();
     EXPECT_EQ(leggiValore(db, QStringLiteral("SELECT count(*) FROM czelnor.partcapo")).toInt(), int(nuove.size()));
     EXPECT_GT(leggiValore(db, QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE settore = 2")).toInt(), 0);

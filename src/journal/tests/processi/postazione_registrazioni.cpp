@@ -5,11 +5,14 @@
 // Saves GIRI mixed entries of 2012 in turn: purchase invoices (they take the next protocol),
 // sales invoices (numbered the year's counter + 1 as read just before, tried again with a fresh
 // number when another workstation took it), movements, and re-saves of its own earlier entries
-// with changed amounts. Prints "numreg kind" for every entry stored, at once.
+// with changed amounts; after every tenth save it deletes one of its own entries (refused unless
+// it is the last of its numbering). Prints "numreg kind" for every entry stored and "numreg E"
+// for every entry deleted, at once.
 #include "frame/core/arrayazienda.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/sc_ids.h"
+#include "journal/core/eliminapartita.h"
 #include "journal/core/salvapartita.h"
 #include "ledger/core/esercizio.h"
 #include "library/core/tipocontabilita.h"
@@ -155,6 +158,15 @@ int main(int argc, char **argv)
         }
         if (!fatto)
             esito = 5;
+        if (fatto && i % 10 == 9 && !mie.isEmpty()) {
+            const int quale = int(caso.bounded(mie.size()));
+            const int numreg = mie.at(quale).testata.numreg;
+            if (eliminarecord(numreg).eliminata) {
+                mie.removeAt(quale);
+                out << numreg << " E" << Qt::endl;
+                std::fflush(stdout);
+            }
+        }
     }
     out.flush();
     odatigen = nullptr;
