@@ -1,0 +1,226 @@
+// The link of a company to the family's archive: the start of a linked company, the link
+// wizard driven through its named controls, and who may relink.
+#include "famigliaprova.h"
+#include "frame/tests/postazione.h"
+
+#include "frame/core/cursorevista.h"
+#include "frame/core/datigen.h"
+#include "frame/core/sessione.h"
+#include "frame/core/stringhe.h"
+#include "frame/ui/label_cmd.h"
+#include "registry/ui/formregistry.h"
+#include "registry/ui/p_datig.h"
+#include "testsupport/ambienteazienda.h"
+#include "testsupport/databaseprova.h"
+#include "testsupport/risponditorescriptato.h"
+#include "testsupport/schermata.h"
+
+#include <QImage>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+namespace tavrin::test {
+namespace {
+
+void clic(QWidget *wizard, const char *comando)
+{
+    auto *l = wizard->findChild<label_cmd *>(QString::fromLatin1(comando));
+    ASSERT_TRUE(l) << comando;
+    l->clic();
+}
+
+void scrivi(QWidget *wizard, const QString &percorso)
+{
+    wizard->findChild<QPlainTextEdit *>(QStringLiteral("TE1"))->setPlainText(percorso);
+}
+
+// A workstation whose company is of the linked kind 1, with two entities of the family's
+// archive that keep their books here.
+class AvvioCollegato : public Postazione {
+protected:
+    void SetUp() override
+    {
+        Postazione::SetUp();
+        ASSERT_TRUE(eseguiSql(azienda.db(), QStringLiteral("UPDATE czelnor.datigen SET qualecont = 1, "
+                                                           "pathwin = 'P:\\zelnor.dbc', pathmac = '/Volumes/p'")));
+        for (const char *sql : {"INSERT INTO zelnor.anag (id_anag, numero, denom, nome, id_tipo, istavrin, partiva) "
+                                "VALUES (7, 70, 'STUDIO LEGALE NERI', '', 3, 1, '01114601006')",
+                                "INSERT INTO zelnor.anag (id_anag, numero, denom, nome, id_tipo, istavrin) "
+                                "VALUES (8, 80, 'AVV. BIANCHI', 'ANNA', 3, 1)",
+                                "INSERT INTO zelnor.anag (id_anag, numero, denom, id_tipo, istavrin) "
+                                "VALUES (9, 90, 'CLIENTE QUALUNQUE', 3, 0)"})
+            ASSERT_TRUE(eseguiSql(azienda.db(), QString::fromLatin1(sql)));
+        servizi().collegamentoArchivi = [] { return collegamentoarchivi(); };
+    }
+    QVariant datigen(const char *campo)
+    {
+        return leggiValore(azienda.db(), QStringLiteral("SELECT %1 FROM czelnor.datigen").arg(QString::fromLatin1(campo)));
+    }
+};
+
+TEST_F(AvvioCollegato, UnaContabilitaDiTipoUnoCollegataParte)
+{
+    ASSERT_TRUE(eseguiSql(azienda.db(), QStringLiteral("UPDATE czelnor.datigen SET pathlinux = ?, id_tavrin = 7"),
+                          {azienda.fileFamiglia()}));
+    int procedure = 0;
+    servizi().collegamentoArchivi = [&procedure] {
+        ++procedure;
+        return false;
+    };
+    ASSERT_TRUE(verifica(QStringLiteral("admin"), QStringLiteral("segreta")));
+    ASSERT_TRUE(app.start());
+    EXPECT_EQ(procedure, 0);
+    ASSERT_TRUE(odbpondra && odbpondra->aperto());
+    EXPECT_EQ(odatigen->id_tavrin, 7);
+    EXPECT_EQ(odatigen->denom, QStringLiteral("STUDIO LEGALE NERI"));
+    EXPECT_EQ(odatigen->pondra, azienda.fileFamiglia());
+}
+
+TEST_F(AvvioCollegato, SenzaCollegamentoIlPercorsoGuidatoLoCreaEPoiParte)
+{
+    ASSERT_TRUE(verifica(QStringLiteral("admin"), QStringLiteral("segreta")));
+    QString lista;
+    const QString file = azienda.fileFamiglia();
+    QPointer<QTimer> t = quandoAperto(QStringLiteral("P_DATIG"), [&lista, file](QWidget *w) {
+        scrivi(w, file);
+        clic(w, "Avanti");
+        auto *elenco = w->findChild<QListWidget *>(QStringLiteral("List1"));
+        for (int i = 0; i < elenco->count(); ++i)
+            lista += elenco->item(i)->text() + QLatin1Char('|');
+        elenco->setCurrentRow(1);
+        clic(w, "Avanti");
+    });
+    ASSERT_TRUE(app.start());
+    delete t.data();
+    EXPECT_EQ(lista, QStringLiteral("AVV. BIANCHI ANNA|STUDIO LEGALE NERI |"));
+    EXPECT_EQ(datigen("pathlinux").toString(), file);
+    EXPECT_EQ(datigen("id_tavrin").toInt(), 7);
+    // The fields of the other platforms stay as they were.
+    EXPECT_EQ(datigen("pathwin").toString(), QStringLiteral("P:\\zelnor.dbc"));
+    EXPECT_EQ(datigen("pathmac").toString(), QStringLiteral("/Volumes/p"));
+    EXPECT_TRUE(odbpondra && odbpondra->aperto());
+    EXPECT_EQ(odatigen->denom, QStringLiteral("STUDIO LEGALE NERI"));
+}
+
+TEST_F(AvvioCollegato, IlCollegamentoERiservatoAlSupervisore)
+{
+    aggiungiUtente(2, QStringLiteral("Impiegato"), QStringLiteral("anna"), hashPassword(QStringLiteral("altra")));
+    ASSERT_TRUE(verifica(QStringLiteral("anna"), QStringLiteral("altra")));
+    RisponditoreScriptato avvisi;
+    avvisi.poi(QString(), msg(QStringLiteral("msg_solosupervisore")));
+    const QString file = azienda.fileFamiglia();
+    bool apertoDopo = false;
+    QPointer<QTimer> t = quandoAperto(QStringLiteral("P_DATIG"), [&apertoDopo, file](QWidget *w) {
+        scrivi(w, file);
+        clic(w, "Avanti");
+        clic(w, "Avanti");  // "Fine": refused, the wizard stays
+        apertoDopo = w->isVisible();
+        clic(w, "Annulla");
+    });
+    EXPECT_FALSE(app.start());
+    delete t.data();
+    EXPECT_TRUE(apertoDopo);
+    EXPECT_EQ(datigen("pathlinux").toString(), QString());
+    EXPECT_EQ(datigen("id_tavrin").toInt(), 0);
+}
+
+// The wizard opened on its own over a linked company.
+class PercorsoGuidato : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(amb.valido());
+        impostaUtenteCollegato(1);
+        vocePondra({5, 50, "STUDIO ROSSI", "", 3, "", "", 0, true});
+        ASSERT_TRUE(amb.esegui(QStringLiteral("UPDATE czelnor.datigen SET pathlinux = '/vecchio/zelnor.db', "
+                                              "id_tavrin = 99")));
+    }
+    void TearDown() override { impostaUtenteCollegato(0); }
+    QString stato()
+    {
+        return amb.leggi(QStringLiteral("SELECT pathlinux || '|' || id_tavrin FROM czelnor.datigen")).toString();
+    }
+
+    AmbienteAzienda amb{1, 2012};
+    RisponditoreScriptato avvisi;
+};
+
+TEST_F(PercorsoGuidato, FileMancanteOEstraneoDannoIlLoroMessaggioENonCambianoNulla)
+{
+    QTemporaryDir dir;
+    QFile testo(dir.filePath(QStringLiteral("appunti.db")));
+    ASSERT_TRUE(testo.open(QIODevice::WriteOnly));
+    testo.write("non sono un archivio, solo appunti scritti a mano e niente altro di utile\n");
+    testo.close();
+    struct Caso {
+        QString percorso;
+        QString messaggio;
+    };
+    const Caso casi[] = {
+        {dir.filePath(QStringLiteral("manca.db")), msg(QStringLiteral("msg_filenotfound"))},
+        {QString(), msg(QStringLiteral("msg_filenotfound"))},
+        {testo.fileName(), QStringLiteral("file is not a database")},
+        {amb.azienda.fileAzienda(), QStringLiteral("zelnor.anag")},  // a company's archive: no address book
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.percorso.toStdString());
+        P_DATIG w;
+        ASSERT_TRUE(w.Init());
+        scrivi(&w, c.percorso);
+        avvisi.poi(QString(), c.messaggio);
+        clic(&w, "Avanti");
+        EXPECT_EQ(w.paginacorrente(), 1);
+        EXPECT_EQ(avvisi.rimasti(), 0);
+        clic(&w, "Annulla");
+        EXPECT_FALSE(w.Unload().toBool());
+        EXPECT_EQ(stato(), QStringLiteral("/vecchio/zelnor.db|99"));
+    }
+}
+
+TEST_F(PercorsoGuidato, EntitaNonPiuSegnataSceglieLaPrimaEAnnullaLasciaTutto)
+{
+    P_DATIG w;
+    ASSERT_TRUE(w.Init());
+    EXPECT_EQ(w.findChild<QPlainTextEdit *>(QStringLiteral("TE1"))->toPlainText(), QStringLiteral("/vecchio/zelnor.db"));
+    scrivi(&w, amb.azienda.fileFamiglia());
+    clic(&w, "Avanti");
+    ASSERT_EQ(w.paginacorrente(), 2);
+    EXPECT_EQ(w.comando(QStringLiteral("Avanti"))->text().trimmed(), QStringLiteral("Fine"));
+    EXPECT_EQ(w.findChild<QListWidget *>(QStringLiteral("List1"))->currentRow(), 0);
+    QTemporaryDir temporanea;
+    const QString cartella = cartellaSchermate().isEmpty() ? temporanea.path() : cartellaSchermate();
+    ASSERT_TRUE(salvaSchermata(&w, cartella + QStringLiteral("/P_DATIG_passo2.png")));
+    EXPECT_GT(QImage(cartella + QStringLiteral("/P_DATIG_passo2.png")).width(), 300);
+    clic(&w, "Indietro");
+    EXPECT_EQ(w.paginacorrente(), 1);
+    clic(&w, "Annulla");
+    EXPECT_EQ(stato(), QStringLiteral("/vecchio/zelnor.db|99"));
+    // Without marked entities "Fine" asks for one.
+    ASSERT_TRUE(odbpondra->eseguicomando(QStringLiteral("UPDATE zelnor.anag SET istavrin = 0")));
+    P_DATIG v;
+    ASSERT_TRUE(v.Init());
+    scrivi(&v, amb.azienda.fileFamiglia());
+    clic(&v, "Avanti");
+    avvisi.poi(QString(), QStringLiteral("Scegli una Contabilità."));
+    clic(&v, "Avanti");
+    EXPECT_EQ(v.paginacorrente(), 2);
+    EXPECT_FALSE(v.Unload().toBool());
+}
+
+TEST_F(PercorsoGuidato, FineRegistraIlCollegamentoAncheSenzaRigaDelleImpostazioni)
+{
+    ASSERT_TRUE(amb.esegui(QStringLiteral("DELETE FROM czelnor.datigen")));
+    P_DATIG w;
+    ASSERT_TRUE(w.Init());
+    scrivi(&w, amb.azienda.fileFamiglia());
+    clic(&w, "Avanti");
+    clic(&w, "Avanti");
+    EXPECT_TRUE(w.Unload().toBool());
+    EXPECT_EQ(amb.leggi(QStringLiteral("SELECT id || '|' || id_tavrin || '|' || pathlinux FROM czelnor.datigen")).toString(),
+              QStringLiteral("1|5|") + amb.azienda.fileFamiglia());
+}
+
+} // namespace
+} // namespace tavrin::test
