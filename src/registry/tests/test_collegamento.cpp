@@ -1,6 +1,10 @@
 // The link of a company to the family's archive: the start of a linked company, the link
 // wizard driven through its named controls, and who may relink.
 #include "famigliaprova.h"
+#include "frame/core/codfisc_partiva.h"
+#include "frame/core/arrayfissi.h"
+#include "registry/core/sceltasoggetto.h"
+#include "schema/core/democollegata.h"
 #include "frame/tests/postazione.h"
 
 #include "frame/core/cursorevista.h"
@@ -220,6 +224,59 @@ TEST_F(PercorsoGuidato, FineRegistraIlCollegamentoAncheSenzaRigaDelleImpostazion
     EXPECT_TRUE(w.Unload().toBool());
     EXPECT_EQ(amb.leggi(QStringLiteral("SELECT id || '|' || id_tavrin || '|' || pathlinux FROM czelnor.datigen")).toString(),
               QStringLiteral("1|5|") + amb.azienda.fileFamiglia());
+}
+
+} // namespace
+} // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+TEST_F(Postazione, LAziendaDimostrativaCollegataParteSulSuoArchivioPondra)
+{
+    QTemporaryDir dir;
+    const QString cartella = dir.path() + QStringLiteral("/pondra/");
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    ASSERT_TRUE(creaAziendaDemoCollegata(cartella, 2012, hashPassword(QStringLiteral("demo"))))
+        << qPrintable(ultimoErrore().messaggio);
+    QFile def(cartella + QStringLiteral("datigen.def"));
+    ASSERT_TRUE(def.open(QIODevice::WriteOnly));
+    def.close();
+    ElencoAziende elenco;
+    ASSERT_TRUE(elenco.impostaPercorso(idAzienda, cartella));
+    int procedure = 0;
+    servizi().collegamentoArchivi = [&procedure] {
+        ++procedure;
+        return false;
+    };
+    ASSERT_TRUE(verifica(QStringLiteral("admin"), QStringLiteral("demo")));
+    ASSERT_TRUE(app.start());
+    EXPECT_EQ(procedure, 0);
+    EXPECT_EQ(app.qualecont, 1);
+    ASSERT_TRUE(odbpondra && odbpondra->aperto());
+    EXPECT_EQ(odatigen->denom, QStringLiteral("STUDIO LEGALE DEMO"));
+    EXPECT_FALSE(array_codiva.isEmpty());  // the family's VAT codes
+    // A few dozen entries, case files, fee documents and expenses to try the link with.
+    auto quanti = [](const char *tabella) {
+        auto r = odbpondra->eseguiquery({QString::fromLatin1(tabella)}, {QStringLiteral("count(*)")}, QString(), std::nullopt);
+        return r ? int(r->intero(0, 0)) : -1;
+    };
+    EXPECT_GE(quanti("anag"), 30);
+    EXPECT_EQ(quanti("indir"), quanti("anag"));
+    EXPECT_GE(quanti("prat"), 10);
+    EXPECT_GE(quanti("doc"), 10);
+    EXPECT_GE(quanti("prestaz"), 10);
+    EXPECT_GT(quanti("comuni"), 7800);
+    auto clienti = leggianagpondra(1, QString(), 1);
+    ASSERT_TRUE(clienti);
+    EXPECT_GE(clienti->size(), 25);
+    EXPECT_GE(leggianagpondra(2, QString(), 1)->size(), 5);
+    // Every VAT number of the book is valid.
+    auto partite = odbpondra->eseguiquery({QStringLiteral("anag")}, {QStringLiteral("partiva")},
+                                          QStringLiteral("partiva <> ''"), std::nullopt);
+    ASSERT_TRUE(partite);
+    for (int i = 0; i < partite->righe(); ++i)
+        EXPECT_TRUE(codfisc_partiva().checkpartiva(partite->testo(i, 0), true)) << partite->testo(i, 0).toStdString();
 }
 
 } // namespace
