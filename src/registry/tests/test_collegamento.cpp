@@ -4,7 +4,9 @@
 #include "frame/core/codfisc_partiva.h"
 #include "frame/core/arrayfissi.h"
 #include "registry/core/sceltasoggetto.h"
+#include "schema/core/comandischema.h"
 #include "schema/core/democollegata.h"
+#include "schema/core/schema.h"
 #include "frame/tests/postazione.h"
 
 #include "frame/core/cursorevista.h"
@@ -277,6 +279,45 @@ TEST_F(Postazione, LAziendaDimostrativaCollegataParteSulSuoArchivioPondra)
     ASSERT_TRUE(partite);
     for (int i = 0; i < partite->righe(); ++i)
         EXPECT_TRUE(codfisc_partiva().checkpartiva(partite->testo(i, 0), true)) << partite->testo(i, 0).toStdString();
+}
+
+} // namespace
+} // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+// The family's archive kept on a PostgreSQL server, named "service=NAME" in the path field.
+TEST(ArchivioPondraSulServer, IlPercorsoGuidatoLeggeLeEntitaDalServizio)
+{
+    DatabasePostgresProva pg;
+    ASSERT_TRUE(pg.valido()) << qPrintable(pg.errore());
+    {
+        database_link admin;
+        ASSERT_TRUE(admin.connettidatabase(QString(), false, true, pg.servizio()));
+        QSqlDatabase db = admin.connessioneSql();
+        registraSchema();
+        ASSERT_TRUE(eseguiSql(db, QStringLiteral("CREATE SCHEMA czelnor")));
+        ASSERT_TRUE(creaTabelle(db, QStringLiteral("czelnor"), tabelleFamiglia())) << qPrintable(ultimoErrore().messaggio);
+        ASSERT_TRUE(eseguiSql(db, QStringLiteral("INSERT INTO czelnor.anag (id_anag, numero, denom, nome, istavrin, "
+                                                 "categoria) VALUES (3, 30, 'STUDIO SUL SERVER', '', 1, 1), "
+                                                 "(4, 40, 'CLIENTE SUL SERVER', 'ADA', 0, 1)")));
+    }
+    const QString percorso = QStringLiteral("service=") + pg.servizio();
+    EXPECT_TRUE(archivioFamigliaPresente(percorso));
+    const ElencoEntitaPondra elenco = leggientitapondra(percorso);
+    ASSERT_EQ(elenco.esito, EsitoArchivioPondra::Letto);
+    ASSERT_EQ(elenco.entita.size(), 1);
+    EXPECT_EQ(elenco.entita.at(0).id_anag, 3);
+    // The party picker's address book through the family's link on the server.
+    database_link famiglia;
+    ASSERT_TRUE(apriArchivioFamiglia(famiglia, percorso));
+    odbpondra = &famiglia;
+    const auto clienti = leggianagpondra(1, QStringLiteral("server"), 1);
+    odbpondra = nullptr;
+    ASSERT_TRUE(clienti);
+    ASSERT_EQ(clienti->size(), 2);
+    EXPECT_EQ(clienti->at(0).denominazione, QStringLiteral("CLIENTE SUL SERVER ADA"));
 }
 
 } // namespace
