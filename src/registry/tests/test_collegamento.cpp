@@ -66,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(AvvioCollegato, UnaContabilitaDiTipoUnoCollegataParte)
+TEST_F(AvvioCollegato, LeContabilitaCollegateDeiTipiZeroUnoENoveParteno)
 {
     ASSERT_TRUE(eseguiSql(azienda.db(), QStringLiteral("UPDATE czelnor.datigen SET pathlinux = ?, id_tavrin = 7"),
                           {azienda.fileFamiglia()}));
@@ -75,13 +75,24 @@ TEST_F(AvvioCollegato, UnaContabilitaDiTipoUnoCollegataParte)
         ++procedure;
         return false;
     };
+    struct Caso {
+        int qualecont;
+        const char *denom;  // kinds 0 and 1 take the firm from the family, kind 9 from its own table
+    };
+    const Caso casi[] = {{1, "STUDIO LEGALE NERI"}, {0, "STUDIO LEGALE NERI"}, {9, ""}};
     ASSERT_TRUE(verifica(QStringLiteral("admin"), QStringLiteral("segreta")));
-    ASSERT_TRUE(app.start());
-    EXPECT_EQ(procedure, 0);
-    ASSERT_TRUE(odbpondra && odbpondra->aperto());
-    EXPECT_EQ(odatigen->id_tavrin, 7);
-    EXPECT_EQ(odatigen->denom, QStringLiteral("STUDIO LEGALE NERI"));
-    EXPECT_EQ(odatigen->pondra, azienda.fileFamiglia());
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.qualecont);
+        ASSERT_TRUE(eseguiSql(azienda.db(), QStringLiteral("UPDATE czelnor.datigen SET qualecont = ?"), {c.qualecont}));
+        ASSERT_TRUE(app.start());
+        EXPECT_EQ(procedure, 0);
+        EXPECT_EQ(app.qualecont, c.qualecont);
+        ASSERT_TRUE(odbpondra && odbpondra->aperto());
+        EXPECT_EQ(odatigen->id_tavrin, 7);
+        EXPECT_EQ(odatigen->denom, QString::fromLatin1(c.denom));
+        EXPECT_EQ(odatigen->pondra, azienda.fileFamiglia());
+        EXPECT_TRUE(app.end(false));
+    }
 }
 
 TEST_F(AvvioCollegato, SenzaCollegamentoIlPercorsoGuidatoLoCreaEPoiParte)
@@ -108,6 +119,29 @@ TEST_F(AvvioCollegato, SenzaCollegamentoIlPercorsoGuidatoLoCreaEPoiParte)
     EXPECT_EQ(datigen("pathmac").toString(), QStringLiteral("/Volumes/p"));
     EXPECT_TRUE(odbpondra && odbpondra->aperto());
     EXPECT_EQ(odatigen->denom, QStringLiteral("STUDIO LEGALE NERI"));
+}
+
+TEST_F(AvvioCollegato, DalMenuIlSupervisoreCambiaEntitaEIlCollegamentoSiRicarica)
+{
+    ASSERT_TRUE(eseguiSql(azienda.db(), QStringLiteral("UPDATE czelnor.datigen SET pathlinux = ?, id_tavrin = 7"),
+                          {azienda.fileFamiglia()}));
+    ASSERT_TRUE(verifica(QStringLiteral("admin"), QStringLiteral("segreta")));
+    ASSERT_TRUE(app.start());
+    int preselezionata = -1;
+    QPointer<QTimer> t = quandoAperto(QStringLiteral("P_DATIG"), [&preselezionata](QWidget *w) {
+        clic(w, "Avanti");  // the stored path
+        auto *elenco = w->findChild<QListWidget *>(QStringLiteral("List1"));
+        preselezionata = elenco->currentRow();
+        elenco->setCurrentRow(0);
+        clic(w, "Avanti");
+    });
+    EXPECT_TRUE(app.datigen(true));
+    delete t.data();
+    EXPECT_EQ(preselezionata, 1);  // the stored entity, second by name
+    EXPECT_EQ(datigen("id_tavrin").toInt(), 8);
+    EXPECT_EQ(odatigen->id_tavrin, 8);
+    EXPECT_TRUE(odatigen->denom.startsWith(QStringLiteral("AVV. BIANCHI")));
+    EXPECT_TRUE(odbpondra && odbpondra->aperto());
 }
 
 TEST_F(AvvioCollegato, IlCollegamentoERiservatoAlSupervisore)
