@@ -434,7 +434,7 @@ TEST_F(Anagrafico, ApriSuUnElencoVuotoELeContabilitaCollegate)
     otavrin->qualecont = 0;
     auto g = apri();
     EXPECT_EQ(cmd(*g, "LC5")->text().trimmed(), QStringLiteral("Importa da Pondra"));
-    EXPECT_FALSE(cmd(*g, "LC5")->isEnabled());  // the address-book import is not built here
+    EXPECT_TRUE(cmd(*g, "LC5")->isEnabled());  // the address-book import
 }
 
 TEST_F(Anagrafico, SchermateDellElencoEDellaScheda)
