@@ -5,9 +5,9 @@
 #include "frame/core/arrayfissi.h"
 #include "registry/core/sceltasoggetto.h"
 #include "schema/core/comandischema.h"
-#include "schema/core/democollegata.h"
+#include "registry/core/democollegata.h"
 #include "schema/core/schema.h"
-#include "frame/tests/postazione.h"
+#include "schema/tests/postazione.h"
 
 #include "frame/core/cursorevista.h"
 #include "frame/core/datigen.h"
@@ -16,10 +16,10 @@
 #include "frame/ui/label_cmd.h"
 #include "registry/ui/formregistry.h"
 #include "registry/ui/p_datig.h"
-#include "testsupport/ambienteazienda.h"
-#include "testsupport/databaseprova.h"
-#include "testsupport/risponditorescriptato.h"
-#include "testsupport/schermata.h"
+#include "testsupport/azienda/ambienteazienda.h"
+#include "testsupport/azienda/databaseprova.h"
+#include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/ui/schermata.h"
 
 #include <QImage>
 #include <QListWidget>

@@ -8,8 +8,8 @@
 #include "registry/core/importaanagrafe.h"
 #include "registry/core/sceltasoggetto.h"
 #include "schema/core/vistaconcursore.h"
-#include "testsupport/ambienteazienda.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/ambienteazienda.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include "registry/ui/cd_clifo.h"
 #include "registry/ui/cd_enti.h"
 #include "schema/ui/grigliarisultato.h"
-#include "testsupport/ambienteazienda.h"
-#include "testsupport/risponditorescriptato.h"
-#include "testsupport/schermata.h"
+#include "testsupport/azienda/ambienteazienda.h"
+#include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/ui/schermata.h"
 
 #include <QImage>
 #include <QPushButton>

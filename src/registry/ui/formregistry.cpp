@@ -1,4 +1,5 @@
 #include "registry/ui/formregistry.h"
+#include "registry/core/democollegata.h"
 #include "frame/ui/registroform.h"
 #include "registry/ui/anagforn.h"
 #include "frame/core/servizi.h"
@@ -14,6 +15,9 @@ void registraFormRegistry()
         return new ANAGFORN(a.value(0).toBool(), tutti ? a.value(1).toInt() : 2, tutti ? a.value(2).toInt() : 0);
     });
     servizi().collegamentoArchivi = [] { return collegamentoarchivi(); };
+    servizi().creaAziendaDemoCollegata = [](const QString &cartella, const QString &hash) {
+        return creaAziendaDemoCollegata(cartella, 0, hash);
+    };
 }
 
 } // namespace tavrin

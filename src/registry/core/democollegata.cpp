@@ -1,4 +1,4 @@
-#include "schema/core/democollegata.h"
+#include "registry/core/democollegata.h"
 #include "frame/core/codfisc_partiva.h"
 #include "frame/core/datigen.h"
 #include "frame/core/errori.h"
