@@ -9,9 +9,9 @@
 
 namespace tavrin {
 
-bool fuocoSuTesto()
+bool fuocoSuTesto(const QWidget *form)
 {
-    QWidget *f = QApplication::focusWidget();
+    QWidget *f = form ? form->focusWidget() : QApplication::focusWidget();
     if (!f)
         return false;
     if (auto *l = qobject_cast<QLineEdit *>(f))

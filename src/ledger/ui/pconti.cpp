@@ -229,7 +229,7 @@ bool PCONTI::tastopremuto(QKeyEvent *e)
 {
     if (e->text() == QLatin1String("+") || e->text() == QLatin1String("-")) {
         // Typed into a text box the sign is text; elsewhere it moves between cards.
-        if (!fuocoSuTesto()) {
+        if (!fuocoSuTesto(this)) {
             aprialtroc(e->text() == QLatin1String("+") ? 43 : 45);
             return true;
         }

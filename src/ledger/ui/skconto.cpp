@@ -291,7 +291,7 @@ void SKCONTO::scorri(int tasto)
 
 bool SKCONTO::tastopremuto(QKeyEvent *e)
 {
-    if ((e->text() == QLatin1String("+") || e->text() == QLatin1String("-")) && !fuocoSuTesto()) {
+    if ((e->text() == QLatin1String("+") || e->text() == QLatin1String("-")) && !fuocoSuTesto(this)) {
         scorri(e->text() == QLatin1String("+") ? 43 : 45);
         return true;
     }
