@@ -113,6 +113,7 @@ SKCONTO::SKCONTO(const QVariantList &argomenti, QWidget *parent)
     ricerca->setObjectName(QStringLiteral("RICERCA"));
     auto *apri = new butt_base(QStringLiteral("Apri Partita selezionata"), this);
     apri->setObjectName(QStringLiteral("Apri"));
+    apri->setMinimumWidth(apri->sizeHint().width() + 12);
     auto *stampa = new butt_base(QStringLiteral("Stampa"), this);
     stampa->setObjectName(QStringLiteral("Stampa"));
     auto *esporta = new butt_base(QStringLiteral("Esporta"), this);
@@ -268,8 +269,11 @@ void SKCONTO::mostraFigure()
     const int v = scheda_.valutacur;
     const double valori[] = {f.totdare, f.totavere, f.saldo, f.dareperiodo, f.avereperiodo,
                              f.saldoperiodo, f.dareparz, f.avereparz, f.saldoparz};
-    for (int i = 0; i < 9; ++i)
-        figure_[i]->setText(MostraDareAvere(valori[i], v, i % 3 == 2));
+    // The totals and the period show zero too; the carried forward is blank when zero.
+    for (int i = 0; i < 9; ++i) {
+        const QString t = MostraDareAvere(valori[i], v, i % 3 == 2);
+        figure_[i]->setText(t.isEmpty() && i < DAREPARZ ? VTOC(0.0, v, v, true, true) : t);
+    }
 }
 
 void SKCONTO::apripartita()
