@@ -14,9 +14,6 @@
 
 namespace tavrin {
 
-namespace {
-
-// The card cursor's fields, in order, as the query gives them.
 const QStringList &campiScheda()
 {
     static const QStringList c{
@@ -36,6 +33,15 @@ const QStringList &campiScheda()
     return c;
 }
 
+const QStringList &ordineScheda()
+{
+    static const QStringList o{QStringLiteral("partmovi.datareg"), QStringLiteral("partmovi.numreg_id"),
+                               QStringLiteral("partmovi.id_movi")};
+    return o;
+}
+
+namespace {
+
 // The marker's first seven characters are none of the two given.
 Condizione senzaMarche(const QString &a, const QString &b)
 {
@@ -50,7 +56,6 @@ std::optional<int> numeroIntero(const QString &testo)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-double arrotonda(double v, int valuta) { return Arrotonda(v, valuta); }
 
 } // namespace
 
@@ -169,8 +174,7 @@ std::unique_ptr<Risultato> SchedaConto::leggi(const QStringList &ordine) const
 
 std::optional<int> SchedaConto::caricaconto()
 {
-    auto r = leggi({QStringLiteral("partmovi.datareg"), QStringLiteral("partmovi.numreg_id"),
-                    QStringLiteral("partmovi.id_movi")});
+    auto r = leggi(ordineScheda());
     righeLette = 0;
     if (!r)
         return std::nullopt;
@@ -204,23 +208,30 @@ void SchedaConto::calcola(Risultato &r)
     const int cCodocum = r.indiceColonna(QStringLiteral("codocum"));
     const int cNum2 = r.indiceColonna(QStringLiteral("num2"));
 
-    FigureScheda f;
+    // The sums are kept in whole units of the card's currency (cents of the euro, lire): each
+    // amount rounded to the currency (Arrotonda) and then added exactly, so that every sum is
+    // the sum rounded to the currency.
+    const int v = valutacur;
+    const double scala = v == VALUTA_LIRA ? 1.0 : std::pow(10.0, v);
+    const auto unita = [v, scala](double importo) { return std::llround(Arrotonda(importo, v) * scala); };
+    const auto importoDi = [scala](qint64 u) { return double(u) / scala; };
+    qint64 dareparz = 0, avereparz = 0, saldoparz = 0, totdare = 0, totavere = 0, saldo = 0, dareperiodo = 0,
+           avereperiodo = 0, saldoperiodo = 0;
     saldiNegativi.clear();
     righePeriodo = 0;
-    const int v = valutacur;
-    bool euro = false;        // the figures are in euro after lire lines
-    bool lire = false;        // a lire line has been read
+    bool euro = false;  // the figures are in euro after lire lines
+    bool lire = false;  // a lire line has been read
     QDate ultimaData = odatigen ? odatigen->esercinit : QDate();
     const int n = r.righe();
     for (int i = 0; i < n; ++i) {
-        const QString num2 = r.testo(i, cNum2).trimmed();
+        const QString num2 = r.testo(i, cNum2);
         if (!num2.isEmpty())
-            r.sostituisci(i, cCodocum, r.testo(i, cCodocum).trimmed() + num2);
+            r.sostituisci(i, cCodocum, r.testo(i, cCodocum).trimmed() + num2.trimmed());
         const QDate data = r.data(i, cData);
         const int valutaRiga = int(r.intero(i, cValuta));
         if (saldineg && data > ultimaData) {
             ultimaData = data;
-            if (f.saldo < 0 && std::abs(f.saldo) >= 0.005)
+            if (saldo < 0)
                 saldiNegativi.append(data);
         }
         if (i == 0) {
@@ -232,58 +243,66 @@ void SchedaConto::calcola(Risultato &r)
                 riportoanag = riporto;
                 valutaRiportoAnag = valutaRiga;
                 if (riporto > 0)
-                    f.dareparz = arrotonda(riporto, v);
+                    dareparz = unita(riporto);
                 else
-                    f.avereparz = arrotonda(-riporto, v);
-                f.saldoparz = arrotonda(f.dareparz - f.avereparz, v);
-                f.saldo = f.saldoparz;
+                    avereparz = unita(-riporto);
+                saldoparz = dareparz - avereparz;
+                saldo = saldoparz;
             }
-            f.totdare = f.dareparz;
-            f.totavere = f.avereparz;
+            totdare = dareparz;
+            totavere = avereparz;
         }
-        if (valutaRiga == VALUTA_LIRA)
+        if (valutaRiga == VALUTA_LIRA) {
             lire = true;
-        else if (valutaRiga == VALUTA_EURO && lire && !euro) {
+        } else if (valutaRiga == VALUTA_EURO && lire && !euro) {
             euro = true;
-            for (double *x : {&f.dareparz, &f.avereparz, &f.saldoparz, &f.totdare, &f.totavere, &f.saldo,
-                              &f.dareperiodo, &f.avereperiodo, &f.saldoperiodo})
-                *x = arrotonda(ConvertiValuta(*x, VALUTA_LIRA, VALUTA_EURO), VALUTA_EURO);
+            const auto inEuro = [&](qint64 &u) {
+                u = unita(Arrotonda(ConvertiValuta(importoDi(u), VALUTA_LIRA, VALUTA_EURO), VALUTA_EURO));
+            };
+            for (qint64 *u : {&dareparz, &avereparz, &saldoparz, &totdare, &totavere, &saldo, &dareperiodo,
+                              &avereperiodo, &saldoperiodo})
+                inEuro(*u);
         }
-        const double importo = r.numero(i, cImporto);
+        const qint64 importo = unita(r.numero(i, cImporto));
         const bool dare = r.testo(i, cLato) == QLatin1String("D");
         if (data_da.isValid() && data < data_da) {
             valutariporto = valutaRiga;
-            if (dare) {
-                f.dareparz = arrotonda(f.dareparz + importo, v);
-                f.totdare = arrotonda(f.totdare + importo, v);
-            } else {
-                f.avereparz = arrotonda(f.avereparz + importo, v);
-                f.totavere = arrotonda(f.totavere + importo, v);
-            }
-            f.saldoparz = arrotonda(f.dareparz - f.avereparz, v);
-            f.saldo = f.saldoparz;
+            (dare ? dareparz : avereparz) += importo;
+            (dare ? totdare : totavere) += importo;
+            saldoparz = dareparz - avereparz;
+            saldo = saldoparz;
             continue;
         }
         ++righePeriodo;
         if (dare) {
-            r.sostituisci(i, cDare, importo);
-            f.totdare = arrotonda(f.totdare + importo, v);
-            f.dareperiodo = arrotonda(f.dareperiodo + importo, v);
-            f.saldo = arrotonda(f.saldo + importo, v);
-            f.saldoperiodo = arrotonda(f.saldoperiodo + importo, v);
+            totdare += importo;
+            dareperiodo += importo;
+            saldo += importo;
+            saldoperiodo += importo;
         } else {
-            r.sostituisci(i, cAvere, importo);
-            f.totavere = arrotonda(f.totavere + importo, v);
-            f.avereperiodo = arrotonda(f.avereperiodo + importo, v);
-            f.saldo = arrotonda(f.saldo - importo, v);
-            f.saldoperiodo = arrotonda(f.saldoperiodo - importo, v);
+            totavere += importo;
+            avereperiodo += importo;
+            saldo -= importo;
+            saldoperiodo -= importo;
         }
-        r.sostituisci(i, cSaldo, f.saldo);
+        r.sostituisci(i, dare ? cDare : cAvere, importoDi(importo));
+        r.sostituisci(i, cSaldo, importoDi(saldo));
     }
+    FigureScheda f;
+    f.dareparz = importoDi(dareparz);
+    f.avereparz = importoDi(avereparz);
+    f.saldoparz = importoDi(saldoparz);
+    f.totdare = importoDi(totdare);
+    f.totavere = importoDi(totavere);
+    f.saldo = importoDi(saldo);
+    f.dareperiodo = importoDi(dareperiodo);
+    f.avereperiodo = importoDi(avereperiodo);
+    f.saldoperiodo = importoDi(saldoperiodo);
     figure = f;
-    // Only the lines from "Dal:" on are shown; newest first with the company's option.
+    // Only the lines from "Dal:" on are shown (a filter only when some were carried forward);
+    // newest first with the company's option.
     const QDate dal = data_da;
-    if (dal.isValid())
+    if (dal.isValid() && righePeriodo < n)
         r.filtra([cData, dal](const RigaRisultato &riga) { return riga.valore(cData).toDate() >= dal; });
     if (discendente)
         r.indicizza(QStringLiteral("datareg"), {{QStringLiteral("datareg"), true}});

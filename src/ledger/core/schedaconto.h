@@ -117,6 +117,11 @@ private:
     std::unique_ptr<Risultato> righe_;
 };
 
+// The fields of the card cursor, as the card's query names them, and the order of its lines
+// (registration date, entry number, line).
+const QStringList &campiScheda();
+const QStringList &ordineScheda();
+
 // "Risultano saldi negativi in data dd-mm-yyyy.".
 QString testoSaldoNegativo(const QDate &data);
 
