@@ -7,7 +7,9 @@
 #include "frame/ui/butt_base.h"
 #include "frame/ui/label_cmd.h"
 #include "frame/ui/textedit_base.h"
+#include "frame/ui/base.h"
 #include "ledger/ui/cd_conti.h"
+#include "ledger/ui/formledger.h"
 #include "ledger/ui/grigliacursore.h"
 #include "ledger/ui/pconti.h"
 #include "testsupport/libroprova.h"
@@ -218,6 +220,19 @@ TEST_F(ElencoPiano, LaSchedaChiedeIlSottocontoSuccessivo)
     EXPECT_EQ(schede(), (QStringList{QStringLiteral("101001"), QStringLiteral("101002")}));
 }
 
+TEST_F(ElencoPiano, ApertoDalTastoF9UnaVolta)
+{
+    registraFormLedger();
+    otavrin->tastifunzione(9, false);
+    otavrin->pianoconti();
+    const auto aperti = formAperti(QStringLiteral("PCONTI"));
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_TRUE(aperti.first()->isVisible());
+    static_cast<PCONTI *>(aperti.first())->chiudisubito();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(formAperti(QStringLiteral("PCONTI")).isEmpty());
+}
+
 TEST_F(ElencoPiano, StampaDelleRigheTrovate)
 {
     creaReportenv();
@@ -327,7 +342,8 @@ TEST_F(SceltaConto, ModoMastrinoETestoIniziale)
     auto f = picker(true, {}, false, QStringLiteral("onor"));
     EXPECT_EQ(righe(*f), QStringList{QStringLiteral("401001")});
     EXPECT_EQ(c(*f, "trova")->text(), QStringLiteral("onor"));
-    EXPECT_TRUE(tavrin::test::salvaSchermata(d.get(), schermata("cd_conti.png")));
+    auto g = picker(false, QStringLiteral("A"));
+    EXPECT_TRUE(tavrin::test::salvaSchermata(g.get(), schermata("cd_conti.png")));
 }
 
 } // namespace

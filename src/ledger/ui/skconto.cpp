@@ -233,7 +233,9 @@ int SKCONTO::caricaconto()
 {
     leggiControlli();
     conteggio_->clear();
+    WaitStart(QStringLiteral("Ricerca in corso."));
     const auto n = scheda_.caricaconto();
+    WaitEnd();
     if (!n) {
         IOErr();
         return 0;
