@@ -119,7 +119,8 @@ ANAGFORN::ANAGFORN(bool llmodal, int lnnatcliforn, int lnqualeanag, QWidget *par
         const int famiglia = natura == 1 && otavrin && otavrin->qualecont <= 1 ? campo(QStringLiteral("id_pondra")).toInt() : 0;
         if (otavrin)
             otavrin->apriskconto({true, conto, titolo, valutaesercizio(), codice, natura, famiglia,
-                                  campo(QStringLiteral("sitdebprec")).toDouble(), 1});
+                                  campo(QStringLiteral("sitdebprec")).toDouble(), 1,
+                                  campo(QStringLiteral("valsitprec")).toInt()});
         return true;
     });
     costruiscielenco(pagina(1));
