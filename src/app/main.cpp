@@ -5,6 +5,7 @@
 #include "frame/ui/programma.h"
 #include "ledger/ui/formledger.h"
 #include "frame/ui/registroform.h"
+#include "journal/ui/formjournal.h"
 #include "library/core/controllopartita.h"
 #include "library/core/partitequery.h"
 #include "registry/ui/formregistry.h"
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     registraFormManutenzione();
     registraFormSchema();
     registraFormLedger();
+    registraFormJournal();
     registraAzioniLibreria();
     // The library shows an entry's findings and opens an entry through the frame's forms.
     impostaPresentatoreRilievi([](const QString &testo) { apriForm(QStringLiteral("SHOWERR"), {testo, false}, true); });

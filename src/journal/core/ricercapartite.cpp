@@ -395,3 +395,13 @@ std::optional<EsitoRicerca> cercapartite(int tipo, CriteriRicerca &criteri)
 }
 
 } // namespace tavrin
+
+namespace tavrin {
+
+void chiediPartitaVicina(bool successiva)
+{
+    if (odatigen)
+        odatigen->partitaprecsuc = successiva ? QStringLiteral("+") : QStringLiteral("-");
+}
+
+} // namespace tavrin

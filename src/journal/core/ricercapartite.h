@@ -105,3 +105,12 @@ std::optional<qint64> interoDaTesto(const QString &testo);
 std::optional<double> importoDaTesto(const QString &testo);
 
 } // namespace tavrin
+
+namespace tavrin {
+
+// The journal entry form's "Successivo" (true) and "Precedente" (false) when it was opened from
+// the ledger search: the request for the next or previous listed entry, which the search
+// carries out once the entry form has closed.
+void chiediPartitaVicina(bool successiva);
+
+} // namespace tavrin

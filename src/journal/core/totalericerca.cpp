@@ -20,16 +20,6 @@ QString impostazione(const char *nome)
     return odatigen ? odatigen->impostazione(QString::fromLatin1(nome)).toString().trimmed() : QString();
 }
 
-int valutaAnno()
-{
-    if (odatigen && odatigen->datiesercizio.righe() > 0) {
-        const int v = odatigen->datiesercizio.valore(0, QStringLiteral("valutaeser")).toInt();
-        if (v > 0)
-            return v;
-    }
-    return VALUTA_EURO;
-}
-
 // An account of the settings that counts: set, in the chart and not disabled.
 QString contoUsabile(const char *nome)
 {
@@ -71,6 +61,16 @@ QString testo(double importo, int valuta) { return VTOC(importo, valuta, valuta,
 
 } // namespace
 
+int valutaAnnoCorrente()
+{
+    if (odatigen && odatigen->datiesercizio.righe() > 0) {
+        const int v = odatigen->datiesercizio.valore(0, QStringLiteral("valutaeser")).toInt();
+        if (v > 0)
+            return v;
+    }
+    return VALUTA_EURO;
+}
+
 bool calcolatotali(int ricercaattiva, int tipodocumento, const Risultato &partite, TotaliRicerca &t)
 {
     t.azzera();
@@ -84,7 +84,7 @@ bool calcolatotali(int ricercaattiva, int tipodocumento, const Risultato &partit
         return false;
     const bool vendite = ricercaattiva == 1;
     const int settore = vendite ? SETTORE_VENDITE : SETTORE_ACQUISTI;
-    const int valuta = valutaAnno();
+    const int valuta = valutaAnnoCorrente();
 
     // Accounts that count: a flat-rate refund account equal to the taxable expenses counts as the
     // latter only; an unusable flat-rate refund or social-security account counts nothing.

@@ -37,6 +37,10 @@ struct TotaliRicerca {
     void azzera() { *this = TotaliRicerca(); }
 };
 
+// The current fiscal year's currency (`valutaeser`), the euro when the year has none: the
+// rounding and display currency of the totals and of the search's prints.
+int valutaAnnoCorrente();
+
 // Computes the totals of the hits of an issued-invoice (1) or purchase-invoice (2) search; the
 // document type is the row chosen on the search's criteria page. The totals are emptied first;
 // false, and still empty, for any other search, for the document type "Pagamenti" (with its
