@@ -2,6 +2,8 @@
 // Fixtures shared by the report writer's tests.
 #include "frame/core/risultato.h"
 #include "frame/report/modellopagine.h"
+#include "frame/core/globali.h"
+#include "frame/report/esportazione.h"
 #include "frame/report/reportenv.h"
 #include "frame/report/scrittorereport.h"
 
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <cctype>
 #include <string>
+#include <zip.h>
 
 namespace tavrin::test {
 
@@ -115,5 +118,58 @@ public:
 private:
     PresentatoreStampa *precedente_ = nullptr;
 };
+
+// Answers the save dialog "Nome File" with a fixed name ("" cancels) and records what it saw.
+class SceltaFileScriptata : public SceltaFile {
+public:
+    SceltaFileScriptata() { precedente_ = impostaSceltaFile(this); }
+    ~SceltaFileScriptata() override { impostaSceltaFile(precedente_); }
+    QString risposta;
+    QString titolo, proposto;
+    QString salvafile(const QString &t, const QString &p) override
+    {
+        titolo = t;
+        proposto = p;
+        return risposta;
+    }
+
+private:
+    SceltaFile *precedente_ = nullptr;
+};
+
+// Keeps the folder globals of the test and puts them back.
+class CartelleDitta {
+public:
+    CartelleDitta() : dat_(pathdat), base_(pathbase) {}
+    ~CartelleDitta()
+    {
+        pathdat = dat_;
+        pathbase = base_;
+    }
+
+private:
+    QString dat_, base_;
+};
+
+// One entry of a zip file, "" when it cannot be read.
+inline QByteArray leggiZip(const QString &file, const char *voce)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!z)
+        return {};
+    QByteArray dati;
+    zip_stat_t st;
+    if (zip_stat(z, voce, 0, &st) == 0) {
+        if (zip_file_t *f = zip_fopen(z, voce, 0)) {
+            dati.resize(qsizetype(st.size));
+            if (zip_fread(f, dati.data(), st.size) != zip_int64_t(st.size))
+                dati.clear();
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return dati;
+}
 
 } // namespace tavrin::test

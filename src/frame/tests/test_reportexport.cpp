@@ -15,58 +15,9 @@ using namespace tavrin;
 
 namespace {
 
-// Answers the save dialog "Nome File" with a fixed name ("" cancels) and records what it saw.
-class SceltaFileScriptata : public SceltaFile {
-public:
-    SceltaFileScriptata() { precedente_ = impostaSceltaFile(this); }
-    ~SceltaFileScriptata() override { impostaSceltaFile(precedente_); }
-    QString risposta;
-    QString titolo, proposto;
-    QString salvafile(const QString &t, const QString &p) override
-    {
-        titolo = t;
-        proposto = p;
-        return risposta;
-    }
-
-private:
-    SceltaFile *precedente_ = nullptr;
-};
-
-// Keeps the folder globals of the test and puts them back.
-class CartelleDitta {
-public:
-    CartelleDitta() : dat_(pathdat), base_(pathbase) {}
-    ~CartelleDitta()
-    {
-        pathdat = dat_;
-        pathbase = base_;
-    }
-
-private:
-    QString dat_, base_;
-};
-
-// One entry of a zip file, "" when it cannot be read.
-QByteArray leggiZip(const QString &file, const char *voce)
-{
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
-    if (!z)
-        return {};
-    QByteArray dati;
-    zip_stat_t st;
-    if (zip_stat(z, voce, 0, &st) == 0) {
-        if (zip_file_t *f = zip_fopen(z, voce, 0)) {
-            dati.resize(qsizetype(st.size));
-            if (zip_fread(f, dati.data(), st.size) != zip_int64_t(st.size))
-                dati.clear();
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return dati;
-}
+using test::CartelleDitta;
+using test::leggiZip;
+using test::SceltaFileScriptata;
 
 // The cells of a sheet: reference → (type attribute, style present, text or value).
 struct Cella {
