@@ -322,6 +322,25 @@ TEST_F(FormRicerche, Schermate)
 TEST_F(FormRicerche, RegistrataPerIlMenuEITasti)
 {
     EXPECT_TRUE(formRegistrato(QStringLiteral("RICERCHE")));
+    impostazione("optgen3", 0);
+    // F11 through the application object: the modal search lists the issued invoices at once.
+    int righe = -1;
+    bool modale = false;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *f = qobject_cast<RICERCHE *>(w); f && f->isVisible()) {
+                    righe = f->rectrovati;
+                    modale = f->isModal();
+                    f->chiudisubito();
+                }
+        },
+        Qt::QueuedConnection);
+    otavrin->tastifunzione(11, false);
+    EXPECT_EQ(righe, 3);
+    EXPECT_TRUE(modale);
+    EXPECT_FALSE(bloccotastifunz);
 }
 
 } // namespace
