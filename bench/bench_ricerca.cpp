@@ -4,6 +4,7 @@
 // bound values stepped through SQLite's C API, every column stored in its kind. Both sides are
 // checked on the entries they found, in order. The size (entries of the company) is the
 // benchmark's argument.
+#include "aziendabench.h"
 #include "confronto.h"
 
 #include "frame/core/cursorevista.h"
@@ -78,13 +79,7 @@ CriteriRicerca criteri()
     return k;
 }
 
-sqlite3 *handle()
-{
-    const QVariant v = lnk->connessioneSql().driver()->handle();
-    if (!v.isValid() || std::strcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
-}
+sqlite3 *handle() { return aziendabench::handle(*lnk); }
 
 // The bare query's result: one typed vector per column, as its declared type says.
 struct Colonne {
@@ -231,17 +226,11 @@ int main(int argc, char **argv)
                                                                              : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    registraSchema();
     QTemporaryDir dir;
-    if (!dir.isValid() || !creaAziendaSQLite(dir.path(), 2, 2012)) {
-        std::fprintf(stderr, "azienda di prova non creata\n");
+    std::unique_ptr<database_link> azienda = aziendabench::apri(dir);
+    if (!azienda)
         return 2;
-    }
-    lnk = new database_link;
-    if (!lnk->connettidatabase(dir.filePath(FILE_AZIENDA), false, false) || !handle()) {
-        std::fprintf(stderr, "azienda di prova non aperta\n");
-        return 2;
-    }
+    lnk = azienda.get();
     odbzelnor = lnk;
     datigen dati;
     odatigen = &dati;
@@ -250,7 +239,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     odatigen = nullptr;
     odbzelnor = nullptr;
-    delete lnk;
+    lnk = nullptr;
+    azienda.reset();
     benchmark::Shutdown();
     return confronto::concludi(
         "Ricerca sul partitario per periodo e causale fino al modello dell'elenco, contro la sola query:");
