@@ -26,17 +26,23 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(libro.valido());
+        int riga = 1;
+        for (const Partita &p : partiteDiProva()) {
+            ASSERT_TRUE(libro.registra(p, riga)) << p.testata.numreg;
+            riga += int(p.righe.size());
+        }
+    }
+
+    // The entries above, headers and lines.
+    QList<Partita> partiteDiProva() const
+    {
+        QList<Partita> partite;
         const auto R = [](const char *conto, const char *lato, double importo, const char *iva = "",
                           const char *natura = "") {
             return LibroProva::riga(QString::fromLatin1(conto), QString::fromLatin1(lato), importo,
                                     QString::fromLatin1(iva), QString::fromLatin1(natura));
         };
-        int riga = 1;
-        const auto registra = [&](Partita p) {
-            const int righe = int(p.righe.size());
-            ASSERT_TRUE(libro.registra(p, riga)) << p.testata.numreg;
-            riga += righe;
-        };
+        const auto registra = [&](const Partita &p) { partite << p; };
         {
             Partita p;
             p.testata = fattura(1, QDate(2012, 1, 10), SETTORE_VENDITE, "9", 1220);
@@ -152,6 +158,7 @@ protected:
             p.righe << R("102001", "D", 70) << R("401001", "A", 70);
             registra(p);
         }
+        return partite;
     }
 
     TestataPartita fattura(int numreg, const QDate &data, int settore, const char *numero, double importo) const

@@ -1,7 +1,12 @@
 // The ledger search's condition and order against a fixture of entries.
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
 #include "frame/core/risultato.h"
+#include "frame/core/transazione.h"
+#include "journal/core/archiviopartite.h"
 #include "journal/core/ricercapartite.h"
 #include "journal/tests/libroricerche.h"
+#include "testsupport/databaseprova.h"
 #include "testsupport/risponditorescriptato.h"
 
 #include <QSet>
@@ -197,23 +202,65 @@ const QList<Caso> &casi()
     return c;
 }
 
-TEST_F(RicercaPartite, OgniCriterioDaSoloEInsieme)
+// Every case of the table on the company of the link now open.
+void verificaCasi(const CriteriRicerca &base, const char *motore)
 {
     for (const Caso &c : casi()) {
-        CriteriRicerca k = criteri();
+        CriteriRicerca k = base;
         c.imposta(k);
         const auto esito = cercapartite(c.tipo, k);
-        ASSERT_TRUE(esito) << c.descrizione;
-        const QList<int> trovati = numeri(*esito);
+        ASSERT_TRUE(esito) << motore << ": " << c.descrizione;
+        QList<int> trovati;
+        const int cn = esito->risultato->indiceColonna(QStringLiteral("numreg"));
+        for (int i = 0; i < esito->risultato->righe(); ++i)
+            trovati << int(esito->risultato->intero(i, cn));
         if (c.ordinati) {
-            EXPECT_EQ(trovati, c.attesi) << c.descrizione;
+            EXPECT_EQ(trovati, c.attesi) << motore << ": " << c.descrizione;
         } else {
             EXPECT_EQ(QSet<int>(trovati.begin(), trovati.end()), QSet<int>(c.attesi.begin(), c.attesi.end()))
-                << c.descrizione;
-            EXPECT_EQ(trovati.size(), c.attesi.size()) << c.descrizione << ": an entry listed twice";
+                << motore << ": " << c.descrizione;
+            EXPECT_EQ(trovati.size(), c.attesi.size()) << motore << ": " << c.descrizione << ": an entry listed twice";
         }
-        EXPECT_EQ(esito->rectrovati, c.attesi.size()) << c.descrizione;
+        EXPECT_EQ(esito->rectrovati, c.attesi.size()) << motore << ": " << c.descrizione;
     }
+}
+
+TEST_F(RicercaPartite, OgniCriterioDaSoloEInsieme) { verificaCasi(criteri(), "SQLite"); }
+
+TEST_F(RicercaPartite, OgniCriterioSuPostgreSQL)
+{
+    DatabasePostgresProva pg;
+    ASSERT_TRUE(pg.valido()) << qPrintable(pg.errore());
+    auto link = pg.apriConAzienda(2, 2012);
+    ASSERT_TRUE(link && link->aperto());
+    struct Ripristino {
+        database_link *l;
+        datigen *d;
+        ~Ripristino()
+        {
+            odbzelnor = l;
+            odatigen = d;
+        }
+    } ripristino{odbzelnor, odatigen};
+    odbzelnor = link.get();
+    datigen dati;
+    odatigen = &dati;
+    ASSERT_TRUE(link->eseguicomando(QStringLiteral("UPDATE czelnor.datigen SET ivaven = ?, ivaacq = ?"),
+                                    {QStringLiteral("201003"), QStringLiteral("102003")}));
+    dati.caricadatigen();
+    dati.puntaesercizio(2012);
+    {
+        Transazione t(*link);
+        ASSERT_TRUE(t.aperta());
+        int riga = 1;
+        for (Partita p : partiteDiProva()) {
+            for (RigaPartita &r : p.righe)
+                r.id_movi = riga++;
+            ASSERT_TRUE(scriviPartita(t, p)) << p.testata.numreg;
+        }
+        ASSERT_TRUE(t.commit());
+    }
+    verificaCasi(criteri(), "PostgreSQL");
 }
 
 TEST_F(RicercaPartite, UnCriterioNumericoNonNumericoNonCercaNulla)
