@@ -6,7 +6,7 @@
 #include "journal/core/archiviopartite.h"
 #include "journal/core/ricercapartite.h"
 #include "journal/tests/libroricerche.h"
-#include "testsupport/databaseprova.h"
+#include "testsupport/aziendaserver.h"
 #include "testsupport/risponditorescriptato.h"
 
 #include <QSet>
@@ -229,28 +229,14 @@ TEST_F(RicercaPartite, OgniCriterioDaSoloEInsieme) { verificaCasi(criteri(), "SQ
 
 TEST_F(RicercaPartite, OgniCriterioSuPostgreSQL)
 {
-    DatabasePostgresProva pg;
-    ASSERT_TRUE(pg.valido()) << qPrintable(pg.errore());
-    auto link = pg.apriConAzienda(2, 2012);
-    ASSERT_TRUE(link && link->aperto());
-    struct Ripristino {
-        database_link *l;
-        datigen *d;
-        ~Ripristino()
-        {
-            odbzelnor = l;
-            odatigen = d;
-        }
-    } ripristino{odbzelnor, odatigen};
-    odbzelnor = link.get();
-    datigen dati;
-    odatigen = &dati;
-    ASSERT_TRUE(link->eseguicomando(QStringLiteral("UPDATE czelnor.datigen SET ivaven = ?, ivaacq = ?"),
-                                    {QStringLiteral("201003"), QStringLiteral("102003")}));
-    dati.caricadatigen();
-    dati.puntaesercizio(2012);
+    AziendaServerCorrente azienda(2, 2012);
+    ASSERT_TRUE(azienda.valido()) << qPrintable(azienda.errore());
+    database_link &link = azienda.link();
+    ASSERT_TRUE(link.eseguicomando(QStringLiteral("UPDATE czelnor.datigen SET ivaven = ?, ivaacq = ?"),
+                                   {QStringLiteral("201003"), QStringLiteral("102003")}));
+    azienda.dati.caricadatigen();
     {
-        Transazione t(*link);
+        Transazione t(link);
         ASSERT_TRUE(t.aperta());
         int riga = 1;
         for (Partita p : partiteDiProva()) {
