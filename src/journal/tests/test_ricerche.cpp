@@ -255,6 +255,12 @@ TEST_F(FormRicerche, ApreLaPartitaEScorreLeTrovate)
     EXPECT_EQ(partiteAperte(), (QList<int>{3, 2, 1}));
     EXPECT_EQ(f->rigacorrente(), 2);
     EXPECT_TRUE(odatigen->partitaprecsuc.isEmpty());
+    // A later activation with a request past the last hit opens nothing either.
+    FormFinta::aperture().clear();
+    chiediPartitaVicina(true);
+    f->attivata();
+    EXPECT_TRUE(partiteAperte().isEmpty());
+    EXPECT_TRUE(odatigen->partitaprecsuc.isEmpty());
 
     // "Precedente" from the second row opens the first, then stops.
     FormFinta::aperture().clear();
@@ -315,6 +321,8 @@ TEST_F(FormRicerche, Schermate)
     EXPECT_EQ(pagina(*f), 4);
     EXPECT_TRUE(salvaSchermata(f.get(), QDir(cartella).filePath(QStringLiteral("ricerche_criteri.png"))));
     c<QPushButton>(*f, 4, "C2")->click();
+    cmd(*f, "LC2")->clic();
+    EXPECT_TRUE(salvaSchermata(f.get(), QDir(cartella).filePath(QStringLiteral("ricerche_acquisti.png"))));
     cmd(*f, "LC3")->clic();
     EXPECT_TRUE(salvaSchermata(f.get(), QDir(cartella).filePath(QStringLiteral("ricerche_generale.png"))));
 }

@@ -73,8 +73,8 @@ QTableView *vistaRisultati(QWidget *p, int lista, ModelloPartite *&modello)
     vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vista->verticalHeader()->hide();
     vista->horizontalHeader()->setStretchLastSection(true);
-    static const QList<int> larghezze[] = {{66, 86, 80, 66, 28, 34, 34, 104, 34},
-                                           {66, 86, 80, 66, 46, 34, 34, 104, 34, 28},
+    static const QList<int> larghezze[] = {{66, 86, 80, 66, 28, 34, 34, 112, 34},
+                                           {66, 86, 92, 66, 46, 34, 34, 112, 34, 28},
                                            {66, 86, 80, 66, 34, 28, 70}};
     const QList<int> &l = larghezze[lista - 1];
     for (int c = 0; c < l.size(); ++c)
