@@ -3,6 +3,7 @@
 // double, dates as QDate read from their text by the link's own routine, texts as QString. Both
 // sides run the same statement; their row counts and checksums are compared every repetition.
 // The size is the benchmark's argument; the company file grows to the largest size once.
+#include "aziendabench.h"
 #include "confronto.h"
 #include "movimenti.h"
 
@@ -101,13 +102,7 @@ Somma sommaDi(const Colonne &c)
     return s;
 }
 
-sqlite3 *handle()
-{
-    const QVariant v = lnk->connessioneSql().driver()->handle();
-    if (!v.isValid() || std::strcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
-}
+sqlite3 *handle() { return aziendabench::handle(*lnk); }
 
 // The plain side: prepare, bind, step, and store every column in its kind (texts decoded from
 // SQLite's UTF-8, the engine's own encoding).
@@ -199,19 +194,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    registraSchema();
     QTemporaryDir dir;
-    if (!dir.isValid() || !creaAziendaSQLite(dir.path(), 2, 2012)) {
-        std::fprintf(stderr, "azienda di prova non creata\n");
+    std::unique_ptr<database_link> azienda = aziendabench::apri(dir);
+    if (!azienda)
         return 2;
-    }
-    lnk = new database_link;
-    if (!lnk->connettidatabase(dir.filePath(FILE_AZIENDA), false, false) || !handle()) {
-        std::fprintf(stderr, "azienda di prova non aperta\n");
-        return 2;
-    }
+    lnk = azienda.get();
     benchmark::RunSpecifiedBenchmarks();
-    delete lnk;
+    lnk = nullptr;
+    azienda.reset();
     benchmark::Shutdown();
     return confronto::concludi("eseguiquery in un Risultato contro l'API C di SQLite sulle stesse colonne tipizzate:");
 }

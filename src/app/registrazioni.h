@@ -9,6 +9,7 @@
 #include "frame/ui/gesterr.h"
 #include "frame/ui/registroform.h"
 #include "ledger/ui/formledger.h"
+#include "journal/ui/formjournal.h"
 #include "library/core/controllopartita.h"
 #include "library/core/partitequery.h"
 #include "registry/ui/formregistry.h"
@@ -27,6 +28,7 @@ inline void registraProgramma()
     registraFormSchema();
     registraServiziCespiti();
     registraFormLedger();
+    registraFormJournal();
     registraAzioniLibreria();
     // The library shows an entry's findings and opens an entry through the frame's forms.
     impostaPresentatoreRilievi([](const QString &testo) { apriForm(QStringLiteral("SHOWERR"), {testo, false}, true); });

@@ -19,19 +19,7 @@ using tavrin::test::SceltaFileScriptata;
 
 namespace {
 
-// Keeps the folder globals of the test and puts them back.
-class CartelleDitta {
-public:
-    CartelleDitta() : dat_(pathdat), base_(pathbase) {}
-    ~CartelleDitta()
-    {
-        pathdat = dat_;
-        pathbase = base_;
-    }
-
-private:
-    QString dat_, base_;
-};
+using test::CartelleDitta;
 
 TEST(Esportazione, FolderBesideTheCompanyFolders)
 {

@@ -20,6 +20,7 @@ public:
     bool valido() const { return link_ && link_->aperto(); }
     QString errore() const { return pg_.errore(); }
     database_link &link() const { return *link_; }
+    datigen &dati() { return dati_; }
 
 private:
     DatabasePostgresProva pg_;

@@ -1,5 +1,6 @@
 #pragma once
 // Reading back the spreadsheet files the exports write, and answering their save dialog.
+#include "frame/core/globali.h"
 #include "frame/report/esportazione.h"
 
 #include <QByteArray>
@@ -24,6 +25,20 @@ public:
 
 private:
     SceltaFile *precedente_ = nullptr;
+};
+
+// Keeps the folder globals of the test and puts them back.
+class CartelleDitta {
+public:
+    CartelleDitta() : dat_(pathdat), base_(pathbase) {}
+    ~CartelleDitta()
+    {
+        pathdat = dat_;
+        pathbase = base_;
+    }
+
+private:
+    QString dat_, base_;
 };
 
 // One entry of a zip file, "" when it cannot be read.

@@ -1,0 +1,247 @@
+// The ledger search over every entry of a company, by a period and a fragment of the
+// description, up to the hits ready in the search form's list model (the first block of rows
+// formatted as the view shows them), against the bare query: the same SELECT with the same
+// bound values stepped through SQLite's C API, every column stored in its kind. Both sides are
+// checked on the entries they found, in order. The size (entries of the company) is the
+// benchmark's argument.
+#include "aziendabench.h"
+#include "confronto.h"
+
+#include "frame/core/cursorevista.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/risultato.h"
+#include "frame/core/transazione.h"
+#include "frame/core/impostazioni.h"
+#include "journal/core/ricercapartite.h"
+#include "journal/ui/modellopartite.h"
+#include "library/core/partitequery.h"
+#include "schema/core/nuovaazienda.h"
+#include "schema/core/schema.h"
+
+#include <QApplication>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <memory>
+
+using namespace tavrin;
+
+namespace {
+
+database_link *lnk = nullptr;
+int partiteScritte = 0;
+
+// Brings partcapo to at least `n` entries: one a day in turn through 2012, half of them
+// described as a fee note of "Rossi".
+bool cresci(int n)
+{
+    if (partiteScritte >= n)
+        return true;
+    Transazione t(*lnk);
+    QSqlQuery q(lnk->connessioneSql());
+    if (!t.aperta() || !q.prepare(QStringLiteral("INSERT INTO czelnor.partcapo (numreg, datareg, settore, codspesa, "
+                                                 "codocum, datadocum, causale, importot, denom, codcliforn, valuta) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 2)")))
+        return false;
+    for (int i = partiteScritte + 1; i <= n; ++i) {
+        const QDate data = QDate(2012, 1, 1).addDays(i % 366);
+        q.bindValue(0, i);
+        q.bindValue(1, testoData(data));
+        q.bindValue(2, 1 + i % 2);
+        q.bindValue(3, 1 + i % 3);
+        q.bindValue(4, QString::number(i));
+        q.bindValue(5, testoData(data));
+        q.bindValue(6, i % 2 ? QStringLiteral("Parcella %1 avv. Rossi").arg(i) : QStringLiteral("Giroconto %1").arg(i));
+        q.bindValue(7, double(i % 100000) / 100.0);
+        q.bindValue(8, QStringLiteral("Cliente %1").arg(i % 997));
+        q.bindValue(9, i % 997);
+        if (!q.exec())
+            return false;
+    }
+    q.finish();
+    if (!t.commit())
+        return false;
+    partiteScritte = n;
+    return true;
+}
+
+CriteriRicerca criteri()
+{
+    CriteriRicerca k;
+    k.data_da = QDate(2012, 3, 1);
+    k.data_a = QDate(2012, 10, 31);
+    k.generale = 15;  // "Campo causale partita"
+    k.testoricerca = QStringLiteral("rossi");
+    return k;
+}
+
+sqlite3 *handle() { return aziendabench::handle(*lnk); }
+
+// The bare query's result: one typed vector per column, as its declared type says.
+struct Colonne {
+    std::vector<TipoColonna> tipi;
+    std::vector<std::vector<qint64>> interi;
+    std::vector<std::vector<double>> numeri;
+    std::vector<std::vector<QDate>> date;
+    std::vector<std::vector<QString>> testi;
+    int numreg = -1;
+    int righe = 0;
+};
+
+bool leggiConApiC(const QString &testo, const QVariantList &valori, Colonne &c)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray utf8 = testo.toUtf8();
+    if (sqlite3_prepare_v2(handle(), utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
+        return false;
+    std::vector<QByteArray> testiLegati;
+    for (int i = 0; i < valori.size(); ++i) {
+        const QVariant &v = valori[i];
+        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+            sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        else if (v.typeId() == QMetaType::Double)
+            sqlite3_bind_double(st, i + 1, v.toDouble());
+        else {
+            testiLegati.push_back(v.toString().toUtf8());
+            sqlite3_bind_text(st, i + 1, testiLegati.back().constData(), int(testiLegati.back().size()), SQLITE_STATIC);
+        }
+    }
+    const int n = sqlite3_column_count(st);
+    c.tipi.resize(size_t(n));
+    c.interi.resize(size_t(n));
+    c.numeri.resize(size_t(n));
+    c.date.resize(size_t(n));
+    c.testi.resize(size_t(n));
+    for (int k = 0; k < n; ++k) {
+        const char *d = sqlite3_column_decltype(st, k);
+        c.tipi[size_t(k)] = d ? tipoDaDichiarato(QString::fromUtf8(d)) : TipoColonna::Numero;
+        if (std::strcmp(sqlite3_column_name(st, k), "numreg") == 0)
+            c.numreg = k;
+    }
+    int esito;
+    while ((esito = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int k = 0; k < n; ++k) {
+            const size_t kk = size_t(k);
+            switch (c.tipi[kk]) {
+            case TipoColonna::Intero:
+            case TipoColonna::Logico: c.interi[kk].push_back(sqlite3_column_int64(st, k)); break;
+            case TipoColonna::Numero: c.numeri[kk].push_back(sqlite3_column_double(st, k)); break;
+            case TipoColonna::Data: {
+                const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, k));
+                c.date[kk].push_back(p ? dataDaTesto(QString::fromUtf8(p, sqlite3_column_bytes(st, k))) : QDate());
+                break;
+            }
+            case TipoColonna::Testo: {
+                const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, k));
+                c.testi[kk].push_back(p ? QString::fromUtf8(p, sqlite3_column_bytes(st, k)) : QString());
+                break;
+            }
+            }
+        }
+        ++c.righe;
+    }
+    sqlite3_finalize(st);
+    return esito == SQLITE_DONE && c.numreg >= 0;
+}
+
+// The entries in order, as one checksum.
+quint64 somma(const std::vector<qint64> &numeri)
+{
+    quint64 s = 0;
+    for (const qint64 n : numeri)
+        s = s * 31 + quint64(n);
+    return s;
+}
+
+void BM_Ricerca(benchmark::State &state)
+{
+    const int partite = int(state.range(0));
+    if (!confronto::verifica(state, cresci(partite), "partite di prova non scritte"))
+        return;
+    // The bare query is the search's own statement.
+    CriteriRicerca k = criteri();
+    const SelezioneRicerca s = selezioneRicerca(RICERCA_GENERALE, k);
+    Condizione c = s.condizione;
+    c.e(esclusioneFineAnno());
+    const QString testo = lnk->creaquery({QStringLiteral("partcapo")},
+                                         {QStringLiteral("partcapo.*"), QStringLiteral("CAST(0 AS DOUBLE PRECISION) AS scaduto")},
+                                         c.testo, s.ordinamento);
+    confronto::Confronto conf("ricerca", "query");
+    ModelloPartite modello(3);
+    int trovate = 0;
+    for (auto _ : state) {
+        std::vector<qint64> nostre, base;
+        conf.ripetizione(
+            [&] {
+                confronto::Cronometro t;
+                CriteriRicerca criteriForm = criteri();
+                std::optional<EsitoRicerca> e = cercapartite(RICERCA_GENERALE, criteriForm);
+                if (e) {
+                    modello.impostaRisultato(e->risultato.get());
+                    // The first block as the view paints it.
+                    for (int r = 0; r < modello.rowCount(); ++r)
+                        for (int col = 0; col < modello.columnCount(); ++col)
+                            benchmark::DoNotOptimize(modello.index(r, col).data());
+                }
+                const confronto::Tempo tempo = t.tempo();
+                if (confronto::verifica(state, e.has_value(), "ricerca fallita")) {
+                    trovate = e->rectrovati;
+                    const int cn = e->risultato->indiceColonna(QStringLiteral("numreg"));
+                    for (int r = 0; r < e->risultato->righe(); ++r)
+                        nostre.push_back(e->risultato->intero(r, cn));
+                }
+                modello.impostaRisultato(nullptr);
+                return tempo;
+            },
+            [&] {
+                confronto::Cronometro t;
+                Colonne col;
+                const bool ok = leggiConApiC(testo, c.valori, col);
+                const confronto::Tempo tempo = t.tempo();
+                if (confronto::verifica(state, ok, "query con l'API C fallita"))
+                    base = col.interi[size_t(col.numreg)];
+                return tempo;
+            });
+        confronto::verifica(state, !nostre.empty() && nostre.size() == base.size() && somma(nostre) == somma(base),
+                            "i due lati non trovano le stesse partite");
+        if (state.error_occurred())
+            break;
+    }
+    state.counters["trovate"] = trovate;
+    conf.pubblica(state, partite, "al massimo 1.5");
+}
+
+BENCHMARK(BM_Ricerca)->Arg(10000)->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ricerca)->Arg(100000)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? QByteArray("offscreen")
+                                                                             : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    std::unique_ptr<database_link> azienda = aziendabench::apri(dir);
+    if (!azienda)
+        return 2;
+    lnk = azienda.get();
+    odbzelnor = lnk;
+    datigen dati;
+    odatigen = &dati;
+    dati.caricadatigen();
+    dati.puntaesercizio(2012);
+    benchmark::RunSpecifiedBenchmarks();
+    odatigen = nullptr;
+    odbzelnor = nullptr;
+    lnk = nullptr;
+    azienda.reset();
+    benchmark::Shutdown();
+    return confronto::concludi(
+        "Ricerca sul partitario per periodo e causale fino al modello dell'elenco, contro la sola query:");
+}

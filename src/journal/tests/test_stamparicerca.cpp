@@ -1,0 +1,177 @@
+// The print of the ledger search's hits through its layouts, and their export.
+#include "frame/core/datigen.h"
+#include "frame/core/globali.h"
+#include "frame/core/risultato.h"
+#include "frame/tests/report_comune.h"
+#include "testsupport/ui/foglioxlsx.h"
+#include "journal/tests/libroricerche.h"
+#include "journal/ui/ricerche.h"
+#include "journal/ui/stamparicerca.h"
+#include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/ui/schermata.h"
+#include "testsupport/core/testopdf.h"
+
+#include <QRegularExpression>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+// Chooses the layout whose title begins with the given text (none: cancels), printing to the
+// printer, and records the list it was offered.
+class SceltaPerTitolo : public SceltaReport {
+public:
+    SceltaPerTitolo() { precedente_ = impostaSceltaReport(this); }
+    ~SceltaPerTitolo() override { impostaSceltaReport(precedente_); }
+    QString titolo;
+    QList<QStringList> offerti;
+    int sceglireport(reportenv &env, const QList<QStringList> &lista) override
+    {
+        offerti = lista;
+        env.param_dove = 1;
+        for (int i = 0; i < lista.size(); ++i)
+            if (!titolo.isEmpty() && lista[i].value(0).startsWith(titolo))
+                return i + 1;
+        return 0;
+    }
+    bool sceglidestinazione(reportenv &env) override
+    {
+        env.param_dove = 1;
+        return true;
+    }
+
+private:
+    SceltaReport *precedente_ = nullptr;
+};
+
+class StampaRicerche : public LibroRicerche {
+protected:
+    void SetUp() override
+    {
+        LibroRicerche::SetUp();
+        creaReportenv();
+        ASSERT_TRUE(cartella.isValid());
+        presentatore.pdf = cartella.filePath(QStringLiteral("stampa.pdf"));
+        arraybutfondo.fill(false);
+    }
+    void TearDown() override { rilasciaReportenv(); }
+    // The form listing the issued invoices (or, with a setting of the criteria, what they give).
+    std::unique_ptr<RICERCHE> emesse(const std::function<void(CriteriRicerca &)> &imposta = {})
+    {
+        arraybutfondo[7] = true;
+        auto f = std::make_unique<RICERCHE>(QVariantList{0, 0, 0, 0, false}, false);
+        EXPECT_TRUE(f->apri());
+        if (imposta) {
+            imposta(f->criteri);
+            f->prepararicerca();
+        }
+        return f;
+    }
+    QString testo() const { return testoPdf(presentatore.pdf).join(QLatin1Char('\n')); }
+
+    QTemporaryDir cartella;
+    RisponditoreScriptato avvisi;
+    PresentatoreScriptato presentatore;
+    SceltaPerTitolo scelta;
+};
+
+TEST_F(StampaRicerche, ElencoConITotali)
+{
+    auto f = emesse();
+    ASSERT_EQ(f->rectrovati, 3);
+    scelta.titolo = QStringLiteral("Elenco delle partite");
+    f->stampa();
+    // Only the layouts of key "RICERC" are offered.
+    ASSERT_EQ(scelta.offerti.size(), 3);
+    for (const QStringList &l : scelta.offerti)
+        EXPECT_EQ(l.value(3), QStringLiteral("RICERC")) << qPrintable(l.value(0));
+    EXPECT_EQ(oreportenv->titoloreport, QStringLiteral("Fatture emesse dal 01-01-2012 al 31-12-2012"));
+    EXPECT_EQ(oreportenv->swreport, 1);
+    EXPECT_EQ(oreportenv->campo1, QStringLiteral("1.520,00"));
+    const QString t = testo();
+    for (const char *atteso : {"Fatture emesse dal 01-01-2012 al 31-12-2012", "Rossi & Figli", "O'Brien \\ Co",
+                               "1.520,00", "Partite elencate: 3"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(atteso))) << atteso << "\n" << qPrintable(t);
+    EXPECT_FALSE(f->lcaliasprint());
+    if (!cartellaSchermate().isEmpty())
+        QFile::copy(presentatore.pdf, QDir(cartellaSchermate()).filePath(QStringLiteral("ricerche_stampa.pdf")));
+}
+
+TEST_F(StampaRicerche, PartiteAperteConLoScaduto)
+{
+    // Unsettled issued invoices on 15-03-2012: invoice 1 (1,220.00, due 15-02) is overdue whole;
+    // the credit note without due date counts negative.
+    auto f = emesse([](CriteriRicerca &k) { k.vendite.saldo = SALDO_NONSALDATE; });
+    ASSERT_EQ(f->rectrovati, 2);
+    f->oggi = QDate(2012, 3, 15);
+    scelta.titolo = QStringLiteral("Partite aperte");
+    f->stampa();
+    ASSERT_FALSE(scelta.offerti.isEmpty());
+    for (const QStringList &l : scelta.offerti)
+        EXPECT_EQ(l.value(3), QStringLiteral("APERTE"));
+    EXPECT_EQ(oreportenv->titoloreport, QStringLiteral("Fatture emesse dal 01-01-2012 al 31-12-2012 - Partite Aperte"));
+    const Risultato &r = *f->lcricerca();
+    QMap<int, double> scaduti;
+    for (int i = 0; i < r.righe(); ++i)
+        scaduti[int(r.valore(i, QStringLiteral("numreg")).toInt())] = r.valore(i, QStringLiteral("scaduto")).toDouble();
+    EXPECT_DOUBLE_EQ(scaduti.value(1), 1220);
+    EXPECT_DOUBLE_EQ(scaduti.value(3), -200);
+    EXPECT_TRUE(testo().contains(QStringLiteral("1.020,00")));  // the total overdue
+}
+
+TEST_F(StampaRicerche, SceltaAnnullataNonStampaENonLasciaLePartiteAperte)
+{
+    auto f = emesse([](CriteriRicerca &k) { k.vendite.saldo = SALDO_NONSALDATE; });
+    f->criteri.partiteaperte = false;  // a print started from the choice alone
+    scelta.titolo.clear();
+    f->stampa();
+    EXPECT_EQ(presentatore.prompt, 0);
+    EXPECT_FALSE(f->criteri.partiteaperte);
+    EXPECT_FALSE(scelta.offerti.isEmpty());
+    EXPECT_EQ(scelta.offerti.first().value(3), QStringLiteral("APERTE"));
+}
+
+TEST_F(StampaRicerche, AnaliticoEPrimaNota)
+{
+    auto f = emesse([](CriteriRicerca &k) { k.vendite.ordine = 3; });  // by document date
+    scelta.titolo = QStringLiteral("Elenco analitico");
+    f->stampa();
+    ASSERT_TRUE(f->lcaliasprint());
+    EXPECT_EQ(f->lcaliasprint()->righe(), 3 + 2 + 2);  // every line of the three entries
+    EXPECT_TRUE(testo().contains(QStringLiteral("Rossi & Figli")));
+
+    scelta.titolo = QStringLiteral("Prima nota");
+    f->stampa();
+    ASSERT_TRUE(f->lcaliasprint());
+    EXPECT_EQ(oreportenv->titoloreport, QStringLiteral("Prima nota di cassa dal 01-01-2012 al 31-12-2012"));
+    EXPECT_TRUE(testo().contains(QStringLiteral("Prima nota di cassa dal 01-01-2012 al 31-12-2012")));
+}
+
+TEST_F(StampaRicerche, EsportazioneRilettaUnaRigaPerRiga)
+{
+    CartelleDitta salva;
+    pathbase = cartella.filePath(QStringLiteral("ditte/AZIENDA")) + QLatin1Char('/');
+    SceltaFileScriptata file;
+    auto f = emesse();
+    ASSERT_EQ(f->rectrovati, 3);
+    // Cancelled: nothing written.
+    EXPECT_TRUE(f->esporta().isEmpty());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/ditte/ESPORTAZIONI/Ricerca[0-9]+\\.xlsx$")).match(file.proposto).hasMatch())
+        << qPrintable(file.proposto);
+    file.risposta = cartella.filePath(QStringLiteral("ricerca.xlsx"));
+    ASSERT_EQ(f->esporta(), file.risposta);
+    const QString foglio = QString::fromUtf8(leggiZip(file.risposta, "xl/worksheets/sheet1.xml"));
+    EXPECT_EQ(foglio.count(QStringLiteral("<row ")), 1 + 3 + 2 + 2);  // the header and one row per line
+    // The header row holds the 33 column names in their order.
+    const QString intestazione = foglio.left(foglio.indexOf(QStringLiteral("</row>")));
+    int da = 0;
+    for (const QString &colonna : colonneEsportazioneRicerca()) {
+        const int dove = intestazione.indexOf(QStringLiteral(">") + colonna + QStringLiteral("<"), da);
+        EXPECT_GE(dove, 0) << qPrintable(colonna);
+        da = std::max(da, dove);
+    }
+    EXPECT_EQ(colonneEsportazioneRicerca().size(), 33);
+}
+
+} // namespace
