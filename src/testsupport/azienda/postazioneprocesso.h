@@ -2,6 +2,7 @@
 // For the workstation processes of the concurrency tests (header only: the processes link the
 // program's libraries, not the test support).
 #include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
 #include "frame/core/errori.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/stringhe.h"
@@ -10,7 +11,9 @@
 
 #include <QString>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace tavrin::test {
 
@@ -50,6 +53,40 @@ inline std::unique_ptr<database_link> apriPostazione(const QString &opzione, con
         return nullptr;
     }
     return link;
+}
+
+// A workstation process's company: the link and the company data with the year made current.
+struct PostazioneAperta {
+    std::unique_ptr<database_link> link;
+    std::unique_ptr<datigen> dati;
+};
+
+// Checks the process's arguments (`argomenti` in all, the first two "--sqlite FILE" or
+// "--pg SERVICE"), opens the company and makes `anno` current, setting `odbzelnor` and
+// `odatigen`. On failure says why on the standard error, naming the process, and answers
+// nothing with the exit code in `esito` (2 wrong arguments, 3 no company).
+inline std::optional<PostazioneAperta> apriPostazioneAnno(const char *nome, const QStringList &a, int argomenti,
+                                                          const char *uso, int anno, int &esito)
+{
+    if (a.size() != argomenti) {
+        std::fprintf(stderr, "%s: uso: %s %s\n", nome, nome, uso);
+        esito = 2;
+        return std::nullopt;
+    }
+    QString perche;
+    PostazioneAperta p;
+    p.link = apriPostazione(a[1], a[2], perche);
+    if (!p.link) {
+        std::fprintf(stderr, "%s: %s\n", nome, qPrintable(perche));
+        esito = 3;
+        return std::nullopt;
+    }
+    odbzelnor = p.link.get();
+    p.dati = std::make_unique<datigen>();
+    odatigen = p.dati.get();
+    odatigen->caricadatigen();
+    odatigen->puntaesercizio(anno);
+    return p;
 }
 
 } // namespace tavrin::test

@@ -93,28 +93,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 5) {
-        std::fprintf(stderr, "postazione_registrazioni: uso: postazione_registrazioni (--sqlite FILE | --pg SERVIZIO) SEME GIRI\n");
-        return 2;
-    }
-    QString perche;
-    auto link = test::apriPostazione(a[1], a[2], perche);
-    if (!link) {
-        std::fprintf(stderr, "postazione_registrazioni: %s\n", qPrintable(perche));
-        return 3;
-    }
-    odbzelnor = link.get();
-    auto dati = std::make_unique<datigen>();
-    odatigen = dati.get();
-    odatigen->caricadatigen();
-    odatigen->puntaesercizio(2012);
+    int esito = 0;
+    auto postazione = test::apriPostazioneAnno("postazione_registrazioni", a, 5, "(--sqlite FILE | --pg SERVIZIO) SEME GIRI", 2012, esito);
+    if (!postazione)
+        return esito;
     if (!caricaarraycodiva(qualecont()))
         return 4;
     QRandomGenerator caso(a[3].toUInt());
     const int giri = a[4].toInt();
     QTextStream out(stdout);
     QList<Partita> mie;
-    int esito = 0;
     for (int i = 0; i < giri && esito == 0; ++i) {
         const int tipo = int(caso.bounded(4));
         const QDate data = QDate(2012, 1, 1).addDays(int(caso.bounded(360)));
@@ -128,7 +116,7 @@ int main(int argc, char **argv)
             if (tipo == 0) {
                 p = fattura(SETTORE_ACQUISTI, QStringLiteral("A%1-%2").arg(a[3]).arg(i), importo, data);
             } else if (tipo == 1) {
-                const LetturaEsercizio e = leggiEsercizio(*link, 2012);
+                const LetturaEsercizio e = leggiEsercizio(*postazione->link, 2012);
                 if (!e.ok || !e.esercizio)
                     continue;
                 // Sales invoices are dated in order of their numbers: the last date stays.
@@ -175,9 +163,9 @@ int main(int argc, char **argv)
     }
     out.flush();
     odatigen = nullptr;
-    dati.reset();
+    postazione->dati.reset();
     odbzelnor = nullptr;
     rilasciaOcursorid();
-    link.reset();
+    postazione->link.reset();
     return esito;
 }

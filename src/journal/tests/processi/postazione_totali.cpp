@@ -78,30 +78,18 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 6) {
-        std::fprintf(stderr, "postazione_totali: uso: postazione_totali (--sqlite FILE | --pg SERVIZIO) MODO SEME GIRI\n");
-        return 2;
-    }
-    QString perche;
-    auto link = test::apriPostazione(a[1], a[2], perche);
-    if (!link) {
-        std::fprintf(stderr, "postazione_totali: %s\n", qPrintable(perche));
-        return 3;
-    }
-    odbzelnor = link.get();
-    auto dati = std::make_unique<datigen>();
-    odatigen = dati.get();
-    odatigen->caricadatigen();
-    odatigen->puntaesercizio(2012);
+    int esito = 0;
+    auto postazione = test::apriPostazioneAnno("postazione_totali", a, 6, "(--sqlite FILE | --pg SERVIZIO) MODO SEME GIRI", 2012, esito);
+    if (!postazione)
+        return esito;
     QRandomGenerator caso(a[4].toUInt());
     const int giri = a[5].toInt();
     QTextStream out(stdout);
-    int esito = 0;
     const bool protocolli = a[3] == QLatin1String("--protocolli");
     for (int i = 0; protocolli && i < giri && esito == 0; ++i) {
         int numero = 0;
         for (int prova = 0; prova < 20 && numero == 0; ++prova)
-            numero = protocollo(*link);
+            numero = protocollo(*postazione->link);
         if (numero == 0)
             esito = 5;
         else
@@ -118,7 +106,7 @@ int main(int argc, char **argv)
         // A workstation whose lock wait ran out tries again, as its user would.
         bool fatto = false;
         for (int prova = 0; prova < 20 && !fatto; ++prova)
-            fatto = registra(*link, numreg, primaRiga, double(centesimi) / 100.0);
+            fatto = registra(*postazione->link, numreg, primaRiga, double(centesimi) / 100.0);
         if (!fatto)
             esito = 5;
         else
@@ -126,9 +114,9 @@ int main(int argc, char **argv)
     }
     out.flush();
     odatigen = nullptr;
-    dati.reset();
+    postazione->dati.reset();
     odbzelnor = nullptr;
     rilasciaOcursorid();
-    link.reset();
+    postazione->link.reset();
     return esito;
 }
