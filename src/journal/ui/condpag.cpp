@@ -160,6 +160,9 @@ void CONDPAG::leggicond()
     cursor = elenco_->nome();
     codultimo = elenco_->righe();
     griglia_->carica(*elenco_);
+    for (int riga = 0; riga < griglia_->rowCount(); ++riga)
+        for (int colonna : {0, 2, 3, 4})
+            griglia_->item(riga, colonna)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void CONDPAG::aggiornaarray()
