@@ -6,6 +6,7 @@
 #include "frame/tests/report_comune.h"
 #include "frame/ui/base.h"
 #include "frame/ui/butt_base.h"
+#include "frame/ui/check_base.h"
 #include "frame/ui/combo_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/label_cmd.h"
@@ -44,6 +45,7 @@ protected:
         ASSERT_TRUE(amb.valido());
         ASSERT_TRUE(amb.esegui(QStringLiteral("UPDATE czelnor.datigen SET scadricerc = 2")));
         odatigen->caricadatigen();
+        odatigen->puntaesercizio(2013);
         ASSERT_TRUE(amb.esegui(QStringLiteral("UPDATE czelnor.ids SET nextid = 100 WHERE tabella = 'scadenze'")));
         voce(1, QDate(2013, 3, 5), "Affitto marzo", 0, 0, 0, 500);
         voce(2, QDate(2013, 3, 20), "F. 12: Rossi", 101, 0, 0, 1200.5, 44);
@@ -141,7 +143,16 @@ TEST_F(Scadenziario, RicercaPerCriteri)
     EXPECT_EQ(c(*f, 2, "TE1")->text(), QStringLiteral("01-03-2013"));
     EXPECT_TRUE(cmd(*f, "Successivo")->isEnabled());
     EXPECT_FALSE(cmd(*f, "Stampa")->isEnabled());
-    // The quarter sets the period in the fiscal year.
+    // The month, the year and the quarter set the period in the fiscal year.
+    emit c<combo_base>(*f, 2, "CB1")->activated(2);
+    EXPECT_EQ(c(*f, 2, "TE1")->text(), QStringLiteral("01-02-2013"));
+    EXPECT_EQ(c(*f, 2, "TE2")->text(), QStringLiteral("28-02-2013"));
+    c<check_base>(*f, 2, "CK1")->click();
+    EXPECT_EQ(f->interoanno, 1);
+    EXPECT_EQ(c(*f, 2, "TE2")->text(), QStringLiteral("31-12-2013"));
+    c<check_base>(*f, 2, "CK1")->click();
+    EXPECT_EQ(f->interoanno, 0);
+    EXPECT_EQ(c(*f, 2, "TE1")->text(), QString());
     emit c<combo_base>(*f, 2, "CB2")->activated(2);
     EXPECT_EQ(c(*f, 2, "TE1")->text(), QStringLiteral("01-04-2013"));
     EXPECT_EQ(c(*f, 2, "TE2")->text(), QStringLiteral("30-06-2013"));

@@ -3,7 +3,9 @@
 #include "frame/core/cursorevista.h"
 #include "frame/core/risultato.h"
 #include "journal/core/scadenzario.h"
+#include "frame/core/database_link.h"
 #include "testsupport/azienda/ambienteazienda.h"
+#include "testsupport/azienda/databaseprova.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/core/stampaqt.h"
 
@@ -323,6 +325,54 @@ TEST_F(Ricerca, LEliminazioneDiPiuVociInUnaTransazione)
                                           "BEGIN SELECT RAISE(ABORT, 'no'); END")));
     EXPECT_FALSE(eliminascadenze({2, 6}));
     EXPECT_EQ(amb.leggi(QStringLiteral("SELECT count(*) FROM czelnor.scadenze")).toInt(), 7);
+}
+
+// The search and the deletion on a client-server company: the description's case folded, the
+// codes compared, the dates bound as text.
+TEST(ScadenzarioPostgres, RicercaEdEliminazione)
+{
+    tavrin::test::DatabasePostgresProva pg;
+    ASSERT_TRUE(pg.valido()) << qPrintable(pg.errore());
+    auto link = pg.apriConAzienda(2, 2013);
+    ASSERT_TRUE(link && link->aperto());
+    database_link *prima = odbzelnor;
+    odbzelnor = link.get();
+    struct Ripristino {
+        database_link *l;
+        ~Ripristino() { odbzelnor = l; }
+    } ripristino{prima};
+    const struct {
+        int id;
+        const char *data, *descr;
+        int codice, giorno, mese;
+    } voci[] = {{1, "2013-01-05", "Affitto gennaio", 0, 0, 0},
+                {2, "2013-01-20", "F. 12: Rossi", 101, 0, 0},
+                {3, "", "Leasing mensile", 1, 15, 0},
+                {4, "", "Bollo annuale", 2, 15, 1},
+                {5, "2013-03-01", "Marzo", 0, 0, 0}};
+    for (const auto &v : voci)
+        ASSERT_TRUE(link->eseguicomando(QStringLiteral("INSERT INTO czelnor.scadenze (scad_id, datascad, descrscad, codelab, "
+                                                       "giorno, mese) VALUES (?, ?, ?, ?, ?, ?)"),
+                                        {v.id, QString::fromLatin1(v.data), QString::fromLatin1(v.descr), v.codice, v.giorno,
+                                         v.mese}));
+    int n = 0;
+    CriteriScadenze c;
+    auto r = cercascadenze(QDate(2013, 1, 1), QDate(2013, 1, 31), c, n, QDate(2013, 6, 12));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(n, 4);
+    QList<int> ids;
+    for (int i = 0; i < r->righe(); ++i)
+        ids << int(r->valore(i, QStringLiteral("scad_id")).toLongLong());
+    EXPECT_EQ(ids, (QList<int>{1, 3, 4, 2}));
+    c.llcerca = true;
+    c.descrizione = QStringLiteral("rossi");
+    r = cercascadenze(QDate(2013, 1, 1), QDate(2013, 1, 31), c, n, QDate(2013, 6, 12));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(eliminascadenze({1, 2}));
+    r = cercascadenze(QDate(2013, 1, 1), QDate(2013, 1, 31), CriteriScadenze{}, n, QDate(2013, 6, 12));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(n, 2);
 }
 
 } // namespace
