@@ -226,7 +226,8 @@ TEST_F(Programma, OgniVoceAbilitataApreCioCheNomina)
         }
         Chiusore chiusore(finestreVisibili());
         a->trigger();
-        QTest::qWait(20);
+        // A loaded machine may take longer than one turn of the closer's timer.
+        QTest::qWaitFor([&] { return chiusore.aperte.contains(nomeFinestra(form)); }, 2000);
         EXPECT_TRUE(chiusore.aperte.contains(nomeFinestra(form))) << chiusore.aperte.join(QLatin1Char(',')).toStdString();
     }
     EXPECT_GE(provate, 6);  // INFO, MANU, backup, IMPGEN, UTE, keys
@@ -289,7 +290,7 @@ TEST_F(Programma, OgniCollegamentoAbilitatoDellaSchermataIniziale)
         EXPECT_TRUE(l->isEnabled());
         Chiusore chiusore(finestreVisibili());
         l->clic();
-        QTest::qWait(20);
+        QTest::qWaitFor([&] { return chiusore.aperte.contains(QString::fromLatin1(c.form)); }, 2000);
         EXPECT_TRUE(chiusore.aperte.contains(QString::fromLatin1(c.form)));
     }
     // The links of forms not built yet are shown disabled, those of built ones enabled.
