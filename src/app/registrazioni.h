@@ -8,6 +8,7 @@
 #include "frame/ui/formframe.h"
 #include "frame/ui/gesterr.h"
 #include "frame/ui/registroform.h"
+#include "journal/ui/formscadenzario.h"
 #include "ledger/ui/formledger.h"
 #include "journal/ui/formjournal.h"
 #include "library/core/controllopartita.h"
@@ -38,6 +39,7 @@ inline void registraProgramma()
                                     otavrin->faipartita({true, numreg, 0, 0});
                             }});
     registraFormRegistry();
+    registraFormScadenzario();
     installaDialoghiStampa();
     // The regeneration closes and reopens the working state only when it is open (not at login).
     impostaAzioniRigenerazione({[] { return !otavrin || !otavrin->avviato() || otavrin->end(false); },

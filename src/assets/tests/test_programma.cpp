@@ -226,8 +226,8 @@ TEST_F(Programma, OgniVoceAbilitataApreCioCheNomina)
         }
         Chiusore chiusore(finestreVisibili());
         a->trigger();
-        QTest::qWait(20);
-        EXPECT_TRUE(chiusore.aperte.contains(nomeFinestra(form))) << chiusore.aperte.join(QLatin1Char(',')).toStdString();
+        // A loaded machine may take longer than one turn of the closer's timer.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return chiusore.aperte.contains(nomeFinestra(form)); }, 2000)) << chiusore.aperte.join(QLatin1Char(',')).toStdString();
     }
     EXPECT_GE(provate, 6);  // INFO, MANU, backup, IMPGEN, UTE, keys
     EXPECT_TRUE(finestra_.findChild<QAction *>(QStringLiteral("Archivio_5"))->isEnabled());  // Backup Archivi
@@ -289,8 +289,7 @@ TEST_F(Programma, OgniCollegamentoAbilitatoDellaSchermataIniziale)
         EXPECT_TRUE(l->isEnabled());
         Chiusore chiusore(finestreVisibili());
         l->clic();
-        QTest::qWait(20);
-        EXPECT_TRUE(chiusore.aperte.contains(QString::fromLatin1(c.form)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return chiusore.aperte.contains(QString::fromLatin1(c.form)); }, 2000));
     }
     // The links of forms not built yet are shown disabled, those of built ones enabled.
     for (auto *w : fondo.first()->findChildren<label_cmd *>()) {

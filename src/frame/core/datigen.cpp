@@ -314,10 +314,15 @@ void caricaArrayCondpag()
     }
     if (!r || r->righe() == 0)
         return;
+    costruisciArrayCondpag(*r);
+}
+
+void costruisciArrayCondpag(const Risultato &condizioni)
+{
     Matrice termini{{QString(), QStringLiteral("00")}};
-    for (int i = 0; i < r->righe(); ++i)
-        termini.append({r->valore(i, QStringLiteral("descr")).toString(),
-                        QString::number(r->valore(i, QStringLiteral("codice")).toInt())});
+    for (int i = 0; i < condizioni.righe(); ++i)
+        termini.append({condizioni.valore(i, QStringLiteral("descr")).toString(),
+                        QString::number(condizioni.valore(i, QStringLiteral("codice")).toInt())});
     arraytipopagnew.swap(termini);
 }
 

@@ -102,5 +102,8 @@ void caricaArrayValute(int qualecont);
 // Writes the default payment terms into a `condpag` table without rows, then rebuilds
 // arraytipopagnew; a table that already holds rows is never changed.
 void caricaArrayCondpag();
+// Rebuilds arraytipopagnew from the terms of a result with `codice` and `descr`, in its order:
+// the empty choice ("", "00") first, then one row per term; with no term the empty choice alone.
+void costruisciArrayCondpag(const Risultato &condizioni);
 
 } // namespace tavrin
