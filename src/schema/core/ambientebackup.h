@@ -19,12 +19,11 @@ public:
     // ("" when the table has no row); nullopt when the family's database cannot be read.
     virtual std::optional<QString> percorsoBackupFamiglia() = 0;
 
-    // Closes the company before a backup (`otavrin.end` without force, then the maintenance
-    // error handler installed and escape handling switched off). False when the close is
-    // refused: the backup then does nothing.
+    // Closes the company before a backup (`otavrin.end` without force). False when the close
+    // is refused: the backup then does nothing.
     virtual bool chiudiAzienda() { return true; }
-    // Puts the handlers back and opens the company again (`otavrin.start`) after a backup.
-    // False when the company could not be opened: the caller then ends the program.
+    // Opens the company again (`otavrin.start`) after a backup. False when the company could
+    // not be opened: the backup says so and the caller ends the program.
     virtual bool riapriAzienda() { return true; }
 };
 
