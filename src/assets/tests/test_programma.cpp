@@ -424,10 +424,12 @@ TEST_F(Programma, IlRipristinoNonScriveSullAziendaAperta)
     ErroreArchivio errore;
     ASSERT_TRUE(Backup::scriviArchivio(radice, archivio, errore)) << errore.descrizione.toStdString();
     const QString genitore = QFileInfo(QDir::cleanPath(pathbase)).absolutePath();
-    const auto elenco = [&genitore] {
-        return QDir(genitore).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    // The parent holds the folders of other test programs too: only what a restore would leave
+    // there, its work folder, is looked for.
+    const auto lasciati = [&genitore] {
+        return QDir(genitore).entryList({QStringLiteral(".ripristino-*")},
+                                        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     };
-    const QStringList primaNelGenitore = elenco();
 
     formmanutenzione manutenzione(true);  // the program's own pickers and environment
     Pickers pickers({archivio, genitore});
@@ -437,7 +439,7 @@ TEST_F(Programma, IlRipristinoNonScriveSullAziendaAperta)
     EXPECT_EQ(pickers.rimasti(), 0);
     EXPECT_EQ(r.rimasti(), 0);
     EXPECT_EQ(contenuto(vivo), prima);
-    EXPECT_EQ(elenco(), primaNelGenitore);
+    EXPECT_TRUE(lasciati().isEmpty()) << lasciati().join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(integrita(vivo).toStdString(), "ok");
     // The company stayed open all along.
     EXPECT_TRUE(app_.avviato());
