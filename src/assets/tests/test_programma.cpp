@@ -2,7 +2,9 @@
 // the login straight to the home screen, and every menu bar and home-screen link that is
 // enabled opening what it names.
 #include "app/registrazioni.h"
+#include "frame/core/database_link.h"
 #include "frame/core/elencoaziende.h"
+#include "frame/core/stringhe.h"
 #include "frame/core/globali.h"
 #include "frame/core/registroazioni.h"
 #include "frame/report/esportazione.h"
@@ -15,6 +17,10 @@
 #include "frame/ui/programma.h"
 #include "frame/ui/registroform.h"
 #include "frame/ui/utente.h"
+#include "schema/core/backup.h"
+#include "schema/core/databasefamiglia.h"
+#include "schema/core/ripristino.h"
+#include "schema/ui/formmanutenzione.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/ui/schermata.h"
 
@@ -31,6 +37,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -89,6 +98,71 @@ QString nomeFinestra(const QString &form)
 {
     static const QHash<QString, QString> diversi{{QStringLiteral("AGPIANOC"), QStringLiteral("AGGPIANO")}};
     return diversi.value(form.toUpper(), form.toUpper());
+}
+
+// Answers the file and folder pickers of the program, one after the other, with the paths
+// given: a folder picker takes its folder, a file picker its file.
+class Pickers {
+public:
+    explicit Pickers(QStringList risposte) : risposte_(std::move(risposte))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *d = qobject_cast<QFileDialog *>(w);
+                if (!d || !d->isVisible() || risposte_.isEmpty() || d == ultimo_)
+                    continue;
+                ultimo_ = d;
+                const QString scelta = risposte_.takeFirst();
+                const QFileInfo info(scelta);
+                d->setDirectory(info.isDir() ? scelta : info.absolutePath());
+                d->selectFile(info.isDir() ? scelta : info.fileName());
+                QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+                return;
+            }
+        });
+        timer_.start(5);
+    }
+    int rimasti() const { return risposte_.size(); }
+
+private:
+    QStringList risposte_;
+    QPointer<QFileDialog> ultimo_;
+    QTimer timer_;
+};
+
+// The day's archive name in a folder.
+QString archivioDelGiorno(const QString &cartella)
+{
+    return QDir(cartella).filePath(
+        QStringLiteral("baktavrin(%1).zip").arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))));
+}
+
+// The result of the full check of an SQLite file.
+QString integrita(const QString &file)
+{
+    QString esito;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("controllo-integrita"));
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next())
+                esito = q.value(0).toString();
+            else
+                esito = q.lastError().text();
+        } else {
+            esito = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("controllo-integrita"));
+    return esito;
+}
+
+QByteArray contenuto(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class Programma : public ::testing::Test {
@@ -234,41 +308,141 @@ TEST_F(Programma, OgniVoceAbilitataApreCioCheNomina)
     EXPECT_FALSE(r.visti().isEmpty());
 }
 
-// "Backup Archivi" writes the archive where the user says, opens the company again and says
-// where the archive is.
+// "Backup Archivi" closes the company, writes the archive where the user says, opens the
+// company again and says where the archive is; the archive restores to a sound database.
 TEST_F(Programma, IlBackupDiceDoveHaScrittoLArchivio)
 {
     RisponditoreScriptato r;
     ASSERT_TRUE(entra());
+    const QList<QWidget *> fondo = formAperti(QStringLiteral("FONDO"));
+    ASSERT_EQ(fondo.size(), 1);
+    const QPointer<QWidget> fondoPrima = fondo.first();
     QTemporaryDir destinazione;
-    auto *t = new QTimer;
-    QPointer<QTimer> guardia(t);
     const QString cartella = destinazione.path();
-    QObject::connect(t, &QTimer::timeout, [t, cartella] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) {
-                t->stop();
-                d->setDirectory(cartella);
-                d->selectFile(cartella);
-                QMetaObject::invokeMethod(d, "accept");
-                return;
-            }
-        }
-    });
-    t->start(5);
-    r.poi(QStringLiteral("S"), QStringLiteral("backup"))
-        .poi(QStringLiteral("S"), QStringLiteral("Indica dove vuoi salvare"))
-        .poi(QStringLiteral("S"), QStringLiteral("Backup eseguito"));
-    finestra_.findChild<QAction *>(QStringLiteral("Archivio_5"))->trigger();
-    delete guardia.data();
+    {
+        Pickers pickers({cartella});
+        r.poi(QStringLiteral("S"), QStringLiteral("backup"))
+            .poi(QStringLiteral("S"), QStringLiteral("Indica dove vuoi salvare"))
+            .poi(QStringLiteral("S"), QStringLiteral("Backup eseguito"));
+        finestra_.findChild<QAction *>(QStringLiteral("Archivio_5"))->trigger();
+        EXPECT_EQ(pickers.rimasti(), 0);
+    }
     EXPECT_EQ(r.rimasti(), 0);
-    const QString archivio = QDir(cartella).filePath(
-        QStringLiteral("baktavrin(%1).zip").arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))));
+    const QString archivio = archivioDelGiorno(cartella);
     EXPECT_TRUE(QFileInfo::exists(archivio)) << archivio.toStdString();
     EXPECT_TRUE(r.visti().value(2).testo.contains(QDir::toNativeSeparators(archivio)));
-    // The company is open again, with its home screen.
+    // The company was closed (its home screen with it) and is open again, with a new home screen.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(app_.avviato());
-    EXPECT_TRUE(app_.finestraaperta(QStringLiteral("FONDO")));
+    const QList<QWidget *> dopo = formAperti(QStringLiteral("FONDO"));
+    ASSERT_EQ(dopo.size(), 1);
+    EXPECT_FALSE(fondoPrima && fondoPrima == dopo.first());
+    EXPECT_TRUE(odbzelnor && odbzelnor->aperto());
+
+    // The archive restores, in a folder of its own, to a company database that passes the full check.
+    QTemporaryDir ripristino;
+    ErroreArchivio errore;
+    ASSERT_TRUE(Ripristino::estrai(archivio, ripristino.path(), errore)) << errore.descrizione.toStdString();
+    const QString relativo = QDir(pathbase).relativeFilePath(pathdat + QStringLiteral("czelnor.db"));
+    const QString restaurato = QDir(ripristino.path()).filePath(relativo);
+    ASSERT_TRUE(QFileInfo::exists(restaurato)) << restaurato.toStdString();
+    EXPECT_EQ(integrita(restaurato).toStdString(), "ok");
+}
+
+// A statement on an SQLite file of the test, outside the program's links.
+bool eseguiSuFile(const QString &file, const QString &sql, const QVariantList &valori)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("modifica-prova"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(sql);
+            for (const QVariant &v : valori)
+                q.addBindValue(v);
+            ok = q.exec();
+            EXPECT_TRUE(ok) << q.lastError().text().toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("modifica-prova"));
+    return ok;
+}
+
+// A company of the linked kind 0 saves its backup in the folder that the family's database
+// names (`prefs.bak_path`), without asking for one, and is opened again.
+TEST_F(Programma, IlBackupDiUnaContabilitaCollegataVaNellaCartellaDellaFamiglia)
+{
+    // The demo made a company of kind 0 linked to a family database of this test.
+    QTemporaryDir famiglia;
+    QTemporaryDir destinazione;
+    const QString fileFamiglia = QDir(famiglia.path()).filePath(QStringLiteral("zelnor.db"));
+    ASSERT_TRUE(creaDatabaseFamiglia(fileFamiglia));
+    ASSERT_TRUE(eseguiSuFile(fileFamiglia, QStringLiteral("INSERT INTO prefs(id, bak_path) VALUES(?, ?)"),
+                             {1, QStringLiteral("  ") + destinazione.path() + QStringLiteral("  ")}));
+    ASSERT_TRUE(eseguiSuFile(QDir(cartellaDemo()).filePath(QStringLiteral("czelnor.db")),
+                             QStringLiteral("UPDATE datigen SET qualecont = ?, pathwin = ?, id_tavrin = ?"),
+                             {0, fileFamiglia, 1}));
+    RisponditoreScriptato r;
+    ASSERT_TRUE(entra());
+    ASSERT_NE(otavrin, nullptr);
+    EXPECT_EQ(otavrin->qualecont, 0);
+    const QString corrente = QDir::currentPath();
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_backup")))
+        .poi(QStringLiteral("S"), QStringLiteral("Backup eseguito"));
+    finestra_.findChild<QAction *>(QStringLiteral("Archivio_5"))->trigger();
+    EXPECT_EQ(r.rimasti(), 0);
+    const QString archivio = archivioDelGiorno(destinazione.path());
+    EXPECT_TRUE(QFileInfo::exists(archivio)) << archivio.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archivioDelGiorno(corrente)));
+    EXPECT_TRUE(app_.avviato());
+    EXPECT_TRUE(odbpondra && odbpondra->aperto());
+}
+
+// A restore from the maintenance form into the parent of the company's folder, of an archive
+// whose entries begin with that folder's name, would write over the open company's database:
+// it is refused before anything is written and the live file stays as it was.
+TEST_F(Programma, IlRipristinoNonScriveSullAziendaAperta)
+{
+    RisponditoreScriptato r;
+    ASSERT_TRUE(entra());
+    const QString vivo = pathdat + QStringLiteral("czelnor.db");
+    const QByteArray prima = contenuto(vivo);
+    ASSERT_FALSE(prima.isEmpty());
+    // The archive: a file in place of the company's database, under the folder's own name.
+    QTemporaryDir lavoro;
+    const QString radice = QDir(lavoro.path()).filePath(QStringLiteral("radice"));
+    const QString nome = QDir(pathbase).dirName();
+    const QString falso = QDir(radice).filePath(nome + QLatin1Char('/') + QDir(pathbase).relativeFilePath(vivo));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(falso).path()));
+    {
+        QFile f(falso);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_GT(f.write("non un database"), 0);
+    }
+    const QString archivio = QDir(lavoro.path()).filePath(QStringLiteral("manomesso.zip"));
+    ErroreArchivio errore;
+    ASSERT_TRUE(Backup::scriviArchivio(radice, archivio, errore)) << errore.descrizione.toStdString();
+    const QString genitore = QFileInfo(QDir::cleanPath(pathbase)).absolutePath();
+    // The parent holds the folders of other test programs too: only what a restore would leave
+    // there, its work folder, is looked for.
+    const auto lasciati = [&genitore] {
+        return QDir(genitore).entryList({QStringLiteral(".ripristino-*")},
+                                        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+
+    formmanutenzione manutenzione(true);  // the program's own pickers and environment
+    Pickers pickers({archivio, genitore});
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")))
+        .poi(QStringLiteral("S"), msg(QStringLiteral("msg_norestoresuarchivi")));
+    manutenzione.procedi2();
+    EXPECT_EQ(pickers.rimasti(), 0);
+    EXPECT_EQ(r.rimasti(), 0);
+    EXPECT_EQ(contenuto(vivo), prima);
+    EXPECT_TRUE(lasciati().isEmpty()) << lasciati().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(integrita(vivo).toStdString(), "ok");
+    // The company stayed open all along.
+    EXPECT_TRUE(app_.avviato());
 }
 
 // Every link of the home screen whose form is built is enabled and opens it.

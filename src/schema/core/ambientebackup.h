@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+
 namespace tavrin {
 
 // What the backup and the restore need from the running program. The program implements it
@@ -13,15 +15,15 @@ public:
     virtual QString scegliCartella() = 0;
     // A file picker offering zip files under the caption given: the chosen file, "" when none.
     virtual QString scegliArchivio(const QString &titolo) = 0;
-    // The field `bak_path` of the first row of `prefs` in the family's database, as stored.
-    virtual QString percorsoBackupFamiglia() = 0;
+    // The field `bak_path` of the first row of `prefs` in the family's database, as stored
+    // ("" when the table has no row); nullopt when the family's database cannot be read.
+    virtual std::optional<QString> percorsoBackupFamiglia() = 0;
 
-    // Closes the company before a backup (`otavrin.end` without force, then the maintenance
-    // error handler installed and escape handling switched off). False when the close is
-    // refused: the backup then does nothing.
+    // Closes the company before a backup (`otavrin.end` without force). False when the close
+    // is refused: the backup then does nothing.
     virtual bool chiudiAzienda() { return true; }
-    // Puts the handlers back and opens the company again (`otavrin.start`) after a backup.
-    // False when the company could not be opened: the caller then ends the program.
+    // Opens the company again (`otavrin.start`) after a backup. False when the company could
+    // not be opened: the backup says so and the caller ends the program.
     virtual bool riapriAzienda() { return true; }
 };
 
@@ -54,6 +56,8 @@ enum CodiceErroreArchivio : int {
     ERRZIP_COLLOCAZIONE = 11,  // the extracted files cannot be moved into place
     ERRZIP_ORIGINE = 12,  // the folder to be saved is missing
     ERRZIP_SPAZIO = 13,  // the restore folder's disk has not room for the expanded archive
+    ERRZIP_FAMIGLIA = 14,  // the backup folder of the family's database cannot be read
+    ERRZIP_INUSO = 15,  // an entry would write over a file of the archives in use
 };
 
 // Fills the error, the detail (a library's own text) on a line of its own; returns false.

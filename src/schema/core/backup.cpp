@@ -311,7 +311,15 @@ RisultatoBackup Backup::esegui(const ParametriBackup &parametri)
         if (cartella.isEmpty())
             return risultato;
     } else {
-        cartella = ambiente_.percorsoBackupFamiglia().trimmed();  // empty: the current folder
+        // Read before the company is closed; a failed read is not taken for "the current folder".
+        const std::optional<QString> famiglia = ambiente_.percorsoBackupFamiglia();
+        if (!famiglia) {
+            mostraErroreArchivio({ERRZIP_FAMIGLIA, QStringLiteral("Impossibile leggere dall'archivio della famiglia la "
+                                                                  "cartella in cui salvare il backup")});
+            risultato.esito = EsitoOperazione::Fallito;
+            return risultato;
+        }
+        cartella = famiglia->trimmed();  // empty: the current folder
     }
     const QDir destinazione(cartella.isEmpty() ? QDir::currentPath() : cartella);
     const QDate giorno = parametri.giorno.isValid() ? parametri.giorno : QDate::currentDate();
@@ -343,6 +351,8 @@ RisultatoBackup Backup::esegui(const ParametriBackup &parametri)
         risultato.esito = EsitoOperazione::Fallito;
     }
     risultato.riaperta = ambiente_.riapriAzienda();
+    if (!risultato.riaperta)
+        FaMyAlert(QStringLiteral("Impossibile aprire di nuovo l'azienda dopo il backup: il programma viene chiuso."), 0);
     return risultato;
 }
 

@@ -16,7 +16,7 @@ struct ParametriBackup {
 struct RisultatoBackup {
     EsitoOperazione esito = EsitoOperazione::Annullato;
     QString archivio;  // the archive written, when the backup succeeded
-    bool riaperta = true;  // false when the company could not be opened again: end the program
+    bool riaperta = true;  // false when the company could not be opened again (the user was told): end the program
 };
 
 // The backup of the company: one zip archive named after the day with every file under

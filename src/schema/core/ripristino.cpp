@@ -36,28 +36,78 @@ QString conBarra(const QString &cartella)
     return cartella.endsWith(QLatin1Char('/')) ? cartella : cartella + QLatin1Char('/');
 }
 
-// True when the target of `relativo` stays inside `radice` (a canonical path) through what
-// already exists there: no part of it may be an existing link, and the deepest existing part,
-// canonicalised, must lie inside.
-bool dentroCartella(const QString &radice, const QString &relativo)
+// True when `percorso` is `radice` or lies under it.
+bool sotto(const QString &percorso, const QString &radice)
+{
+    return percorso == radice || percorso.startsWith(conBarra(radice));
+}
+
+// The canonical target of `relativo` under `radice` (a canonical path), through what already
+// exists there: the deepest existing part canonicalised, followed by the parts that do not
+// exist yet. Empty when a part of it is an existing link.
+QString destinazioneCanonica(const QString &radice, const QString &relativo)
 {
     QString corrente = radice;
     QString esistente = radice;
+    QStringList mancanti;
     for (const QString &parte : relativo.split(QLatin1Char('/'))) {
+        if (!mancanti.isEmpty()) {
+            mancanti.append(parte);
+            continue;
+        }
         corrente = conBarra(corrente) + parte;
         const QFileInfo info(corrente);
         if (info.isSymLink())
-            return false;
-        if (!info.exists())
-            break;
+            return QString();
+        if (!info.exists()) {
+            mancanti.append(parte);
+            continue;
+        }
         esistente = corrente;
     }
     const QString canonico = QFileInfo(esistente).canonicalFilePath();
-    return canonico == radice || canonico.startsWith(conBarra(radice));
+    if (canonico.isEmpty())
+        return QString();
+    return mancanti.isEmpty() ? canonico : conBarra(canonico) + mancanti.join(QLatin1Char('/'));
+}
+
+// The places in use, canonical: folders and files that exist.
+QStringList canoniche(const QStringList &percorsi)
+{
+    QStringList uscita;
+    for (const QString &p : percorsi) {
+        const QString c = p.isEmpty() ? QString() : QFileInfo(p).canonicalFilePath();
+        if (!c.isEmpty() && !uscita.contains(c))
+            uscita.append(c);
+    }
+    return uscita;
+}
+
+// True when writing `destinazione` (canonical) would touch a file in use: an existing file
+// under a place in use, or the journal or write-ahead file of one (which the engine would
+// read as part of the live database).
+bool toccaInUso(const QString &destinazione, const QStringList &inUso)
+{
+    auto inUsoSotto = [&inUso](const QString &percorso) {
+        return std::any_of(inUso.cbegin(), inUso.cend(), [&](const QString &r) { return sotto(percorso, r); });
+    };
+    const QFileInfo info(destinazione);
+    if ((info.exists() || info.isSymLink()) && !info.isDir() && inUsoSotto(destinazione))
+        return true;
+    for (const char *suffisso : {"-journal", "-wal", "-shm"}) {
+        const QLatin1String s(suffisso);
+        if (!destinazione.endsWith(s))
+            continue;
+        const QString database = destinazione.chopped(s.size());
+        if (QFileInfo(database).isFile() && inUsoSotto(database))
+            return true;
+    }
+    return false;
 }
 
 // Reads the archive's list of entries and checks every one before anything is written.
-bool leggiVoci(const ArchivioZip &zip, const QString &radice, QList<Voce> &voci, ErroreArchivio &errore)
+bool leggiVoci(const ArchivioZip &zip, const QString &radice, const QStringList &inUso, QList<Voce> &voci,
+               ErroreArchivio &errore)
 {
     const zip_int64_t quante = zip_get_num_entries(zip.zip(), 0);
     if (quante < 0)
@@ -96,8 +146,13 @@ bool leggiVoci(const ArchivioZip &zip, const QString &radice, QList<Voce> &voci,
                 errore, ERRZIP_APERTURA, QStringLiteral("Archivio illeggibile"), zip.testoErrore());
         voce.dimensione = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
 
-        if (visti.contains(voce.relativo) || !dentroCartella(radice, voce.relativo))
+        const QString destinazione = destinazioneCanonica(radice, voce.relativo);
+        if (visti.contains(voce.relativo) || destinazione.isEmpty() || !sotto(destinazione, radice))
             return impostaErroreArchivio(errore, ERRZIP_VOCE, rifiutata);
+        if (!voce.cartella && toccaInUso(destinazione, inUso))
+            return impostaErroreArchivio(errore, ERRZIP_INUSO,
+                                         QStringLiteral("Il ripristino scriverebbe sul file in uso ") +
+                                             QDir::toNativeSeparators(destinazione));
         visti.insert(voce.relativo);
         voci.append(voce);
     }
@@ -269,7 +324,8 @@ bool Ripristino::nomeAmmesso(const QString &nome)
     return true;
 }
 
-bool Ripristino::estrai(const QString &archivio, const QString &cartella, ErroreArchivio &errore)
+bool Ripristino::estrai(const QString &archivio, const QString &cartella, ErroreArchivio &errore,
+                        const QStringList &inUso)
 {
     const QFileInfo infoCartella(cartella);
     const QString radice = infoCartella.canonicalFilePath();
@@ -280,7 +336,7 @@ bool Ripristino::estrai(const QString &archivio, const QString &cartella, Errore
         return impostaErroreArchivio(
             errore, ERRZIP_APERTURA, QStringLiteral("Archivio illeggibile: ") + archivio, zip.testoErrore());
     QList<Voce> voci;
-    if (!leggiVoci(zip, radice, voci, errore))
+    if (!leggiVoci(zip, radice, canoniche(inUso), voci, errore))
         return false;
     // The expanded entries must fit on the folder's disk, where they are written before they
     // are moved into place.
@@ -313,7 +369,7 @@ bool Ripristino::estrai(const QString &archivio, const QString &cartella, Errore
     return collocazione.colloca(voci, errore);
 }
 
-RisultatoRipristino Ripristino::esegui(const QString &pathbase)
+RisultatoRipristino Ripristino::esegui(const QString &pathbase, const QStringList &altriInUso)
 {
     RisultatoRipristino risultato;
     if (!richiediSupervisore())
@@ -330,8 +386,12 @@ RisultatoRipristino Ripristino::esegui(const QString &pathbase)
         return risultato;
     }
     ErroreArchivio errore;
-    const bool ok = estrai(archivio, cartella, errore);
+    const bool ok = estrai(archivio, cartella, errore, QStringList{pathbase} + altriInUso);
     WaitEnd();
+    if (!ok && errore.codice == ERRZIP_INUSO) {
+        FaMyAlert(msg(QStringLiteral("msg_norestoresuarchivi")) + QLatin1Char('\n') + errore.descrizione, 0);
+        return risultato;
+    }
     risultato.archivio = archivio;
     risultato.cartella = cartella;
     if (ok) {

@@ -2,6 +2,7 @@
 #include "schema/core/ambientebackup.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,8 +24,11 @@ public:
     }
 
     // The whole operation, for the supervisor only: the instructions, the archive and the
-    // folder chosen, the archive unpacked. `pathbase` is the live archive's folder, refused as the target.
-    RisultatoRipristino esegui(const QString &pathbase);
+    // folder chosen, the archive unpacked. `pathbase` is the live archive's folder, refused as
+    // the target; no entry may write over a file under it, nor over the other files and
+    // folders in use named by `altriInUso` (the open databases): such a restore is refused
+    // with msg_norestoresuarchivi before anything is written.
+    RisultatoRipristino esegui(const QString &pathbase, const QStringList &altriInUso = QStringList());
 
     // Unpacks `archivio` into `cartella`. Every entry is checked first: no absolute path, no
     // drive letter, no backslash, no "." or ".." part, no link or other special file, and its
@@ -32,8 +36,11 @@ public:
     // entries are written into a temporary folder inside `cartella` and moved into place only
     // when every one was read back whole; existing files of the same name are replaced. The
     // entries' expanded size must fit in the folder's free space, and no entry may expand to
-    // more than it declares. False with the error, and the folder as it was.
-    static bool estrai(const QString &archivio, const QString &cartella, ErroreArchivio &errore);
+    // more than it declares. No entry's target (its canonical path) may be an existing file
+    // under one of the folders or files `inUso`, nor a database's journal or write-ahead file
+    // beside such a file (ERRZIP_INUSO). False with the error, and the folder as it was.
+    static bool estrai(const QString &archivio, const QString &cartella, ErroreArchivio &errore,
+                       const QStringList &inUso = QStringList());
 
     // True when an entry name is a plain relative path that may be unpacked.
     static bool nomeAmmesso(const QString &nome);

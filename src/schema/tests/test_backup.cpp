@@ -47,6 +47,7 @@ struct AmbienteProva : AmbienteBackup {
     QStringList cartelle;  // answers of the folder picker, in order; "" once they run out
     QString archivio;
     QString bakPath;
+    bool famigliaLeggibile = true;  // false: the family's database cannot be read
     bool chiusuraConcessa = true;
     bool riaperturaRiesce = true;
     int chiusure = 0;
@@ -59,7 +60,12 @@ struct AmbienteProva : AmbienteBackup {
         titoli.append(titolo);
         return archivio;
     }
-    QString percorsoBackupFamiglia() override { return bakPath; }
+    std::optional<QString> percorsoBackupFamiglia() override
+    {
+        if (!famigliaLeggibile)
+            return std::nullopt;
+        return bakPath;
+    }
     bool chiudiAzienda() override
     {
         ++chiusure;
@@ -510,13 +516,16 @@ TEST(Backup, FallitoNonLasciaMezziArchivi)
         a.base + QStringLiteral("/dati/rotto.db"), QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\xff'));
     RisponditoreScriptato r;
     rispostePicker(r);
-    r.poi(QStringLiteral("S"), QStringLiteral("Errore n. 3 durante il backup"));
+    r.poi(QStringLiteral("S"), QStringLiteral("Errore n. 3 durante il backup"))
+        .poi(QStringLiteral("S"), QStringLiteral("Impossibile aprire di nuovo l'azienda"));
     AmbienteProva amb;
     amb.cartelle << a.dest;
     amb.riaperturaRiesce = false;
     const RisultatoBackup ris = Backup(amb).esegui({a.base, 2, false, giornoProva});
     EXPECT_EQ(ris.esito, EsitoOperazione::Fallito);
-    EXPECT_TRUE(r.visti().last().testo.contains(QStringLiteral("rotto.db")));
+    EXPECT_EQ(r.rimasti(), 0);
+    EXPECT_TRUE(r.visti().value(2).testo.contains(QStringLiteral("rotto.db")));
+    EXPECT_TRUE(r.visti().last().testo.contains(QStringLiteral("il programma viene chiuso")));
     EXPECT_TRUE(contenutoCartella(a.dest).isEmpty());
     EXPECT_EQ(amb.riaperture, 1);  // the company is opened again all the same
     EXPECT_FALSE(ris.riaperta);
@@ -543,6 +552,56 @@ TEST(Backup, CartellaDellaFamigliaPerLeContabilitaCollegate)
         EXPECT_EQ(ris.esito, EsitoOperazione::Riuscito);
         EXPECT_EQ(QFileInfo(ris.archivio).canonicalFilePath(), QFileInfo(a.archivio()).canonicalFilePath());
         EXPECT_EQ(contenutoCartella(a.dest), QStringList {nomeProva});
+    }
+}
+
+// A failed read of the family's database is not taken for "the current folder": the backup
+// says so and ends before the company is closed.
+TEST(Backup, FamigliaIlleggibileNonScriveNellaCartellaCorrente)
+{
+    Azienda a;
+    const QString corrente = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(a.dest));
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_backup")))
+        .poi(QStringLiteral("S"), QStringLiteral("Errore n. 14 durante il backup"));
+    AmbienteProva amb;
+    amb.famigliaLeggibile = false;
+    const RisultatoBackup ris = Backup(amb).esegui({a.base, 0, false, giornoProva});
+    QDir::setCurrent(corrente);
+    EXPECT_EQ(ris.esito, EsitoOperazione::Fallito);
+    EXPECT_EQ(r.rimasti(), 0);
+    EXPECT_EQ(amb.chiusure, 0);
+    EXPECT_EQ(amb.riaperture, 0);
+    EXPECT_TRUE(ris.riaperta);
+    EXPECT_TRUE(contenutoCartella(a.dest).isEmpty());
+}
+
+// A company opened again after a backup that succeeded, or not at all.
+TEST(Backup, RiaperturaNonRiuscitaLoDice)
+{
+    struct Caso {
+        const char *nome;
+        bool riaperturaRiesce;
+    };
+    const Caso casi[] = {{"riaperta", true}, {"non riaperta", false}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Azienda a;
+        RisponditoreScriptato r;
+        rispostePicker(r);
+        if (!c.riaperturaRiesce)
+            r.poi(QStringLiteral("S"), QStringLiteral("Impossibile aprire di nuovo l'azienda dopo il backup"));
+        AmbienteProva amb;
+        amb.cartelle << a.dest;
+        amb.riaperturaRiesce = c.riaperturaRiesce;
+        const RisultatoBackup ris = Backup(amb).esegui({a.base, 3, false, giornoProva});
+        EXPECT_EQ(ris.esito, EsitoOperazione::Riuscito);
+        EXPECT_EQ(ris.riaperta, c.riaperturaRiesce);
+        EXPECT_EQ(amb.chiusure, 1);
+        EXPECT_EQ(amb.riaperture, 1);
+        EXPECT_EQ(r.rimasti(), 0);
+        EXPECT_EQ(contenutoCartella(a.dest), QStringList{nomeProva});
     }
 }
 
@@ -770,6 +829,68 @@ TEST(Ripristino, MaiSullaCartellaDegliArchivi)
     amb.cartelle << a.base + QStringLiteral("/dati");
     EXPECT_EQ(Ripristino(amb).esegui(a.base).esito, EsitoOperazione::Riuscito);
     EXPECT_EQ(leggiFile(a.base + QStringLiteral("/dati/ESPORTAZIONI/export.txt")), "riga uno\nriga due\n");
+}
+
+// An archive whose entries begin with the company folder's own name, restored into that
+// folder's parent, would write over the live archives: refused before anything is written,
+// as is an entry that would put a journal beside a live database. New files in folders of the
+// company that hold nothing of the same name are written.
+TEST(Ripristino, MaiSuiFileDegliArchiviInUso)
+{
+    const Collegato supervisore(1);
+    Azienda a;
+    const QString nome = QFileInfo(a.base).fileName();
+    const QString genitore = QFileInfo(a.base).absolutePath();
+    struct Caso {
+        const char *descrizione;
+        QList<VoceProva> voci;
+        QString cartella;
+        QStringList altriInUso;
+        bool rifiutato;
+    };
+    const QString fuori = a.tmp.filePath(QStringLiteral("famiglia"));
+    scriviFile(fuori + QStringLiteral("/zelnor.db"), "archivio della famiglia");
+    const Caso casi[] = {
+        {"la cartella della societa' dentro il suo genitore",
+         {{QStringLiteral("nuovo.txt"), "x"}, {nome + QStringLiteral("/dati/czelnor.db"), "sovrascritto"}}, genitore,
+         {}, true},
+        {"un file d'esportazione", {{nome + QStringLiteral("/ESPORTAZIONI/export.txt"), "altro"}}, genitore, {}, true},
+        {"il giornale accanto al database", {{QStringLiteral("czelnor.db-journal"), "falso giornale"}},
+         a.base + QStringLiteral("/dati"), {}, true},
+        {"il file write-ahead", {{nome + QStringLiteral("/dati/czelnor.db-wal"), "falso"}}, genitore, {}, true},
+        {"un altro archivio in uso", {{QStringLiteral("zelnor.db"), "sovrascritto"}}, fuori, {fuori + QStringLiteral("/zelnor.db")},
+         true},
+        {"file nuovi nella cartella dei dati", {{QStringLiteral("dati/czelnor.db"), "copia"}, {QStringLiteral("leggimi.txt"), "x"}},
+         a.base + QStringLiteral("/dati"), {}, false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.descrizione);
+        const QString archivio = a.tmp.filePath(QStringLiteral("zip/manomesso.zip"));
+        creaZip(archivio, c.voci);
+        const QMap<QString, QByteArray> prima = fotografia(a.base);
+        const QMap<QString, QByteArray> primaFuori = fotografia(fuori);
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")));
+        if (c.rifiutato)
+            r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_norestoresuarchivi")));
+        AmbienteProva amb;
+        amb.archivio = archivio;
+        amb.cartelle << c.cartella;
+        const RisultatoRipristino ris = Ripristino(amb).esegui(a.base, c.altriInUso);
+        EXPECT_EQ(r.rimasti(), 0);
+        if (c.rifiutato) {
+            EXPECT_EQ(ris.esito, EsitoOperazione::Annullato);
+            EXPECT_EQ(fotografia(a.base), prima);
+            EXPECT_EQ(fotografia(fuori), primaFuori);
+            EXPECT_FALSE(QFileInfo::exists(genitore + QStringLiteral("/nuovo.txt")));
+            Db vivo(a.base + QStringLiteral("/dati/czelnor.db"));
+            EXPECT_EQ(vivo.integrita(), "ok");
+        } else {
+            EXPECT_EQ(ris.esito, EsitoOperazione::Riuscito);
+            EXPECT_EQ(leggiFile(a.base + QStringLiteral("/dati/dati/czelnor.db")), "copia");
+            EXPECT_EQ(leggiFile(a.base + QStringLiteral("/dati/leggimi.txt")), "x");
+        }
+    }
 }
 
 TEST(Ripristino, RinunceSenzaScrittura)

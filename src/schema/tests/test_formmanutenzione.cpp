@@ -53,7 +53,7 @@ struct AmbienteForm : AmbienteManutenzione {
 struct AmbienteBackupVuoto : AmbienteBackup {
     QString scegliCartella() override { return cartella; }
     QString scegliArchivio(const QString &) override { return archivio; }
-    QString percorsoBackupFamiglia() override { return QString(); }
+    std::optional<QString> percorsoBackupFamiglia() override { return QString(); }
     QString cartella;  // "" answers as a cancelled picker
     QString archivio;
 };

@@ -8,9 +8,11 @@
 #include "schema/core/regoleimpostazioni.h"
 #include "schema/ui/impgen.h"
 #include "schema/tests/formimpostazioni.h"
+#include "testsupport/ui/schermata.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
@@ -270,6 +272,62 @@ TEST_F(ImpostazioniCassa, PagineSecondoIlTipo)
     form->findChild<label_cmd *>(QStringLiteral("LC6"))->clic();
     EXPECT_EQ(form->Pageframe1->currentIndex(), 5);
     EXPECT_FALSE(controllo(6, "optconto2")->isEnabled());
+}
+
+// Page 4 of a linked company of kind 0: the two frames of expense codes under their headings,
+// and the notes telling on which side each account column is posted.
+class ImpostazioniSpese : public tavrin::test::FormImpostazioni {
+protected:
+    ImpostazioniSpese() : FormImpostazioni(0) {}
+};
+
+TEST_F(ImpostazioniSpese, CorniciENoteDellaPagina)
+{
+    apri();
+    form->findChild<label_cmd *>(QStringLiteral("LC4"))->clic();
+    EXPECT_EQ(form->Pageframe1->currentIndex(), 3);
+    QWidget *p = form->pagina(4);
+    EXPECT_EQ(controllo<QLabel>(4, "notadare")->text(), QStringLiteral("In Dare"));
+    EXPECT_EQ(controllo<QLabel>(4, "notaavere")->text(), QStringLiteral("In Avere"));
+    struct Caso {
+        const char *cornice;
+        const char *titolo;
+        const char *codici;
+    };
+    const Caso casi[] = {{"cornice_anticipazioni", " Anticipazioni non imponibili ", "abn"},
+                         {"cornice_imponibili", " Spese imponibili ", "ic"}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.cornice);
+        auto *cornice = p->findChild<QGroupBox *>(QString::fromLatin1(c.cornice));
+        ASSERT_NE(cornice, nullptr);
+        EXPECT_EQ(cornice->title(), QString::fromLatin1(c.titolo));
+        EXPECT_TRUE(cornice->isVisible());
+        QStringList caselle;
+        for (auto *t : cornice->findChildren<textedit_base *>())
+            caselle.append(t->objectName());
+        caselle.sort();
+        QStringList attese;
+        for (const char *k = c.codici; *k; ++k)
+            attese << QStringLiteral("specod_") + QLatin1Char(*k) << QStringLiteral("sperisc_") + QLatin1Char(*k);
+        attese.sort();
+        EXPECT_EQ(caselle, attese);
+    }
+    // The reference account's note stands over its column, the counter account's over the other.
+    const int xDare = controllo<QLabel>(4, "notadare")->mapTo(p, QPoint()).x();
+    const int xAvere = controllo<QLabel>(4, "notaavere")->mapTo(p, QPoint()).x();
+    EXPECT_NEAR(controllo(4, "specod_a")->mapTo(p, QPoint()).x(), xDare, 12);
+    EXPECT_NEAR(controllo(4, "sperisc_c")->mapTo(p, QPoint()).x(), xAvere, 12);
+    // A box of a frame is still bound to the row: typed and left, its field takes it.
+    ASSERT_TRUE(amb.conto(QStringLiteral("101001"), QStringLiteral("Cassa")));
+    textedit_base *t = controllo(4, "sperisc_i");
+    t->setText(QStringLiteral("101001"));
+    QFocusEvent uscita(QEvent::FocusOut);
+    QApplication::sendEvent(t, &uscita);
+    EXPECT_EQ(form->riga()->valore(QStringLiteral("sperisc_i")).toString().trimmed(), QStringLiteral("101001"));
+    if (!tavrin::test::cartellaSchermate().isEmpty()) {
+        EXPECT_TRUE(tavrin::test::salvaSchermata(form.get(), tavrin::test::cartellaSchermate() +
+                                                                 QStringLiteral("/impgen-spese.png")));
+    }
 }
 
 } // namespace

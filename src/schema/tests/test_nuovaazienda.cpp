@@ -1,6 +1,7 @@
 // Creating a company's and the family's database: files put in place only when complete,
 // nothing overwritten, the demo company, and the temporary company of the tests.
 #include "basediprova.h"
+#include "frame/core/database_link.h"
 #include "frame/core/databaselocale.h"
 #include "frame/core/elencoaziende.h"
 #include "frame/core/errori.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace tavrin;
 
@@ -204,6 +206,27 @@ TEST(AziendaDemo, PianoDeiContiConITotaliDellAnno)
               0);
     EXPECT_EQ(conta(c.db(), "SELECT qualecont FROM datigen"), 2);
     EXPECT_EQ(conta(c.db(), "SELECT COUNT(DISTINCT classe) FROM pconti"), 5);
+}
+
+// The backup folder of the linked kinds: the first row's, as stored; "" with no row; and a
+// family database that cannot be read is not taken for an empty folder.
+TEST(DatabaseFamiglia, CartellaDiBackupDellaPrimaRiga)
+{
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(FILE_FAMIGLIA);
+    ASSERT_TRUE(creaDatabaseFamiglia(file)) << ultimoErrore().messaggio.toStdString();
+    database_link famiglia;
+    famiglia.impostaNomedatabase(SCHEMA_FAMIGLIA);
+    EXPECT_EQ(leggiPercorsoBackup(famiglia), std::nullopt);  // not connected
+    ASSERT_TRUE(famiglia.connettidatabase(file, false, false));
+    EXPECT_EQ(leggiPercorsoBackup(famiglia), std::optional<QString>(QString()));
+    ASSERT_TRUE(famiglia.eseguicomando(QStringLiteral("INSERT INTO zelnor.prefs (id, bak_path) VALUES (?, ?), (?, ?)"),
+                                       {7, QStringLiteral("/secondo"), 3, QStringLiteral(" /primo ")}));
+    EXPECT_EQ(leggiPercorsoBackup(famiglia), std::optional<QString>(QStringLiteral(" /primo ")));
+    // A family database without the table fails closed.
+    ASSERT_TRUE(famiglia.eseguicomando(QStringLiteral("DROP TABLE zelnor.prefs")));
+    EXPECT_EQ(leggiPercorsoBackup(famiglia), std::nullopt);
+    famiglia.disconnettidatabase();
 }
 
 TEST(AziendaTemporanea, CartellaConAziendaEFamigliaAttaccate)

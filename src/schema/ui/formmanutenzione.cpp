@@ -1,5 +1,6 @@
 #include "schema/ui/formmanutenzione.h"
 #include "frame/core/sessione.h"
+#include "frame/core/database_link.h"
 #include "frame/core/globali.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/registroazioni.h"
@@ -7,10 +8,12 @@
 #include "frame/ui/base.h"
 #include "frame/ui/butt_base.h"
 #include "frame/ui/check_base.h"
+#include "frame/ui/gesterr.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/registroform.h"
 #include "schema/core/backup.h"
+#include "schema/core/databasefamiglia.h"
 #include "schema/core/manutenzione.h"
 #include "schema/core/ripristino.h"
 #include "schema/ui/browsertabella.h"
@@ -65,16 +68,33 @@ public:
     {
         return QFileDialog::getOpenFileName(nullptr, titolo, QString(), QStringLiteral("Backup (*.zip)"));
     }
-    QString percorsoBackupFamiglia() override { return QString(); }
+    std::optional<QString> percorsoBackupFamiglia() override
+    {
+        if (!odbpondra)
+            return std::nullopt;
+        return leggiPercorsoBackup(*odbpondra);
+    }
 };
 
-// The backup from the menu: the company is closed while the archive is written and opened
-// again after it.
+// The backup from the menu: the company is closed (`otavrin.end` without force) while the
+// archive is written and opened again (`otavrin.start`) after it.
 class AmbienteBackupMenu : public AmbienteBackupProgramma {
 public:
     bool chiudiAzienda() override { return chiudiProgramma(); }
     bool riapriAzienda() override { return riapriProgramma(); }
 };
+
+// The files in use besides the company's folder, which a restore must not write over: the
+// open databases of this workstation and of the family.
+QStringList altriArchiviInUso()
+{
+    QStringList inUso{pathdat};
+    for (const database_link *link : {odblocale, odbzelnor, odbpondra}) {
+        if (link && link->aperto() && !link->clientserver() && !link->database().isEmpty())
+            inUso.append(link->database());
+    }
+    return inUso;
+}
 
 // The closing message of an operation that succeeded: what was done and what it found.
 void comunicaEsito(EsitoOperazione esito, const QString &resoconto)
@@ -92,7 +112,8 @@ QVariant eseguiBackup()
     parametri.clientserver = _clientserver;
     const RisultatoBackup r = Backup(ambiente).esegui(parametri);
     if (!r.riaperta) {
-        terminaPerForza();
+        // The engine has said that the company could not be opened again: the program ends.
+        terminaForzato();
         return false;
     }
     comunicaEsito(r.esito, QStringLiteral("Backup eseguito: l'archivio è stato scritto e verificato in\n") +
@@ -244,7 +265,7 @@ void formmanutenzione::procedi2()
     const int scelta = og2_->valore();
     // The hidden tools run only once revealed, as their options can be chosen only then.
     if (scelta == 1) {
-        const RisultatoRipristino r = Ripristino(*ambienteBackup_).esegui(pathbase);
+        const RisultatoRipristino r = Ripristino(*ambienteBackup_).esegui(pathbase, altriArchiviInUso());
         comunicaEsito(r.esito, QStringLiteral("Ripristino eseguito: l'archivio\n") + QDir::toNativeSeparators(r.archivio) +
                                    QStringLiteral("\nè stato decompresso nella cartella\n") +
                                    QDir::toNativeSeparators(r.cartella));

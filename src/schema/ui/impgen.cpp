@@ -24,6 +24,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
@@ -537,29 +538,76 @@ void IMPGEN::costruisciacquisti(QWidget *p)
 void IMPGEN::costruiscispese(QWidget *p)
 {
     auto *g = griglia(p);
-    g->addWidget(etichetta(p, QStringLiteral("titolo"),
-                           QStringLiteral("Impostazione dei conti gestiti automaticamente nell'importazione delle "
-                                          "spese delle pratiche.")),
-                 0, 0, 1, 3);
-    g->addWidget(etichetta(p, QStringLiteral("colspesa"), QStringLiteral("Spesa")), 1, 0);
-    g->addWidget(etichetta(p, QStringLiteral("colriferimento"), QStringLiteral("Conto di riferimento")), 1, 1);
-    g->addWidget(etichetta(p, QStringLiteral("colriscontro"), QStringLiteral("Conto di riscontro")), 1, 2);
-    const QPair<const char *, const char *> righe[] = {{"a", "Codice 'A':"}, {"b", "Codice 'B':"}, {"n", "Codice 'N':"},
-                                                      {"i", "Codice ' I ':"}, {"c", "Codice 'C':"}};
+    auto *titolo = etichetta(p, QStringLiteral("titolo"),
+                             QStringLiteral("Impostazione dei conti gestiti automaticamente nell'importazione delle "
+                                            "spese delle pratiche."));
+    titolo->setWordWrap(true);
+    g->addWidget(titolo, 0, 0);
+    // The headings, the notes under the account columns and the two frames share one set of
+    // columns: the caption, the reference account ("In Dare"), the counter account ("In Avere").
+    const QMargins margini(9, 4, 9, 4);
+    auto colonne = [&margini](QGridLayout *griglia) {
+        griglia->setContentsMargins(margini);
+        griglia->setColumnMinimumWidth(0, 130);
+        griglia->setColumnMinimumWidth(1, 180);
+        griglia->setColumnMinimumWidth(2, 180);
+        griglia->setColumnStretch(3, 1);
+    };
+    auto *testata = new QWidget(p);
+    auto *gt = new QGridLayout(testata);
+    colonne(gt);
+    gt->addWidget(etichetta(testata, QStringLiteral("colspesa"), QStringLiteral("Spesa")), 0, 0);
+    gt->addWidget(etichetta(testata, QStringLiteral("colriferimento"), QStringLiteral("Conto di riferimento")), 0, 1);
+    gt->addWidget(etichetta(testata, QStringLiteral("colriscontro"), QStringLiteral("Conto di riscontro")), 0, 2);
+    gt->addWidget(etichetta(testata, QStringLiteral("notadare"), QStringLiteral("In Dare")), 1, 1);
+    gt->addWidget(etichetta(testata, QStringLiteral("notaavere"), QStringLiteral("In Avere")), 1, 2);
+    g->addWidget(testata, 1, 0);
+
+    struct Riga {
+        const char *codice;
+        const char *caption;
+    };
+    struct Cornice {
+        const char *nome;
+        const char *titolo;
+        QList<Riga> righe;
+    };
+    const Cornice cornici[] = {
+        {"cornice_anticipazioni", " Anticipazioni non imponibili ",
+         {{"a", "Codice 'A':"}, {"b", "Codice 'B':"}, {"n", "Codice 'N':"}}},
+        {"cornice_imponibili", " Spese imponibili ", {{"i", "Codice ' I ':"}, {"c", "Codice 'C':"}}},
+    };
     int r = 2;
-    for (const auto &[codice, caption] : righe) {
-        g->addWidget(etichetta(p, QStringLiteral("lbl_") + QLatin1String(codice), QString::fromLatin1(caption)), r, 0);
-        g->addWidget(casellalegata(p, QStringLiteral("specod_") + QLatin1String(codice), Tipo::Testo, 4, Prova::SeIndicato),
-                     r, 1);
-        g->addWidget(casellalegata(p, QStringLiteral("sperisc_") + QLatin1String(codice), Tipo::Testo, 4, Prova::SeIndicato),
-                     r, 2);
-        ++r;
+    for (const Cornice &c : cornici) {
+        auto *cornice = new QGroupBox(QString::fromLatin1(c.titolo), p);
+        cornice->setObjectName(QString::fromLatin1(c.nome));
+        auto *gc = new QGridLayout(cornice);
+        colonne(gc);
+        int riga = 0;
+        for (const Riga &spesa : c.righe) {
+            const QLatin1String codice(spesa.codice);
+            gc->addWidget(etichetta(cornice, QStringLiteral("lbl_") + codice, QString::fromLatin1(spesa.caption)), riga, 0);
+            gc->addWidget(casellalegata(cornice, QStringLiteral("specod_") + codice, Tipo::Testo, 4, Prova::SeIndicato),
+                          riga, 1);
+            gc->addWidget(casellalegata(cornice, QStringLiteral("sperisc_") + codice, Tipo::Testo, 4, Prova::SeIndicato),
+                          riga, 2);
+            ++riga;
+        }
+        g->addWidget(cornice, r++, 0);
     }
-    g->addWidget(etichetta(p, QStringLiteral("nota"),
+    // The long lines wrap where the page is narrower than they are.
+    auto *nota = etichetta(p, QStringLiteral("nota"),
                            QStringLiteral("E' necessario indicare i conti di riferimento e di riscontro dei codici "
-                                          "di spesa di cui si vorrà effettuare l'importazione")),
-                 r++, 0, 1, 3);
-    piedepagina(p, g, r, 4);
+                                          "di spesa di cui si vorrà effettuare"));
+    nota->setWordWrap(true);
+    g->addWidget(nota, r++, 0);
+    g->addWidget(etichetta(p, QStringLiteral("nota2"), QStringLiteral("l'importazione")), r++, 0);
+    auto *piede = new QWidget(p);
+    auto *gp = new QGridLayout(piede);
+    gp->setContentsMargins(QMargins());
+    piedepagina(piede, gp, 0, 4);
+    g->addWidget(piede, r++, 0);
+    g->setRowStretch(r, 1);
 }
 
 void IMPGEN::costruisciriporto(QWidget *p)
