@@ -1,151 +1,217 @@
-// eseguiquery of 100,000 journal lines into a Risultato, against a plain QSqlQuery loop that
-// reads every value of the same rows on the same connection. Prints the ratio.
+// eseguiquery of journal lines into a Risultato, against a loop over SQLite's own C API on the
+// same connection that stores the same typed columns in vectors: integers as qint64, amounts as
+// double, dates as QDate read from their text by the link's own routine, texts as QString. Both
+// sides run the same statement; their row counts and checksums are compared every repetition.
+// The size is the benchmark's argument; the company file grows to the largest size once.
+#include "confronto.h"
+#include "movimenti.h"
+
 #include "frame/core/database_link.h"
+#include "frame/core/risultato.h"
+#include "schema/core/nuovaazienda.h"
+#include "schema/core/schema.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QSqlQuery>
+#include <QDate>
+#include <QHash>
+#include <QSqlDriver>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <vector>
-#include <map>
-#include <string>
+#include <cstring>
+#include <memory>
 
 using namespace tavrin;
 
 namespace {
 
-constexpr int kRighe = 100000;
 database_link *lnk = nullptr;
+int righeScritte = 0;
 
 const QStringList kCampi = {"id_movi", "numreg_id", "datareg", "dareavere", "importo", "codiva",
                             "codnatura", "gruppo", "conto", "sotto", "contoalfa"};
+// The kinds that eseguiquery gives these columns; the plain side stores each column as such.
+const TipoColonna kTipi[] = {TipoColonna::Intero, TipoColonna::Intero, TipoColonna::Data,   TipoColonna::Testo,
+                             TipoColonna::Numero, TipoColonna::Testo,  TipoColonna::Testo,  TipoColonna::Intero,
+                             TipoColonna::Intero, TipoColonna::Intero, TipoColonna::Testo};
+constexpr int kColonne = 11;
 
-bool preparaArchivio(const QString &percorso)
+// Brings partmovi to at least `righe` rows, a hundred thousand at a time.
+bool cresci(int righe)
 {
-    QFile f(percorso);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.close();
-    lnk = new database_link;
-    if (!lnk->connettidatabase(percorso, false, false))
-        return false;
-    if (!lnk->eseguicomando("CREATE TABLE czelnor.partmovi (id_movi INTEGER NOT NULL DEFAULT 0 PRIMARY KEY, "
-                             "numreg_id INTEGER NOT NULL DEFAULT 0, datareg DATE NOT NULL DEFAULT '', "
-                             "dareavere CHAR(1) NOT NULL DEFAULT '', importo REAL NOT NULL DEFAULT 0, "
-                             "codiva CHAR(2) NOT NULL DEFAULT '', codnatura CHAR(4) NOT NULL DEFAULT '', "
-                             "gruppo INTEGER NOT NULL DEFAULT 0, conto INTEGER NOT NULL DEFAULT 0, "
-                             "sotto INTEGER NOT NULL DEFAULT 0, contoalfa CHAR(6) NOT NULL DEFAULT '')"))
-        return false;
-    lnk->begintransaction();
-    QSqlQuery q(lnk->connessioneSql());
-    q.prepare("INSERT INTO czelnor.partmovi VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const QDate inizio(2024, 1, 1);
-    for (int i = 1; i <= kRighe; ++i) {
-        const int g = 1 + i % 9, c = i % 37, s = i % 101;
-        q.addBindValue(i);
-        q.addBindValue(1 + i / 4);
-        q.addBindValue(inizio.addDays(i % 366).toString("yyyy-MM-dd"));
-        q.addBindValue(i % 2 ? "D" : "A");
-        q.addBindValue(double(i % 100000) / 100.0);
-        q.addBindValue(i % 5 ? "22" : "IE");
-        q.addBindValue("NM");
-        q.addBindValue(g);
-        q.addBindValue(c);
-        q.addBindValue(s);
-        q.addBindValue(QString("%1%2%3").arg(g).arg(c, 2, 10, QChar('0')).arg(s, 3, 10, QChar('0')));
-        if (!q.exec())
+    while (righeScritte < righe) {
+        const int fino = std::min(righe, righeScritte + 100000);
+        if (!movimenti::inserisci(*lnk, movimenti::righe(righeScritte + 1, fino)))
             return false;
+        righeScritte = fino;
     }
-    return lnk->commit();
+    return true;
 }
 
-void BM_QSqlQuery(benchmark::State &state)
-{
-    const QString testo = lnk->creaquery({"partmovi"}, kCampi);
-    for (auto _ : state) {
-        QSqlQuery q(lnk->connessioneSql());
-        q.setForwardOnly(true);
-        q.exec(testo);
-        qint64 interi = 0;
-        double importi = 0;
-        qsizetype caratteri = 0;
-        while (q.next()) {
-            interi += q.value(0).toLongLong() + q.value(1).toLongLong();
-            caratteri += q.value(2).toString().size() + q.value(3).toString().size();
-            importi += q.value(4).toDouble();
-            caratteri += q.value(5).toString().size() + q.value(6).toString().size();
-            interi += q.value(7).toLongLong() + q.value(8).toLongLong() + q.value(9).toLongLong();
-            caratteri += q.value(10).toString().size();
-        }
-        benchmark::DoNotOptimize(interi);
-        benchmark::DoNotOptimize(importi);
-        benchmark::DoNotOptimize(caratteri);
-    }
-    state.SetItemsProcessed(state.iterations() * kRighe);
-}
-
-void BM_eseguiquery(benchmark::State &state)
-{
-    for (auto _ : state) {
-        auto r = lnk->eseguiquery({"partmovi"}, kCampi, QString(), std::nullopt);
-        if (!r || r->righe() != kRighe)
-            state.SkipWithError("eseguiquery fallita");
-        benchmark::DoNotOptimize(r);
-    }
-    state.SetItemsProcessed(state.iterations() * kRighe);
-}
-
-// Several repetitions, interleaved, so that a busy machine weighs on both sides alike; the
-// ratio compares the CPU time of the fastest repetitions and of the medians.
-BENCHMARK(BM_QSqlQuery)->Name("QSqlQuery")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(8);
-BENCHMARK(BM_eseguiquery)->Name("eseguiquery")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(8);
-
-// Keeps the time per iteration of every benchmark, so that the ratio can be printed.
-class Cronista : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (r.run_type != Run::RT_Iteration)
-                continue;
-            tempi[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::vector<double>> tempi;
+// The plain side's result: one typed vector per column.
+struct Colonne {
+    std::vector<qint64> interi[kColonne];
+    std::vector<double> numeri[kColonne];
+    std::vector<QDate> date[kColonne];
+    std::vector<QString> testi[kColonne];
+    int righe = 0;
 };
+
+// What both sides are checked on: every value of every row, in order.
+struct Somma {
+    int righe = 0;
+    quint64 interi = 0;
+    double numeri = 0;
+    qint64 giorni = 0;
+    quint64 testi = 0;
+    bool operator==(const Somma &) const = default;
+};
+
+void aggiungiTesto(Somma &s, const QString &t) { s.testi = s.testi * 31 + qHash(t); }
+
+Somma sommaDi(const Risultato &r)
+{
+    Somma s;
+    s.righe = r.righe();
+    for (int i = 0; i < s.righe; ++i)
+        for (int k = 0; k < kColonne; ++k)
+            switch (kTipi[k]) {
+            case TipoColonna::Intero: s.interi = s.interi * 31 + quint64(r.intero(i, k)); break;
+            case TipoColonna::Numero: s.numeri += r.numero(i, k); break;
+            case TipoColonna::Data: s.giorni += r.data(i, k).toJulianDay(); break;
+            case TipoColonna::Testo: aggiungiTesto(s, r.testo(i, k)); break;
+            case TipoColonna::Logico: break;
+            }
+    return s;
+}
+
+Somma sommaDi(const Colonne &c)
+{
+    Somma s;
+    s.righe = c.righe;
+    for (int i = 0; i < s.righe; ++i)
+        for (int k = 0; k < kColonne; ++k)
+            switch (kTipi[k]) {
+            case TipoColonna::Intero: s.interi = s.interi * 31 + quint64(c.interi[k][size_t(i)]); break;
+            case TipoColonna::Numero: s.numeri += c.numeri[k][size_t(i)]; break;
+            case TipoColonna::Data: s.giorni += c.date[k][size_t(i)].toJulianDay(); break;
+            case TipoColonna::Testo: aggiungiTesto(s, c.testi[k][size_t(i)]); break;
+            case TipoColonna::Logico: break;
+            }
+    return s;
+}
+
+sqlite3 *handle()
+{
+    const QVariant v = lnk->connessioneSql().driver()->handle();
+    if (!v.isValid() || std::strcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+// The plain side: prepare, bind, step, and store every column in its kind (texts decoded from
+// SQLite's UTF-8, the engine's own encoding).
+bool leggiConApiC(const QString &testo, int limite, Colonne &c)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray utf8 = testo.toUtf8();
+    if (sqlite3_prepare_v2(handle(), utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_int64(st, 1, limite);
+    int esito;
+    while ((esito = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int k = 0; k < kColonne; ++k) {
+            switch (kTipi[k]) {
+            case TipoColonna::Intero: c.interi[k].push_back(sqlite3_column_int64(st, k)); break;
+            case TipoColonna::Numero: c.numeri[k].push_back(sqlite3_column_double(st, k)); break;
+            case TipoColonna::Data: {
+                const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, k));
+                c.date[k].push_back(p ? dataDaTesto(QString::fromUtf8(p, sqlite3_column_bytes(st, k))) : QDate());
+                break;
+            }
+            case TipoColonna::Testo: {
+                const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, k));
+                c.testi[k].push_back(p ? QString::fromUtf8(p, sqlite3_column_bytes(st, k)) : QString());
+                break;
+            }
+            case TipoColonna::Logico: break;
+            }
+        }
+        ++c.righe;
+    }
+    sqlite3_finalize(st);
+    return esito == SQLITE_DONE;
+}
+
+bool tipiAttesi(const Risultato &r)
+{
+    if (r.numeroColonne() != kColonne)
+        return false;
+    for (int k = 0; k < kColonne; ++k)
+        if (r.tipoColonna(k) != kTipi[k])
+            return false;
+    return true;
+}
+
+void BM_Query(benchmark::State &state)
+{
+    const int righe = int(state.range(0));
+    if (!confronto::verifica(state, cresci(righe), "righe di prova non scritte"))
+        return;
+    const QString condizione = QStringLiteral("id_movi <= ?");
+    const QString testo = lnk->creaquery({"partmovi"}, kCampi, condizione, std::nullopt);
+    confronto::Confronto conf("eseguiquery", "API_C");
+    for (auto _ : state) {
+        Somma nostra, base;
+        conf.ripetizione(
+            [&] {
+                confronto::Cronometro t;
+                std::unique_ptr<Risultato> r =
+                    lnk->eseguiquery({"partmovi"}, kCampi, condizione, std::nullopt, {righe});
+                const confronto::Tempo tempo = t.tempo();
+                if (confronto::verifica(state, r && tipiAttesi(*r), "eseguiquery fallita o con altri tipi"))
+                    nostra = sommaDi(*r);
+                return tempo;
+            },
+            [&] {
+                confronto::Cronometro t;
+                Colonne c;
+                const bool ok = leggiConApiC(testo, righe, c);
+                const confronto::Tempo tempo = t.tempo();
+                if (confronto::verifica(state, ok, "lettura con l'API C fallita"))
+                    base = sommaDi(c);
+                return tempo;
+            });
+        confronto::verifica(state, nostra.righe == righe && nostra == base, "i due lati non danno le stesse righe");
+        if (state.error_occurred())
+            break;
+    }
+    conf.pubblica(state, righe, "al massimo 1.5");
+}
+
+BENCHMARK(BM_Query)->Arg(10000)->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Query)->Arg(100000)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Query)->Arg(1000000)->Iterations(3)->Unit(benchmark::kSecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<char *> argomenti(argv, argv + argc);
-    static char interfoliati[] = "--benchmark_enable_random_interleaving=true";
-    argomenti.insert(argomenti.begin() + 1, interfoliati);
-    int n = int(argomenti.size());
-    benchmark::Initialize(&n, argomenti.data());
+    benchmark::Initialize(&argc, argv);
+    registraSchema();
     QTemporaryDir dir;
-    if (!dir.isValid() || !preparaArchivio(dir.filePath("czelnor.db"))) {
-        std::fprintf(stderr, "archivio di prova non creato\n");
-        return 1;
+    if (!dir.isValid() || !creaAziendaSQLite(dir.path(), 2, 2012)) {
+        std::fprintf(stderr, "azienda di prova non creata\n");
+        return 2;
     }
-    Cronista cronista;
-    benchmark::RunSpecifiedBenchmarks(&cronista);
-    std::vector<double> base = cronista.tempi["QSqlQuery"];
-    std::vector<double> nostro = cronista.tempi["eseguiquery"];
-    if (!base.empty() && !nostro.empty()) {
-        std::sort(base.begin(), base.end());
-        std::sort(nostro.begin(), nostro.end());
-        std::printf("rapporto eseguiquery / QSqlQuery: %.2f sul piu' veloce, %.2f sulla mediana "
-                    "(obiettivo al massimo 1.5)\n",
-                    nostro.front() / base.front(), nostro[nostro.size() / 2] / base[base.size() / 2]);
+    lnk = new database_link;
+    if (!lnk->connettidatabase(dir.filePath(FILE_AZIENDA), false, false) || !handle()) {
+        std::fprintf(stderr, "azienda di prova non aperta\n");
+        return 2;
     }
+    benchmark::RunSpecifiedBenchmarks();
     delete lnk;
     benchmark::Shutdown();
-    return 0;
+    return confronto::concludi("eseguiquery in un Risultato contro l'API C di SQLite sulle stesse colonne tipizzate:");
 }

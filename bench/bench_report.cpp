@@ -1,5 +1,12 @@
-// The report writer against plain painting: a 20,000-row cursor through a one-line detail with
-// six fields to PDF, and the same texts painted directly with QPainter on a QPdfWriter.
+// The report writer against plain painting. The writer lays out a cursor of journal lines with
+// layout/BENCHMOV.json (a page header, two levels of groups with running totals in their
+// footers, a six-field detail, a page footer with the page number, a summary with the grand
+// totals) and paints it to PDF; the plain side computes the same groups, totals and page breaks
+// in C++ and paints the same texts, fonts, text boxes and lines straight onto a QPdfWriter. Each
+// repetition checks that both sides put the same texts on the same pages. The size is the
+// benchmark's argument.
+#include "confronto.h"
+
 #include "frame/core/impostazioni.h"
 #include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
@@ -8,37 +15,25 @@
 #include "frame/report/reportenv.h"
 #include "frame/report/scrittorereport.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <cstdio>
 
 using namespace tavrin;
 
 namespace {
 
-constexpr int righe = 20000;
-double g_report = 0, g_diretto = 0;  // seconds per run
+QString fileLayout()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("layout/BENCHMOV.json"));
+}
 
-const char *layout = R"J({
-  "user": "Bench,BENCH",
-  "carattere": {"famiglia": "DejaVu Sans", "punti": 8},
-  "dettaglio": {"altezza": 5, "elementi": [
-    {"tipo": "campo", "nome": "data", "espressione": "row.datareg", "formato": "data", "x": 0, "y": 0, "larghezza": 20, "altezza": 5},
-    {"tipo": "campo", "nome": "numero", "espressione": "row.numreg", "formato": "numero", "x": 22, "y": 0, "larghezza": 14, "altezza": 5, "allineamento": "destra"},
-    {"tipo": "campo", "nome": "conto", "espressione": "row.conto", "x": 40, "y": 0, "larghezza": 16, "altezza": 5},
-    {"tipo": "campo", "nome": "descr", "espressione": "row.descr", "x": 58, "y": 0, "larghezza": 70, "altezza": 5},
-    {"tipo": "campo", "nome": "dare", "espressione": "row.dare", "formato": "euro", "x": 130, "y": 0, "larghezza": 28, "altezza": 5, "allineamento": "destra"},
-    {"tipo": "campo", "nome": "avere", "espressione": "row.avere", "formato": "euro", "x": 160, "y": 0, "larghezza": 30, "altezza": 5, "allineamento": "destra"}]}
-})J";
-
-Risultato cursore()
+// Journal lines ordered by account and date: 40 lines per account over about five months.
+Risultato cursore(int righe)
 {
     Risultato r(QStringLiteral("bench"), {{QStringLiteral("datareg"), TipoColonna::Data},
                                           {QStringLiteral("numreg"), TipoColonna::Intero},
@@ -48,79 +43,231 @@ Risultato cursore()
                                           {QStringLiteral("avere"), TipoColonna::Numero}});
     r.impostaModificabile(true);
     for (int i = 0; i < righe; ++i)
-        r.aggiungi({QDate(2012, 1, 1).addDays(i % 366), i + 1, QStringLiteral("%1").arg(i % 900 + 100000),
+        r.aggiungi({QDate(2012, 1, 2).addDays((i % 40) * 4), i + 1, QString::number(i / 40 + 100000),
                     QStringLiteral("Movimento di prova numero %1").arg(i + 1), (i % 7) * 1234.56, (i % 3) * 99.5});
     return r;
 }
 
-void BM_Report(benchmark::State &state)
-{
-    QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("BENCH.json")));
-    f.open(QIODevice::WriteOnly);
-    f.write(layout);
-    f.close();
-    reportenv env(dir.path());
-    const Risultato r = cursore();
-    const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        ModelloPagine m;
-        if (!preparaReport(f.fileName(), env, r, m) || !stampaSuPdf(m, pdf))
-            state.SkipWithError("report failed");
-        g_report = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+// The plain side: the layout's bands written out in C++.
+class Diretto {
+public:
+    Diretto(QPdfWriter &w, QList<QStringList> &testi) : w_(w), testi_(testi)
+    {
+        normale_.setPointSizeF(8);
+        grassetto_ = normale_;
+        grassetto_.setBold(true);
     }
-    state.counters["righe_al_secondo"] = benchmark::Counter(double(righe) * state.iterations(), benchmark::Counter::kIsRate);
-}
 
-// The same texts, fonts, boxes and page breaks, painted directly.
-void BM_Diretto(benchmark::State &state)
+    bool dipingi(const Risultato &r)
+    {
+        if (!p_.begin(&w_))
+            return false;
+        pxmm_ = w_.logicalDpiX() / 25.4;
+        apriPagina();
+        const int n = r.righe();
+        for (int i = 0; i < n; ++i) {
+            const QDate data = r.data(i, 0);
+            const QString conto = r.testo(i, 2);
+            int livello = 2;
+            if (i == 0 || conto != conto_)
+                livello = 0;
+            else if (data.year() != data_.year() || data.month() != data_.month())
+                livello = 1;
+            if (i > 0 && livello < 2) {
+                piedeMese();
+                if (livello == 0)
+                    piedeConto();
+            }
+            conto_ = conto;
+            data_ = data;
+            if (livello == 0) {
+                dareConto_ = avereConto_ = 0;
+                banda(6, [&] { testo(0, 1, 190, Qt::AlignLeft, true, QStringLiteral("Conto ") + conto); });
+            }
+            if (livello <= 1)
+                dareMese_ = avereMese_ = 0;
+            const double dare = r.numero(i, 4), avere = r.numero(i, 5);
+            dareConto_ += dare;
+            dareMese_ += dare;
+            dareTot_ += dare;
+            avereConto_ += avere;
+            avereMese_ += avere;
+            avereTot_ += avere;
+            banda(5, [&] {
+                testo(0, 0, 20, Qt::AlignLeft, false, formatoData(data));
+                testo(22, 0, 14, Qt::AlignRight, false, formatoNumero(double(r.intero(i, 1)), 0));
+                testo(40, 0, 16, Qt::AlignLeft, false, conto);
+                testo(58, 0, 70, Qt::AlignLeft, false, r.testo(i, 3));
+                testo(130, 0, 28, Qt::AlignRight, false, formatoEuro(dare));
+                testo(160, 0, 30, Qt::AlignRight, false, formatoEuro(avere));
+            });
+        }
+        if (n > 0) {
+            piedeMese();
+            piedeConto();
+        }
+        banda(8, [&] {
+            testo(0, 2, 128, Qt::AlignLeft, true, QStringLiteral("Totale generale"));
+            testo(130, 2, 28, Qt::AlignRight, true, formatoEuro(dareTot_));
+            testo(160, 2, 30, Qt::AlignRight, true, formatoEuro(avereTot_));
+        });
+        chiudiPagina();
+        return p_.end();
+    }
+
+private:
+    static constexpr double kArea = 277;  // printable height of A4 with 10 mm margins
+    static constexpr double kPiede = 8;
+
+    void testo(double x, double y, double larghezza, int allinea, bool grassetto, const QString &t)
+    {
+        p_.setFont(grassetto ? grassetto_ : normale_);
+        p_.setPen(Qt::black);
+        p_.drawText(QRectF(x * pxmm_, (y_ + y) * pxmm_, larghezza * pxmm_, 5 * pxmm_),
+                    allinea | Qt::AlignTop | Qt::TextSingleLine, t);
+        testi_.last().append(t);
+    }
+
+    void linea(double x, double y, double larghezza, double spessore)
+    {
+        p_.setPen(QPen(Qt::black, spessore * pxmm_));
+        p_.drawLine(QPointF(x * pxmm_, (y_ + y) * pxmm_), QPointF((x + larghezza) * pxmm_, (y_ + y) * pxmm_));
+    }
+
+    void apriPagina()
+    {
+        ++pagina_;
+        testi_.append(QStringList());
+        y_ = 0;
+        testo(0, 2, 20, Qt::AlignLeft, true, QStringLiteral("Data"));
+        testo(22, 2, 14, Qt::AlignRight, true, QStringLiteral("Num."));
+        testo(40, 2, 16, Qt::AlignLeft, true, QStringLiteral("Conto"));
+        testo(58, 2, 70, Qt::AlignLeft, true, QStringLiteral("Descrizione"));
+        testo(130, 2, 28, Qt::AlignRight, true, QStringLiteral("Dare"));
+        testo(160, 2, 30, Qt::AlignRight, true, QStringLiteral("Avere"));
+        linea(0, 8, 190, 0.4);
+        y_ = 10;
+    }
+
+    void chiudiPagina()
+    {
+        y_ = kArea - kPiede;
+        linea(0, 1, 190, 0.3);
+        testo(150, 2, 40, Qt::AlignRight, false, QStringLiteral("Pagina ") + QString::number(pagina_));
+    }
+
+    // A band at the current position, on a new page when it does not fit above the footer.
+    template <class Contenuto>
+    void banda(double altezza, Contenuto &&contenuto)
+    {
+        if (y_ + altezza > kArea - kPiede + 0.001) {
+            chiudiPagina();
+            w_.newPage();
+            apriPagina();
+        }
+        contenuto();
+        y_ += altezza;
+    }
+
+    void piedeMese()
+    {
+        banda(5, [&] {
+            testo(58, 0, 70, Qt::AlignLeft, false,
+                  QStringLiteral("Totale del mese ") + QStringLiteral("%1").arg(data_.month(), 2, 10, QChar(u'0')));
+            testo(130, 0, 28, Qt::AlignRight, false, formatoEuro(dareMese_));
+            testo(160, 0, 30, Qt::AlignRight, false, formatoEuro(avereMese_));
+        });
+    }
+
+    void piedeConto()
+    {
+        banda(7, [&] {
+            testo(0, 1, 128, Qt::AlignLeft, true, QStringLiteral("Totale conto ") + conto_);
+            testo(130, 1, 28, Qt::AlignRight, true, formatoEuro(dareConto_));
+            testo(160, 1, 30, Qt::AlignRight, true, formatoEuro(avereConto_));
+        });
+    }
+
+    QPdfWriter &w_;
+    QList<QStringList> &testi_;
+    QPainter p_;
+    QFont normale_{QStringLiteral("DejaVu Sans")};
+    QFont grassetto_;
+    double pxmm_ = 1;
+    double y_ = 0;
+    int pagina_ = 0;
+    QString conto_;
+    QDate data_;
+    double dareConto_ = 0, avereConto_ = 0, dareMese_ = 0, avereMese_ = 0, dareTot_ = 0, avereTot_ = 0;
+};
+
+bool dipingiDiretto(const Risultato &r, const QString &file, QList<QStringList> &testi)
 {
-    QTemporaryDir dir;
-    const Risultato r = cursore();
-    const QString pdf = dir.filePath(QStringLiteral("diretto.pdf"));
-    struct Colonna {
-        double x, w;
-        int allinea;
-    };
-    const Colonna colonne[] = {{0, 20, Qt::AlignLeft},  {22, 14, Qt::AlignRight}, {40, 16, Qt::AlignLeft},
-                               {58, 70, Qt::AlignLeft}, {130, 28, Qt::AlignRight}, {160, 30, Qt::AlignRight}};
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        QFile uscita(pdf);
-        uscita.open(QIODevice::WriteOnly);
+    QSaveFile uscita(file);
+    if (!uscita.open(QIODevice::WriteOnly))
+        return false;
+    bool ok = false;
+    {
         QPdfWriter w(&uscita);
         w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                                     QPageLayout::Millimeter));
-        QPainter p(&w);
-        const double pxmm = w.logicalDpiX() / 25.4;
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSizeF(8);
-        double y = 0;
-        for (int i = 0; i < r.righe(); ++i) {
-            if (y + 5 > 277.0 + 0.001) {
-                w.newPage();
-                y = 0;
-            }
-            const QString testi[] = {formatoDataReport(r.valore(i, 0)), formatoNumero(r.numero(i, 1), 0),
-                                     r.testo(i, 2), r.testo(i, 3), formatoEuro(r.numero(i, 4)),
-                                     formatoEuro(r.numero(i, 5))};
-            for (int c = 0; c < 6; ++c) {
-                p.setFont(font);
-                p.setPen(Qt::black);
-                p.drawText(QRectF(colonne[c].x * pxmm, y * pxmm, colonne[c].w * pxmm, 5 * pxmm),
-                           colonne[c].allinea | Qt::AlignTop | Qt::TextSingleLine, testi[c]);
-            }
-            y += 5;
-        }
-        p.end();
-        g_diretto = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ok = Diretto(w, testi).dipingi(r);
     }
-    state.counters["righe_al_secondo"] = benchmark::Counter(double(righe) * state.iterations(), benchmark::Counter::kIsRate);
+    return ok && uscita.commit();
 }
 
-BENCHMARK(BM_Report)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Diretto)->Unit(benchmark::kMillisecond)->Iterations(3);
+bool stessiTesti(const ModelloPagine &m, const QList<QStringList> &testi)
+{
+    if (m.pagine.size() != testi.size())
+        return false;
+    for (int i = 0; i < testi.size(); ++i)
+        if (m.pagine.at(i).numero != i + 1 || m.pagine.at(i).testi() != testi.at(i))
+            return false;
+    return true;
+}
+
+void BM_Report(benchmark::State &state)
+{
+    const int righe = int(state.range(0));
+    QTemporaryDir dir;
+    reportenv env(QFileInfo(fileLayout()).path());
+    const Risultato r = cursore(righe);
+    const QString pdfReport = dir.filePath(QStringLiteral("report.pdf"));
+    const QString pdfDiretto = dir.filePath(QStringLiteral("diretto.pdf"));
+    confronto::Confronto conf("report", "pittura_diretta");
+    std::vector<double> impaginazione;  // the writer's layout step alone, before painting
+    for (auto _ : state) {
+        ModelloPagine m;
+        QList<QStringList> testi;
+        conf.ripetizione(
+            [&] {
+                confronto::Cronometro t;
+                bool ok = preparaReport(fileLayout(), env, r, m);
+                impaginazione.push_back(t.tempo().cpu);
+                ok = ok && stampaSuPdf(m, pdfReport);
+                const confronto::Tempo tempo = t.tempo();
+                confronto::verifica(state, ok, "report non riuscito");
+                return tempo;
+            },
+            [&] {
+                confronto::Cronometro t;
+                const bool ok = dipingiDiretto(r, pdfDiretto, testi);
+                const confronto::Tempo tempo = t.tempo();
+                confronto::verifica(state, ok, "pittura diretta non riuscita");
+                return tempo;
+            });
+        confronto::verifica(state, stessiTesti(m, testi), "i due lati non stampano gli stessi testi sulle stesse pagine");
+        if (state.error_occurred())
+            break;
+    }
+    conf.pubblica(state, righe, "circa 1.1");
+    state.counters["impaginazione_ms"] = confronto::mediana(impaginazione) * 1e3;
+    state.counters["report_pdf_kB"] = double(QFileInfo(pdfReport).size()) / 1024;
+    state.counters["diretta_pdf_kB"] = double(QFileInfo(pdfDiretto).size()) / 1024;
+}
+
+BENCHMARK(BM_Report)->Arg(10000)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Report)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -135,11 +282,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(errore));
         return 2;
     }
+    if (!QFileInfo::exists(fileLayout())) {
+        std::fprintf(stderr, "layout del benchmark non trovato: %s\n", qPrintable(fileLayout()));
+        return 2;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_report > 0 && g_diretto > 0)
-        std::printf("report writer %.0f righe/s, painting directly %.0f righe/s, ratio %.2f (target: at most 3)\n",
-                    righe / g_report, righe / g_diretto, g_report / g_diretto);
-    return 0;
+    return confronto::concludi("report con gruppi, totali e intestazioni di pagina contro la pittura diretta degli stessi testi:");
 }

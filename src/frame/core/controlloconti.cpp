@@ -19,8 +19,10 @@ bool ControllaConto(const QString &id, bool avvisa)
         return false;
     auto r = odbzelnor->eseguiquery({QStringLiteral("pconti")}, {QStringLiteral("id"), QStringLiteral("codbilcee")},
                                     QStringLiteral("id = ?"), std::nullopt, {id});
+    if (!r)
+        return false;  // the query failed (the link has reported it): not usable, not "missing"
     const QString mostrato = id.trimmed();
-    if (r && r->righe() > 0) {
+    if (r->righe() > 0) {
         if (r->testo(0, 1).trimmed() == QLatin1String("DISAB")) {
             FaMyAlert(QStringLiteral("Il conto: ") + mostrato +
                       QStringLiteral(", risulta disabilitato dall'utente. Indisponibile."));

@@ -16,6 +16,7 @@ QString CreaIDConto(int gruppo, int conto, int sotto);
 // True when the chart holds the id (headings included) and the row is not disabled ("DISAB").
 // A disabled account always shows "Il conto: <id>, risulta disabilitato dall'utente.
 // Indisponibile."; a missing one shows "Il conto: <id>, è inesistente" only when `avvisa`.
+// False as well when the chart could not be read (the link has shown why).
 bool ControllaConto(const QString &id, bool avvisa = false);
 
 // The class tag of the chart lists: "(" + label + ") " of the first class whose code the given

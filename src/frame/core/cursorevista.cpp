@@ -2,6 +2,7 @@
 #include "frame/core/cursoriaperti.h"
 #include "frame/core/errori.h"
 #include "frame/core/database_link.h"
+#include "frame/core/risultato.h"
 
 #include <QDate>
 #include <QSqlField>
@@ -24,32 +25,31 @@ quint64 nuovoUid()
     return ++ultimo;
 }
 
+// How the buffer holds a value of a column without a definition, by the one mapping of value
+// types to column kinds: whole numbers and logicals as integers, numbers with decimals as
+// doubles, dates and texts as text ("yyyy-mm-dd" for a date); a type of no kind stays as given.
 enum class Genere { Intero, Numero, Testo, Altro };
 
 Genere genere(const QMetaType &t)
 {
-    switch (t.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return Genere::Intero;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Genere::Numero;
-    case QMetaType::QString:
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return Genere::Testo;
-    default:
+    const std::optional<TipoColonna> tipo = tipoDaMetaNoto(t.id());
+    if (!tipo)
         return Genere::Altro;
+    switch (*tipo) {
+    case TipoColonna::Intero:
+    case TipoColonna::Logico:
+        return Genere::Intero;
+    case TipoColonna::Numero:
+        return Genere::Numero;
+    case TipoColonna::Data:
+    case TipoColonna::Testo:
+        return Genere::Testo;
     }
+    return Genere::Altro;
 }
 
-// "yyyy-mm-dd", or "" for the empty date.
+} // namespace
+
 QString testoData(const QDate &d)
 {
     if (!d.isValid())
@@ -66,6 +66,8 @@ QString testoData(const QDate &d)
     c[9] = QChar(u'0' + g % 10);
     return t;
 }
+
+namespace {
 
 // Reads "yyyy-mm-dd" ("" is the empty date); false for any other text.
 bool leggiTestoData(const QString &s, QDate &d)
@@ -106,7 +108,7 @@ template <typename Passo> bool sottoSavepoint(database_link &link, Passo &&passo
     const QString nome = QStringLiteral("sc_lettura");
     QSqlQuery sp(link.connessioneSql());
     if (!sp.exec(QStringLiteral("SAVEPOINT ") + nome)) {
-        registraErroreSql(link, sp.lastError());
+        registraErroreSql(link, sp.lastError(), QStringLiteral("requery"));
         return false;
     }
     if (passo())
@@ -114,16 +116,19 @@ template <typename Passo> bool sottoSavepoint(database_link &link, Passo &&passo
     const ErroreMotore salvato = ultimoErrore();
     sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome);
     sp.exec(QStringLiteral("RELEASE SAVEPOINT ") + nome);
-    impostaErrore(salvato);
+    link.registraErroreEsterno(salvato);
     return false;
 }
 
 } // namespace
 
-int registraErroreSql(const database_link &link, const QSqlError &errore)
+int registraErroreSql(database_link &link, const QSqlError &errore, const QString &operazione, const QString &tabella)
 {
-    const ErroreMotore e = link.mappaErrore(errore);
-    impostaErrore(e);
+    ErroreMotore e = link.mappaErrore(errore);
+    e.operazione = operazione;
+    if (!tabella.isEmpty())
+        e.oggetto = tabella;
+    link.registraErroreEsterno(e);
     return e.numero;
 }
 
@@ -217,35 +222,43 @@ bool CursoreVista::impostaColonne(const QSqlRecord &record)
 
 bool CursoreVista::leggiStruttura(database_link &link)
 {
+    if (link.rifiutaSeFallita())
+        return false;
     return sottoSavepoint(link, [&] {
         QSqlQuery q(link.connessioneSql());
         if (!q.exec(testoSelect(true))) {
-            registraErroreSql(link, q.lastError());
+            registraErroreSql(link, q.lastError(), QStringLiteral("leggistruttura"), prefisso + vista_.tabella);
             return false;
         }
         impostaColonne(q.record());
         aperto_ = true;
         return true;
-    });
+    }) || (link.verificaDopoErrore(), false);
 }
 
 bool CursoreVista::requery(database_link &link)
 {
-    return sottoSavepoint(link, [&] { return leggi(link); });
+    if (link.rifiutaSeFallita())
+        return false;
+    if (sottoSavepoint(link, [&] { return leggi(link); }))
+        return true;
+    link.verificaDopoErrore();
+    return false;
 }
 
 bool CursoreVista::leggi(database_link &link)
 {
     QSqlQuery q(link.connessioneSql());
     q.setForwardOnly(true);
+    const QString tabella = prefisso + vista_.tabella;
     if (!q.prepare(testoQuery())) {
-        registraErroreSql(link, q.lastError());
+        registraErroreSql(link, q.lastError(), QStringLiteral("requery"), tabella);
         return false;
     }
     for (const QVariant &v : valoriParametri())
         q.addBindValue(database_link::valoreParametro(v));
     if (!q.exec()) {
-        registraErroreSql(link, q.lastError());
+        registraErroreSql(link, q.lastError(), QStringLiteral("requery"), tabella);
         return false;
     }
     impostaColonne(q.record());
@@ -363,15 +376,11 @@ QVariant CursoreVista::adatta(int colonna, const QVariant &valore) const
     }
     // A column whose type the engine does not declare (SQLite expressions): numbers stay
     // numbers, everything else is text.
-    switch (valore.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
+    switch (genere(valore.metaType())) {
+    case Genere::Intero:
         return QVariant(valore.toLongLong());
-    case QMetaType::Double:
-        return valore;
+    case Genere::Numero:
+        return QVariant(valore.toDouble());
     default:
         return QVariant(testoDi(valore));
     }
@@ -512,7 +521,7 @@ bool CursoreVista::esegui(database_link &link, const QString &sql, const QVarian
     if (!q) {
         q = std::make_shared<QSqlQuery>(db);
         if (!q->prepare(sql)) {
-            errore = registraErroreSql(link, q->lastError());
+            errore = registraErroreSql(link, q->lastError(), QStringLiteral("salvarecord"), prefisso + vista_.tabella);
             q.reset();
             preparate_.remove(sql);
             return false;
@@ -521,7 +530,7 @@ bool CursoreVista::esegui(database_link &link, const QString &sql, const QVarian
     for (int i = 0; i < valori.size(); ++i)
         q->bindValue(i, valori.at(i));
     if (!q->exec()) {
-        errore = registraErroreSql(link, q->lastError());
+        errore = registraErroreSql(link, q->lastError(), QStringLiteral("salvarecord"), prefisso + vista_.tabella);
         q->finish();
         return false;
     }
@@ -607,10 +616,15 @@ bool CursoreVista::scriviRiga(database_link &link, Riga &r, bool forza, bool &sc
 bool CursoreVista::scrivi(database_link &link, const QList<int> &righe, bool forza, int &errore)
 {
     errore = ERR_NESSUNO;
+    if (link.rifiutaSeFallita()) {
+        errore = link.lasterror();
+        return false;
+    }
     QSqlDatabase db = link.connessioneSql();
     QSqlQuery sp(db);
+    const QString tabella = prefisso + vista_.tabella;
     if (!sp.exec(QStringLiteral("SAVEPOINT ") + savepoint)) {
-        errore = registraErroreSql(link, sp.lastError());
+        errore = registraErroreSql(link, sp.lastError(), QStringLiteral("salvarecord"), tabella);
         return false;
     }
     std::vector<int> scritte;
@@ -631,11 +645,12 @@ bool CursoreVista::scrivi(database_link &link, const QList<int> &righe, bool for
         QSqlQuery annulla(db);
         annulla.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
         annulla.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
-        impostaErrore(salvato);
+        link.registraErroreEsterno(salvato);
+        link.verificaDopoErrore();
         return false;
     }
     if (!sp.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint)) {
-        errore = registraErroreSql(link, sp.lastError());
+        errore = registraErroreSql(link, sp.lastError(), QStringLiteral("salvarecord"), tabella);
         return false;
     }
     if (scritte.empty())

@@ -22,8 +22,14 @@ namespace tavrin {
 class database_link;
 
 // Records an engine error of a statement run on the link's connection as one of our numbers
-// (ultimoErrore) and answers the number.
-int registraErroreSql(const database_link &link, const QSqlError &errore);
+// (ultimoErrore, the link's lasterror), naming the operation and the table, and answers the
+// number. When the engine ended the link's open transaction meanwhile, the transaction fails
+// (database_link::fallita).
+int registraErroreSql(database_link &link, const QSqlError &errore, const QString &operazione = QString(),
+                      const QString &tabella = QString());
+
+// A date as the view cursors write it: "yyyy-mm-dd", or "" for the empty date.
+QString testoData(const QDate &d);
 
 // The state of a buffered row.
 enum class StatoRiga {

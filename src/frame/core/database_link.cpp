@@ -164,12 +164,14 @@ public:
         esito_ = sqlite3_step(stmt_);
         return esito_ == SQLITE_ROW;
     }
+    // Texts are decoded from the engine's own UTF-8: asking SQLite for UTF-16 makes it convert
+    // every value into a buffer of its own first.
     QString testo(int k) override
     {
         if (daQuery_)
             return q_.value(k).toString();
-        const void *p = sqlite3_column_text16(stmt_, k);
-        return p ? QString(static_cast<const QChar *>(p), sqlite3_column_bytes16(stmt_, k) / 2) : QString();
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, k));
+        return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, k)) : QString();
     }
     qint64 intero(int k) override { return daQuery_ ? q_.value(k).toLongLong() : sqlite3_column_int64(stmt_, k); }
     double numero(int k) override { return daQuery_ ? q_.value(k).toDouble() : sqlite3_column_double(stmt_, k); }
@@ -177,8 +179,8 @@ public:
     {
         if (daQuery_)
             return convertiValore(q_.value(k), TipoColonna::Data).toDate();
-        const void *p = sqlite3_column_text16(stmt_, k);
-        return p ? dataDaTesto(QStringView(static_cast<const QChar *>(p), sqlite3_column_bytes16(stmt_, k) / 2)) : QDate();
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, k));
+        return p ? dataDaTesto(QString::fromUtf8(p, sqlite3_column_bytes(stmt_, k))) : QDate();
     }
     bool logico(int k) override
     {
@@ -261,17 +263,22 @@ QSqlDatabase database_link::connessioneSql() const
 
 QVariant database_link::valoreParametro(const QVariant &v)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::QDate:
+    const std::optional<TipoColonna> tipo = tipoDaMetaNoto(v.metaType().id());
+    if (!tipo)
+        return v;
+    switch (*tipo) {
+    case TipoColonna::Data:
         return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy-MM-dd")) : QString(QLatin1String(""));
-    case QMetaType::Bool:
+    case TipoColonna::Logico:
         return v.toBool() ? 1 : 0;
-    case QMetaType::QString:
+    case TipoColonna::Testo:
         // The drivers bind a null text as NULL.
-        return v.toString().isNull() ? QVariant(QString(QLatin1String(""))) : v;
-    default:
+        return v.metaType().id() == QMetaType::QString && v.toString().isNull() ? QVariant(QString(QLatin1String(""))) : v;
+    case TipoColonna::Intero:
+    case TipoColonna::Numero:
         return v;
     }
+    return v;
 }
 
 QString database_link::escapeLike(const QString &testo)
@@ -288,7 +295,7 @@ QString database_link::escapeLike(const QString &testo)
 
 // ---- errors
 
-ErroreMotore database_link::mappaErrore(const QSqlError &errore, const QString &parametro) const
+ErroreMotore database_link::mappaErroreMotore(const QSqlError &errore, Motore motore, const QString &parametro)
 {
     ErroreMotore e;
     e.messaggio = errore.databaseText().isEmpty() ? errore.text() : errore.databaseText();
@@ -296,7 +303,7 @@ ErroreMotore database_link::mappaErrore(const QSqlError &errore, const QString &
     e.nativo = errore.nativeErrorCode();
     e.testoServer = e.messaggio;
     e.numero = ERR_SERVER;
-    if (motore() == Motore::SQLite) {
+    if (motore == Motore::SQLite) {
         bool ok = false;
         const int codice = e.nativo.toInt(&ok);
         switch (ok ? codice & 0xff : -1) {
@@ -307,7 +314,9 @@ ErroreMotore database_link::mappaErrore(const QSqlError &errore, const QString &
             e.numero = ERR_RECORDINUSO;
             break;
         case SQLITE_CONSTRAINT:
-            if (codice == SQLITE_CONSTRAINT_UNIQUE || codice == SQLITE_CONSTRAINT_PRIMARYKEY) {
+            // Without extended result codes (a bare connection) the engine's text tells.
+            if (codice == SQLITE_CONSTRAINT_UNIQUE || codice == SQLITE_CONSTRAINT_PRIMARYKEY ||
+                (codice == SQLITE_CONSTRAINT && e.messaggio.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))) {
                 e.numero = ERR_INDICEUNIVOCO;
                 if (parametro.isEmpty())
                     e.parametro = nomeDaMessaggio(e.messaggio);
@@ -318,6 +327,9 @@ ErroreMotore database_link::mappaErrore(const QSqlError &errore, const QString &
         case SQLITE_READONLY:
         case SQLITE_AUTH:
             e.numero = ERR_ACCESSONEGATO;
+            break;
+        case SQLITE_FULL:
+            e.numero = ERR_DISCOPIENO;
             break;
         default:
             break;
@@ -339,41 +351,82 @@ ErroreMotore database_link::mappaErrore(const QSqlError &errore, const QString &
             e.numero = ERR_ACCESSONEGATO;
         else if (stato == QLatin1String("3D000"))
             e.numero = ERR_FILEMANCANTE;
+        else if (stato == QLatin1String("53100"))
+            e.numero = ERR_DISCOPIENO;
     }
     e.haParametro = !e.parametro.isEmpty();
     return e;
 }
 
+ErroreMotore database_link::mappaErrore(const QSqlError &errore, const QString &parametro) const
+{
+    ErroreMotore e = mappaErroreMotore(errore, motore(), parametro);
+    e.oggetto = oggettoLink();
+    return e;
+}
+
+QString database_link::oggettoLink() const
+{
+    if (clientserver_)
+        return connessione_.isEmpty() ? QString() : QStringLiteral("servizio ") + connessione_;
+    return database_;
+}
+
+QString database_link::tabelleDi(const QString &istruzione)
+{
+    static const QRegularExpression nome(
+        QStringLiteral("\\b(?:FROM|JOIN|INTO|UPDATE|TABLE)\\s+(?:IF\\s+(?:NOT\\s+)?EXISTS\\s+)?([A-Za-z_][A-Za-z0-9_.]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList tabelle;
+    for (auto it = nome.globalMatch(istruzione); it.hasNext();) {
+        const QString t = it.next().captured(1);
+        if (!tabelle.contains(t, Qt::CaseInsensitive))
+            tabelle << t;
+    }
+    return tabelle.join(QStringLiteral(", "));
+}
+
 void database_link::registraErrore(const ErroreMotore &e)
 {
     lasterror_ = e.numero;
+    ultimo_ = e;
     impostaErrore(e);
 }
 
 // Runs one step of an operation and handles its error as the link does: busy asks whether to
 // retry; a missing file or a denied access is recorded; a memo error is ignored; any other
-// error rolls the whole transaction back, is shown, and the operation fails.
-bool database_link::eseguiPasso(const QString &operazione, const Passo &passo, const QString &parametro)
+// error makes the open transaction fail (rolled back at once, see fallita), is shown, and the
+// operation fails. The error names the operation and what it worked on (`oggetto`, else the
+// link's database).
+bool database_link::eseguiPasso(const QString &operazione, const Passo &passo, const QString &parametro,
+                                const std::function<QString()> &oggetto)
 {
     for (;;) {
         QSqlError errore;
         if (protetto(passo, errore))
             return true;
         ErroreMotore e = mappaErrore(errore, parametro);
+        e.operazione = operazione;
+        if (oggetto) {
+            const QString nome = oggetto();
+            if (!nome.isEmpty())
+                e.oggetto = nome;
+        }
         if (erroreOccupato(e.numero)) {
             if (FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) == QLatin1String("S"))
                 continue;
             registraErrore(e);
+            verificaTransazione(e);
             return false;
         }
         if (e.numero == ERR_FILEMANCANTE || e.numero == ERR_ACCESSONEGATO) {
             registraErrore(e);
+            verificaTransazione(e);
             return false;
         }
         if (e.numero == ERR_MEMO)
             return true;
-        abort();
-        e.messaggio += QStringLiteral(" (") + operazione + QLatin1Char(')');
+        fallisci(e);
         registraErrore(e);
         IOErr();
         return false;
@@ -447,18 +500,21 @@ bool database_link::apriSQLite(const QString &percorso, bool esclusivo)
 {
     const QFileInfo fi(percorso);
     if (!fi.exists() || !fi.isFile()) {
-        registraErrore({ERR_FILEMANCANTE, QStringLiteral("File non trovato"), percorso, true, {}, {}});
+        registraErrore({ERR_FILEMANCANTE, QStringLiteral("File non trovato"), percorso, true, {}, {},
+                        QStringLiteral("connettidatabase"), percorso});
         return false;
     }
     if (!fi.isReadable() || !fi.isWritable()) {
-        registraErrore({ERR_ACCESSONEGATO, QStringLiteral("Accesso al file negato"), percorso, true, {}, {}});
+        registraErrore({ERR_ACCESSONEGATO, QStringLiteral("Accesso al file negato"), percorso, true, {}, {},
+                        QStringLiteral("connettidatabase"), percorso});
         return false;
     }
     // A maintenance operation of another workstation holds the archive: it is busy until the
     // operation ends.
     while (manutenzioneAltrui(percorso)) {
         if (FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) != QLatin1String("S")) {
-            registraErrore({ERR_FILEINUSO, QStringLiteral("Archivio in manutenzione"), percorso, true, {}, {}});
+            registraErrore({ERR_FILEINUSO, QStringLiteral("Archivio in manutenzione"), percorso, true, {}, {},
+                            QStringLiteral("connettidatabase"), percorso});
             return false;
         }
     }
@@ -522,7 +578,8 @@ bool database_link::apriPostgreSQL()
     static const QRegularExpression servizio(QStringLiteral("^[A-Za-z0-9_.-]+$"));
     if (!servizio.match(connessione_).hasMatch()) {
         ErroreMotore e{ERR_SERVER, QStringLiteral("Nome di connessione non valido"), connessione_, true,
-                       QString(), QStringLiteral("Nome di connessione non valido: ") + connessione_};
+                       QString(), QStringLiteral("Nome di connessione non valido: ") + connessione_,
+                       QStringLiteral("connettidatabase"), QString()};
         registraErrore(e);
         return false;
     }
@@ -561,7 +618,16 @@ void database_link::chiudiConnessione()
 
 void database_link::disconnettidatabase()
 {
-    abort();
+    if (txnlevel_ > 0) {
+        // The transaction ends with the connection: its owners' guards find it gone.
+        QSqlError ignorato;
+        if (!fallita_ && aperto() && transazioneAperta())
+            sql(QStringLiteral("ROLLBACK"), ignorato);
+        chiudiTransazione(false);
+    }
+    txnlevel_ = 0;
+    fallita_ = false;
+    soloRollback_ = false;
     chiudiConnessione();
     database_.clear();
     hconnect_ = 0;
@@ -571,6 +637,9 @@ void database_link::disconnettidatabase()
 
 bool database_link::begintransaction()
 {
+    lasterror_ = 0;
+    if (rifiutaSeFallita())
+        return false;
     if (!aperto())
         return false;
     if (txnlevel_ == 0) {
@@ -578,6 +647,7 @@ bool database_link::begintransaction()
         if (!eseguiPasso(QStringLiteral("begintransaction"), [&](QSqlError &e) { return sql(testo, e); }))
             return false;
         soloRollback_ = false;
+        ++serieTransazione_;
     }
     ++txnlevel_;
     return true;
@@ -592,17 +662,72 @@ bool database_link::transazioneFallita() const
     return c && PQtransactionStatus(c) == PQTRANS_INERROR;
 }
 
+bool database_link::rifiutaSeFallita()
+{
+    if (!fallita_)
+        return false;
+    registraErrore(erroreFallimento_);
+    return true;
+}
+
+void database_link::fallisci(const ErroreMotore &causa)
+{
+    if (txnlevel_ == 0 || fallita_)
+        return;
+    QSqlError ignorato;
+    if (aperto() && transazioneAperta())
+        sql(QStringLiteral("ROLLBACK"), ignorato);
+    fallita_ = true;
+    soloRollback_ = false;
+    erroreFallimento_ = causa;
+    const QString annullata = QStringLiteral("Transazione annullata dopo un errore");
+    if (erroreFallimento_.numero == ERR_NESSUNO) {
+        erroreFallimento_.numero = ERR_SERVER;
+        erroreFallimento_.messaggio = annullata;
+        erroreFallimento_.testoServer = annullata;
+    } else {
+        erroreFallimento_.messaggio = annullata + QStringLiteral(": ") + causa.messaggio;
+        erroreFallimento_.testoServer = annullata + QStringLiteral(": ") + causa.testoServer;
+    }
+    if (erroreFallimento_.oggetto.isEmpty())
+        erroreFallimento_.oggetto = oggettoLink();
+    chiudiTransazione(false);
+}
+
+void database_link::verificaTransazione(const ErroreMotore &causa)
+{
+    if (txnlevel_ > 0 && !fallita_ && (transazioneFallita() || !transazioneAperta()))
+        fallisci(causa);
+}
+
+void database_link::registraErroreEsterno(const ErroreMotore &errore)
+{
+    ErroreMotore e = errore;
+    if (e.oggetto.isEmpty())
+        e.oggetto = oggettoLink();
+    registraErrore(e);
+}
+
+void database_link::verificaDopoErrore() { verificaTransazione(ultimo_); }
+
 bool database_link::commit()
 {
     lasterror_ = 0;
     if (txnlevel_ == 0)
         return true;
-    if (!soloRollback_ && transazioneFallita()) {
-        // A statement failed outside the link's steps: the server has ended the transaction
-        // and would answer its COMMIT with a rollback.
-        soloRollback_ = true;
-        registraErrore({ERR_SERVER, QStringLiteral("Transazione annullata dal server dopo un errore"), QString(),
-                        false, QString(), QStringLiteral("Transazione annullata dal server dopo un errore")});
+    if (!fallita_ && !soloRollback_ && (transazioneFallita() || !transazioneAperta())) {
+        // A statement failed outside the link's steps: the engine has ended the transaction
+        // (PostgreSQL would answer its COMMIT with a rollback; SQLite has rolled it back).
+        ErroreMotore e{ERR_SERVER, QStringLiteral("Transazione annullata dal motore dopo un errore"), QString(),
+                       false, QString(), QStringLiteral("Transazione annullata dal motore dopo un errore"),
+                       QStringLiteral("commit"), oggettoLink()};
+        fallisci(e);
+    }
+    if (fallita_) {
+        registraErrore(erroreFallimento_);
+        if (--txnlevel_ == 0)
+            fallita_ = false;
+        return false;
     }
     if (txnlevel_ > 1) {
         --txnlevel_;
@@ -620,6 +745,7 @@ bool database_link::commit()
     if (!ok) {
         // A refused commit leaves no transaction open: what it held is rolled back (SQLite keeps
         // the transaction open after a refused COMMIT; PostgreSQL has already ended it).
+        fallita_ = false;
         if (transazioneAperta())
             sql(QStringLiteral("ROLLBACK"), ignorato);
         chiudiTransazione(false);
@@ -631,7 +757,7 @@ bool database_link::commit()
 
 void database_link::allaChiusura(std::function<void(bool)> esito)
 {
-    if (txnlevel_ > 0)
+    if (txnlevel_ > 0 && !fallita_)
         alTermine_.push_back(std::move(esito));
 }
 
@@ -647,6 +773,12 @@ void database_link::rollback()
 {
     if (txnlevel_ == 0)
         return;
+    if (fallita_) {
+        // The engine's transaction is already rolled back: only the depth falls.
+        if (--txnlevel_ == 0)
+            fallita_ = false;
+        return;
+    }
     if (txnlevel_ > 1) {
         --txnlevel_;
         soloRollback_ = true;
@@ -656,7 +788,9 @@ void database_link::rollback()
     soloRollback_ = false;
     QSqlError e;
     if (!sql(QStringLiteral("ROLLBACK"), e)) {
-        registraErrore(mappaErrore(e));
+        ErroreMotore m = mappaErrore(e);
+        m.operazione = QStringLiteral("rollback");
+        registraErrore(m);
         if (clientserver_)
             IOErr();
     }
@@ -665,13 +799,9 @@ void database_link::rollback()
 
 void database_link::abort()
 {
-    if (txnlevel_ == 0)
+    if (txnlevel_ == 0 || fallita_)
         return;
-    txnlevel_ = 0;
-    soloRollback_ = false;
-    QSqlError ignorato;
-    sql(QStringLiteral("ROLLBACK"), ignorato);
-    chiudiTransazione(false);
+    fallisci(lasterror_ != 0 ? ultimo_ : ErroreMotore());
 }
 
 // ---- queries
@@ -725,7 +855,7 @@ std::unique_ptr<Risultato> database_link::esegui(const QString &istruzione, cons
                                                  const QVariantList &parametri)
 {
     lasterror_ = 0;
-    if (!aperto())
+    if (rifiutaSeFallita() || !aperto())
         return nullptr;
     std::unique_ptr<Risultato> risultato;
     QList<QPair<int, QPair<quint32, int>>> daCercare;
@@ -771,7 +901,7 @@ std::unique_ptr<Risultato> database_link::esegui(const QString &istruzione, cons
         if (fallito)
             risultato.reset();
         return !fallito;
-    });
+    }, QString(), [&] { return tabelleDi(istruzione); });
     if (!ok)
         return nullptr;
     if (!daCercare.isEmpty())
@@ -855,7 +985,7 @@ void database_link::completaTipiPostgreSQL(Risultato &r, const QList<QPair<int, 
 bool database_link::eseguicomando(const QString &istruzione, const QVariantList &parametri, int *righe)
 {
     lasterror_ = 0;
-    if (!aperto())
+    if (rifiutaSeFallita() || !aperto())
         return false;
     QSqlError errore;
     const bool ok = protetto(
@@ -870,8 +1000,15 @@ bool database_link::eseguicomando(const QString &istruzione, const QVariantList 
             return false;
         },
         errore);
-    if (!ok)
-        registraErrore(mappaErrore(errore));
+    if (!ok) {
+        ErroreMotore e = mappaErrore(errore);
+        e.operazione = QStringLiteral("eseguicomando");
+        const QString tabelle = tabelleDi(istruzione);
+        if (!tabelle.isEmpty())
+            e.oggetto = tabelle;
+        registraErrore(e);
+        verificaTransazione(e);
+    }
     return ok;
 }
 
@@ -879,14 +1016,14 @@ bool database_link::creaview(const QString &nome, const QStringList &tabelle, co
                              const QString &condizione, const std::optional<QStringList> &ordinamento)
 {
     lasterror_ = 0;
-    if (!aperto() || !nomeValido(nome) || condizione.contains(u'?'))
+    if (rifiutaSeFallita() || !aperto() || !nomeValido(nome) || condizione.contains(u'?'))
         return false;
     const QString vista = schema() + QLatin1Char('.') + nome;
     const QString testo = creaquery(tabelle, campi, condizione, ordinamento);
     return eseguiPasso(QStringLiteral("creaview"), [&](QSqlError &e) {
         return sql(QStringLiteral("DROP VIEW IF EXISTS ") + vista, e) &&
                sql(QStringLiteral("CREATE VIEW ") + vista + QStringLiteral(" AS ") + testo, e);
-    });
+    }, QString(), [&] { return vista; });
 }
 
 // ---- integrity check

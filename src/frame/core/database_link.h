@@ -55,6 +55,26 @@ public:
     Motore motore() const { return clientserver_ ? Motore::PostgreSQL : Motore::SQLite; }
     // True while the open transaction must end in a rollback (an inner rollback happened).
     bool soloRollback() const { return soloRollback_; }
+    // True while the open transaction has failed: an engine error inside it (or an abort)
+    // rolled the engine's transaction back at once. Until the owners have ended every level
+    // (each commit then answers false, each rollback only lowers the depth) every statement
+    // through the link (queries, commands, views, record-cursor reads and saves, a new begin) is
+    // refused with the recorded error, so that nothing can reach the database in autocommit.
+    bool fallita() const { return fallita_; }
+    // The serial number of the outermost transaction begun last, so that a guard tells its own
+    // transaction from a later one (after a disconnection ended it).
+    quint64 numeroTransazione() const { return serieTransazione_; }
+    // For the data layer's own statements on the connection: true, with the error recorded,
+    // while the transaction has failed (the statement must not run).
+    bool rifiutaSeFallita();
+    // For the data layer's own statements on the connection: records a failed one's error on
+    // the link (lasterror, ultimoErrore).
+    void registraErroreEsterno(const ErroreMotore &errore);
+    // After such a failure has been cleaned up (its savepoint rolled back): when the engine has
+    // ended the open transaction meanwhile (SQLite rolls it back on a full disk or an I/O
+    // error; PostgreSQL takes no more statements after an error outside a savepoint), the
+    // transaction fails with the error recorded last.
+    void verificaDopoErrore();
     // True while the engine has a transaction open on the connection.
     bool transazioneAperta() const;
 
@@ -69,7 +89,10 @@ public:
 
     // The counted transaction. An inner rollback makes the transaction rollback-only: the
     // outermost commit then rolls back and answers false. begintransaction answers false when
-    // the engine would not begin (the depth is unchanged).
+    // the engine would not begin, or the open transaction has failed (the depth is unchanged).
+    // `abort` rolls the engine's transaction back at once and makes it fail (see fallita); the
+    // depth is left to the owners, who end their levels as usual. Code that writes uses the
+    // scope guard Transazione rather than these calls.
     bool begintransaction();
     bool commit();
     void rollback();
@@ -116,8 +139,17 @@ public:
     QString schema() const;
     // The connection, for code of the data layer that prepares its own statements.
     QSqlDatabase connessioneSql() const;
-    // The engine's error mapped onto the program's numbers.
+    // The engine's error mapped onto the program's numbers, naming the link's database as what
+    // the operation worked on.
     ErroreMotore mappaErrore(const QSqlError &errore, const QString &parametro = QString()) const;
+    // The one mapping of an engine's error onto the program's numbers: busy and locked 108/109,
+    // update conflict 1585, unique violation 1884 (the index in `parametro`), a missing database
+    // 1, denied access 1705, a full disk 56, anything else 1526 with the engine's own number and
+    // text.
+    static ErroreMotore mappaErroreMotore(const QSqlError &errore, Motore motore,
+                                          const QString &parametro = QString());
+    // What a statement works on: the tables it names after FROM, JOIN, INTO or UPDATE.
+    static QString tabelleDi(const QString &istruzione);
 
     // The schema's description of table columns: the kind of `colonna` of `tabella` in
     // `schema`, or nullopt for a column it does not describe. One for the process; by default
@@ -138,7 +170,15 @@ private:
     using Passo = std::function<bool(QSqlError &)>;
     // PostgreSQL: the open transaction has failed and can only be rolled back.
     bool transazioneFallita() const;
-    bool eseguiPasso(const QString &operazione, const Passo &passo, const QString &parametro = QString());
+    // `oggetto`, asked only when the step fails, names what it worked on.
+    bool eseguiPasso(const QString &operazione, const Passo &passo, const QString &parametro = QString(),
+                     const std::function<QString()> &oggetto = {});
+    // The database file, or the service of a client-server link.
+    QString oggettoLink() const;
+    // Rolls the engine's transaction back at once and makes the open transaction fail.
+    void fallisci(const ErroreMotore &causa);
+    // After a failed statement inside the transaction: fails it when the engine ended it.
+    void verificaTransazione(const ErroreMotore &causa);
     bool protetto(const Passo &passo, QSqlError &errore);
     bool sql(const QString &testo, QSqlError &errore);
     void registraErrore(const ErroreMotore &e);
@@ -161,6 +201,10 @@ private:
     QString connessione_;
     QString nomedatabase_;
     bool soloRollback_ = false;
+    bool fallita_ = false;
+    ErroreMotore erroreFallimento_;  // what made the open transaction fail
+    ErroreMotore ultimo_;            // the error the link recorded last
+    quint64 serieTransazione_ = 0;
     std::vector<std::function<void(bool)>> alTermine_;  // run when the open transaction ends
     QString nomeConnessione_;  // the QSqlDatabase connection name; "" when closed
     QHash<quint64, TipoColonna> tipiCatalogo_;  // PostgreSQL: (table oid, column) → kind

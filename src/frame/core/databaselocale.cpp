@@ -1,4 +1,5 @@
 #include "frame/core/databaselocale.h"
+#include "frame/core/files.h"
 #include "frame/core/database_link.h"
 #include "frame/core/utilita.h"
 
@@ -77,6 +78,8 @@ bool creaDatabaseLocale(const QString &cartella)
     for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden))
         dir.remove(f);
     const QString temporaneo = dir.filePath(FILE_LOCALE + QStringLiteral(".nuovo"));
+    if (!creaFilePrivato(temporaneo))
+        return false;
     const bool creato = conConnessione(temporaneo, [](QSqlDatabase &db) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("CREATE TABLE misc (nome VARCHAR(10) NOT NULL DEFAULT '' PRIMARY KEY, "
@@ -104,6 +107,7 @@ RigaMisc leggiMisc(database_link &link, const QString &nome)
     std::unique_ptr<Risultato> r =
         link.eseguiquery2(QStringLiteral("SELECT valore1, valore2 FROM %1 WHERE trim(nome) = ?").arg(tabellaMisc(link)),
                           {nome.trimmed()});
+    riga.letta = r != nullptr;
     if (r && r->righe() > 0) {
         riga.esiste = true;
         riga.valore1 = r->valore(0, 0).toInt();
@@ -126,12 +130,14 @@ bool scriviMisc(database_link &link, const QString &nome, int valore1, const QSt
 
 bool scriviMisc1(database_link &link, const QString &nome, int valore1)
 {
-    return scriviMisc(link, nome, valore1, leggiMisc(link, nome).valore2);
+    const RigaMisc riga = leggiMisc(link, nome);
+    return riga.letta && scriviMisc(link, nome, valore1, riga.valore2);
 }
 
 bool scriviMisc2(database_link &link, const QString &nome, const QString &valore2)
 {
-    return scriviMisc(link, nome, leggiMisc(link, nome).valore1, valore2);
+    const RigaMisc riga = leggiMisc(link, nome);
+    return riga.letta && scriviMisc(link, nome, riga.valore1, valore2);
 }
 
 } // namespace tavrin

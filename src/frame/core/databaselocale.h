@@ -26,6 +26,7 @@ bool creaDatabaseLocale(const QString &cartella);
 
 // A row of `misc`.
 struct RigaMisc {
+    bool letta = false;   // the query ran (a failed one is told apart from a missing key)
     bool esiste = false;
     int valore1 = 0;
     QString valore2;
@@ -35,6 +36,8 @@ struct RigaMisc {
 RigaMisc leggiMisc(database_link &link, const QString &nome);
 // Writes both values of a key, adding the row when it is missing.
 bool scriviMisc(database_link &link, const QString &nome, int valore1, const QString &valore2 = QString());
+// Each writes one value and keeps the other as it is stored: false, writing nothing, when the
+// stored row could not be read.
 bool scriviMisc1(database_link &link, const QString &nome, int valore1);
 bool scriviMisc2(database_link &link, const QString &nome, const QString &valore2);
 

@@ -1,4 +1,5 @@
 #include "frame/core/datigen.h"
+#include "frame/core/transazione.h"
 #include "frame/core/arrayazienda.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
@@ -240,10 +241,11 @@ void caricaArrayCondpag()
         return;
     const QString condpag = tabella(*odbzelnor, QStringLiteral("condpag"));
     auto r = leggi(odbzelnor, QStringLiteral("SELECT * FROM %1 ORDER BY codice").arg(condpag));
-    if (r && r->righe() == 0 && odbzelnor->begintransaction()) {
+    if (r && r->righe() == 0) {
+        Transazione transazione(*odbzelnor);
         // Only an empty table receives the default terms: rows a user entered are never relabelled.
         const auto ancora = leggi(odbzelnor, QStringLiteral("SELECT count(*) FROM %1").arg(condpag));
-        bool ok = ancora && ancora->righe() > 0;
+        bool ok = transazione.aperta() && ancora && ancora->righe() > 0;
         if (ok && ancora->valore(0, 0).toInt() == 0) {
             const QStringList &descrizioni = condizioniPagamentoPredefinite();
             for (int i = 0; ok && i < descrizioni.size(); ++i)
@@ -251,9 +253,9 @@ void caricaArrayCondpag()
                                               {i + 1, descrizioni.at(i)});
         }
         if (ok)
-            ok = odbzelnor->commit();
+            transazione.commit();
         else
-            odbzelnor->rollback();
+            transazione.rollback();
         r = leggi(odbzelnor, QStringLiteral("SELECT * FROM %1 ORDER BY codice").arg(condpag));
     }
     if (!r || r->righe() == 0)

@@ -295,12 +295,21 @@ QString nomeQualificato(const QString &schema, const QString &nome)
     return schema.isEmpty() ? nome : schema + QLatin1Char('.') + nome;
 }
 
+QString ddlColonna(const DefCampo &c, Motore motore)
+{
+    return QStringLiteral("%1 %2 NOT NULL DEFAULT %3").arg(virgolette(c.nome), c.tipoSql(motore), c.predefinitoSql());
+}
+
+QString ddlAggiungiColonna(const DefTabella &t, const DefCampo &c, Motore motore, const QString &schema)
+{
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(nomeQualificato(schema, t.nome), ddlColonna(c, motore));
+}
+
 QString ddlTabella(const DefTabella &t, Motore motore, const QString &schema)
 {
     QStringList colonne;
     for (const DefCampo &c : t.campi)
-        colonne << QStringLiteral("%1 %2 NOT NULL DEFAULT %3")
-                       .arg(virgolette(c.nome), c.tipoSql(motore), c.predefinitoSql());
+        colonne << ddlColonna(c, motore);
     return QStringLiteral("CREATE TABLE %1 (%2)")
         .arg(nomeQualificato(schema, t.nome), colonne.join(QStringLiteral(", ")));
 }

@@ -103,6 +103,11 @@ QString nomeQualificato(const QString &schema, const QString &nome);
 // DDL of one definition. `schema` is the SQLite attachment name ("main", "czelnor") or the
 // PostgreSQL schema; empty leaves the names unqualified.
 QString ddlTabella(const DefTabella &t, Motore motore, const QString &schema);
+// One column as the table's DDL declares it: name, type, NOT NULL and the stored empty value as
+// its default.
+QString ddlColonna(const DefCampo &c, Motore motore);
+// The column added to an existing table; the rows already there take its default.
+QString ddlAggiungiColonna(const DefTabella &t, const DefCampo &c, Motore motore, const QString &schema);
 QString ddlIndice(const DefTabella &t, const DefIndice &indice, Motore motore, const QString &schema);
 QString ddlEliminaIndice(const QString &nomeIndiceSql, Motore motore, const QString &schema);
 // The table followed by all of its indexes.

@@ -1,4 +1,7 @@
 #include "frame/core/elencoaziende.h"
+#include "frame/core/files.h"
+#include "frame/core/database_link.h"
+#include "frame/core/transazione.h"
 #include "frame/core/errori.h"
 
 #include <QDir>
@@ -71,12 +74,8 @@ public:
 
     bool transazione(const std::function<bool()> &lavoro)
     {
-        if (!esegui(QStringLiteral("BEGIN IMMEDIATE")))
-            return false;
-        if (lavoro() && esegui(QStringLiteral("COMMIT")))
-            return true;
-        QSqlQuery(db()).exec(QStringLiteral("ROLLBACK"));
-        return false;
+        TransazioneSql t(db());
+        return t.aperta() && lavoro() && t.commit();
     }
 
 private:
@@ -85,12 +84,11 @@ private:
         static std::atomic<int> c{0};
         return c;
     }
-    static void registra(const QSqlError &e)
+    void registra(const QSqlError &e) const
     {
-        const QString testo = e.text();
-        const bool occupato = testo.contains(QLatin1String("locked"), Qt::CaseInsensitive)
-                              || testo.contains(QLatin1String("busy"), Qt::CaseInsensitive);
-        impostaErrore(occupato ? ERR_FILEINUSO : ERR_SERVER, testo, QStringLiteral("cpath"));
+        ErroreMotore errore = database_link::mappaErroreMotore(e, Motore::SQLite, QStringLiteral("cpath"));
+        errore.oggetto = db().databaseName();
+        impostaErrore(errore);
     }
 
     QString nome_;
@@ -126,6 +124,11 @@ bool ElencoAziende::crea()
 {
     if (!QDir().mkpath(QFileInfo(file_).absolutePath())) {
         impostaErrore(ERR_ACCESSONEGATO, QStringLiteral("Accesso al file negato"), file_);
+        return false;
+    }
+    // The list is readable by its owner only, like the companies' databases it leads to.
+    if (!QFileInfo::exists(file_) && !creaFilePrivato(file_)) {
+        impostaErrore(ERR_ACCESSONEGATO, QStringLiteral("Impossibile creare il file"), file_);
         return false;
     }
     Connessione c(file_, true);

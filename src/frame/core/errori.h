@@ -8,6 +8,7 @@ enum NumeroErrore : int {
     ERR_NESSUNO = 0,
     ERR_FILEMANCANTE = 1,         // file missing
     ERR_MEMO = 41,                // memo file missing or invalid
+    ERR_DISCOPIENO = 56,          // no space left on the disk (or the server's storage)
     ERR_FILEINUSO = 108,          // file in use by another user
     ERR_RECORDINUSO = 109,        // record in use by another user
     ERR_RECORDNONBLOCCATO = 130,  // record not locked
@@ -33,7 +34,13 @@ struct ErroreMotore {
     bool haParametro = false;
     QString nativo;         // the server's own error number or SQLSTATE (error 1526)
     QString testoServer;    // the server's own message (error 1526)
+    QString operazione{};   // what failed: "eseguiquery", "salvarecord", "commit", ...
+    QString oggetto{};      // what it worked on: the tables, or the database file or service
 };
+
+// The line of an error's message that names what failed: "Operazione <operazione> su
+// <oggetto>"; "" when the error names neither.
+QString contestoErrore(const ErroreMotore &errore);
 
 void impostaErrore(const ErroreMotore &errore);
 void impostaErrore(int numero, const QString &messaggio, const QString &parametro = QString());

@@ -100,3 +100,17 @@ QString SoloDisco(const QString &percorso)
 }
 
 } // namespace tavrin
+
+namespace tavrin {
+
+bool creaFilePrivato(const QString &percorso)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    file.close();
+    // A umask cannot widen the permissions, but a file system may ignore them: set them again.
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace tavrin

@@ -30,3 +30,12 @@ QString UpDir(const QString &percorso);
 QString SoloDisco(const QString &percorso);
 
 } // namespace tavrin
+
+namespace tavrin {
+
+// Creates an empty file that only its owner may read and write (permissions 0600), for the
+// files that hold password hashes (a company's database, the company list, the local database);
+// false when the file exists already or cannot be made.
+bool creaFilePrivato(const QString &percorso);
+
+} // namespace tavrin

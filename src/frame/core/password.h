@@ -3,6 +3,9 @@
 
 namespace tavrin {
 
+// The longest password that the password boxes take: long passphrases are welcome.
+inline constexpr int LUNGHEZZA_MAX_PASSWORD = 128;
+
 // Passwords are kept only as salted Argon2id hashes (the library's own encoded string, which
 // carries the algorithm, its parameters and the salt).
 // Returns "" when the password is empty or the hash could not be made.

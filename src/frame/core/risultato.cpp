@@ -682,7 +682,7 @@ int Risultato::conta(const Filtro &condizione) const
     return quante;
 }
 
-TipoColonna tipoDaMeta(int id)
+std::optional<TipoColonna> tipoDaMetaNoto(int id)
 {
     switch (id) {
     case QMetaType::Int:
@@ -699,8 +699,23 @@ TipoColonna tipoDaMeta(int id)
         return TipoColonna::Logico;
     case QMetaType::QDate:
         return TipoColonna::Data;
-    default:
+    case QMetaType::QString:
+    case QMetaType::QDateTime:
         return TipoColonna::Testo;
+    default:
+        return std::nullopt;
+    }
+}
+
+TipoColonna tipoDaMeta(int id) { return tipoDaMetaNoto(id).value_or(TipoColonna::Testo); }
+
+void Risultato::visita(const std::function<void(const RigaRisultato &)> &azione, const Filtro &condizione) const
+{
+    const int n = righe();
+    for (int r = 0; r < n; ++r) {
+        const RigaRisultato riga(*this, fisica(r));
+        if (!condizione || condizione(riga))
+            azione(riga);
     }
 }
 

@@ -27,8 +27,12 @@ enum class TipoColonna {
 // INT… → Intero; REAL, DOUBLE, FLOAT, NUMERIC, DECIMAL → Numero; anything else → Testo.
 TipoColonna tipoDaDichiarato(const QString &tipoSql);
 
-// The kind that a value's type stands for: whole numbers → Intero, floating numbers → Numero,
-// bool → Logico, QDate → Data, anything else → Testo.
+// The one mapping from a value's type to a column kind, used by the result cursor, the view
+// cursor and the binding of values: whole numbers → Intero, floating numbers → Numero, bool →
+// Logico, QDate → Data, texts (and a QDateTime, which no table holds) → Testo; nothing for a
+// type of no kind.
+std::optional<TipoColonna> tipoDaMetaNoto(int metaTypeId);
+// As tipoDaMetaNoto, with Testo for a type of no kind.
 TipoColonna tipoDaMeta(int metaTypeId);
 
 // The empty value of a kind, as a QVariant of that kind.
@@ -192,6 +196,8 @@ public:
 
     // Sum of a numeric column over the visible rows (those passing the condition when given).
     double somma(const QString &colonna, const Filtro &condizione = {}) const;
+    // Calls `azione` on each visible row, in order (those passing the condition when given).
+    void visita(const std::function<void(const RigaRisultato &)> &azione, const Filtro &condizione = {}) const;
     int conta(const Filtro &condizione = {}) const;
 
 private:

@@ -7,6 +7,8 @@
 #include "frame/core/numeri.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/stringhe.h"
+#include "frame/core/transazione.h"
+#include "frame/core/defschema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,27 +19,44 @@ namespace {
 
 const char *const colonneImporti[] = {"totcassa", "totcompe", "darecassa", "darecompe", "averecassa", "averecompe"};
 
-QVariantList valoriImporti(const ImportiConteser &i)
+// The decimals of each amount column as the schema defines it; false when a column is not
+// defined (nothing is posted then).
+bool decimaliImporti(const QString &schema, std::vector<int> &decimali)
 {
-    return {arrotondaDecimali(i.totcassa, 2),   arrotondaDecimali(i.totcompe, 2),
-            arrotondaDecimali(i.darecassa, 2),  arrotondaDecimali(i.darecompe, 2),
-            arrotondaDecimali(i.averecassa, 2), arrotondaDecimali(i.averecompe, 2)};
+    decimali.clear();
+    for (const char *c : colonneImporti) {
+        const DefCampo *campo = RegistroSchema::istanza().campo(QStringLiteral("conteser"), QString::fromLatin1(c), schema);
+        if (!campo || campo->tipo != TipoCampo::Doppio) {
+            impostaErrore(ERR_SERVER, QStringLiteral("Colonna non definita: conteser.") + QString::fromLatin1(c));
+            return false;
+        }
+        decimali.push_back(campo->decimali);
+    }
+    return true;
 }
 
-QString testoAggiornamento()
+QVariantList valoriImporti(const ImportiConteser &i, const std::vector<int> &d)
+{
+    return {arrotondaDecimali(i.totcassa, d[0]),   arrotondaDecimali(i.totcompe, d[1]),
+            arrotondaDecimali(i.darecassa, d[2]),  arrotondaDecimali(i.darecompe, d[3]),
+            arrotondaDecimali(i.averecassa, d[4]), arrotondaDecimali(i.averecompe, d[5])};
+}
+
+QString testoAggiornamento(const QString &schema, const std::vector<int> &decimali)
 {
     QStringList assegna;
+    int k = 0;
     for (const char *c : colonneImporti) {
         const QString n = QString::fromLatin1(c);
-        // Rounded to the cent in the table, so the stored totals stay canonical.
-        assegna << n + QStringLiteral(" = CAST(round(CAST(") + n +
-                       QStringLiteral(" + ? AS NUMERIC), 2) AS DOUBLE PRECISION)");
+        // Rounded to the column's decimals in the table, so the stored totals stay canonical.
+        assegna << n + QStringLiteral(" = CAST(round(CAST(") + n + QStringLiteral(" + ? AS NUMERIC), ") +
+                       QString::number(decimali[size_t(k++)]) + QStringLiteral(") AS DOUBLE PRECISION)");
     }
-    return QStringLiteral("UPDATE czelnor.conteser SET ") + assegna.join(QStringLiteral(", ")) +
+    return QStringLiteral("UPDATE ") + schema + QStringLiteral(".conteser SET ") + assegna.join(QStringLiteral(", ")) +
            QStringLiteral(" WHERE id_anno = ? AND vocepianoc = ?");
 }
 
-QString testoInserimento()
+QString testoInserimento(const QString &schema)
 {
     QStringList campi{QStringLiteral("id_rec"), QStringLiteral("id_anno"), QStringLiteral("vocepianoc")};
     QStringList segni{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
@@ -45,7 +64,7 @@ QString testoInserimento()
         campi << QString::fromLatin1(c);
         segni << QStringLiteral("?");
     }
-    return QStringLiteral("INSERT INTO czelnor.conteser (") + campi.join(QStringLiteral(", ")) +
+    return QStringLiteral("INSERT INTO ") + schema + QStringLiteral(".conteser (") + campi.join(QStringLiteral(", ")) +
            QStringLiteral(") VALUES (") + segni.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
@@ -73,20 +92,33 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
     if (!parentdblink)
         return false;
     database_link &link = *parentdblink;
-    if (!link.begintransaction()) {
+    const QString schema = link.schema();
+    std::vector<int> decimali;
+    if (!decimaliImporti(schema, decimali)) {
+        lasterror = ErrNum();
+        IOErr();
+        return false;
+    }
+    Transazione transazione(link);
+    if (!transazione.aperta()) {
         lasterror = link.lasterror();
         return false;
     }
     const QSqlDatabase db = link.connessioneSql();
-    const QVariantList importiArrotondati = valoriImporti(importi);
+    const QVariantList importiArrotondati = valoriImporti(importi, decimali);
     const QString contoScritto = conto.trimmed();
     bool esito = false;
     int creazioni = 0;
     for (;;) {
+        // Nothing runs on the connection once the transaction has failed (it would run alone).
+        if (link.rifiutaSeFallita()) {
+            lasterror = link.lasterror();
+            break;
+        }
         QSqlQuery q(db);
         bool ok = q.exec(QStringLiteral("SAVEPOINT sc_importi"));
         if (ok) {
-            ok = q.prepare(testoAggiornamento());
+            ok = q.prepare(testoAggiornamento(schema, decimali));
             if (ok) {
                 for (const QVariant &v : importiArrotondati)
                     q.addBindValue(v);
@@ -99,11 +131,11 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
         if (ok && q.numRowsAffected() == 0) {
             // No row yet for the year and account: create it with these amounts.
             const int id = ocursorid ? ocursorid->nuovoid(QStringLiteral("conteser")) : 0;
-            if (id <= 0) {
+            if (id <= 0 || link.fallita()) {
                 idMancante = true;
                 ok = false;
             } else {
-                ok = q.prepare(testoInserimento());
+                ok = q.prepare(testoInserimento(schema));
                 if (ok) {
                     q.addBindValue(id);
                     q.addBindValue(anno);
@@ -116,25 +148,34 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
         }
         int errore = 0;
         if (!ok && !idMancante)
-            errore = registraErroreSql(link, q.lastError());
+            errore = registraErroreSql(link, q.lastError(), QStringLiteral("aggiungiimporti"),
+                                       schema + QStringLiteral(".conteser"));
         QSqlQuery fine(db);
         if (ok) {
             fine.exec(QStringLiteral("RELEASE SAVEPOINT sc_importi"));
-            esito = link.commit();
+            esito = transazione.commit();
             break;
         }
-        const ErroreMotore salvato = ultimoErrore();
-        fine.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sc_importi"));
-        fine.exec(QStringLiteral("RELEASE SAVEPOINT sc_importi"));
-        impostaErrore(salvato);
         lasterror = errore;
+        if (!link.fallita()) {
+            const ErroreMotore salvato = ultimoErrore();
+            fine.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sc_importi"));
+            fine.exec(QStringLiteral("RELEASE SAVEPOINT sc_importi"));
+            impostaErrore(salvato);
+            link.verificaDopoErrore();
+            if (link.fallita()) {
+                IOErr();  // the engine ended the transaction: nothing more can be written
+                break;
+            }
+        } else {
+            break;  // the id allocator's failure has been reported
+        }
         if (errore == ERR_INDICEUNIVOCO && ++creazioni < 3)
             continue;  // another workstation created the row meanwhile: add to it
         if (erroreOccupato(errore) && FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) == QLatin1String("S"))
             continue;
         if (errore != 0 && !erroreOccupato(errore))
             IOErr();  // no question has been asked about it
-        link.rollback();
         break;
     }
     return esito;

@@ -4,6 +4,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
+#include "frame/core/transazione.h"
 
 namespace tavrin {
 
@@ -35,7 +36,8 @@ int sc_ids::nuovoid(const QString &chiave, int quanti)
     if (c && parentdblink && quanti > 0) {
         database_link &link = *parentdblink;
         const int rigaPrima = c->rigaCorrente();
-        if (link.begintransaction()) {
+        Transazione transazione(link);
+        if (transazione.aperta()) {
             bool fatto = false;
             for (;;) {
                 if (!c->requery(link))
@@ -71,12 +73,8 @@ int sc_ids::nuovoid(const QString &chiave, int quanti)
                     continue;
                 break;
             }
-            if (fatto) {
-                if (!link.commit())
-                    risultato = 0;
-            } else {
-                link.rollback();
-            }
+            if (!fatto || !transazione.commit())
+                risultato = 0;
         }
         c->vai(rigaPrima);
     }

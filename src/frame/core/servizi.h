@@ -5,6 +5,8 @@
 
 namespace tavrin {
 
+class database_link;
+
 // Services of higher subsystems that the frame calls. Each is filled by the subsystem that
 // builds it when its library registers at start; an empty one does nothing.
 struct ServiziContabili {
@@ -22,6 +24,10 @@ struct ServiziContabili {
         creaNuovaAzienda;
     // The demo company in a folder, its supervisor "admin" with the password's hash.
     std::function<bool(const QString &cartella, const QString &hash)> creaAziendaDemo;
+    // The company's database of the link brought to the program's layout, in one transaction,
+    // at the login before anything else reads it; false with the cause in `motivo` (the
+    // database is then as it was).
+    std::function<bool(database_link &link, QString &motivo)> aggiornaArchivio;
 };
 
 ServiziContabili &servizi();

@@ -5,6 +5,7 @@
 #include "frame/core/messaggi.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/stringhe.h"
+#include "frame/core/transazione.h"
 
 namespace tavrin {
 
@@ -180,7 +181,8 @@ bool supercursor::salva(bool forza, bool tutti)
         return false;
     }
     const QList<int> righe = righeDaScrivere(tutti);
-    if (!link.begintransaction()) {
+    Transazione transazione(link);
+    if (!transazione.aperta()) {
         lasterror = link.lasterror();
         ripristinaChiavi();
         return false;
@@ -190,7 +192,7 @@ bool supercursor::salva(bool forza, bool tutti)
     for (;;) {
         int errore = 0;
         if (cursore_->scrivi(link, righe, forza, errore)) {
-            esito = link.commit();
+            esito = transazione.commit();
             if (!esito) {
                 // Refused by the engine (the link has shown why), or a transaction that an
                 // earlier failure made roll back.
@@ -219,7 +221,7 @@ bool supercursor::salva(bool forza, bool tutti)
                 return false;
             }
         }
-        link.rollback();
+        transazione.rollback();
         break;
     }
     if (!esito) {

@@ -1,12 +1,17 @@
 #include "frame/core/transazione.h"
 
 #include "frame/core/database_link.h"
+#include "frame/core/errori.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace tavrin {
 
 Transazione::Transazione(database_link &link) : link_(link)
 {
     aperta_ = link_.begintransaction();
+    numero_ = link_.numeroTransazione();
 }
 
 Transazione::~Transazione()
@@ -14,11 +19,20 @@ Transazione::~Transazione()
     rollback();
 }
 
+bool Transazione::propria() const
+{
+    return link_.txnlevel() > 0 && link_.numeroTransazione() == numero_;
+}
+
 bool Transazione::commit()
 {
     if (!aperta_)
         return false;
     aperta_ = false;
+    if (!propria()) {
+        impostaErrore(ERR_SERVER, QStringLiteral("Transazione chiusa prima della conferma"));
+        return false;
+    }
     return link_.commit();
 }
 
@@ -27,7 +41,58 @@ void Transazione::rollback()
     if (!aperta_)
         return;
     aperta_ = false;
-    link_.rollback();
+    if (propria())
+        link_.rollback();
+}
+
+Motore motoreDi(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QPSQL") ? Motore::PostgreSQL : Motore::SQLite;
+}
+
+TransazioneSql::TransazioneSql(QSqlDatabase db) : db_(std::move(db))
+{
+    aperta_ = esegui(motoreDi(db_) == Motore::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                : QStringLiteral("BEGIN"),
+                     QStringLiteral("begintransaction"));
+}
+
+TransazioneSql::~TransazioneSql() { rollback(); }
+
+bool TransazioneSql::esegui(const QString &istruzione, const QString &operazione)
+{
+    QSqlQuery q(db_);
+    if (q.exec(istruzione))
+        return true;
+    ErroreMotore e = database_link::mappaErroreMotore(q.lastError(), motoreDi(db_));
+    e.operazione = operazione;
+    e.oggetto = db_.databaseName();
+    impostaErrore(e);
+    return false;
+}
+
+bool TransazioneSql::commit()
+{
+    if (!aperta_)
+        return false;
+    aperta_ = false;
+    if (esegui(QStringLiteral("COMMIT"), QStringLiteral("commit")))
+        return true;
+    // A refused commit leaves nothing open (SQLite keeps the transaction after a refused COMMIT).
+    const ErroreMotore errore = ultimoErrore();
+    QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+    impostaErrore(errore);
+    return false;
+}
+
+void TransazioneSql::rollback()
+{
+    if (!aperta_)
+        return;
+    aperta_ = false;
+    const ErroreMotore errore = ultimoErrore();
+    QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+    impostaErrore(errore);
 }
 
 } // namespace tavrin

@@ -1,8 +1,15 @@
 #pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+#include "frame/core/motore.h"
 
 namespace tavrin {
 
 class database_link;
+
+// The engine behind a connection (QSQLITE or QPSQL).
+Motore motoreDi(const QSqlDatabase &db);
 
 // One user action's write transaction on a link. The constructor begins it (a counted
 // transaction: inside another one it nests); `commit` is explicit; leaving the scope any other
@@ -13,6 +20,10 @@ class database_link;
 //     if (!t.aperta() || !scriviTestata(partita) || !scriviRighe(partita))
 //         return false;           // rolled back here
 //     return t.commit();
+//
+// When an engine error inside the transaction has made it fail (database_link::fallita), the
+// guard's commit answers false like every other owner's; a transaction that ended with the
+// link's connection is never mistaken for a later one.
 class Transazione {
 public:
     explicit Transazione(database_link &link);
@@ -30,7 +41,33 @@ public:
     database_link &link() const { return link_; }
 
 private:
+    // The link still holds the transaction this guard began.
+    bool propria() const;
+
     database_link &link_;
+    bool aperta_ = false;
+    quint64 numero_ = 0;
+};
+
+// The same guard on a bare connection that is not a link (a file being built, the company
+// list): "BEGIN IMMEDIATE" on SQLite, "BEGIN" on PostgreSQL; `commit` explicit; the destructor
+// rolls back. Not nested. A failed begin or commit records the engine's error (ultimoErrore);
+// the rollback of the destructor keeps the error recorded before it.
+class TransazioneSql {
+public:
+    explicit TransazioneSql(QSqlDatabase db);
+    ~TransazioneSql();
+    TransazioneSql(const TransazioneSql &) = delete;
+    TransazioneSql &operator=(const TransazioneSql &) = delete;
+
+    bool aperta() const { return aperta_; }
+    bool commit();
+    void rollback();
+
+private:
+    bool esegui(const QString &istruzione, const QString &operazione);
+
+    QSqlDatabase db_;
     bool aperta_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "frame/core/globali.h"
 #include "frame/core/password.h"
 #include "frame/core/servizi.h"
+#include "frame/core/sessione.h"
 #include "frame/ui/base.h"
 #include "frame/ui/gesterr.h"
 #include "frame/ui/utente.h"
@@ -92,6 +93,7 @@ protected:
     void TearDown() override
     {
         app.end(true);
+        impostaUtenteCollegato(0);
         delete outente;
         outente = nullptr;
         rilasciaLink(odbpondra);

@@ -1,6 +1,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/defschema.h"
 #include "frame/core/stringhe.h"
+#include "frame/core/transazione.h"
 #include "schema/core/schema.h"
 #include "testsupport/databaseprova.h"
 #include "testsupport/risponditorescriptato.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 using namespace tavrin;
 using tavrin::test::DatabasePostgresProva;
@@ -282,6 +284,8 @@ TEST_P(LinkMotore, RollbackInternoAnnullaTutto)
     EXPECT_EQ(contaNomi(link_), 1);
 }
 
+// An abort rolls the engine's transaction back at once; the link then refuses every statement
+// until the owners have ended their levels, so nothing can run in autocommit meanwhile.
 TEST_P(LinkMotore, AbortChiudeOgniLivello)
 {
     creaTabellaNomi();
@@ -289,14 +293,25 @@ TEST_P(LinkMotore, AbortChiudeOgniLivello)
     ASSERT_TRUE(link_.begintransaction());
     ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'x')"));
     link_.abort();
-    EXPECT_EQ(link_.txnlevel(), 0);
     EXPECT_FALSE(link_.transazioneAperta());
-    EXPECT_EQ(contaNomi(link_), 0);
+    EXPECT_TRUE(link_.fallita());
+    EXPECT_EQ(link_.txnlevel(), 2);
     // No transaction is left open: another link can write.
     ASSERT_TRUE(apri(altro_));
     ASSERT_TRUE(altro_.begintransaction());
     ASSERT_TRUE(altro_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (2, 'y')"));
     EXPECT_TRUE(altro_.commit());
+    // Refused, not run alone.
+    EXPECT_FALSE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (3, 'z')"));
+    EXPECT_FALSE(link_.eseguiquery({"nomi"}, {"id"}, QString(), std::nullopt));
+    EXPECT_FALSE(link_.begintransaction());
+    EXPECT_EQ(link_.txnlevel(), 2);
+    EXPECT_FALSE(link_.commit());  // the inner owner
+    EXPECT_EQ(link_.txnlevel(), 1);
+    link_.rollback();  // the outer owner
+    EXPECT_EQ(link_.txnlevel(), 0);
+    EXPECT_FALSE(link_.fallita());
+    EXPECT_EQ(contaNomi(link_), 1);  // only the other link's row
 }
 
 TEST_P(LinkMotore, CommitERollbackAProfonditaZero)
@@ -444,8 +459,140 @@ TEST_P(LinkMotore, ErroreQualunqueAnnullaLaTransazione)
     avvisi_.poi("S", msg("msg_odbcerrno"));
     EXPECT_FALSE(link_.eseguiquery({"nomi"}, {"manca"}, QString(), std::nullopt));
     EXPECT_EQ(link_.lasterror(), ERR_SERVER);
+    EXPECT_TRUE(link_.fallita());
+    EXPECT_FALSE(link_.transazioneAperta());
+    EXPECT_EQ(link_.txnlevel(), 1);
+    EXPECT_FALSE(link_.commit());
     EXPECT_EQ(link_.txnlevel(), 0);
     EXPECT_EQ(contaNomi(link_), 0);
+}
+
+// Begin, a header, a query that fails, a line, commit: the commit answers false and nothing is
+// stored, neither the header (rolled back with the transaction) nor the line (refused, so it
+// never runs in autocommit).
+TEST_P(LinkMotore, UnErroreNonLasciaSalvareMezzaTransazione)
+{
+    ASSERT_TRUE(link_.eseguicomando("CREATE TABLE czelnor.testate (id integer PRIMARY KEY)"));
+    ASSERT_TRUE(link_.eseguicomando("CREATE TABLE czelnor.righe (id integer PRIMARY KEY, testata integer NOT NULL)"));
+    bool esito = true;
+    {
+        Transazione t(link_);
+        ASSERT_TRUE(t.aperta());
+        ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.testate (id) VALUES (1)"));
+        avvisi_.poi("S", msg("msg_odbcerrno"));
+        EXPECT_FALSE(link_.eseguiquery({"testate"}, {"manca"}, QString(), std::nullopt));
+        EXPECT_FALSE(link_.eseguicomando("INSERT INTO czelnor.righe (id, testata) VALUES (1, 1)"));
+        EXPECT_TRUE(ultimoErrore().messaggio.contains("Transazione annullata")) << ultimoErrore().messaggio.toStdString();
+        esito = t.commit();
+    }
+    EXPECT_FALSE(esito);
+    EXPECT_EQ(link_.txnlevel(), 0);
+    EXPECT_FALSE(link_.fallita());
+    ASSERT_TRUE(apri(altro_));
+    auto conta = [&](const char *tabella) {
+        auto r = altro_.eseguiquery({tabella}, {"count(*)"}, QString(), std::nullopt);
+        return r ? int(r->intero(0, 0)) : -1;
+    };
+    EXPECT_EQ(conta("testate"), 0);
+    EXPECT_EQ(conta("righe"), 0);
+    // The link is usable again.
+    Transazione dopo(link_);
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.testate (id) VALUES (2)"));
+    EXPECT_TRUE(dopo.commit());
+    EXPECT_EQ(conta("testate"), 1);
+}
+
+// The guard rolls back whenever it leaves its scope without a commit.
+TEST_P(LinkMotore, LaGuardiaAnnullaAllUscita)
+{
+    creaTabellaNomi();
+    struct Caso {
+        const char *nome;
+        std::function<bool(database_link &)> azione;  // true: it committed
+    };
+    const Caso casi[] = {
+        {"uscita anticipata",
+         [](database_link &l) {
+             Transazione t(l);
+             if (!t.aperta() || !l.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'a')"))
+                 return false;
+             const bool controlloFallito = true;
+             if (controlloFallito)
+                 return false;
+             return t.commit();
+         }},
+        {"eccezione",
+         [](database_link &l) {
+             try {
+                 Transazione t(l);
+                 l.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (2, 'b')");
+                 throw std::runtime_error("interrotta");
+             } catch (const std::runtime_error &) {
+             }
+             return false;
+         }},
+        {"guardie annidate, l'interna annullata",
+         [](database_link &l) {
+             Transazione esterna(l);
+             l.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (3, 'c')");
+             {
+                 Transazione interna(l);
+                 l.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (4, 'd')");
+             }
+             return esterna.commit();
+         }},
+        {"guardie annidate, transazione fallita dentro l'interna",
+         [](database_link &l) {
+             Transazione esterna(l);
+             l.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (5, 'e')");
+             {
+                 Transazione interna(l);
+                 l.abort();
+                 if (interna.commit())
+                     return true;
+             }
+             return esterna.commit();
+         }},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_FALSE(c.azione(link_));
+        EXPECT_EQ(link_.txnlevel(), 0);
+        EXPECT_FALSE(link_.transazioneAperta());
+        EXPECT_EQ(contaNomi(link_), 0);
+    }
+}
+
+// A guard whose transaction ended with the connection does not commit a later one.
+TEST_P(LinkMotore, LaGuardiaNonConfermaUnaTransazioneDiAltri)
+{
+    creaTabellaNomi();
+    Transazione vecchia(link_);
+    ASSERT_TRUE(vecchia.aperta());
+    link_.disconnettidatabase();
+    ASSERT_TRUE(apri(link_));
+    Transazione nuova(link_);
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'a')"));
+    EXPECT_FALSE(vecchia.commit());
+    EXPECT_EQ(link_.txnlevel(), 1);
+    EXPECT_TRUE(nuova.commit());
+    EXPECT_EQ(contaNomi(link_), 1);
+}
+
+// The message of an error names the operation and the table, with the engine's text.
+TEST_P(LinkMotore, IlMessaggioDErroreNominaOperazioneETabella)
+{
+    creaTabellaNomi();
+    avvisi_.poi("S", msg("msg_odbcerrno"));
+    EXPECT_FALSE(link_.eseguiquery({"nomi"}, {"manca"}, QString(), std::nullopt));
+    ASSERT_EQ(avvisi_.visti().size(), 1);
+    const QString testo = avvisi_.visti().first().testo;
+    EXPECT_TRUE(testo.contains("Operazione eseguiquery su czelnor.nomi")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("manca")) << testo.toStdString();
+    EXPECT_FALSE(link_.eseguicomando("UPDATE czelnor.nomi SET manca = 1"));
+    EXPECT_EQ(ultimoErrore().operazione, "eseguicomando");
+    EXPECT_EQ(ultimoErrore().oggetto, "czelnor.nomi");
+    EXPECT_TRUE(contestoErrore(ultimoErrore()).contains("czelnor.nomi"));
 }
 
 TEST_P(LinkMotore, ViolazioneUnivocaDa1884)
@@ -482,7 +629,7 @@ TEST_P(LinkMotore, OccupatoChiedeDiRiprovare)
     EXPECT_FALSE(passoBloccato());
     EXPECT_TRUE(erroreOccupato(link_.lasterror())) << link_.lasterror();
     EXPECT_EQ(avvisi_.visti().size(), 1);
-    link_.abort();
+    link_.rollback();
     EXPECT_EQ(link_.txnlevel(), 0);
 
     // "S" repeats the step: here the other link lets go before the answer.
@@ -748,3 +895,146 @@ TEST_P(LinkMotore, TransazioneFallitaSulServerNonSiDaPerSalvata)
         EXPECT_EQ(contaNomi(link_), pg() ? 0 : 1);
     }
 }
+
+namespace {
+
+// Each engine's errors in our numbers; a full disk has its own number, not the server's.
+TEST(DatabaseLink, MappaturaDegliErroriDeiMotori)
+{
+    struct Caso {
+        Motore motore;
+        const char *nativo;
+        const char *testo;
+        int numero;
+    };
+    const Caso casi[] = {
+        {Motore::SQLite, "13", "database or disk is full", ERR_DISCOPIENO},
+        {Motore::SQLite, "5", "database is locked", ERR_FILEINUSO},
+        {Motore::SQLite, "2067", "UNIQUE constraint failed: nomi.nome", ERR_INDICEUNIVOCO},
+        {Motore::SQLite, "19", "UNIQUE constraint failed: nomi.nome", ERR_INDICEUNIVOCO},
+        {Motore::SQLite, "8", "attempt to write a readonly database", ERR_ACCESSONEGATO},
+        {Motore::SQLite, "1", "no such column: manca", ERR_SERVER},
+        {Motore::PostgreSQL, "53100", "could not extend file: No space left on device", ERR_DISCOPIENO},
+        {Motore::PostgreSQL, "55P03", "could not obtain lock", ERR_RECORDINUSO},
+        {Motore::PostgreSQL, "23505", "duplicate key value violates unique constraint \"nomi_nome\"", ERR_INDICEUNIVOCO},
+        {Motore::PostgreSQL, "42703", "column \"manca\" does not exist", ERR_SERVER},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nativo);
+        const QSqlError errore(QString(), QString::fromUtf8(c.testo), QSqlError::StatementError,
+                               QString::fromLatin1(c.nativo));
+        const ErroreMotore e = database_link::mappaErroreMotore(errore, c.motore);
+        EXPECT_EQ(e.numero, c.numero);
+        EXPECT_EQ(e.messaggio, QString::fromUtf8(c.testo));
+    }
+}
+
+// A real full disk on SQLite (the file may not grow beyond its pages): the command fails with
+// error 56, and the message shown says so and names the table.
+TEST(DatabaseLink, DiscoPienoSuSQLite)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString percorso = dir.filePath(QStringLiteral("czelnor.db"));
+    ASSERT_TRUE(creaFileVuoto(percorso));
+    database_link link;
+    ASSERT_TRUE(link.connettidatabase(percorso, false, false));
+    ASSERT_TRUE(link.eseguicomando("CREATE TABLE czelnor.nomi (id integer PRIMARY KEY, nome text NOT NULL DEFAULT '')"));
+    ASSERT_TRUE(link.eseguicomando("PRAGMA czelnor.max_page_count = 3"));
+    EXPECT_FALSE(link.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, ?)",
+                                    {QString(100000, u'x')}));
+    EXPECT_EQ(link.lasterror(), ERR_DISCOPIENO);
+    RisponditoreScriptato avvisi;
+    avvisi.poi("S", msg("msg_discopieno"));
+    EXPECT_EQ(IOErr(), ERR_DISCOPIENO);
+    ASSERT_EQ(avvisi.visti().size(), 1);
+    const QString testo = avvisi.visti().first().testo;
+    EXPECT_TRUE(testo.startsWith(msg("msg_ioerrno") + "56\n")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("czelnor.nomi")) << testo.toStdString();
+    EXPECT_FALSE(testo.contains(msg("msg_odbcerrno")));
+}
+
+} // namespace
+
+namespace {
+
+// The guard on a bare connection: committed only when asked, rolled back on leaving its scope
+// otherwise; a begin refused by the engine leaves it closed with the error recorded.
+TEST(TransazioneSql, ConfermaSoloSuRichiesta)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("elenco.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("guardia_sql"));
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (id integer PRIMARY KEY)")));
+        auto conta = [&] {
+            QSqlQuery q(db);
+            return q.exec(QStringLiteral("SELECT count(*) FROM t")) && q.next() ? q.value(0).toInt() : -1;
+        };
+        auto scrivi = [&](int id, bool conferma) {
+            TransazioneSql t(db);
+            if (!t.aperta() || !QSqlQuery(db).exec(QStringLiteral("INSERT INTO t (id) VALUES (%1)").arg(id)))
+                return false;
+            if (!conferma)
+                return false;  // an early return: rolled back
+            return t.commit();
+        };
+        EXPECT_FALSE(scrivi(1, false));
+        EXPECT_EQ(conta(), 0);
+        EXPECT_TRUE(scrivi(2, true));
+        EXPECT_EQ(conta(), 1);
+        {
+            QSqlDatabase altra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("guardia_altra"));
+            altra.setDatabaseName(file);
+            ASSERT_TRUE(altra.open());
+            ASSERT_TRUE(QSqlQuery(altra).exec(QStringLiteral("BEGIN IMMEDIATE")));
+            {
+                TransazioneSql t(db);
+                EXPECT_FALSE(t.aperta());
+                EXPECT_TRUE(erroreOccupato(ultimoErrore().numero)) << ultimoErrore().numero;
+                EXPECT_EQ(ultimoErrore().operazione, QStringLiteral("begintransaction"));
+                EXPECT_FALSE(t.commit());
+            }
+            QSqlQuery(altra).exec(QStringLiteral("ROLLBACK"));
+            altra.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("guardia_altra"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("guardia_sql"));
+}
+
+// One mapping from a value's type to a column kind, for the result cursor, the view cursor and
+// the binding of values.
+TEST(TipiColonna, DaTipoDelValore)
+{
+    struct Caso {
+        QVariant valore;
+        std::optional<TipoColonna> tipo;
+        QVariant legato;  // as a parameter binds it
+    };
+    const Caso casi[] = {
+        {QVariant(int(3)), TipoColonna::Intero, QVariant(int(3))},
+        {QVariant(qlonglong(4)), TipoColonna::Intero, QVariant(qlonglong(4))},
+        {QVariant(2.5), TipoColonna::Numero, QVariant(2.5)},
+        {QVariant(true), TipoColonna::Logico, QVariant(1)},
+        {QVariant(QDate(2012, 3, 5)), TipoColonna::Data, QVariant(QStringLiteral("2012-03-05"))},
+        {QVariant(QDate()), TipoColonna::Data, QVariant(QStringLiteral(""))},
+        {QVariant(QString()), TipoColonna::Testo, QVariant(QStringLiteral(""))},
+        {QVariant(QByteArray("x")), std::nullopt, QVariant(QByteArray("x"))},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.valore.typeName());
+        EXPECT_EQ(tipoDaMetaNoto(c.valore.typeId()), c.tipo);
+        EXPECT_EQ(tipoDaMeta(c.valore.typeId()), c.tipo.value_or(TipoColonna::Testo));
+        const QVariant legato = database_link::valoreParametro(c.valore);
+        EXPECT_EQ(legato, c.legato);
+        EXPECT_FALSE(legato.isNull());
+    }
+}
+
+} // namespace

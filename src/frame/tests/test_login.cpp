@@ -5,6 +5,7 @@
 #include "postazione.h"
 
 #include "frame/core/messaggi.h"
+#include "frame/core/sessione.h"
 #include "frame/core/stringhe.h"
 #include "frame/ui/login.h"
 #include "frame/ui/newpiva.h"
@@ -72,6 +73,26 @@ TEST_F(Login, HashSalatoENonReversibile)
     EXPECT_EQ(outente->id_utente, 3);
     EXPECT_EQ(outente->nome, QStringLiteral("Due"));
     EXPECT_FALSE(outente->supervisore());
+}
+
+TEST_F(Login, FraseLungaDalModuloERegistraChiECollegato)
+{
+    const QString frase = QStringLiteral("una frase lunga di sessantaquattro caratteri, spazi compresi!!!!");
+    ASSERT_EQ(frase.size(), 64);
+    aggiungiUtente(2, QStringLiteral("Segreteria"), QStringLiteral("segr"), hashPassword(frase));
+    EXPECT_TRUE(entra(QStringLiteral("segr"), frase));
+    EXPECT_EQ(utenteCollegato(), 2);
+    EXPECT_FALSE(supervisoreCollegato());
+    // Only the whole passphrase opens.
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_pwerrata")));
+    EXPECT_FALSE(verifica(QStringLiteral("segr"), frase.left(10)));
+    EXPECT_EQ(utenteCollegato(), 0);
+    rilasciaLink(odbzelnor);
+    EXPECT_TRUE(verifica(QStringLiteral("admin"), QStringLiteral("segreta")));
+    EXPECT_TRUE(supervisoreCollegato());
+    outente->release();
+    EXPECT_EQ(utenteCollegato(), 0);
 }
 
 TEST_F(Login, DalModuloConIlDatabaseLocaleNuovo)

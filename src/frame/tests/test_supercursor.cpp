@@ -1,10 +1,14 @@
 #include "aziendaprova.h"
+#include "frame/core/defschema.h"
 #include "frame/core/errori.h"
 #include "frame/core/globali.h"
 #include "frame/core/sc_conteser.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/stringhe.h"
+#include "frame/core/transazione.h"
 #include "testsupport/risponditorescriptato.h"
+
+#include <functional>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -394,8 +398,46 @@ TEST_F(SupercursorTest, UtenteNuovoPrendeIlSuoIdEAbortRipristina)
     ASSERT_TRUE(link->begintransaction());
     c->imposta("nome", "Luigi");
     u->abort();
-    EXPECT_EQ(link->txnlevel(), 0);
+    EXPECT_FALSE(link->transazioneAperta());
+    EXPECT_TRUE(link->fallita());
     EXPECT_EQ(c->valore("nome").toString(), "Mario");
+    link->rollback();  // the owner ends its level
+    EXPECT_EQ(link->txnlevel(), 0);
+    EXPECT_FALSE(link->fallita());
+}
+
+// After an error has made the caller's transaction fail, the record cursors' saves and reads
+// inside it are refused: nothing reaches the table, the buffer keeps the edit, the caller's
+// commit answers false, and a later save on its own succeeds.
+TEST_F(SupercursorTest, SalvataggioRifiutatoInUnaTransazioneFallita)
+{
+    esegui("INSERT INTO czelnor.condpag (codice, descr) VALUES (1, 'Rimessa')");
+    auto cc = vista("W_CONDIZPAG");
+    auto p = crea("sc_condpag", cc.get());
+    ASSERT_TRUE(p->requery());
+    cc->imposta(0, "descr", "Rimessa diretta");
+    bool esito = true;
+    {
+        Transazione t(*link);
+        RisponditoreScriptato r;
+        r.poi("S", msg("msg_odbcerrno"));
+        EXPECT_FALSE(link->eseguiquery({"condpag"}, {"manca"}, QString(), std::nullopt));
+        EXPECT_FALSE(p->salvarecord());
+        EXPECT_TRUE(p->datachanged());
+        sc_conteser totali;
+        totali.Init(link.get(), nullptr);
+        ImportiConteser importi;
+        importi.darecompe = 5;
+        EXPECT_FALSE(totali.aggiungiimporti(2012, "101002", importi));
+        auto altra = vista("W_CONDIZPAG");
+        EXPECT_FALSE(altra->requery(*link));
+        esito = t.commit();
+    }
+    EXPECT_FALSE(esito);
+    EXPECT_EQ(leggi("SELECT descr FROM czelnor.condpag").toString(), "Rimessa");
+    EXPECT_EQ(leggi("SELECT count(*) FROM czelnor.conteser").toInt(), 0);
+    ASSERT_TRUE(p->salvarecord());
+    EXPECT_EQ(leggi("SELECT descr FROM czelnor.condpag").toString(), "Rimessa diretta");
 }
 
 TEST_F(SupercursorTest, ImportiRelativiSuiTotali)
@@ -424,6 +466,67 @@ TEST_F(SupercursorTest, ImportiRelativiSuiTotali)
     EXPECT_EQ(leggi("SELECT id_rec FROM czelnor.conteser WHERE vocepianoc = '201001'").toInt(), 100);
     EXPECT_DOUBLE_EQ(leggi("SELECT averecompe FROM czelnor.conteser WHERE vocepianoc = '201001'").toDouble(), 3.33);
     EXPECT_EQ(nextid("conteser"), 101);
+}
+
+// The totals take their decimals from the schema's definition of each column: a definition of
+// whole units rounds the posted amount and the stored sum to whole units; a column the schema
+// does not define posts nothing, with a message.
+TEST_F(SupercursorTest, ImportiConIDecimaliDelloSchema)
+{
+    const DefTabella originale = *RegistroSchema::istanza().tabella(QStringLiteral("conteser"));
+    struct Ripristina {
+        const DefTabella &t;
+        ~Ripristina() { RegistroSchema::istanza().registra(QStringLiteral("czelnor"), t); }
+    } ripristina{originale};
+    esegui("INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc, darecompe) VALUES (7, 2012, '101001', 10)");
+    sc_conteser o;
+    o.Init(link.get(), nullptr);
+    ImportiConteser i;
+    i.darecompe = 1.6;
+    struct Caso {
+        const char *nome;
+        std::function<void(DefTabella &)> cambia;
+        bool riesce;
+        double dopo;
+    };
+    const Caso casi[] = {
+        {"unità intere",
+         [](DefTabella &t) {
+             for (DefCampo &c : t.campi)
+                 if (c.tipo == TipoCampo::Doppio)
+                     c.decimali = 0;
+         },
+         true, 12},
+        {"colonna non definita", [](DefTabella &t) { t.campi.removeIf([](const DefCampo &c) { return c.nome == "darecompe"; }); },
+         false, 12},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        DefTabella t = originale;
+        c.cambia(t);
+        RegistroSchema::istanza().registra(QStringLiteral("czelnor"), t);
+        RisponditoreScriptato r;
+        if (!c.riesce)
+            r.poi("S", "conteser.darecompe");
+        EXPECT_EQ(o.aggiungiimporti(2012, "101001", i), c.riesce);
+        EXPECT_DOUBLE_EQ(leggi("SELECT darecompe FROM czelnor.conteser WHERE id_rec = 7").toDouble(), c.dopo);
+    }
+}
+
+// Ids asked for inside a transaction that has failed are refused: 0, with the I/O message.
+TEST_F(SupercursorTest, NuovoidInUnaTransazioneFallita)
+{
+    contatore("partcapo", 30);
+    {
+        Transazione t(*link);
+        link->abort();
+        RisponditoreScriptato r;
+        r.poi("S", messaggioIO);
+        EXPECT_EQ(ocursorid->nuovoid("partcapo"), 0);
+        EXPECT_FALSE(t.commit());
+    }
+    EXPECT_EQ(nextid("partcapo"), 30);
+    EXPECT_EQ(ocursorid->nuovoid("partcapo"), 30);
 }
 
 TEST_F(SupercursorTest, ContesrForzatoPrendeIdRecDalContatore)

@@ -1,4 +1,5 @@
 #include "frame/ui/cd_passw.h"
+#include "frame/core/password.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/textedit_base.h"
 
@@ -17,6 +18,7 @@ CD_PASSW::CD_PASSW(QWidget *parent) : chiededato(parent), TE1_(new textedit_base
     l2->setText(QStringLiteral("IMMETTI  LA  PASSWORD"));
     TE1_->setObjectName(QStringLiteral("TE1"));
     TE1_->setEchoMode(QLineEdit::Password);
+    TE1_->setMaxLength(LUNGHEZZA_MAX_PASSWORD);
     TE1_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     auto *l = new QVBoxLayout(corpo());
     l->addWidget(l1);

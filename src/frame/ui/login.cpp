@@ -1,4 +1,5 @@
 #include "frame/ui/login.h"
+#include "frame/core/password.h"
 #include "frame/core/elencoaziende.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
@@ -33,7 +34,7 @@ LOGIN::LOGIN(const QString &elenco, int ultima, QWidget *parent)
     Password->setObjectName(QStringLiteral("Password"));
     Password->setEchoMode(QLineEdit::Password);
     Password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    Password->setMaxLength(10);
+    Password->setMaxLength(LUNGHEZZA_MAX_PASSWORD);
     Piva->setObjectName(QStringLiteral("Piva"));
     OK->setObjectName(QStringLiteral("OK"));
     OK->setDefault(true);

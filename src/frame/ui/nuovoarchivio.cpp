@@ -42,7 +42,7 @@ NUOVOARCHIVIO::NUOVOARCHIVIO(QWidget *parent)
     for (textedit_base *p : {Password1, Password2}) {
         p->setEchoMode(QLineEdit::Password);
         p->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-        p->setMaxLength(10);
+        p->setMaxLength(LUNGHEZZA_MAX_PASSWORD);
     }
     Password1->setObjectName(QStringLiteral("Password1"));
     Password2->setObjectName(QStringLiteral("Password2"));

@@ -41,7 +41,7 @@ protected:
 textedit_base *casella(textedit_base *t, const char *nome, bool parolaChiave)
 {
     t->setObjectName(QString::fromLatin1(nome));
-    t->setMaxLength(10);
+    t->setMaxLength(parolaChiave ? LUNGHEZZA_MAX_PASSWORD : 10);
     if (parolaChiave) {
         t->setEchoMode(QLineEdit::Password);
         t->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
@@ -102,7 +102,7 @@ UTE::UTE(bool llmodal, bool llreadonly, bool llnuovo, QWidget *parent)
     g->addWidget(new label_base(QStringLiteral("(max 10 caratteri)")), 1, 2);
     g->addWidget(new label_base(QStringLiteral("Parola chiave")), 2, 0);
     g->addWidget(pw_, 2, 1);
-    g->addWidget(new label_base(QStringLiteral("(max 10 caratteri)")), 2, 2);
+    g->addWidget(new label_base(QStringLiteral("(max %1 caratteri)").arg(LUNGHEZZA_MAX_PASSWORD)), 2, 2);
     g->addWidget(new label_base(QStringLiteral("Verifica parola chiave")), 3, 0);
     g->addWidget(controllo_, 3, 1);
     g->addWidget(sv_, 4, 1);

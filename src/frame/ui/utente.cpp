@@ -1,10 +1,12 @@
 #include "frame/ui/utente.h"
+#include "frame/core/accessoarchivio.h"
 #include "frame/core/database_link.h"
 #include "frame/core/databaselocale.h"
 #include "frame/core/elencoaziende.h"
 #include "frame/core/globali.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/password.h"
+#include "frame/core/sessione.h"
 #include "frame/core/servizi.h"
 #include "frame/core/stringhe.h"
 #include "frame/ui/base.h"
@@ -42,6 +44,58 @@ bool apriLinkLocale(bool compatta)
     if (odblocale->aperto())
         return true;
     return odblocale->connettidatabase(fileLocale(), true, false, QString(), compatta, SOGLIA_COMPATTAZIONE);
+}
+
+QString fileAzienda() { return pathdat + QStringLiteral("czelnor.db"); }
+
+// Where the company's database is, as the messages name it: its file, or its server connection.
+QString doveAzienda()
+{
+    return _clientserver ? QStringLiteral("Connessione: ") + _connessione : QDir::toNativeSeparators(fileAzienda());
+}
+
+void segnala(const QString &id, const QString &causa)
+{
+    FaMyAlert(msg(id) + QStringLiteral("\n\n") + doveAzienda() + QStringLiteral("\n") + causa);
+}
+
+// Connects the company's database, makes sure that it can be written and brings it to the
+// program's layout, before anything else reads it. A failure is shown with the file and its
+// cause (a missing file has the link's own message) and leaves the link released.
+bool apriAzienda()
+{
+    if (!_clientserver) {
+        const QString causa = causaNonScrivibile(fileAzienda());
+        if (!causa.isEmpty()) {
+            segnala(QStringLiteral("msg_archivioinaccessibile"), causa);
+            return false;
+        }
+    }
+    if (!odbzelnor)
+        odbzelnor = new database_link;
+    if (!odbzelnor->aperto() && !odbzelnor->connettidatabase(fileAzienda(), false, _clientserver, _connessione)) {
+        // A missing file, a busy archive and the engine's errors have had the link's own message;
+        // a file that the link may not open had none.
+        if (odbzelnor->lasterror() == ERR_ACCESSONEGATO)
+            segnala(QStringLiteral("msg_archivioinaccessibile"), ultimoErrore().messaggio);
+        rilasciaLink(odbzelnor);
+        return false;
+    }
+    const QString prova = provaScrittura(*odbzelnor);
+    if (!prova.isEmpty()) {
+        segnala(QStringLiteral("msg_archivioinaccessibile"), prova);
+        rilasciaLink(odbzelnor);
+        return false;
+    }
+    if (const auto &aggiorna = servizi().aggiornaArchivio) {
+        QString motivo;
+        if (!aggiorna(*odbzelnor, motivo)) {
+            segnala(QStringLiteral("msg_aggiornamentoarchivio"), motivo);
+            rilasciaLink(odbzelnor);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -125,6 +179,7 @@ bool utente::login()
 
 void utente::release()
 {
+    impostaUtenteCollegato(0);
     testok = false;
     id_utente = 0;
     nome.clear();
@@ -133,6 +188,7 @@ void utente::release()
 bool utente::verificapw(const QString &login, const QString &password, int azienda)
 {
     testok = false;
+    impostaUtenteCollegato(0);
     // A maintenance request holds for this attempt only, whichever way it ends.
     const bool manutenzione = otavrin && std::exchange(otavrin->manutenzione, false);
     ElencoAziende elenco(tavrinpath.isEmpty() ? ElencoAziende::fileStandard() : tavrinpath);
@@ -167,8 +223,10 @@ bool utente::verificapw(const QString &login, const QString &password, int azien
 
     if (!apriLinkLocale(true))
         return false;
-    if (!odbzelnor)
-        odbzelnor = new database_link;
+    // The company's database is brought to the program's layout first: the regeneration of
+    // the views runs their queries on it, and the password check reads its users.
+    if (!apriAzienda())
+        return false;
 
     if (rigenera) {
         rigenera = false;
@@ -193,6 +251,7 @@ bool utente::verificapw(const QString &login, const QString &password, int azien
         id_utente = utenti->valore(trovato, 0).toInt();
         nome = utenti->valore(trovato, 3).toString().trimmed();
         globals.ute_id_utente = id_utente;
+        impostaUtenteCollegato(id_utente);
         if (otavrin)
             otavrin->ute_piva = azienda;
     } else {
@@ -220,7 +279,7 @@ bool utente::connettidatabase()
     if (!odbzelnor)
         odbzelnor = new database_link;
     if (!odbzelnor->aperto()
-        && !odbzelnor->connettidatabase(pathdat + QStringLiteral("czelnor.db"), false, _clientserver, _connessione))
+        && !odbzelnor->connettidatabase(fileAzienda(), false, _clientserver, _connessione))
         return false;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/errori.h"
 #include "frame/core/supercursor.h"
+#include "frame/core/transazione.h"
 #include "frame/core/database_link.h"
 #include "schema/core/vistaconcursore.h"
 
@@ -37,8 +38,8 @@ bool salvavocepiano(supercursor &pconti, bool nuova)
     CursoreVista *c = pconti.setenv();
     if (!c || c->eof() || !odbzelnor)
         return false;
-    database_link *link = odbzelnor;
-    if (!link->begintransaction())
+    Transazione transazione(*odbzelnor);
+    if (!transazione.aperta())
         return false;
     bool ok = true;
     if (nuova) {
@@ -47,12 +48,9 @@ bool salvavocepiano(supercursor &pconti, bool nuova)
                                        c->valore(QStringLiteral("sotto")).toInt());
         ok = creasaldi(id);
     }
-    ok = ok && pconti.salvarecord();
-    if (!ok) {
-        link->rollback();
+    if (!ok || !pconti.salvarecord())
         return false;
-    }
-    if (!link->commit()) {
+    if (!transazione.commit()) {
         if (ErrNum() != 0)
             IOErr();
         return false;

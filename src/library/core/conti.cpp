@@ -53,6 +53,8 @@ QString CntrlSottoconto(const QString &id, bool avvisa, int modo)
         return QString();
     auto r = odbzelnor->eseguiquery({QStringLiteral("pconti")}, {QStringLiteral("descr"), QStringLiteral("codbilcee")},
                                     QStringLiteral("id = ?"), std::nullopt, {id});
+    if (!r)
+        return QString();  // the query failed (the link has reported it): not "missing"
     if (trovata(r)) {
         if (r->testo(0, 1).trimmed() == DISAB)
             return QStringLiteral("Il conto risulta disabilitato dall'utente. Indisponibile.");
@@ -161,22 +163,26 @@ QString GetContiAcquisto(const QString &id)
     return r && r->righe() == 1 ? QStringLiteral("A1") : QString();
 }
 
-int ControllaCatbeni(const QString &codcat)
+std::optional<int> ControllaCatbeni(const QString &codcat)
 {
     if (!odbzelnor)
-        return 0;
+        return std::nullopt;
     auto r = odbzelnor->eseguiquery({QStringLiteral("catbeni")}, {QStringLiteral("codcat")},
                                     QStringLiteral("codcat = ?"), std::nullopt, {codcat});
-    return r ? r->righe() : 0;
+    if (!r)
+        return std::nullopt;
+    return r->righe();
 }
 
 bool ControllaContoExp(const QString &id)
 {
     if (!odbzelnor)
-        return true;
+        return false;
     auto r = odbzelnor->eseguiquery({QStringLiteral("contiexp")}, {QStringLiteral("contons")},
                                     QStringLiteral("contons = ?"), std::nullopt, {id.trimmed()});
-    if (r && r->righe() > 0) {
+    if (!r)
+        return false;  // not known to be free: refused
+    if (r->righe() > 0) {
         FaMyAlert(QStringLiteral("Il conto è già indicato in tabella."));
         return false;
     }

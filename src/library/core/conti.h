@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tavrin {
 
 // Account identifiers and lookups of the chart of accounts. Every lookup runs one query on the
@@ -41,9 +43,11 @@ QString GetCodClasseCto(const QString &id);
 QString GetCodClasseCompe(const QString &id, bool *cassa = nullptr);
 // "A1" when exactly one fixed-asset category has the id as purchase account; "".
 QString GetContiAcquisto(const QString &id);
-// The number of fixed-asset categories with that code (0 or 1).
-int ControllaCatbeni(const QString &codcat);
-// False, after "Il conto è già indicato in tabella.", when the export-account table holds the id.
+// The number of fixed-asset categories with that code (0 or 1); nothing when the query failed
+// (the link has reported it), so a failed check is never read as "no such category".
+std::optional<int> ControllaCatbeni(const QString &codcat);
+// False, after "Il conto è già indicato in tabella.", when the export-account table holds the id;
+// false too when the table could not be read (the link has reported it).
 bool ControllaContoExp(const QString &id);
 
 } // namespace tavrin

@@ -65,6 +65,35 @@ double Arrotonda(const double &importo, int valuta)
     return arrotondaDecimali(importo, decimaliArrotonda(valuta));
 }
 
+double SommaArrotondata(const QList<ImportoInValuta> &importi, int valutaTotale)
+{
+    double totale = 0;
+    for (const ImportoInValuta &i : importi)
+        totale += Arrotonda(i.importo, i.valuta);
+    return Arrotonda(totale, valutaTotale);
+}
+
+double SommaArrotondata(const Risultato &righe, const QString &colonnaImporto, const QString &colonnaValuta,
+                        int valutaTotale, const Risultato::Filtro &condizione)
+{
+    QList<ImportoInValuta> importi;
+    righe.visita(
+        [&](const RigaRisultato &riga) {
+            importi.append({riga.numero(colonnaImporto), int(riga.intero(colonnaValuta))});
+        },
+        condizione);
+    return SommaArrotondata(importi, valutaTotale);
+}
+
+double SommaArrotondata(const Risultato &righe, const QString &colonnaImporto, int valuta,
+                        const Risultato::Filtro &condizione)
+{
+    QList<ImportoInValuta> importi;
+    righe.visita([&](const RigaRisultato &riga) { importi.append({riga.numero(colonnaImporto), valuta}); },
+                 condizione);
+    return SommaArrotondata(importi, valuta);
+}
+
 double ArrotondaIva(double &importo, int valuta)
 {
     importo = ArrotondaIva(std::as_const(importo), valuta);

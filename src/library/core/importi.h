@@ -1,6 +1,8 @@
 #pragma once
 #include "frame/core/mascheravaluta.h"
+#include "frame/core/risultato.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -37,6 +39,23 @@ double ConvertiValuta(double importo, int da, int a, std::optional<double> cambi
 // source's rate of arrayvaluta, which is written back. The amount unchanged when a currency is
 // missing or a rate used is not above zero.
 double ConvertiValutaAtre(double importo, int da, int a, double &cambioEuro);
+
+// A sum for balance checks: every amount rounded to its own currency, and the total rounded to
+// `valutaTotale`, all through Arrotonda, so that two sides compared at their decimals agree
+// whatever the doubles' tails. Amounts in different currencies are added as they stand (convert
+// them first).
+struct ImportoInValuta {
+    double importo = 0;
+    int valuta = VALUTA_EURO;
+};
+double SommaArrotondata(const QList<ImportoInValuta> &importi, int valutaTotale);
+// The same over the visible rows of a result (those meeting the condition when given): the
+// amounts of `colonnaImporto`, each in the currency of its row's `colonnaValuta`.
+double SommaArrotondata(const Risultato &righe, const QString &colonnaImporto, const QString &colonnaValuta,
+                        int valutaTotale, const Risultato::Filtro &condizione = {});
+// The same with one currency for every row and the total.
+double SommaArrotondata(const Risultato &righe, const QString &colonnaImporto, int valuta,
+                        const Risultato::Filtro &condizione = {});
 
 // The percentage of the amount (0 for a percentage not above 0); not rounded.
 double CalPercento(double importo, double percentuale);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tavrin;
 using tavrin::test::AmbienteAzienda;
 using tavrin::test::RisponditoreScriptato;
@@ -138,6 +140,38 @@ TEST_F(Conti, ContiDelleImpostazioni)
     EXPECT_TRUE(ContoIrpef(2, 4, 2));
     EXPECT_TRUE(ContoPrevi(2, 4, 3));
     EXPECT_FALSE(ContoPrevi(2, 4, 1));
+}
+
+} // namespace
+
+namespace {
+
+// A lookup whose query fails (a renamed column) never reads as "free" or "found": the account
+// is unusable, the category count unknown, the export table not free; each failure is shown
+// with the engine's message naming the table.
+TEST_F(Conti, UnaRicercaFallitaNonDaViaLibera)
+{
+    ASSERT_TRUE(amb.esegui(QStringLiteral("ALTER TABLE czelnor.pconti RENAME COLUMN codbilcee TO rinominata")));
+    ASSERT_TRUE(amb.esegui(QStringLiteral("ALTER TABLE czelnor.catbeni RENAME COLUMN codcat TO rinominata")));
+    ASSERT_TRUE(amb.esegui(QStringLiteral("ALTER TABLE czelnor.contiexp RENAME COLUMN contons TO rinominata")));
+    struct Caso {
+        const char *nome;
+        const char *tabella;
+        std::function<bool()> rifiutato;
+    };
+    const Caso casi[] = {
+        {"ControllaConto", "czelnor.pconti", [] { return !ControllaConto(QStringLiteral("101001"), true); }},
+        {"CntrlSottoconto", "czelnor.pconti", [] { return CntrlSottoconto(QStringLiteral("101001"), true, 1).isEmpty(); }},
+        {"GetSoloDescrconto", "czelnor.pconti", [] { return GetSoloDescrconto(QStringLiteral("101001")).isEmpty(); }},
+        {"ControllaCatbeni", "czelnor.catbeni", [] { return !ControllaCatbeni(QStringLiteral("C1")).has_value(); }},
+        {"ControllaContoExp", "czelnor.contiexp", [] { return !ControllaContoExp(QStringLiteral("101001")); }},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        avvisi.poi(QStringLiteral("S"), QString::fromLatin1(c.tabella));
+        EXPECT_TRUE(c.rifiutato());
+        EXPECT_EQ(avvisi.rimasti(), 0);
+    }
 }
 
 } // namespace

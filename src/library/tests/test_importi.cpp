@@ -355,3 +355,54 @@ TEST(Importi, CifreAdAmpiezzaFissa)
     EXPECT_EQ(AdattaCharANum(QStringLiteral("1234567"), 5), "34567");
     EXPECT_EQ(AdattaCharANum(QString(), 3), "000");
 }
+
+namespace {
+
+// Balance sums round every amount to its currency and the total: the doubles' tails never make
+// two equal sides differ, and a lira amount loses its fraction before it is added.
+TEST(SommaArrotondata, ArrotondaOgniImportoEIlTotale)
+{
+    struct Caso {
+        const char *nome;
+        QList<ImportoInValuta> importi;
+        int valutaTotale;
+        double atteso;
+    };
+    const Caso casi[] = {
+        {"decimi in euro", {{0.1, VALUTA_EURO}, {0.2, VALUTA_EURO}}, VALUTA_EURO, 0.3},
+        {"mezzi centesimi", {{0.005, VALUTA_EURO}, {0.005, VALUTA_EURO}}, VALUTA_EURO, 0.02},
+        {"negativi", {{-0.005, VALUTA_EURO}, {1.004, VALUTA_EURO}}, VALUTA_EURO, 0.99},
+        {"lire", {{1000.4, VALUTA_LIRA}, {999.5, VALUTA_LIRA}}, VALUTA_LIRA, 2000},
+        {"nessuno", {}, VALUTA_EURO, 0},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(SommaArrotondata(c.importi, c.valutaTotale), c.atteso);
+    }
+}
+
+TEST(SommaArrotondata, SulleRigheDiUnRisultato)
+{
+    Risultato r(QStringLiteral("righe"), {{QStringLiteral("importo"), TipoColonna::Numero},
+                                          {QStringLiteral("valuta"), TipoColonna::Intero},
+                                          {QStringLiteral("segno"), TipoColonna::Testo}});
+    r.impostaModificabile(true);
+    ASSERT_TRUE(r.aggiungi({0.1, 2, QStringLiteral("D")}));
+    ASSERT_TRUE(r.aggiungi({0.2, 2, QStringLiteral("D")}));
+    ASSERT_TRUE(r.aggiungi({0.3, 2, QStringLiteral("A")}));
+    ASSERT_TRUE(r.aggiungi({1500.6, 1, QStringLiteral("A")}));
+    auto lato = [](const char *s) {
+        return [s](const RigaRisultato &riga) { return riga.testo(QStringLiteral("segno")) == QLatin1String(s); };
+    };
+    const double dare = SommaArrotondata(r, QStringLiteral("importo"), VALUTA_EURO, lato("D"));
+    const double avere = SommaArrotondata(r, QStringLiteral("importo"), QStringLiteral("valuta"), VALUTA_EURO,
+                                          [](const RigaRisultato &riga) {
+                                              return riga.testo(QStringLiteral("segno")) == QLatin1String("A") &&
+                                                     riga.intero(QStringLiteral("valuta")) == VALUTA_EURO;
+                                          });
+    EXPECT_EQ(dare, avere);  // 0.1 + 0.2 is not 0.3 as doubles
+    // Each row at its own decimals (0.1 + 0.2 + 0.3 + 1501), the total to the whole lira.
+    EXPECT_EQ(SommaArrotondata(r, QStringLiteral("importo"), QStringLiteral("valuta"), VALUTA_LIRA), 1502.0);
+}
+
+} // namespace

@@ -53,6 +53,7 @@ enum CodiceErroreArchivio : int {
     ERRZIP_ESTRAZIONE = 10,  // an entry cannot be extracted
     ERRZIP_COLLOCAZIONE = 11,  // the extracted files cannot be moved into place
     ERRZIP_ORIGINE = 12,  // the folder to be saved is missing
+    ERRZIP_SPAZIO = 13,  // the restore folder's disk has not room for the expanded archive
 };
 
 // Fills the error, the detail (a library's own text) on a line of its own; returns false.

@@ -1,4 +1,6 @@
 #include "schema/core/comandischema.h"
+#include "frame/core/files.h"
+#include "frame/core/database_link.h"
 #include "frame/core/errori.h"
 
 #include <QAtomicInt>
@@ -12,36 +14,9 @@
 
 namespace tavrin {
 
-Motore motoreDi(const QSqlDatabase &db)
-{
-    return db.driverName() == QLatin1String("QPSQL") ? Motore::PostgreSQL : Motore::SQLite;
-}
-
 void registraErroreSql(const QSqlError &errore, Motore motore)
 {
-    const QString nativo = errore.nativeErrorCode();
-    const QString testo = errore.databaseText().isEmpty() ? errore.text() : errore.databaseText();
-    ErroreMotore e;
-    e.messaggio = testo;
-    e.nativo = nativo;
-    e.testoServer = testo;
-    if (motore == Motore::PostgreSQL) {
-        if (nativo == QLatin1String("23505"))
-            e.numero = ERR_INDICEUNIVOCO;
-        else if (nativo == QLatin1String("55P03") || nativo == QLatin1String("40P01"))
-            e.numero = ERR_FILEINUSO;
-        else
-            e.numero = ERR_SERVER;
-    } else {
-        const int codice = nativo.toInt() & 0xff;  // primary result code
-        if (codice == 19 && testo.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
-            e.numero = ERR_INDICEUNIVOCO;
-        else if (codice == 5 || codice == 6)
-            e.numero = ERR_FILEINUSO;
-        else
-            e.numero = ERR_SERVER;
-    }
-    impostaErrore(e);
+    impostaErrore(database_link::mappaErroreMotore(errore, motore));
 }
 
 namespace {
@@ -144,17 +119,17 @@ bool creaFileSQLite(const QString &file, const std::function<bool(QSqlDatabase &
                                                       .arg(QCoreApplication::applicationPid()));
     QFile::remove(provvisorio);
     QFile::remove(provvisorio + QStringLiteral("-journal"));
+    // The file holds password hashes: readable by its owner only from its first byte.
+    if (!creaFilePrivato(provvisorio)) {
+        impostaErrore(ERR_ACCESSONEGATO, QStringLiteral("Impossibile creare il file"), provvisorio);
+        return false;
+    }
     bool ok = false;
     {
         ConnessioneSQLite connessione(provvisorio);
-        ok = connessione.apri() && eseguiSql(connessione.db(), QStringLiteral("BEGIN IMMEDIATE"));
-        if (ok) {
-            ok = riempi(connessione.db()) && eseguiSql(connessione.db(), QStringLiteral("COMMIT"));
-            if (!ok) {
-                const ErroreMotore errore = ultimoErrore();
-                eseguiSql(connessione.db(), QStringLiteral("ROLLBACK"));
-                impostaErrore(errore);
-            }
+        if (connessione.apri()) {
+            TransazioneSql transazione(connessione.db());
+            ok = transazione.aperta() && riempi(connessione.db()) && transazione.commit();
         }
     }
     if (ok && !QFile::rename(provvisorio, file)) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "frame/core/defschema.h"
 #include "frame/core/motore.h"
+#include "frame/core/transazione.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -16,11 +17,8 @@
 
 namespace tavrin {
 
-// The engine behind a connection (QSQLITE or QPSQL).
-Motore motoreDi(const QSqlDatabase &db);
-
-// Records the engine's error with impostaErrore: a unique violation is 1884, busy or locked
-// 108, anything else 1526 with the engine's own number and text.
+// Records the engine's error with impostaErrore, mapped as the links map it
+// (database_link::mappaErroreMotore), naming the connection's database.
 void registraErroreSql(const QSqlError &errore, Motore motore);
 
 // Runs one statement with bound values; on failure records the error and answers false.

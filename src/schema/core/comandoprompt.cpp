@@ -1,5 +1,6 @@
 #include "schema/core/comandoprompt.h"
 #include "schema/core/comandischema.h"
+#include "frame/core/sessione.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,6 +23,12 @@ ComandoPrompt::Tipo ComandoPrompt::classifica(const QString &linea)
 
 bool ComandoPrompt::esegui(QSqlDatabase &db, const QString &linea, QStringList &uscita, ErroreMotore &errore, int massimo)
 {
+    // The prompt's statements can change anything: the supervisor's only, whoever calls.
+    if (!richiediSupervisore()) {
+        impostaErrore(ERR_ACCESSONEGATO, QStringLiteral("Funzione riservata al supervisore"));
+        errore = ultimoErrore();
+        return false;
+    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(linea.trimmed())) {

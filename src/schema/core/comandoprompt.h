@@ -23,7 +23,8 @@ public:
 
     // Runs the trimmed line as typed. A query's rows (at most `massimo`) come back as text
     // lines, columns separated by " | ", after a line of column names; another statement gives
-    // the number of rows it changed. False with the engine's error.
+    // the number of rows it changed. False with the engine's error. Anyone but the supervisor
+    // is refused with msg_solosupervisore (error 1705), and nothing runs.
     static bool esegui(QSqlDatabase &db, const QString &linea, QStringList &uscita, ErroreMotore &errore,
                        int massimo = 1000);
 

@@ -2,7 +2,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/errori.h"
 #include "frame/core/sc_tabelle.h"
-#include "frame/core/database_link.h"
+#include "frame/core/transazione.h"
 #include "schema/core/vistaconcursore.h"
 
 namespace tavrin {
@@ -18,11 +18,13 @@ const char *const campiImpostazioni[] = {
     "specod_c",  "sperisc_c", "utile",     "perdita",   "plusvale",   "minusvale", "contorival", "parabbven",
     "parabbacq", "optconto1", "optconto2", "optconto3", "optconto4"};
 
-// True when some row of the table meets the condition, every "?" bound to the same value.
-bool esiste(const QString &tabella, const QString &condizione, const QVariantList &valori)
+// Whether some row of the table meets the condition; nothing when the query failed.
+std::optional<bool> esiste(const QString &tabella, const QString &condizione, const QVariantList &valori)
 {
     auto r = odbzelnor->eseguiquery({tabella}, {QStringLiteral("1")}, condizione, std::nullopt, valori);
-    return r && r->righe() > 0;
+    if (!r)
+        return std::nullopt;
+    return r->righe() > 0;
 }
 
 QString ugualeAUno(const QStringList &campi)
@@ -37,59 +39,74 @@ QVariantList ripeti(const QVariant &v, qsizetype n) { return QVariantList(n, v);
 
 } // namespace
 
-QStringList usidelconto(const QString &id)
+std::optional<QStringList> usidelconto(const QString &id)
 {
-    QStringList usi;
     if (!odbzelnor)
-        return usi;
+        return std::nullopt;
     const int gruppo = id.left(1).toInt();
     const int conto = id.mid(1, 2).toInt();
     const int sotto = id.mid(3, 3).toInt();
-    if (esiste(QStringLiteral("partmovi"), QStringLiteral("contoalfa = ?"), {id}))
-        usi << QStringLiteral("scritture");
-    if (esiste(QStringLiteral("causmovi"), QStringLiteral("subconto = ?"), {id}))
-        usi << QStringLiteral("causali");
-    if (esiste(QStringLiteral("anagcf"),
-               QStringLiteral("(gruppostd = ? AND contostd = ? AND sottostd = ?) OR "
-                              "(grupposald = ? AND contosaldo = ? AND sottosaldo = ?)"),
-               {gruppo, conto, sotto, gruppo, conto, sotto}))
-        usi << QStringLiteral("clienti e fornitori");
-    QStringList campi;
+    QStringList impostazioni;
     for (const char *c : campiImpostazioni)
-        campi << QString::fromLatin1(c);
-    QVariantList valori = ripeti(id, campi.size());
-    valori << id.toInt();
-    if (esiste(QStringLiteral("datigen"), ugualeAUno(campi) + QStringLiteral(" OR optnum6 = ?"), valori))
-        usi << QStringLiteral("impostazioni generali");
+        impostazioni << QString::fromLatin1(c);
     const QStringList cespiti{QStringLiteral("contopatri"), QStringLiteral("contocosto"), QStringLiteral("contofondo"),
                               QStringLiteral("contoinde")};
-    if (esiste(QStringLiteral("cespiti"), ugualeAUno(cespiti), ripeti(id, cespiti.size())))
-        usi << QStringLiteral("cespiti");
     const QStringList categorie{QStringLiteral("acquisto"), QStringLiteral("fondo"), QStringLiteral("costoded"),
                                 QStringLiteral("costoinde")};
-    if (esiste(QStringLiteral("catbeni"), ugualeAUno(categorie), ripeti(id, categorie.size())))
-        usi << QStringLiteral("categorie cespiti");
-    if (esiste(QStringLiteral("conteser"),
-               QStringLiteral("vocepianoc = ? AND (totcassa <> 0 OR totcompe <> 0 OR darecassa <> 0 OR "
-                              "darecompe <> 0 OR averecassa <> 0 OR averecompe <> 0 OR budganno <> 0)"),
-               {id}))
-        usi << QStringLiteral("saldi");
+    struct Uso {
+        QString nome;
+        QString tabella;
+        QString condizione;
+        QVariantList valori;
+    };
+    const Uso controlli[] = {
+        {QStringLiteral("scritture"), QStringLiteral("partmovi"), QStringLiteral("contoalfa = ?"), {id}},
+        {QStringLiteral("causali"), QStringLiteral("causmovi"), QStringLiteral("subconto = ?"), {id}},
+        {QStringLiteral("clienti e fornitori"), QStringLiteral("anagcf"),
+         QStringLiteral("(gruppostd = ? AND contostd = ? AND sottostd = ?) OR "
+                        "(grupposald = ? AND contosaldo = ? AND sottosaldo = ?)"),
+         {gruppo, conto, sotto, gruppo, conto, sotto}},
+        {QStringLiteral("impostazioni generali"), QStringLiteral("datigen"),
+         ugualeAUno(impostazioni) + QStringLiteral(" OR optnum6 = ?"),
+         ripeti(id, impostazioni.size()) << id.toInt()},
+        {QStringLiteral("cespiti"), QStringLiteral("cespiti"), ugualeAUno(cespiti), ripeti(id, cespiti.size())},
+        {QStringLiteral("categorie cespiti"), QStringLiteral("catbeni"), ugualeAUno(categorie),
+         ripeti(id, categorie.size())},
+        {QStringLiteral("saldi"), QStringLiteral("conteser"),
+         QStringLiteral("vocepianoc = ? AND (totcassa <> 0 OR totcompe <> 0 OR darecassa <> 0 OR "
+                        "darecompe <> 0 OR averecassa <> 0 OR averecompe <> 0 OR budganno <> 0)"),
+         {id}},
+    };
+    QStringList usi;
+    for (const Uso &u : controlli) {
+        const std::optional<bool> trovato = esiste(u.tabella, u.condizione, u.valori);
+        if (!trovato)
+            return std::nullopt;
+        if (*trovato)
+            usi << u.nome;
+    }
     return usi;
 }
 
 EsitoEliminazione eliminaconto(const QString &id, QStringList *usi)
 {
-    database_link *link = odbzelnor;
-    // A busy table the user gave up on, or an error the link has already shown.
-    if (!odbzelnor || !link->begintransaction())
+    if (!odbzelnor)
         return EsitoEliminazione::Fallito;
-    const QStringList trovati = usidelconto(id);
-    if (usi)
-        *usi = trovati;
-    if (!trovati.isEmpty()) {
-        link->rollback();
-        return EsitoEliminazione::Usato;
+    // A busy table the user gave up on, or an error the link has already shown.
+    Transazione transazione(*odbzelnor);
+    if (!transazione.aperta())
+        return EsitoEliminazione::Fallito;
+    const std::optional<QStringList> trovati = usidelconto(id);
+    if (!trovati) {
+        // The check could not be made: the account is kept.
+        if (odbzelnor->lasterror() == ERR_FILEMANCANTE || odbzelnor->lasterror() == ERR_ACCESSONEGATO)
+            IOErr();  // the link records these without showing them
+        return EsitoEliminazione::Fallito;
     }
+    if (usi)
+        *usi = *trovati;
+    if (!trovati->isEmpty())
+        return EsitoEliminazione::Usato;
     bool ok = false;
     {
         VistaConCursore v(QStringLiteral("W_PCONTI"), QStringLiteral("sc_pconti"));
@@ -105,11 +122,9 @@ EsitoEliminazione eliminaconto(const QString &id, QStringList *usi)
             }
         }
     }
-    if (!ok) {
-        link->rollback();
+    if (!ok)
         return EsitoEliminazione::Fallito;
-    }
-    if (!link->commit()) {
+    if (!transazione.commit()) {
         if (ErrNum() != 0)
             IOErr();
         return EsitoEliminazione::Fallito;
@@ -124,15 +139,11 @@ bool disabilitaconto(const QString &id)
     if (!v.valido() || !sc->leggirecord(0, id) || v.cursore()->eof())
         return false;
     v.cursore()->imposta(QStringLiteral("codbilcee"), QStringLiteral("DISAB"));
-    database_link *link = odbzelnor;
-    if (!link->begintransaction()) {
-        sc->restorerecord();
-        return false;
+    {
+        Transazione transazione(*odbzelnor);
+        if (transazione.aperta() && sc->salvarecord() && transazione.commit())
+            return true;
     }
-    if (sc->salvarecord() && link->commit())
-        return true;
-    if (link->txnlevel() > 0)
-        link->rollback();
     sc->restorerecord();
     return false;
 }

@@ -2,20 +2,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tavrin {
 
 // Deleting and disabling a sub-account of the chart of accounts.
 
 // What names an account: "scritture" (journal lines) first when any does, then the other
 // archives ("causali", "clienti e fornitori", "impostazioni generali", "cespiti",
-// "categorie cespiti", "saldi"); empty when nothing does. Read on the company link, so inside
-// its open transaction when there is one.
-QStringList usidelconto(const QString &id);
+// "categorie cespiti", "saldi"); empty when nothing does; nothing at all when a query failed
+// (the link has reported it), so a failure is never read as "not used". Read on the company
+// link, so inside its open transaction when there is one.
+std::optional<QStringList> usidelconto(const QString &id);
 
 enum class EsitoEliminazione {
     Eliminato,
     Usato,    // something names the account: nothing deleted
-    Fallito,  // the write failed or was declined; the record cursor has already reported it
+    Fallito,  // the check or the write failed or was declined, and was reported: nothing deleted
 };
 
 // Deletes the sub-account, and its yearly totals rows (all of them zero), in one write

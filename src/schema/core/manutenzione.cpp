@@ -1,4 +1,5 @@
 #include "schema/core/manutenzione.h"
+#include "frame/core/sessione.h"
 #include "frame/core/database_link.h"
 #include "frame/core/globali.h"
 #include "frame/core/messaggi.h"
@@ -123,6 +124,9 @@ bool Manutenzione::fallisci(const QString &procedura, int numero, const QString 
 template <typename Lavoro>
 EsitoOperazione Manutenzione::parentesi(bool llrifaistart, const QString &conferma, const QString &attesa, Lavoro lavoro)
 {
+    // Maintenance is the supervisor's, whoever calls it.
+    if (!richiediSupervisore())
+        return EsitoOperazione::Annullato;
     if (!conferma.isEmpty() && FaMyAlert(msg(conferma), 1, QStringLiteral("N")) != QLatin1String("S"))
         return EsitoOperazione::Annullato;
     if (!ambiente_.chiudiAzienda())
@@ -393,10 +397,6 @@ EsitoOperazione Manutenzione::GeneraDEF(bool llrifaistart)
 
 EsitoOperazione Manutenzione::ModificaTabella(bool llrifaistart, bool llexclusive)
 {
-    if (!ambiente_.supervisore()) {
-        FaMyAlert(msg(QStringLiteral("msg_solosupervisore")), 0);
-        return EsitoOperazione::Annullato;
-    }
     return parentesi(llrifaistart, QStringLiteral("msg_manutenzione"), QString(), [&]() {
         if (parametri_.clientserver) {
             FaMyAlert(QStringLiteral("Il browser delle tabelle lavora solo su archivi locali."), 0);
@@ -413,8 +413,8 @@ EsitoOperazione Manutenzione::ModificaTabella(bool llrifaistart, bool llexclusiv
         database_link azienda;
         if (!apri(azienda, parametri_.fileAzienda(), llexclusive))
             return false;
-        // The picker's choice is checked again: only a table of the database is browsed.
-        if (!ambiente_.supervisore())
+        // The user is checked again: the picker may have run for a long time.
+        if (!supervisoreCollegato())
             return true;
         ambiente_.sfogliaTabella(azienda, tabella, llexclusive);
         return true;

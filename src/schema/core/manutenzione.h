@@ -27,8 +27,6 @@ public:
     virtual bool riapriAzienda() { return true; }
     // Ends the program by force (`otavrin.release` with force, then the end of the run).
     virtual void terminaProgramma() {}
-    // True when the logged-in user is the supervisor.
-    virtual bool supervisore() { return false; }
     // The table picker of the raw browser over the names given: the chosen one, "" when none.
     virtual QString scegliTabella(const QStringList &tabelle)
     {
@@ -66,7 +64,8 @@ enum class AzioneErrore {
 // code that builds it; empty does nothing.
 std::function<void(bool llrifaistart)> &rigenerazioneLocale();
 
-// The archive maintenance operations. Each runs inside one bracket: its confirmation, the
+// The archive maintenance operations, for the supervisor only (anyone else is refused with
+// msg_solosupervisore before anything happens). Each runs inside one bracket: its confirmation, the
 // company closed, the databases opened for exclusive use with the maintenance mark beside the
 // company's database (so that workstations arriving later find the archive busy), the work, and
 // the company opened again when `llrifaistart` is true. A step that fails goes to ManutenzErr:

@@ -86,14 +86,10 @@ EsitoReindex MyReindex(QSqlDatabase &db, const QString &schema, const QString &l
 
     const Motore motore = motoreDi(db);
     const QStringList vecchi = indiciPresenti(db, schema, t->nome);
-    if (!eseguiSql(db, motore == Motore::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
+    TransazioneSql transazione(db);
+    if (!transazione.aperta())
         return esito;
-
-    auto annulla = [&db]() {
-        const ErroreMotore errore = ultimoErrore();
-        eseguiSql(db, QStringLiteral("ROLLBACK"));
-        impostaErrore(errore);
-    };
+    auto annulla = [&transazione]() { transazione.rollback(); };
 
     for (const QString &indice : vecchi) {
         if (!eseguiSql(db, QStringLiteral("DROP INDEX %1").arg(nomeQualificato(schema, identificatore(indice))))) {
@@ -124,10 +120,8 @@ EsitoReindex MyReindex(QSqlDatabase &db, const QString &schema, const QString &l
         }
         return esito;
     }
-    if (!eseguiSql(db, QStringLiteral("COMMIT"))) {
-        annulla();
+    if (!transazione.commit())
         return esito;
-    }
     esito.riuscito = true;
     azzeraErrore();
     return esito;

@@ -22,15 +22,8 @@ int annoOCorrente(int anno) { return anno > 0 ? anno : QDate::currentDate().year
 // Runs `lavoro` in one transaction of `db`; on failure rolls back, keeping the first error.
 bool inTransazione(QSqlDatabase &db, const std::function<bool()> &lavoro)
 {
-    const QString inizio = motoreDi(db) == Motore::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
-    if (!eseguiSql(db, inizio))
-        return false;
-    if (lavoro() && eseguiSql(db, QStringLiteral("COMMIT")))
-        return true;
-    const ErroreMotore errore = ultimoErrore();
-    eseguiSql(db, QStringLiteral("ROLLBACK"));
-    impostaErrore(errore);
-    return false;
+    TransazioneSql transazione(db);
+    return transazione.aperta() && lavoro() && transazione.commit();
 }
 
 struct VoceDemo {

@@ -1,4 +1,5 @@
 #include "schema/core/rigeneralocale.h"
+#include "frame/core/transazione.h"
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/errori.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <optional>
 
 namespace tavrin {
 
@@ -244,9 +247,16 @@ bool RigeneraLocale(bool llrifaistart)
     if (avanti && !strutturaValida(*odblocale))
         stato.fallita = true;
 
-    bool transazione = false;
+    // The local database's writes are one transaction, ended before the links are released.
+    std::optional<Transazione> transazione;
     if (avanti)
-        avanti = passo(procedura, 6, [&] { return transazione = sql(*odblocale, QStringLiteral("BEGIN")); });
+        avanti = passo(procedura, 6, [&] {
+            transazione.emplace(*odblocale);
+            if (transazione->aperta())
+                return true;
+            transazione.reset();
+            return false;
+        });
     if (avanti)
         avanti = passo(procedura, 6, [] { return creaSeManca(*odblocale, tabellaViste()) && creaSeManca(*odblocale, tabellaMisc()); });
     if (avanti && !_clientserver) {
@@ -278,9 +288,8 @@ bool RigeneraLocale(bool llrifaistart)
         });
     if (transazione) {
         if (avanti)
-            passo(procedura, 8, [] { return sql(*odblocale, QStringLiteral("COMMIT")); });
-        else
-            sql(*odblocale, QStringLiteral("ROLLBACK"));
+            passo(procedura, 8, [&] { return transazione->commit(); });
+        transazione.reset();  // rolls back what was not committed
     }
 
     rilascia(odbzelnor);

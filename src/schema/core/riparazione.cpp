@@ -1,4 +1,5 @@
 #include "schema/core/riparazione.h"
+#include "frame/core/files.h"
 #include "frame/core/defschema.h"
 #include "schema/core/schema.h"
 
@@ -97,12 +98,95 @@ private:
     QString errore_;
 };
 
+// One stored definition: the name of what it creates and its text.
+struct DefinizioneSql {
+    QString nome;
+    QString sql;
+};
+
 // The definition and the indexes of a table as the damaged file records them.
 struct Catalogo {
     QHash<QString, QString> tabelle;  // name in lower case → CREATE TABLE text
-    QHash<QString, QStringList> indici;  // table in lower case → CREATE INDEX texts
+    QHash<QString, QList<DefinizioneSql>> indici;  // table in lower case → its CREATE INDEX texts
     QStringList ordine;  // the tables' names as the file writes them, in catalogue order
 };
+
+// What a definition being prepared does, as SQLite's authorizer reports it.
+struct Autorizzazioni {
+    int create = 0;  // objects created
+    int tipo = 0;  // SQLITE_CREATE_TABLE or SQLITE_CREATE_INDEX of the last one
+    QString nome;  // its name
+    QString tabella;  // the table of an index
+    bool rifiutata = false;  // an action of any other kind
+};
+
+int autorizza(void *dati, int azione, const char *a, const char *b, const char *, const char *)
+{
+    auto *aut = static_cast<Autorizzazioni *>(dati);
+    auto testo = [](const char *t) { return t ? QString::fromUtf8(t) : QString(); };
+    switch (azione) {
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_INDEX:
+        ++aut->create;
+        aut->tipo = azione;
+        aut->nome = testo(a);
+        aut->tabella = testo(b);
+        return SQLITE_OK;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        // Creating writes the catalogue of the database; no other table may be written.
+        if (testo(a).compare(QLatin1String("sqlite_master"), Qt::CaseInsensitive) == 0
+            || testo(a).compare(QLatin1String("sqlite_schema"), Qt::CaseInsensitive) == 0)
+            return SQLITE_OK;
+        break;
+    case SQLITE_REINDEX:  // a new index is filled
+        if (aut->tipo == SQLITE_CREATE_INDEX && testo(a).compare(aut->nome, Qt::CaseInsensitive) == 0)
+            return SQLITE_OK;
+        break;
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:  // the expressions of defaults and checks
+        return SQLITE_OK;
+    default:
+        break;
+    }
+    aut->rifiutata = true;
+    return SQLITE_DENY;
+}
+
+// Runs one definition that the file holds for a table or an index that our schema does not
+// know. It must be exactly one CREATE TABLE (or CREATE INDEX on `tabella`) statement creating
+// the object `nome` and nothing else: a second statement appended, a trigger, a view or any
+// other text is refused, and nothing of it runs.
+bool creaDaDefinizione(sqlite3 *db, const DefinizioneSql &d, bool indice, const QString &tabella, QString &errore)
+{
+    const QString rifiutata = QStringLiteral("Definizione non ammessa per %1 %2: %3")
+                                  .arg(indice ? QStringLiteral("l'indice") : QStringLiteral("la tabella"), d.nome, d.sql);
+    const QByteArray testo = d.sql.toUtf8();
+    Autorizzazioni aut;
+    sqlite3_set_authorizer(db, autorizza, &aut);
+    sqlite3_stmt *s = nullptr;
+    const char *resto = nullptr;
+    const int preparata = sqlite3_prepare_v2(db, testo.constData(), int(testo.size()), &s, &resto);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    const bool soloSpazi = resto && QByteArray(resto).trimmed().isEmpty();
+    const int atteso = indice ? SQLITE_CREATE_INDEX : SQLITE_CREATE_TABLE;
+    if (preparata != SQLITE_OK || !s || !soloSpazi || aut.rifiutata || aut.create != 1 || aut.tipo != atteso
+        || aut.nome.compare(d.nome, Qt::CaseInsensitive) != 0
+        || (indice && aut.tabella.compare(tabella, Qt::CaseInsensitive) != 0)) {
+        sqlite3_finalize(s);
+        errore = rifiutata;
+        return false;
+    }
+    const int passo = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (passo != SQLITE_DONE) {
+        errore = QStringLiteral("%1 %2: %3").arg(indice ? QStringLiteral("Indice") : QStringLiteral("Tabella"), d.nome,
+                                                   QString::fromUtf8(sqlite3_errmsg(db)));
+        return false;
+    }
+    return true;
+}
 
 bool leggiCatalogo(File &f, Catalogo &c)
 {
@@ -119,7 +203,7 @@ bool leggiCatalogo(File &f, Catalogo &c)
             c.ordine << testo(1);
             c.tabelle.insert(testo(1).toLower(), testo(3));
         } else if (tipo == QLatin1String("index")) {
-            c.indici[testo(2).toLower()] << testo(3);
+            c.indici[testo(2).toLower()] << DefinizioneSql{testo(1), testo(3)};
         }
     }
     return passo == SQLITE_DONE;
@@ -301,19 +385,19 @@ bool Riparazione::ripara(const QString &file, RisultatoRiparazione &risultato)
         return false;
     }
 
-    // The tables of the new database: the schema's, then those of the file it does not know.
+    // The tables of the new database: the schema's, from our own definitions; then those of the
+    // file that the schema does not know, each from its one stored definition. Triggers, views
+    // and anything else the file's catalogue holds are not made again.
     registraSchema();
-    QList<QPair<QString, QStringList>> ddl;  // table → its statements
+    QStringList ddl;  // the tables, in order
     QSet<QString> note;
     for (const DefTabella &t : tabelleAzienda()) {
-        ddl.append({t.nome, ddlCompleto(t, Motore::SQLite, QString())});
+        ddl.append(t.nome);
         note.insert(t.nome.toLower());
     }
-    for (const QString &nome : catalogo.ordine) {
-        if (note.contains(nome.toLower()))
-            continue;
-        ddl.append({nome, QStringList{catalogo.tabelle.value(nome.toLower())} + catalogo.indici.value(nome.toLower())});
-    }
+    for (const QString &nome : catalogo.ordine)
+        if (!note.contains(nome.toLower()))
+            ddl.append(nome);
 
     const QString stampo = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     const QString provvisorio = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".riparazione");
@@ -327,17 +411,28 @@ bool Riparazione::ripara(const QString &file, RisultatoRiparazione &risultato)
     };
     {
         File nuovo;
+        if (!creaFilePrivato(provvisorio))
+            return fallisci(QStringLiteral("Impossibile creare il file ") + provvisorio);
         if (!nuovo.apri(provvisorio, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
             return fallisci(nuovo.errore());
         if (!nuovo.esegui(QStringLiteral("PRAGMA synchronous = FULL; BEGIN IMMEDIATE")))
             return fallisci(nuovo.errore());
-        for (const auto &[nome, istruzioni] : ddl) {
-            for (const QString &sql : istruzioni)
+        for (const DefTabella &t : tabelleAzienda()) {
+            for (const QString &sql : ddlCompleto(t, Motore::SQLite, QString()))
                 if (!nuovo.esegui(sql))
-                    return fallisci(QStringLiteral("Tabella %1: %2").arg(nome, nuovo.errore()));
+                    return fallisci(QStringLiteral("Tabella %1: %2").arg(t.nome, nuovo.errore()));
         }
-        for (const auto &[nome, istruzioni] : ddl) {
-            Q_UNUSED(istruzioni);
+        for (const QString &nome : ddl) {
+            if (note.contains(nome.toLower()))
+                continue;
+            QString errore;
+            if (!creaDaDefinizione(nuovo.db(), {nome, catalogo.tabelle.value(nome.toLower())}, false, nome, errore))
+                return fallisci(errore);
+            for (const DefinizioneSql &indice : catalogo.indici.value(nome.toLower()))
+                if (!creaDaDefinizione(nuovo.db(), indice, true, nome, errore))
+                    return fallisci(errore);
+        }
+        for (const QString &nome : ddl) {
             const QStringList vecchie = colonneDi(vecchio, nome);
             if (vecchie.isEmpty() && !catalogo.tabelle.contains(nome.toLower()))
                 continue;  // a table of the schema that the file does not hold
@@ -410,8 +505,8 @@ bool Riparazione::definizioni(const QString &file, QList<Definizione> &elenco, Q
     for (const QString &nome : c.ordine) {
         QString testo = QStringLiteral("-- Tabella ") + nome + QStringLiteral("\n") + c.tabelle.value(nome.toLower()) +
                         QStringLiteral(";\n");
-        for (const QString &indice : c.indici.value(nome.toLower()))
-            testo += indice + QStringLiteral(";\n");
+        for (const DefinizioneSql &indice : c.indici.value(nome.toLower()))
+            testo += indice.sql + QStringLiteral(";\n");
         sqlite3_stmt *s = f.prepara(QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value, pk "
                                                    "FROM pragma_table_info(?) ORDER BY cid"));
         if (!s)

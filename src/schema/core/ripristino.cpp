@@ -1,5 +1,6 @@
 #include "schema/core/ripristino.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/sessione.h"
 #include "frame/core/stringhe.h"
 #include "schema/core/archiviozip.h"
 
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -122,12 +124,18 @@ bool scriviVoci(const ArchivioZip &zip, const QList<Voce> &voci, const QDir &nuo
         if (!QDir().mkpath(QFileInfo(destinazione).path()))
             return impostaErroreArchivio(errore, ERRZIP_ESTRAZIONE, non);
         QFile uscita(destinazione);
-        if (!uscita.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        // What a backup holds (databases with password hashes) is for its owner only.
+        if (!uscita.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return impostaErroreArchivio(errore, ERRZIP_ESTRAZIONE, non, uscita.errorString());
         QString motivo;
+        zip_uint64_t diQuesta = 0;
         const bool letta = zip.leggiVoce(
             voce.indice,
             [&](const char *dati, qint64 n) {
+                // An entry that expands beyond what it declares is not trusted further.
+                diQuesta += zip_uint64_t(n);
+                if (diQuesta > voce.dimensione)
+                    return false;
                 scritti += zip_uint64_t(n);
                 avanzamento.mostra(totale ? double(scritti) / double(totale) : 1.0);
                 return uscita.write(dati, n) == n;
@@ -234,6 +242,15 @@ bool stessaCartella(const QString &a, const QString &b)
 
 }  // namespace
 
+std::function<qint64(const QString &)> &Ripristino::spazioLibero()
+{
+    static std::function<qint64(const QString &)> libero = [](const QString &cartella) {
+        const QStorageInfo disco(cartella);
+        return disco.isValid() ? disco.bytesAvailable() : qint64(-1);
+    };
+    return libero;
+}
+
 bool Ripristino::nomeAmmesso(const QString &nome)
 {
     static const QRegularExpression unita(QStringLiteral("^[A-Za-z]:"));
@@ -265,6 +282,19 @@ bool Ripristino::estrai(const QString &archivio, const QString &cartella, Errore
     QList<Voce> voci;
     if (!leggiVoci(zip, radice, voci, errore))
         return false;
+    // The expanded entries must fit on the folder's disk, where they are written before they
+    // are moved into place.
+    zip_uint64_t totale = 0;
+    for (const Voce &voce : voci)
+        totale += voce.dimensione;
+    const qint64 libero = spazioLibero()(radice);
+    if (libero < 0 || totale > zip_uint64_t(libero))
+        return impostaErroreArchivio(errore, ERRZIP_SPAZIO,
+                                     QStringLiteral("Spazio insufficiente in %1: l'archivio espanso occupa %2 byte, "
+                                                    "ne restano liberi %3")
+                                         .arg(QDir::toNativeSeparators(radice))
+                                         .arg(totale)
+                                         .arg(libero < 0 ? 0 : libero));
 
     // The work folder lies inside the chosen folder, so every move is a rename on one disk;
     // it goes on every way out, with the replaced files once the restore has succeeded.
@@ -286,6 +316,8 @@ bool Ripristino::estrai(const QString &archivio, const QString &cartella, Errore
 RisultatoRipristino Ripristino::esegui(const QString &pathbase)
 {
     RisultatoRipristino risultato;
+    if (!richiediSupervisore())
+        return risultato;
     FaMyAlert(msg(QStringLiteral("msg_restoreistruz")), 3);
     const QString archivio = ambiente_.scegliArchivio(QStringLiteral("Backup:"));
     if (archivio.isEmpty() || !QFileInfo(archivio).isFile())

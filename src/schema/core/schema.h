@@ -12,6 +12,24 @@ inline const QString SCHEMA_FAMIGLIA = QStringLiteral("zelnor");
 inline const QString SCHEMA_LOCALE = QStringLiteral("clocale");
 
 // Version number of the archives, kept in the `ids` row "versione".
+//
+// Every change of the layout goes through the upgrade of AggiornamentoArchivio, which the login
+// runs on every company's database before anything else reads it: a database whose version is
+// older than this number is compared with the definitions below and receives, in one
+// transaction, every table, column and index it lacks; then its version becomes this number.
+// To change the layout:
+//  - a new column: append its DefCampo at the end of its table's list (never in the middle:
+//    the rows already stored keep their order, and an added column comes last), with a type
+//    whose empty value is the right start for the rows already there (they take it as their
+//    default), then raise VERSIONE_ARCHIVI by one;
+//  - a new index or tag: add it to the table's `tag` or `univoci` (a unique index must hold on
+//    the rows already stored, or the upgrade fails and leaves the database as it was), and raise
+//    the number;
+//  - a new table: append it to the list of the company's tables and raise the number; an
+//    upgraded database receives it empty (rows that a new company starts with are written by
+//    the new company's creation, and by a step of AggiornamentoArchivio for older databases).
+// Columns, indexes and tables are never removed or changed in place by the upgrade; a change
+// of type needs a step of its own in AggiornamentoArchivio.
 inline constexpr int VERSIONE_ARCHIVI = 1;
 
 // The 24 tables of a company's database, in the order they are created.

@@ -1,5 +1,6 @@
 #include "schema/core/servizischema.h"
 #include "frame/core/servizi.h"
+#include "schema/core/aggiornamentoarchivio.h"
 #include "schema/core/nuovaazienda.h"
 #include "schema/core/rigeneralocale.h"
 #include "schema/core/schema.h"
@@ -17,6 +18,10 @@ void registraServiziSchema()
         return creaAziendaConSupervisore(cartella, qualecont, login, hash);
     };
     s.creaAziendaDemo = [](const QString &cartella, const QString &hash) { return creaAziendaDemo(cartella, 0, hash); };
+    s.aggiornaArchivio = [](database_link &link, QString &motivo) {
+        AggiornamentoArchivio::Esito esito;
+        return AggiornamentoArchivio::aggiorna(link, esito, motivo);
+    };
 }
 
 } // namespace tavrin

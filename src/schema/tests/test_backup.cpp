@@ -2,6 +2,7 @@
 #include "frame/core/stringhe.h"
 #include "schema/core/backup.h"
 #include "schema/core/ripristino.h"
+#include "frame/core/sessione.h"
 #include "testsupport/risponditorescriptato.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <list>
 #include <ostream>
@@ -181,6 +183,12 @@ QMap<QString, QByteArray> fotografia(const QString &cartella)
     }
     return tutto;
 }
+
+// The logged-in user for one test, as the login records it.
+struct Collegato {
+    explicit Collegato(int id) { impostaUtenteCollegato(id); }
+    ~Collegato() { impostaUtenteCollegato(0); }
+};
 
 // An entry of a crafted archive.
 struct VoceProva {
@@ -579,6 +587,7 @@ TEST(Ripristino, NomiDelleVoci)
 
 TEST(Ripristino, ArchiviManomessiNonScrivonoNulla)
 {
+    const Collegato supervisore(1);
     QTemporaryDir tmp;
     const QString genitore = tmp.filePath(QStringLiteral("genitore"));
     const QString scelta = genitore + QStringLiteral("/scelta");
@@ -623,8 +632,83 @@ TEST(Ripristino, ArchiviManomessiNonScrivonoNulla)
     EXPECT_EQ(fotografia(tmp.path()), prima);
 }
 
+// The free space of the restore folder's disk, as a test stands for it.
+struct SpazioLibero {
+    explicit SpazioLibero(qint64 byte)
+        : prima(Ripristino::spazioLibero())
+    {
+        Ripristino::spazioLibero() = [byte](const QString &) { return byte; };
+    }
+    ~SpazioLibero() { Ripristino::spazioLibero() = prima; }
+    std::function<qint64(const QString &)> prima;
+};
+
+TEST(Ripristino, RifiutatoSeLoSpazioLiberoNonBasta)
+{
+    const Collegato supervisore(1);
+    QTemporaryDir tmp;
+    const QString scelta = tmp.filePath(QStringLiteral("scelta"));
+    QDir().mkpath(scelta);
+    const QString archivio = tmp.filePath(QStringLiteral("zip/b.zip"));
+    const QByteArray grande(5000, 'x');
+    creaZip(archivio, {{QStringLiteral("dati/czelnor.db"), grande}, {QStringLiteral("leggimi.txt"), "12345"}});
+    const qint64 espanso = grande.size() + 5;
+    struct Caso {
+        const char *nome;
+        qint64 libero;
+        bool ripristinato;
+    };
+    const Caso casi[] = {{"un byte in meno", espanso - 1, false}, {"disco sconosciuto", -1, false},
+                         {"spazio esatto", espanso, true}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        SpazioLibero spazio(c.libero);
+        const QMap<QString, QByteArray> prima = fotografia(scelta);
+        ErroreArchivio errore;
+        EXPECT_EQ(Ripristino::estrai(archivio, scelta, errore), c.ripristinato) << errore.descrizione.toStdString();
+        if (c.ripristinato) {
+            EXPECT_EQ(fotografia(scelta).value(QStringLiteral("dati/czelnor.db")), grande);
+        } else {
+            EXPECT_EQ(errore.codice, ERRZIP_SPAZIO);
+            EXPECT_TRUE(errore.descrizione.contains(QString::number(espanso)));
+            EXPECT_EQ(fotografia(scelta), prima);
+        }
+    }
+    // Through the operation the refusal is a message.
+    QDir(scelta).removeRecursively();
+    QDir().mkpath(scelta);
+    SpazioLibero spazio(10);
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")))
+        .poi(QStringLiteral("S"), QStringLiteral("Spazio insufficiente"));
+    AmbienteProva amb;
+    amb.archivio = archivio;
+    amb.cartelle << scelta;
+    EXPECT_EQ(Ripristino(amb).esegui(tmp.filePath(QStringLiteral("azienda"))).esito, EsitoOperazione::Fallito);
+    EXPECT_TRUE(fotografia(scelta).isEmpty());
+}
+
+TEST(Ripristino, RifiutatoAChiNonESupervisore)
+{
+    Azienda a;
+    ErroreArchivio errore;
+    ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore)) << errore.descrizione.toStdString();
+    const QString scelta = a.tmp.filePath(QStringLiteral("scelta"));
+    QDir().mkpath(scelta);
+    const Collegato altro(2);
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), QStringLiteral("supervisore"));
+    AmbienteProva amb;
+    amb.archivio = a.archivio();
+    amb.cartelle << scelta;
+    EXPECT_EQ(Ripristino(amb).esegui(a.base).esito, EsitoOperazione::Annullato);
+    EXPECT_TRUE(amb.titoli.isEmpty());  // no picker was shown
+    EXPECT_TRUE(fotografia(scelta).isEmpty());
+}
+
 TEST(Ripristino, UnBackupSiRipristinaNellaCartellaScelta)
 {
+    const Collegato supervisore(1);
     Azienda a;
     ErroreArchivio errore;
     ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore)) << errore.descrizione.toStdString();
@@ -662,6 +746,7 @@ TEST(Ripristino, UnBackupSiRipristinaNellaCartellaScelta)
 
 TEST(Ripristino, MaiSullaCartellaDegliArchivi)
 {
+    const Collegato supervisore(1);
     Azienda a;
     ErroreArchivio errore;
     ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore));
@@ -689,6 +774,7 @@ TEST(Ripristino, MaiSullaCartellaDegliArchivi)
 
 TEST(Ripristino, RinunceSenzaScrittura)
 {
+    const Collegato supervisore(1);
     Azienda a;
     ErroreArchivio errore;
     ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore));

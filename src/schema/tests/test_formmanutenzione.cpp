@@ -1,4 +1,5 @@
 #include "frame/core/globali.h"
+#include "frame/core/sessione.h"
 #include "frame/ui/butt_base.h"
 #include "frame/ui/check_base.h"
 #include "frame/ui/optgroup_base.h"
@@ -33,7 +34,6 @@ namespace {
 struct AmbienteForm : AmbienteManutenzione {
     int chiusure = 0;
     int riaperture = 0;
-    bool sup = true;
     bool chiudiAzienda() override
     {
         ++chiusure;
@@ -44,7 +44,6 @@ struct AmbienteForm : AmbienteManutenzione {
         ++riaperture;
         return true;
     }
-    bool supervisore() override { return sup; }
 };
 
 struct AmbienteBackupVuoto : AmbienteBackup {
@@ -53,18 +52,25 @@ struct AmbienteBackupVuoto : AmbienteBackup {
     QString percorsoBackupFamiglia() override { return QString(); }
 };
 
-// The logged-in user of a test.
+// The logged-in user of a test, as the login records it.
 struct UtenteProva {
     utente u;
     utente *prima;
+    int collegatoPrima;
     explicit UtenteProva(int id)
     {
         u.id_utente = id;
         u.testok = true;
         prima = outente;
         outente = &u;
+        collegatoPrima = utenteCollegato();
+        impostaUtenteCollegato(id);
     }
-    ~UtenteProva() { outente = prima; }
+    ~UtenteProva()
+    {
+        outente = prima;
+        impostaUtenteCollegato(collegatoPrima);
+    }
 };
 
 class FormManutenzione : public ::testing::Test {
@@ -80,9 +86,11 @@ protected:
         ConnessioneSQLite locale(QDir(localpath2).filePath(QStringLiteral("clocale.db")));
         ASSERT_TRUE(locale.apri());
         ASSERT_TRUE(creaTabelle(locale.db(), QString(), {tabellaMisc()}));
+        impostaUtenteCollegato(1);  // the supervisor, unless a test says otherwise
     }
     void TearDown() override
     {
+        impostaUtenteCollegato(0);
         pathdat.clear();
         localpath2.clear();
     }
@@ -157,7 +165,6 @@ TEST_F(FormManutenzione, PromptRifiutatoAChiNonESupervisore)
     {
         RisponditoreScriptato r;
         r.poi(QStringLiteral("S"), QStringLiteral("supervisore"));
-        ambiente.sup = false;
         formmanutenzione f(true, &ambiente, &ambienteBackup);
         f.eseguiPrompt();
         EXPECT_EQ(ambiente.chiusure, 0);
@@ -240,7 +247,7 @@ TEST_F(FormManutenzione, BrowserSoloPerIlSupervisore)
 
 TEST_F(FormManutenzione, SoloIlSupervisoreApreLaManutenzione)
 {
-    ambiente.sup = false;
+    UtenteProva utente(2);
     formmanutenzione f(true, &ambiente, &ambienteBackup);
     RisponditoreScriptato r;
     r.poi(QStringLiteral("S"), QStringLiteral("supervisore"));

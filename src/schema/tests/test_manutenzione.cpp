@@ -1,10 +1,12 @@
 #include "frame/core/database_link.h"
 #include "frame/core/marcamanutenzione.h"
+#include "frame/core/sessione.h"
 #include "schema/core/comandischema.h"
 #include "schema/core/manutenzione.h"
 #include "schema/core/myreindex.h"
 #include "schema/core/riparazione.h"
 #include "schema/core/schema.h"
+#include "schema/core/tabellagrezza.h"
 #include "testsupport/aziendatemporanea.h"
 #include "testsupport/risponditorescriptato.h"
 
@@ -12,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSqlTableModel>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -24,7 +28,6 @@ namespace {
 
 struct AmbienteProva : AmbienteManutenzione {
     bool chiusuraConcessa = true;
-    bool sup = true;
     QString tabellaScelta;
     int chiusure = 0;
     int riaperture = 0;
@@ -43,7 +46,6 @@ struct AmbienteProva : AmbienteManutenzione {
         return true;
     }
     void terminaProgramma() override { ++terminazioni; }
-    bool supervisore() override { return sup; }
     QString scegliTabella(const QStringList &tabelle) override
     {
         offerte = tabelle;
@@ -113,7 +115,9 @@ protected:
         ConnessioneSQLite locale(par.fileLocale());
         ASSERT_TRUE(locale.apri());
         ASSERT_TRUE(creaTabelle(locale.db(), QString(), {tabellaMisc()}));
+        impostaUtenteCollegato(1);  // the supervisor, unless a test says otherwise
     }
+    void TearDown() override { impostaUtenteCollegato(0); }
     void aggiungiIds(int n)
     {
         Sql s(azienda.fileAzienda());
@@ -145,7 +149,6 @@ TEST_F(ManutenzioneTest, NoAllaConfermaNonCambiaNulla)
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         AmbienteProva amb;
-        amb.sup = true;
         RisponditoreScriptato r;
         r.poi(QStringLiteral("N"), QString::fromUtf8(c.testo));
         Manutenzione m(amb, par);
@@ -294,6 +297,61 @@ TEST_F(ManutenzioneTest, RiparazioneDiUnFileSanoNonCambiaRighe)
     EXPECT_EQ(contenuto(esito.fileConservato), prima);
 }
 
+// A file whose catalogue holds more than the definitions of tables and indexes: the repair makes
+// again only tables and indexes, each from exactly one CREATE statement, and refuses other text.
+TEST_F(ManutenzioneTest, RiparazioneRifaSoloTabelleEIndiciDaUnaDefinizioneCiascuno)
+{
+    struct Caso {
+        const char *nome;
+        const char *prepara;  // run on the file, with writable_schema on
+        bool riparata;
+        const char *errore;  // part of the refusal
+    };
+    const Caso casi[] = {
+        {"tabella sconosciuta con il suo indice",
+         "CREATE TABLE extra (a INTEGER, b TEXT); CREATE INDEX extra_a ON extra (a); "
+         "INSERT INTO extra VALUES (1, 'uno'), (2, 'due');",
+         true, ""},
+        {"un trigger", "CREATE TRIGGER svuota AFTER INSERT ON pconti BEGIN DELETE FROM ids; END;", true, ""},
+        {"tabella con una seconda istruzione",
+         "CREATE TABLE extra (a INTEGER); INSERT INTO extra VALUES (1); "
+         "UPDATE sqlite_master SET sql = 'CREATE TABLE extra (a INTEGER); "
+         "CREATE TRIGGER svuota AFTER INSERT ON pconti BEGIN DELETE FROM ids; END' WHERE name = 'extra';",
+         false, "la tabella extra"},
+        {"indice con una seconda istruzione",
+         "CREATE TABLE extra (a INTEGER); CREATE INDEX extra_a ON extra (a); "
+         "UPDATE sqlite_master SET sql = 'CREATE INDEX extra_a ON extra (a); DROP TABLE ids' WHERE name = 'extra_a';",
+         false, "l'indice extra_a"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaTemporanea a;
+        ASSERT_TRUE(a.valida());
+        {
+            Sql s(a.fileAzienda());
+            ASSERT_EQ(s.esegui(QStringLiteral("INSERT INTO pconti (id, descr) VALUES ('101001', 'Cassa'), ('101002', 'Banca')")),
+                      SQLITE_OK);
+            ASSERT_EQ(s.esegui(QStringLiteral("PRAGMA writable_schema = ON; ") + QString::fromUtf8(c.prepara)), SQLITE_OK);
+        }
+        const QStringList prima = contenuto(a.fileAzienda());
+        const QStringList catalogoPrima =
+            Sql(a.fileAzienda()).righe(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+        RisultatoRiparazione esito;
+        EXPECT_EQ(Riparazione::ripara(a.fileAzienda(), esito), c.riparata) << esito.errore.toStdString();
+        EXPECT_TRUE(esito.errore.contains(QString::fromUtf8(c.errore))) << esito.errore.toStdString();
+        // Every row is there, and nothing of another statement ran.
+        EXPECT_EQ(contenuto(a.fileAzienda()), prima);
+        Sql dopo(a.fileAzienda());
+        if (c.riparata) {
+            EXPECT_TRUE(dopo.righe(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'")).isEmpty());
+            EXPECT_EQ(dopo.righe(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+        } else {
+            EXPECT_EQ(dopo.righe(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name")), catalogoPrima);
+            EXPECT_TRUE(esito.fileConservato.isEmpty());
+        }
+    }
+}
+
 TEST_F(ManutenzioneTest, DiagnosiSenzaErroriEConDefinizioniNonScriveNulla)
 {
     {
@@ -399,14 +457,76 @@ TEST_F(ManutenzioneTest, ClientServerLavoraSoloSulDatabaseLocale)
     EXPECT_EQ(ambiente.riaperture, 2);
 }
 
-TEST_F(ManutenzioneTest, BrowserRifiutatoAChiNonESupervisore)
+TEST_F(ManutenzioneTest, OperazioniRifiutateAChiNonESupervisore)
 {
-    ambiente.sup = false;
-    RisponditoreScriptato r;
-    r.poi(QStringLiteral("S"), QStringLiteral("supervisore"));
-    Manutenzione m(ambiente, par);
-    EXPECT_EQ(m.ModificaTabella(true, false), EsitoOperazione::Annullato);
+    struct Caso {
+        const char *nome;
+        std::function<EsitoOperazione(Manutenzione &)> operazione;
+    };
+    const Caso casi[] = {
+        {"Compattarchivi", [](Manutenzione &m) { return m.Compattarchivi(true); }},
+        {"Validarchivi", [](Manutenzione &m) { return m.Validarchivi(true); }},
+        {"GeneraDEF", [](Manutenzione &m) { return m.GeneraDEF(true); }},
+        {"ModificaTabella", [](Manutenzione &m) { return m.ModificaTabella(true, false); }},
+    };
+    const QStringList prima = contenuto(azienda.fileAzienda());
+    impostaUtenteCollegato(2);
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("supervisore"));
+        Manutenzione m(ambiente, par);
+        EXPECT_EQ(c.operazione(m), EsitoOperazione::Annullato);
+    }
     EXPECT_EQ(ambiente.chiusure, 0);
+    EXPECT_EQ(contenuto(azienda.fileAzienda()), prima);
+    EXPECT_FALSE(QFileInfo::exists(QDir(azienda.cartella()).filePath(QStringLiteral("datigen.def"))));
+}
+
+TEST_F(ManutenzioneTest, TabellaGrezzaChiamataDirettamente)
+{
+    database_link link;
+    ASSERT_TRUE(link.connettidatabase(azienda.fileAzienda(), false, false));
+    const QStringList prima = contenuto(azienda.fileAzienda());
+    struct Caso {
+        const char *nome;
+        std::function<bool(TabellaGrezza &)> azione;
+    };
+    const Caso casi[] = {
+        {"modello", [](TabellaGrezza &t) { return t.creaModello(nullptr) != nullptr; }},
+        {"Append Blank", [](TabellaGrezza &t) { return t.appendBlank(); }},
+        {"Remove Deleted Records", [](TabellaGrezza &t) { return t.removeDeletedRecords(); }},
+        {"Rebuild Indexes", [](TabellaGrezza &t) { return t.rebuildIndexes(); }},
+    };
+    // Anyone but the supervisor is refused by the engine itself, and nothing changes.
+    impostaUtenteCollegato(2);
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("supervisore"));
+        TabellaGrezza t(link, QStringLiteral("ids"));
+        EXPECT_FALSE(c.azione(t));
+    }
+    link.disconnettidatabase();
+    EXPECT_EQ(contenuto(azienda.fileAzienda()), prima);
+    ASSERT_TRUE(link.connettidatabase(azienda.fileAzienda(), false, false));
+    // The supervisor works only on a table of the database.
+    impostaUtenteCollegato(1);
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("Tabella inesistente"));
+        TabellaGrezza t(link, QStringLiteral("ids; DROP TABLE pconti"));
+        EXPECT_FALSE(t.appendBlank());
+    }
+    TabellaGrezza t(link, QStringLiteral("ids"));
+    std::unique_ptr<QSqlTableModel> modello(t.creaModello(nullptr));
+    ASSERT_TRUE(modello);
+    const int righe = modello->rowCount();
+    EXPECT_TRUE(t.appendBlank());
+    modello->select();
+    EXPECT_EQ(modello->rowCount(), righe + 1);
+    EXPECT_TRUE(t.rebuildIndexes());
+    EXPECT_TRUE(t.removeDeletedRecords());
 }
 
 TEST(ManutenzErr, AzioniPerNumero)

@@ -1,11 +1,14 @@
 // Creating a company's and the family's database: files put in place only when complete,
 // nothing overwritten, the demo company, and the temporary company of the tests.
 #include "basediprova.h"
+#include "frame/core/databaselocale.h"
+#include "frame/core/elencoaziende.h"
 #include "frame/core/errori.h"
 #include "schema/core/comandischema.h"
 #include "schema/core/databasefamiglia.h"
 #include "schema/core/myreindex.h"
 #include "schema/core/nuovaazienda.h"
+#include "schema/core/riparazione.h"
 #include "schema/core/schema.h"
 #include "testsupport/aziendatemporanea.h"
 
@@ -15,6 +18,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tavrin;
 
@@ -61,6 +66,44 @@ TEST(NuovaAziendaSQLite, IlFileHaLe24TabelleENessunAltroFileResta)
     ASSERT_TRUE(creaAziendaSQLite(dir.path(), 3, 2013)) << ultimoErrore().messaggio.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{FILE_AZIENDA});
     EXPECT_EQ(tabelleDelFile(QDir(dir.path()).filePath(FILE_AZIENDA)), nomi(tabelleAzienda()));
+}
+
+// The files that hold password hashes are for their owner only, from their creation.
+TEST(NuovaAziendaSQLite, FileConLeParoleChiaveLeggibiliSoloDalProprietario)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Caso {
+        const char *nome;
+        std::function<bool(const QString &cartella)> crea;
+        const char *file;
+    };
+    const Caso casi[] = {
+        {"azienda", [](const QString &c) { return creaAziendaConSupervisore(c, 2, QStringLiteral("admin"), QStringLiteral("$h")); },
+         "czelnor.db"},
+        {"demo", [](const QString &c) { return creaAziendaDemo(c, 2012); }, "czelnor.db"},
+        {"archivio della famiglia", [](const QString &c) { return creaDatabaseFamiglia(QDir(c).filePath(FILE_FAMIGLIA)); },
+         "zelnor.db"},
+        {"elenco delle aziende", [](const QString &c) { return ElencoAziende(QDir(c).filePath(QStringLiteral("cpath.db"))).crea(); },
+         "cpath.db"},
+        {"database locale", [](const QString &c) { return creaDatabaseLocale(c); }, "clocale.db"},
+        {"archivio riparato",
+         [](const QString &c) {
+             RisultatoRiparazione esito;
+             return creaAziendaSQLite(c, 2) && QFile::setPermissions(QDir(c).filePath(FILE_AZIENDA), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther)
+                    && Riparazione::ripara(QDir(c).filePath(FILE_AZIENDA), esito);
+         },
+         "czelnor.db"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString cartella = dir.filePath(QString::fromUtf8(c.nome));
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        ASSERT_TRUE(c.crea(cartella)) << ultimoErrore().messaggio.toStdString();
+        EXPECT_EQ(QFileInfo(QDir(cartella).filePath(QString::fromLatin1(c.file))).permissions()
+                      & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
 }
 
 TEST(NuovaAziendaSQLite, UnFileEsistenteNonVieneToccato)

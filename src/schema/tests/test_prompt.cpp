@@ -1,8 +1,11 @@
+#include "frame/core/sessione.h"
 #include "schema/core/comandischema.h"
 #include "schema/core/comandoprompt.h"
 #include "schema/core/storicoprompt.h"
 #include "testsupport/aziendatemporanea.h"
+#include "testsupport/risponditorescriptato.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -69,8 +72,15 @@ TEST(ComandoPrompt, ParoleChiaveInOgniScrittura)
         EXPECT_EQ(ComandoPrompt::classifica(QString::fromLatin1(linea)), tipo) << linea;
 }
 
+// The logged-in user for one test.
+struct Collegato {
+    explicit Collegato(int id) { impostaUtenteCollegato(id); }
+    ~Collegato() { impostaUtenteCollegato(0); }
+};
+
 TEST(ComandoPrompt, LaRigaCorreComeScritta)
 {
+    Collegato supervisore(1);
     tavrin::test::AziendaTemporanea azienda;
     ASSERT_TRUE(azienda.valida());
     QSqlDatabase &db = azienda.db();
@@ -87,6 +97,34 @@ TEST(ComandoPrompt, LaRigaCorreComeScritta)
     EXPECT_FALSE(ComandoPrompt::esegui(db, QStringLiteral("select * from nessuna"), uscita, errore));
     EXPECT_EQ(errore.numero, ERR_SERVER);
     EXPECT_TRUE(ComandoPrompt::testoErrore(errore).startsWith(QStringLiteral("Errore n. 1526\n")));
+}
+
+TEST(ComandoPrompt, ChiamatoDaChiNonESupervisoreNonEsegueNulla)
+{
+    tavrin::test::AziendaTemporanea azienda;
+    ASSERT_TRUE(azienda.valida());
+    QSqlDatabase &db = azienda.db();
+    struct Caso {
+        const char *nome;
+        int utente;
+    };
+    const Caso casi[] = {{"nessuno collegato", 0}, {"un altro utente", 2}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Collegato chi(c.utente);
+        tavrin::test::RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("supervisore"));
+        QStringList uscita;
+        ErroreMotore errore;
+        EXPECT_FALSE(ComandoPrompt::esegui(db, QStringLiteral("delete from czelnor.ids"), uscita, errore));
+        EXPECT_EQ(errore.numero, ERR_ACCESSONEGATO);
+        EXPECT_TRUE(uscita.isEmpty());
+        EXPECT_EQ(r.visti().size(), 1);
+    }
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM czelnor.ids")));
+    ASSERT_TRUE(q.next());
+    EXPECT_GT(q.value(0).toInt(), 0);
 }
 
 } // namespace

@@ -1,26 +1,15 @@
 #include "schema/ui/browsertabella.h"
 #include "frame/core/database_link.h"
-#include "frame/core/messaggi.h"
-#include "frame/core/stringhe.h"
-#include "schema/core/manutenzione.h"
-#include "schema/ui/promptcomandi.h"
 
 #include <QMenuBar>
-#include <QSqlError>
 #include <QSqlTableModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace tavrin {
 
-namespace {
-
-QString virgolette(const QString &nome) { return QLatin1Char('"') + QString(nome).replace(u'"', QLatin1String("\"\"")) + QLatin1Char('"'); }
-
-} // namespace
-
 browsertabella::browsertabella(database_link &link, const QString &tabella, QWidget *parent)
-    : form_generica(true, parent), link_(link), tabella_(tabella), griglia_(new QTableView(this))
+    : form_generica(true, parent), motore_(link, tabella), griglia_(new QTableView(this))
 {
     setObjectName(QStringLiteral("browsertabella"));
     setWindowTitle(tabella);
@@ -44,48 +33,24 @@ bool browsertabella::Init()
 {
     if (!form_generica::Init())
         return false;
-    if (!utenteSupervisore()) {
-        FaMyAlert(msg(QStringLiteral("msg_solosupervisore")), 0);
+    modello_ = motore_.creaModello(this);
+    if (!modello_)
         return false;
-    }
-    modello_ = new QSqlTableModel(this, link_.connessioneSql());
-    modello_->setTable(link_.schema() + QLatin1Char('.') + tabella_);
-    modello_->setEditStrategy(QSqlTableModel::OnFieldChange);
-    if (!modello_->select()) {
-        impostaErrore(link_.mappaErrore(modello_->lastError()));
-        Manutenzione::ManutenzErr(ultimoErrore(), QStringLiteral("ModificaTabella"));
-        return false;
-    }
     griglia_->setModel(modello_);
     return true;
 }
 
-bool browsertabella::eseguiComando(const QString &procedura, const QString &istruzione)
+bool browsertabella::dopo(bool riuscito)
 {
-    for (;;) {
-        if (link_.eseguicomando(istruzione))
-            break;
-        if (Manutenzione::ManutenzErr(ultimoErrore(), procedura) != AzioneErrore::Riprova)
-            return false;
-    }
-    if (modello_)
+    if (riuscito && modello_)
         modello_->select();
-    return true;
+    return riuscito;
 }
 
-bool browsertabella::appendBlank()
-{
-    return eseguiComando(QStringLiteral("Append Blank"), QStringLiteral("INSERT INTO %1.%2 DEFAULT VALUES").arg(link_.schema(), virgolette(tabella_)));
-}
+bool browsertabella::appendBlank() { return dopo(motore_.appendBlank()); }
 
-bool browsertabella::removeDeletedRecords()
-{
-    return eseguiComando(QStringLiteral("Remove Deleted Records"), QStringLiteral("VACUUM ") + link_.schema());
-}
+bool browsertabella::removeDeletedRecords() { return dopo(motore_.removeDeletedRecords()); }
 
-bool browsertabella::rebuildIndexes()
-{
-    return eseguiComando(QStringLiteral("Rebuild Indexes"), QStringLiteral("REINDEX %1.%2").arg(link_.schema(), virgolette(tabella_)));
-}
+bool browsertabella::rebuildIndexes() { return dopo(motore_.rebuildIndexes()); }
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/ui/form_generica.h"
+#include "schema/core/tabellagrezza.h"
 
 class QSqlTableModel;
 class QTableView;
@@ -9,7 +10,8 @@ namespace tavrin {
 class database_link;
 
 // The raw table browser: every field of every row of one table, each cell written at once when
-// edited, and the menu "Manutenzione" (MANUMENU) acting on the table. For the supervisor only.
+// edited, and the menu "Manutenzione" (MANUMENU) acting on the table, through its engine
+// TabellaGrezza, which is for the supervisor only.
 class browsertabella : public form_generica {
     Q_OBJECT
 public:
@@ -25,10 +27,10 @@ public:
     QSqlTableModel *modello() const { return modello_; }
 
 private:
-    bool eseguiComando(const QString &procedura, const QString &istruzione);
+    // The grid read again after a bar that succeeded.
+    bool dopo(bool riuscito);
 
-    database_link &link_;
-    QString tabella_;
+    TabellaGrezza motore_;
     QSqlTableModel *modello_ = nullptr;
     QTableView *griglia_;
 };

@@ -1,4 +1,5 @@
 #include "schema/ui/formmanutenzione.h"
+#include "frame/core/sessione.h"
 #include "frame/core/globali.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
@@ -36,7 +37,6 @@ public:
             otavrin->release(true);
         QCoreApplication::exit(1);
     }
-    bool supervisore() override { return utenteSupervisore(); }
     QString scegliTabella(const QStringList &tabelle) override
     {
         bool ok = false;
@@ -219,10 +219,8 @@ void formmanutenzione::procedi2()
 
 void formmanutenzione::eseguiPrompt()
 {
-    if (!ambiente_->supervisore()) {
-        FaMyAlert(msg(QStringLiteral("msg_solosupervisore")), 0);
+    if (!richiediSupervisore())
         return;
-    }
     if (!ambiente_->chiudiAzienda())
         return;
     WaitEnd();
@@ -236,10 +234,8 @@ void formmanutenzione::eseguiPrompt()
 
 bool formmanutenzione::Init()
 {
-    if (!ambiente_->supervisore()) {
-        FaMyAlert(msg(QStringLiteral("msg_solosupervisore")), 0);
+    if (!richiediSupervisore())
         return false;
-    }
     return form_generica::Init();
 }
 

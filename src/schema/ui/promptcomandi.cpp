@@ -1,7 +1,7 @@
 #include "schema/ui/promptcomandi.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
-#include "frame/ui/utente.h"
+#include "frame/core/sessione.h"
 #include "schema/core/comandoprompt.h"
 #include "schema/core/manutenzione.h"
 
@@ -12,19 +12,6 @@
 
 namespace tavrin {
 
-bool utenteSupervisore() { return outente && outente->supervisore(); }
-
-namespace {
-
-bool rifiutaSeNonSupervisore()
-{
-    if (utenteSupervisore())
-        return false;
-    FaMyAlert(msg(QStringLiteral("msg_solosupervisore")), 0);
-    return true;
-}
-
-} // namespace
 
 promptcomandi::promptcomandi(QWidget *parent)
     : form_generica(true, parent), uscita_(new QPlainTextEdit(this)), ctemp_(new QLineEdit(this))
@@ -47,7 +34,7 @@ promptcomandi::promptcomandi(QWidget *parent)
 
 bool promptcomandi::Init()
 {
-    if (!form_generica::Init() || rifiutaSeNonSupervisore())
+    if (!form_generica::Init() || !richiediSupervisore())
         return false;
     const ParametriManutenzione p = ParametriManutenzione::correnti();
     const bool aperto = p.clientserver ? link_.connettidatabase(QString(), false, true, _connessione)
@@ -73,7 +60,7 @@ void promptcomandi::scrivi(const QString &testo) { uscita_->appendPlainText(test
 
 bool promptcomandi::eseguiRiga(const QString &linea)
 {
-    if (rifiutaSeNonSupervisore())
+    if (!richiediSupervisore())
         return false;
     const ComandoPrompt::Tipo tipo = ComandoPrompt::classifica(linea);
     if (tipo == ComandoPrompt::Tipo::Vuota) {

@@ -36,7 +36,4 @@ private:
     QLineEdit *ctemp_;
 };
 
-// True when the logged-in user is the supervisor.
-bool utenteSupervisore();
-
 } // namespace tavrin

@@ -1,0 +1,144 @@
+#pragma once
+// Two sides doing equal work, timed in alternating repetitions inside one benchmark run, so that
+// a busy machine weighs on both alike. Each repetition times our side and the plain side once,
+// the order swapped every other repetition; the ratio printed is the median of the ratios of
+// the repetitions (process CPU time, which a loaded machine disturbs least; the wall-clock
+// ratio is printed beside it).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace confronto {
+
+// Seconds of wall-clock and of process CPU time.
+struct Tempo {
+    double reale = 0;
+    double cpu = 0;
+};
+
+inline double cpuOra()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Started at construction; `tempo` gives what passed since.
+class Cronometro {
+public:
+    Cronometro() : reale_(std::chrono::steady_clock::now()), cpu_(cpuOra()) {}
+    Tempo tempo() const
+    {
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - reale_).count(), cpuOra() - cpu_};
+    }
+
+private:
+    std::chrono::steady_clock::time_point reale_;
+    double cpu_;
+};
+
+inline double mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The lines printed at the end of the run, one per size.
+inline std::vector<std::string> &riepilogo()
+{
+    static std::vector<std::string> righe;
+    return righe;
+}
+
+// Set when a side's result did not match the other's: the program then ends with status 1.
+inline bool &discordanza()
+{
+    static bool si = false;
+    return si;
+}
+
+class Confronto {
+public:
+    Confronto(std::string nostro, std::string base) : nostro_(std::move(nostro)), base_(std::move(base)) {}
+
+    // One repetition: each side runs once and answers its own time (setup and checks left
+    // out of it); our side goes first in even repetitions, second in odd ones.
+    template <class Nostro, class Base>
+    void ripetizione(Nostro &&nostro, Base &&base)
+    {
+        Tempo a, b;
+        if (n_ % 2 == 0) {
+            a = nostro();
+            b = base();
+        } else {
+            b = base();
+            a = nostro();
+        }
+        ++n_;
+        nostroCpu_.push_back(a.cpu);
+        baseCpu_.push_back(b.cpu);
+        rapportiCpu_.push_back(b.cpu > 0 ? a.cpu / b.cpu : 0);
+        rapportiReali_.push_back(b.reale > 0 ? a.reale / b.reale : 0);
+    }
+
+    double rapporto() const { return mediana(rapportiCpu_); }
+
+    // Counters of the benchmark's row, and the line of the summary.
+    void pubblica(benchmark::State &state, long righe, const char *obiettivo) const
+    {
+        if (state.error_occurred() || n_ == 0) {
+            char riga[128];
+            std::snprintf(riga, sizeof riga, "%8ld righe: verifica non riuscita, nessun rapporto", righe);
+            riepilogo().push_back(riga);
+            return;
+        }
+        state.counters["righe"] = double(righe);
+        state.counters[nostro_ + "_ms"] = mediana(nostroCpu_) * 1e3;
+        state.counters[base_ + "_ms"] = mediana(baseCpu_) * 1e3;
+        state.counters["rapporto"] = rapporto();
+        state.counters["rapporto_reale"] = mediana(rapportiReali_);
+        char riga[512];
+        std::snprintf(riga, sizeof riga,
+                      "%8ld righe: %s %.1f ms, %s %.1f ms (CPU, mediane di %d ripetizioni alternate): "
+                      "rapporto %.2f (tempo reale %.2f), obiettivo %s",
+                      righe, nostro_.c_str(), mediana(nostroCpu_) * 1e3, base_.c_str(), mediana(baseCpu_) * 1e3, n_,
+                      rapporto(), mediana(rapportiReali_), obiettivo);
+        riepilogo().push_back(riga);
+    }
+
+private:
+    std::string nostro_, base_;
+    int n_ = 0;
+    std::vector<double> nostroCpu_, baseCpu_, rapportiCpu_, rapportiReali_;
+};
+
+// Marks the benchmark failed when a check does not hold.
+inline bool verifica(benchmark::State &state, bool condizione, const char *cosa)
+{
+    if (!condizione) {
+        discordanza() = true;
+        state.SkipWithError(cosa);
+        std::fprintf(stderr, "verifica non riuscita: %s\n", cosa);
+    }
+    return condizione;
+}
+
+// Prints the summary; the status for main: 1 when any check failed.
+inline int concludi(const char *titolo)
+{
+    std::printf("\n%s\n", titolo);
+    for (const std::string &r : riepilogo())
+        std::printf("%s\n", r.c_str());
+    std::fflush(stdout);
+    return discordanza() ? 1 : 0;
+}
+
+} // namespace confronto
