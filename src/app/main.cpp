@@ -2,6 +2,7 @@
 #include "frame/ui/formframe.h"
 #include "frame/ui/gesterr.h"
 #include "frame/ui/programma.h"
+#include "ledger/core/serviziledger.h"
 #include "ledger/ui/formledger.h"
 #include "frame/ui/registroform.h"
 #include "library/core/controllopartita.h"
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
 {
     using namespace tavrin;
     registraServiziSchema();
+    registraServiziLedger();
     registraFormFrame();
     registraFormManutenzione();
     registraFormSchema();

@@ -140,8 +140,8 @@ void datigen::caricadatigen()
 
 bool datigen::ctrlindiciconti2()
 {
-    const auto &ricostruisci = servizi().ricostruisciSaldi;
-    return ricostruisci ? ricostruisci(esercur) : true;
+    const auto &ricostruisci = servizi().ctrlindiciconti2;
+    return ricostruisci ? ricostruisci() : true;
 }
 
 bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio)
