@@ -2,6 +2,7 @@
 // For the workstation processes of the concurrency tests (header only: the processes link the
 // program's libraries, not the test support).
 #include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/stringhe.h"
 #include "schema/core/schema.h"
@@ -29,5 +30,34 @@ inline std::unique_ptr<database_link> apriPostazione(const QString &opzione, con
         return nullptr;
     return link;
 }
+
+// A workstation process's company opened as apriPostazione opens it, the link as `odbzelnor`
+// and the company data of the year (settings row and year row) as `odatigen`; all released at
+// destruction. Check `link` before use.
+class DatiPostazione {
+public:
+    DatiPostazione(const QString &opzione, const QString &dove, int anno) : link(apriPostazione(opzione, dove))
+    {
+        if (!link)
+            return;
+        odbzelnor = link.get();
+        odatigen = dati_.get();
+        odatigen->caricadatigen();
+        odatigen->puntaesercizio(anno);
+    }
+    ~DatiPostazione()
+    {
+        odatigen = nullptr;
+        odbzelnor = nullptr;
+        rilasciaOcursorid();
+    }
+    DatiPostazione(const DatiPostazione &) = delete;
+    DatiPostazione &operator=(const DatiPostazione &) = delete;
+
+    std::unique_ptr<database_link> link;
+
+private:
+    std::unique_ptr<datigen> dati_ = std::make_unique<datigen>();
+};
 
 } // namespace tavrin::test

@@ -78,14 +78,10 @@ int main(int argc, char **argv)
     const QStringList a = app.arguments();
     if (a.size() != 6)
         return 2;
-    auto link = test::apriPostazione(a[1], a[2]);
-    if (!link)
+    test::DatiPostazione postazione(a[1], a[2], 2012);
+    if (!postazione.link)
         return 3;
-    odbzelnor = link.get();
-    auto dati = std::make_unique<datigen>();
-    odatigen = dati.get();
-    odatigen->caricadatigen();
-    odatigen->puntaesercizio(2012);
+    database_link *link = postazione.link.get();
     QRandomGenerator caso(a[4].toUInt());
     const int giri = a[5].toInt();
     QTextStream out(stdout);
@@ -118,10 +114,5 @@ int main(int argc, char **argv)
             out << numreg << ' ' << centesimi << '\n';
     }
     out.flush();
-    odatigen = nullptr;
-    dati.reset();
-    odbzelnor = nullptr;
-    rilasciaOcursorid();
-    link.reset();
     return esito;
 }
