@@ -65,27 +65,41 @@ QString impostazione(const char *campo)
     return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
 }
 
-// The condition on the entries that a run reads (step 6 of each member).
+bool conSottoprodotti(const RichiestaRicostruzione &r)
+{
+    return r.membro == MembroRicostruzione::Anno || r.membro == MembroRicostruzione::PeriodoSospesi;
+}
+
+// The condition on the entries that a run reads (step 6 of each member). A member without
+// by-products also leaves out here the closing entries that it would not post (they change
+// nothing else), so that fewer lines are grouped.
 QString condizioneEntrate(const RichiestaRicostruzione &r)
 {
     QString c;
     const QString sette = QStringLiteral(" AND substr(c.codpartita, 1, 7) <> '%1'");
-    const bool chiusuraEsclusa =
-        r.membro != MembroRicostruzione::TuttiConti && r.chiuso && !r.regchiusura;
+    const bool tutti = r.membro == MembroRicostruzione::TuttiConti;
+    const bool chiusuraEsclusa = !tutti && r.chiuso && !r.regchiusura;
     if (r.cassa()) {
         c += QStringLiteral(" AND (c.codspesa > 1 OR (c.codspesa = 1 AND c.datasaldo <> ''))");
-        if (r.membro == MembroRicostruzione::TuttiConti || chiusuraEsclusa)
+        if (tutti || chiusuraEsclusa)
             c += sette.arg(MARCA_CHIUSURA_COMPETENZA);
     } else {
         c += sette.arg(MARCA_APERTURA_CASSA);
-        if (r.membro == MembroRicostruzione::TuttiConti || chiusuraEsclusa)
+        if (tutti || chiusuraEsclusa)
             c += sette.arg(MARCA_CHIUSURA_CASSA);
+    }
+    if (!conSottoprodotti(r)) {
+        if (tutti || !r.regchiusura)
+            c += QStringLiteral(" AND substr(c.codpartita, 1, 4) <> 'CHIU'");
+        else
+            c += sette.arg(r.cassa() ? MARCA_CHIUSURA_COMPETENZA : MARCA_CHIUSURA_CASSA);
     }
     return c;
 }
 
 // The grouped sums of the lines of the run's entries, each line's amount rounded to the
-// currency first.
+// currency first. Grouped on the account, the side and only the entry fields the member's
+// rules read (the others come back as 0).
 std::optional<QList<GruppoRighe>> leggiGruppi(database_link &link, const RichiestaRicostruzione &r)
 {
     // Arrotonda's decimals; the stored amounts carry two, so only fewer need a rounding here.
@@ -95,23 +109,38 @@ std::optional<QList<GruppoRighe>> leggiGruppi(database_link &link, const Richies
                                                .arg(decimali)
                                          : QStringLiteral("m.importo");
     QVariantList parametri;
-    QString nellAnno = QStringLiteral("0");
+    QStringList campi{QStringLiteral("m.contoalfa"), QStringLiteral("m.dareavere"), QStringLiteral("c.tipo"),
+                      QStringLiteral("c.codspesa"), QStringLiteral("c.pagcontest"), QStringLiteral("c.diapertura"),
+                      QStringLiteral("c.codpartita")};
+    // The transit rule of ctrlindiciconti2 reads the adjusting flag; suspended items the
+    // document date.
+    campi << (r.membro == MembroRicostruzione::Anno ? QStringLiteral("c.direttific") : QStringLiteral("0"));
     if (r.sospesi) {
-        nellAnno = QStringLiteral("CASE WHEN c.datadocum >= ? AND c.datadocum <= ? THEN 1 ELSE 0 END");
+        campi << QStringLiteral("CASE WHEN c.datadocum >= ? AND c.datadocum <= ? THEN 1 ELSE 0 END");
         parametri << r.inizioCorrente << r.fineCorrente;
+    } else {
+        campi << QStringLiteral("0");
     }
     parametri << r.da << r.a;
+    // Named in a derived table, so that both engines group on the same expressions; constant
+    // fields are not grouped.
+    QStringList interni, esterni, chiavi;
+    for (int i = 0; i < campi.size(); ++i) {
+        if (campi[i] == QLatin1String("0")) {
+            esterni << campi[i];
+            continue;
+        }
+        const QString nome = QStringLiteral("k%1").arg(i);
+        interni << campi[i] + QStringLiteral(" AS ") + nome;
+        esterni << QStringLiteral("x.") + nome;
+        chiavi << QStringLiteral("x.") + nome;
+    }
     const QString s = link.schema();
-    const QString sql =
-        QStringLiteral("SELECT x.contoalfa, x.dareavere, x.tipo, x.codspesa, x.pagcontest, x.direttific, "
-                       "x.diapertura, x.codpartita, x.nellanno, SUM(x.importo) "
-                       "FROM (SELECT m.contoalfa, m.dareavere, c.tipo, c.codspesa, c.pagcontest, c.direttific, "
-                       "c.diapertura, c.codpartita, %1 AS nellanno, %2 AS importo "
-                       "FROM %3.partcapo c JOIN %3.partmovi m ON m.numreg_id = c.numreg "
-                       "WHERE c.datareg >= ? AND c.datareg <= ?%4) x "
-                       "GROUP BY x.contoalfa, x.dareavere, x.tipo, x.codspesa, x.pagcontest, x.direttific, "
-                       "x.diapertura, x.codpartita, x.nellanno")
-            .arg(nellAnno, importo, s, condizioneEntrate(r));
+    const QString sql = QStringLiteral("SELECT %1, SUM(x.importo) FROM (SELECT %2, %3 AS importo FROM %4.partcapo c "
+                                       "JOIN %4.partmovi m ON m.numreg_id = c.numreg WHERE c.datareg >= ? AND "
+                                       "c.datareg <= ?%5) x GROUP BY %6")
+                            .arg(esterni.join(QStringLiteral(", ")), interni.join(QStringLiteral(", ")), importo, s,
+                                 condizioneEntrate(r), chiavi.join(QStringLiteral(", ")));
     const auto righe = link.eseguiquery2(sql, parametri);
     if (!righe)
         return std::nullopt;
@@ -124,9 +153,9 @@ std::optional<QList<GruppoRighe>> leggiGruppi(database_link &link, const Richies
         g.tipo = righe->valore(i, 2).toInt() != 0;
         g.codspesa = righe->valore(i, 3).toInt();
         g.pagcontest = righe->valore(i, 4).toInt() != 0;
-        g.direttific = righe->valore(i, 5).toInt() != 0;
-        g.diapertura = righe->valore(i, 6).toInt();
-        g.codpartita = CodicePartita(righe->testo(i, 7).trimmed());
+        g.diapertura = righe->valore(i, 5).toInt();
+        g.codpartita = CodicePartita(righe->testo(i, 6).trimmed());
+        g.direttific = righe->valore(i, 7).toInt() != 0;
         g.documentoNellAnno = righe->valore(i, 8).toInt() != 0;
         g.importo = righe->numero(i, 9);
         gruppi << g;
@@ -211,8 +240,8 @@ std::optional<std::vector<int>> decimaliColonne(const QString &schema)
 }
 
 // A row of zero amounts for every chart row that has none in the year, with ids from the
-// allocator.
-bool creaRigheMancanti(database_link &link, int anno)
+// allocator; the number of rows made, nothing on failure.
+std::optional<int> creaRigheMancanti(database_link &link, int anno)
 {
     const QString s = link.schema();
     const QString mancanti = QStringLiteral("FROM %1.pconti p WHERE NOT EXISTS (SELECT 1 FROM %1.conteser t "
@@ -220,18 +249,19 @@ bool creaRigheMancanti(database_link &link, int anno)
                                  .arg(s);
     const auto conta = link.eseguiquery2(QStringLiteral("SELECT count(*) ") + mancanti, {anno});
     if (!conta || conta->righe() == 0)
-        return false;
+        return std::nullopt;
     const int quante = int(conta->intero(0, 0));
     if (quante == 0)
-        return true;
+        return 0;
     const int primo = ocursorid ? ocursorid->nuovoid(QStringLiteral("conteser"), quante) : 0;
     if (primo <= 0)
-        return false;
-    return link.eseguicomando(QStringLiteral("INSERT INTO %1.conteser (id_rec, id_anno, vocepianoc) "
+        return std::nullopt;
+    const bool fatto = link.eseguicomando(QStringLiteral("INSERT INTO %1.conteser (id_rec, id_anno, vocepianoc) "
                                              "SELECT ? + ROW_NUMBER() OVER (ORDER BY p.id) - 1, ?, p.id ")
                                       .arg(s) +
                                   mancanti,
                               {primo, anno, anno});
+    return fatto ? std::optional<int>(quante) : std::nullopt;
 }
 
 bool scriviTotali(database_link &link, int anno, const QSet<QString> &righe, const VariazioniTotali &importi)
@@ -340,7 +370,7 @@ std::optional<CalcoloTotali> calcolaTotali(Transazione &t, const RichiestaRicost
         return std::nullopt;
     CalcoloTotali calcolo;
     SottoprodottiRicostruzione &s = calcolo.sottoprodotti;
-    const bool contatori = r.membro == MembroRicostruzione::Anno || r.membro == MembroRicostruzione::PeriodoSospesi;
+    const bool contatori = conSottoprodotti(r);
     QHash<QString, bool> acquistoCespiti;  // per account: a fixed-asset purchase account ("A1")
     for (const GruppoRighe &g : *gruppi) {
         const auto voce = piano->constFind(g.conto);
@@ -406,10 +436,11 @@ EsitoRicostruzione ricostruisciTotali(Transazione &t, const RichiestaRicostruzio
     if (!calcolo->contiInesistenti.isEmpty())
         return EsitoRicostruzione::ContiInesistenti;
     database_link &link = t.link();
-    if (!creaRigheMancanti(link, r.anno))
+    const auto nuove = creaRigheMancanti(link, r.anno);
+    if (!nuove)
         return EsitoRicostruzione::Errore;
     // Every row of the year, the ones just made included.
-    const auto tutte = bloccaTotaliAnno(t, r.anno);
+    const auto tutte = *nuove == 0 ? righe : bloccaTotaliAnno(t, r.anno);
     if (!tutte || !scriviTotali(link, r.anno, *tutte, calcolo->importi))
         return EsitoRicostruzione::Errore;
     if (sottoprodotti)
