@@ -12,6 +12,7 @@
 // sub-account holds, on both bases, the debits and credits that the plain side wrote. The size
 // (entries) is the benchmark's argument.
 #include "confronto.h"
+#include "movimenti.h"
 
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
@@ -226,16 +227,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    registraSchema();
-    registraViste();
     QTemporaryDir dir;
-    if (!dir.isValid() || !creaAziendaSQLite(dir.path(), 2, 2012)) {
-        std::fprintf(stderr, "azienda di prova non creata\n");
-        return 2;
-    }
-    lnk = new database_link;
-    if (!lnk->connettidatabase(dir.filePath(FILE_AZIENDA), false, false) || !creaOcursorid(lnk)) {
-        std::fprintf(stderr, "azienda di prova non aperta\n");
+    lnk = movimenti::aziendaDiProva(dir);
+    if (!lnk || !creaOcursorid(lnk)) {
+        std::fprintf(stderr, "contatori non letti\n");
         return 2;
     }
     odbzelnor = lnk;
