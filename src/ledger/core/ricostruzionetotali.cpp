@@ -321,8 +321,7 @@ RichiestaRicostruzione richiestaRicostruzione(MembroRicostruzione membro, int pe
         r.da = da.isValid() ? da : r.inizioCorrente;
         r.a = a.isValid() ? a : r.fineCorrente;
     }
-    const bool conSottoprodotti = membro == MembroRicostruzione::Anno || membro == MembroRicostruzione::PeriodoSospesi;
-    r.sospesi = conSottoprodotti && sospesi;
+    r.sospesi = conSottoprodotti(r) && sospesi;
     r.regchiusura = membro != MembroRicostruzione::TuttiConti && regchiusura;
     if (const auto e = esercizioCorrente()) {
         r.valuta = e->valutaeser;
@@ -486,7 +485,7 @@ bool esegui(const RichiestaRicostruzione &r, const QString &attesa, const QStrin
 const QString INESISTENTI = QStringLiteral("Risultano contabili con conti inesistenti");
 
 // The by-products of members 2 and 3 handed to the caller and the public working totals.
-bool conSottoprodotti(const RichiestaRicostruzione &r, const QString &attesa, SottoprodottiRicostruzione *uscita)
+bool eseguiConSottoprodotti(const RichiestaRicostruzione &r, const QString &attesa, SottoprodottiRicostruzione *uscita)
 {
     impostaContatoriRitenute({});
     SottoprodottiRicostruzione s;
@@ -509,7 +508,7 @@ bool conSottoprodotti(const RichiestaRicostruzione &r, const QString &attesa, So
 
 bool ctrlindiciconti2(int percosa, bool llfaisospesi, SottoprodottiRicostruzione *sottoprodotti, bool regchiusura)
 {
-    return conSottoprodotti(
+    return eseguiConSottoprodotti(
         richiestaRicostruzione(MembroRicostruzione::Anno, percosa, {}, {}, llfaisospesi, regchiusura),
         QStringLiteral("Controllo del Piano dei conti in corso."), sottoprodotti);
 }
@@ -538,7 +537,7 @@ bool ricostruisciAnno(int anno)
 bool ctrlindiciconti3(int percosa, QDate data_da, QDate data_a, bool llfaisospesi,
                       SottoprodottiRicostruzione *sottoprodotti, bool regchiusura)
 {
-    return conSottoprodotti(richiestaRicostruzione(MembroRicostruzione::PeriodoSospesi, percosa, data_da, data_a,
+    return eseguiConSottoprodotti(richiestaRicostruzione(MembroRicostruzione::PeriodoSospesi, percosa, data_da, data_a,
                                                    llfaisospesi, regchiusura),
                             QStringLiteral("Controllo del Piano dei conti in corso."), sottoprodotti);
 }

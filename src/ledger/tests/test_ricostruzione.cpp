@@ -275,6 +275,18 @@ TEST_F(Ricostruzione, SospesiEContatori)
     EXPECT_DOUBLE_EQ(pubctrcnap, 9);
 }
 
+TEST_F(Ricostruzione, ImportiArrotondatiAllaValutaDellAnno)
+{
+    // A year kept in lire: each line is rounded to the whole lira before it is summed.
+    ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.eserc SET valutaeser = 1 WHERE id_anno = 2012")));
+    odatigen->puntaesercizio(2012);
+    registra(movimento(1, QDate(2012, 3, 1), "401001", 10.5));
+    registra(movimento(2, QDate(2012, 3, 2), "401001", 10.4));
+    ASSERT_TRUE(ctrlindtutticonti(2));
+    EXPECT_EQ(cent("401001", "averecompe"), 2100);
+    EXPECT_EQ(cent("400000", "averecassa"), 2100);
+}
+
 TEST_F(Ricostruzione, ContoGestitoPerCassaSecondoIlPiano)
 {
     // 102009 is cash-managed and the settings' withholding account: the journal and the rebuild
