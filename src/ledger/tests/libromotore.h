@@ -91,6 +91,8 @@ public:
     }
 
     database_link &link() const { return azienda_.link(); }
+    // Why the company could not be made (empty when it was, or when a later step failed).
+    const QString &errore() const { return azienda_.errore; }
     int anno() const { return anno_; }
 
     bool esegui(const QString &sql, const QVariantList &valori = {}) { return link().eseguicomando(sql, valori); }

@@ -13,7 +13,7 @@ namespace {
 
 class Figure : public ::testing::TestWithParam<Motore> {
 protected:
-    void SetUp() override { ASSERT_TRUE(libro.apri(GetParam(), 0)); }
+    void SetUp() override { ASSERT_TRUE(libro.apri(GetParam(), 0)) << qPrintable(libro.errore()); }
     // A movement: debit on one account, credit on the other.
     void movimento(int n, const QDate &data, const char *dare, const char *avere, double importo)
     {

@@ -29,7 +29,7 @@ class RicostruzioneUgualeAlleRegistrazioni : public ::testing::TestWithParam<Tip
 TEST_P(RicostruzioneUgualeAlleRegistrazioni, OgniRigaAlCentesimo)
 {
     LibroMotore libro;
-    ASSERT_TRUE(libro.apri(GetParam().motore, GetParam().qualecont));
+    ASSERT_TRUE(libro.apri(GetParam().motore, GetParam().qualecont)) << qPrintable(libro.errore());
     const char *const costi[] = {"301001", "301002", "104001", "102009", "501001"};
     const char *const ricavi[] = {"401001", "401009", "201007", "201005", "102004"};
     const char *const banche[] = {"101001", "101002"};
