@@ -1,11 +1,11 @@
-// The rebuild of a year's totals: equal to what the journal's postings left, row for row, on both
-// bases and both engines; the members' year-end, transit, period and by-product rules; a rebuild
-// that cannot finish changes nothing.
+// The ledger's rebuild of a year's totals from the stored entries: equal to what the journal's
+// postings left, row for row, on both bases and both engines; the members' year-end, transit,
+// period and by-product rules; a rebuild that cannot finish changes nothing.
 #include "frame/core/globali.h"
 #include "frame/core/servizi.h"
 #include "ledger/core/ricostruzionetotali.h"
 #include "ledger/core/serviziledger.h"
-#include "ledger/tests/libromotore.h"
+#include "journal/tests/libromotore.h"
 #include "testsupport/risponditorescriptato.h"
 
 #include <QRandomGenerator>

@@ -3,7 +3,7 @@
 // and the stored totals left as a whole-year rebuild leaves them.
 #include "ledger/core/datibilan.h"
 #include "ledger/core/ricostruzionetotali.h"
-#include "ledger/tests/libromotore.h"
+#include "journal/tests/libromotore.h"
 #include "testsupport/risponditorescriptato.h"
 
 using namespace tavrin;

@@ -1,5 +1,5 @@
 #pragma once
-// A company of the ledger's tests on either engine, opened as the program opens it: the link as
+// A company for the tests of the ledger's rebuild and figures on either engine, opened as the program opens it: the link as
 // `odbzelnor`, the id allocator, the company data of 2012 with a chart of every class and the
 // settings accounts the rebuild and the figures read.
 #include "frame/core/database_link.h"
