@@ -5,9 +5,9 @@ set -euo pipefail
 TAVRIN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-declarative-dev
-  libsqlite3-dev sqlite3 libpq-dev libxlsxwriter-dev libzip-dev libsodium-dev
+  libsqlite3-dev sqlite3 libpq-dev libxlsxwriter-dev libzip-dev libsodium-dev qt6-translations-l10n
 )
-TAVRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev postgresql poppler-utils)
+TAVRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev postgresql poppler-utils tzdata)
 
 tavrin_install() {
   local missing=()

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/core/risultato.h"
+#include "frame/core/servizi.h"
 #include "frame/core/utilita.h"
 
 #include <QDate>
@@ -50,6 +51,18 @@ public:
     // Rebuilds the current year's totals on the cash basis (through the ledger's service); false
     // when nothing was changed.
     bool ctrlindiciconti2();
+
+    // The depreciation engine, implemented by the assets subsystem (its services); without it
+    // nothing is computed and the check refuses. `pianoammto` computes the plan of the asset on
+    // the card cursor's current row into the plan cursor's buffer, never saving;
+    // `controllocespiti` tells whether every asset of the selection can be depreciated;
+    // `cespitiperbilan` adds the current year's depreciation into the caller's writable figures
+    // cursor (false when it stopped without adding anything because the assets could not be
+    // read or checked).
+    EsitoPianoAmmto pianoammto(int lnproven, sc_cesp &cespite, sc_movcesp &piano, int lnesertrovati, bool llcheck,
+                               int lnlasteserc, int lncalcmesi = 1, const QDate &oggi = QDate());
+    bool controllocespiti(const Risultato &cespiti, int lnvaluta);
+    bool cespitiperbilan(Risultato &conti, int lnvalutaeser, int lncalcmesi, const QDate &oggi = QDate());
 };
 
 // The company data of the run; null until the first load.
@@ -60,6 +73,18 @@ extern datigen *odatigen;
 inline bool tipoCollegato(int qualecont) { return qualecont == 0 || qualecont == 1 || qualecont == 9; }
 inline bool datiDaFamiglia(int qualecont) { return qualecont == 0 || qualecont == 1; }
 inline bool saldiCassa(int qualecont) { return qualecont == 0 || qualecont == 2 || qualecont == 4; }
+
+// The field of the settings row that holds the family's archive as seen from the platform the
+// program runs on: "pathwin" on Windows, "pathmac" on the Mac, "pathlinux" elsewhere. The link
+// wizard edits only this field; the others are kept as they are.
+QString campoPercorsoFamiglia();
+// The family's archive is an SQLite file named by its path, or a PostgreSQL service written
+// "service=NAME". archivioFamigliaPresente: a service, or an existing file (nothing is opened).
+bool percorsoServizio(const QString &percorso);
+bool archivioFamigliaPresente(const QString &percorso);
+// Opens the link on the family's archive under the database name "zelnor", shared; false with
+// the error reported by the link.
+bool apriArchivioFamiglia(database_link &link, const QString &percorso);
 
 // The VAT codes (code, description, rate, non-deductible percentage) and the per-entry VAT
 // breakdown built with them, row for row.

@@ -36,4 +36,6 @@ bool verificaPassword(const QString &hash, const QString &password)
     return crypto_pwhash_str_verify(h.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
 }
 
+bool passwordAccettabile(const QString &password) { return password.size() >= LUNGHEZZA_MINIMA_PASSWORD; }
+
 } // namespace tavrin

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -6,6 +7,33 @@
 namespace tavrin {
 
 class database_link;
+class Risultato;
+class sc_cesp;
+class sc_movcesp;
+
+// The answer of the depreciation plan engine for one asset. A computation either could not be
+// done (data missing on the card, or a value it needs could not be read) or gives both the
+// year in which the plan ends and the fund, so a fund of one unit is never taken for a code.
+struct EsitoPianoAmmto {
+    bool completo = false;  // false: nothing was computed or written
+    int annofine = 0;       // the end year (modes 1 and 2); 0 while the plan goes on
+    double fondo = 0;       // the fund after the last computed year (0 for a manual plan)
+    int ultimoanno = 0;     // the last year the plan now holds for this computation (a later row of the
+                            // cursor is left from an earlier one); 0 when none
+    // The number of the engine's interface: 1 for missing data, the fund in mode 3, else the
+    // end year.
+    double risultato(int modo) const { return !completo ? 1.0 : modo == 3 ? fondo : double(annofine); }
+};
+
+// The arguments of one plan computation (the engine's own, in its order).
+struct ArgomentiPianoAmmto {
+    int lnproven = 1;       // 1 the card, 2 the closing and the balance figures, 3 the fund at a sale
+    int lnesertrovati = 0;  // plan rows the caller loaded already; 0 or less: the engine reads them
+    bool llcheck = false;   // full computation: until the fund reaches the base
+    int lnlasteserc = 0;    // the last year to compute
+    int lncalcmesi = 1;     // months rule: 1 and 3 the card's months, 2 the months elapsed to today
+    QDate oggi;             // today for months rule 2; the null date means the system's date
+};
 
 // Services of higher subsystems that the frame calls. Each is filled by the subsystem that
 // builds it when its library registers at start; an empty one does nothing.
@@ -28,10 +56,20 @@ struct ServiziContabili {
         creaNuovaAzienda;
     // The demo company in a folder, its supervisor "admin" with the password's hash.
     std::function<bool(const QString &cartella, const QString &hash)> creaAziendaDemo;
+    // The linked demo company in a folder, with the family's archive it opens on beside it.
+    std::function<bool(const QString &cartella, const QString &hash)> creaAziendaDemoCollegata;
     // The company's database of the link brought to the program's layout, in one transaction,
     // at the login before anything else reads it; false with the cause in `motivo` (the
     // database is then as it was).
     std::function<bool(database_link &link, QString &motivo)> aggiornaArchivio;
+
+    // The depreciation engine (assets): one asset's plan into the plan cursor's buffer, the
+    // check of a selection of assets, and the current year's depreciation added to a figures
+    // cursor.
+    std::function<EsitoPianoAmmto(sc_cesp &cespite, sc_movcesp &piano, const ArgomentiPianoAmmto &argomenti)>
+        pianoammto;
+    std::function<bool(const Risultato &cespiti, int lnvaluta)> controllocespiti;
+    std::function<bool(Risultato &conti, int lnvalutaeser, int lncalcmesi, const QDate &oggi)> cespitiperbilan;
 };
 
 ServiziContabili &servizi();

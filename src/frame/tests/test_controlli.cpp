@@ -8,7 +8,7 @@
 #include "frame/ui/semaforo.h"
 #include "frame/ui/textedit_base.h"
 #include "frame/ui/txtedit_grid.h"
-#include "testsupport/stampaqt.h"
+#include "testsupport/core/stampaqt.h"
 
 #include <QApplication>
 #include <QMouseEvent>

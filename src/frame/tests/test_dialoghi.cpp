@@ -3,7 +3,7 @@
 #include "frame/ui/cd_passw.h"
 #include "frame/ui/info.h"
 #include "frame/ui/showerr.h"
-#include "testsupport/stampaqt.h"
+#include "testsupport/core/stampaqt.h"
 
 #include <QApplication>
 #include <QLineEdit>

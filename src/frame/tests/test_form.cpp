@@ -13,8 +13,8 @@
 #include "frame/ui/semaforo.h"
 #include "frame/ui/textedit_base.h"
 #include "frame/ui/txtedit_grid.h"
-#include "testsupport/risponditorescriptato.h"
-#include "testsupport/stampaqt.h"
+#include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/core/stampaqt.h"
 
 #include <QApplication>
 #include <QMap>
@@ -62,6 +62,9 @@ public:
         elenco = QStringLiteral("elenco_prova");
         leggi(1);
     }
+    // The dialog hides as it is destroyed, and the box then loses the focus: by then this
+    // form is gone, so its handler must not run.
+    ~SchedaProva() override { nome->disconnect(this); }
 
     void leggi(int id)
     {

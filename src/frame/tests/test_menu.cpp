@@ -10,7 +10,7 @@
 #include "frame/ui/listbox_base.h"
 #include "frame/ui/mainmenu.h"
 #include "frame/ui/butt_base.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -242,7 +242,7 @@ TEST_F(Menu, ManualeMancanteESitoWeb)
     ASSERT_FALSE(QFileInfo::exists(fileManuale()));
     {
         RisponditoreScriptato r;
-        r.poi(QStringLiteral("S"), QString::fromUtf8("Il documento ManualeTavrin_7.pdf non è nella cartella con Tavrin.exe"));
+        r.poi(QStringLiteral("S"), QString::fromUtf8("Il documento ManualeTavrin_7.pdf non è nella cartella del programma"));
         Menu_Aiuti(1);
     }
     // The web site goes to the desktop's handler of its scheme.

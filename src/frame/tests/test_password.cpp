@@ -1,4 +1,6 @@
 #include "frame/core/password.h"
+#include "frame/core/ritardoaccesso.h"
+
 
 #include <gtest/gtest.h>
 
@@ -20,3 +22,41 @@ TEST(Password, HashSalatoEVerifica)
     EXPECT_FALSE(verificaPassword(QStringLiteral("0"), QStringLiteral("segreta")));
     EXPECT_TRUE(hashPassword(QString()).isEmpty());
 }
+
+namespace {
+
+TEST(ParolaChiave, AlmenoOttoCaratteri)
+{
+    struct Caso {
+        const char *pw;
+        bool accettata;
+    } casi[] = {{"", false}, {"corta", false}, {"sette77", false}, {"otto8888", true}, {"una frase lunga e sicura", true}};
+    for (const Caso &c : casi)
+        EXPECT_EQ(tavrin::passwordAccettabile(QString::fromLatin1(c.pw)), c.accettata) << c.pw;
+}
+
+TEST(RitardoAccesso, TreTentativiLiberiPoiUnAttesaCheCresce)
+{
+    QDateTime ora(QDate(2026, 1, 1), QTime(10, 0), Qt::UTC);
+    tavrin::RitardoAccesso r([&ora] { return ora; });
+    struct Caso {
+        int errate;
+        int attesa;
+    } casi[] = {{1, 0}, {2, 0}, {3, 5}, {4, 10}, {5, 20}, {6, 40}, {7, 80}, {8, 160}, {9, 300}, {10, 300}};
+    for (const Caso &c : casi) {
+        r.errata();
+        EXPECT_EQ(r.errate(), c.errate);
+        EXPECT_EQ(r.secondiDiAttesa(), c.attesa) << c.errate;
+        // The wait runs down with the clock and ends.
+        ora = ora.addSecs(c.attesa / 2);
+        EXPECT_EQ(r.secondiDiAttesa(), c.attesa - c.attesa / 2) << c.errate;
+        ora = ora.addSecs(c.attesa);
+        EXPECT_EQ(r.secondiDiAttesa(), 0) << c.errate;
+    }
+    r.accettata();
+    EXPECT_EQ(r.errate(), 0);
+    r.errata();
+    EXPECT_EQ(r.secondiDiAttesa(), 0);
+}
+
+} // namespace

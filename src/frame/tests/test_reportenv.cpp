@@ -4,7 +4,7 @@
 #include "frame/tests/report_comune.h"
 #include "frame/ui/dialogostampa.h"
 #include "frame/ui/dialogostampa2.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QCheckBox>
 #include <QListWidget>

@@ -4,7 +4,7 @@
 #include "frame/report/formatoreport.h"
 #include "frame/report/layoutreport.h"
 #include "frame/tests/report_comune.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "frame/report/formatoreport.h"
 #include "frame/report/impaginatore.h"
 #include "frame/tests/report_comune.h"
-#include "testsupport/risponditorescriptato.h"
-#include "testsupport/testopdf.h"
+#include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/core/testopdf.h"
 
 #include <QFileInfo>
 #include <QPrinterInfo>

@@ -1,5 +1,5 @@
 #include "frame/core/messaggi.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "frame/core/mascheravaluta.h"
 
-#include "testsupport/stampaqt.h"
+#include "testsupport/core/stampaqt.h"
 
 #include <gtest/gtest.h>
 

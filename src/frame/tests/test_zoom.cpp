@@ -10,7 +10,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
-#include "testsupport/stampaqt.h"
+#include "testsupport/core/stampaqt.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "frame/ui/disattivatore.h"
 #include "frame/ui/finestra_base.h"
 #include "frame/ui/finestraprincipale.h"
+#include "frame/ui/fonteprogramma.h"
 #include "frame/ui/gesterr.h"
 #include "frame/ui/istanzaunica.h"
 #include "frame/ui/mainmenu.h"
@@ -77,8 +78,13 @@ bool base::Init()
     // One running program per user and computer: a second start brings the first forward.
     if (istanzaUnica) {
         istanza_ = std::make_unique<IstanzaUnica>(cartellaLocale());
-        if (!istanza_->acquisisci())
+        if (!istanza_->acquisisci()) {
+            istanza_.reset();
+            FaMyAlert(QStringLiteral("Il programma è già in esecuzione su questo computer per questo utente: "
+                                     "la sua finestra è stata portata in primo piano."),
+                      0);
             return false;
+        }
         connect(istanza_.get(), &IstanzaUnica::primoPiano, this, &base::portainprimopiano);
     }
     if (QMainWindow *finestra = finestraPrincipale())
@@ -108,10 +114,13 @@ bool base::start()
         return false;
     }
     creaReportenv();
+    static FonteProgramma fonte;  // the about box reads the open company through it
+    impostaFonteInformazioni(&fonte);
     WaitEnd();
     if (!datigen())
         return false;
     avviato_ = true;
+    aggiornatitolo();
     odatigen->partitaprecsuc.clear();
     odatigen->skcontoprecsuc.clear();
     caricaarrays();
@@ -127,7 +136,8 @@ bool base::start()
     lastdatareg = odatigen->esercend.isValid() && odatigen->esercend < oggi ? odatigen->esercend : oggi;
     if (odatigen->impostazione(QStringLiteral("scadsino")).toInt() == 1)
         apriscadenzario({true});
-    if (!QFileInfo::exists(pathdat + QStringLiteral("datigen.def")))
+    // The definition files are written when a company is made; a server keeps its own.
+    if (!_clientserver && !QFileInfo::exists(pathdat + QStringLiteral("datigen.def")))
         FaMyAlert(QStringLiteral("ATTENZIONE!\n\nE' necessario attivare la funzione di Diagnosi Archivi.\n\n"
                                  "Scegli la voce \"Manutenzione Archivi\" dal menu \"Archivio\", quindi clicca su "
                                  "\"Diagnosi Archivi\" e poi sul pulsante \"Procedi\"."),
@@ -179,12 +189,14 @@ bool base::end(bool force, bool quitting)
         impostaGestoreErrori(DummyError);
         impostaGestoreEsc({});
     }
+    impostaFonteInformazioni(nullptr);
     rilasciaReportenv();
     rilasciaOcursorid();
     revertall();
     rilasciaLink(odblocale);
     rilasciaLink(odbzelnor);
     avviato_ = false;
+    aggiornatitolo();
     return true;
 }
 
@@ -239,6 +251,32 @@ void base::portainprimopiano()
         w->showNormal();
     w->raise();
     w->activateWindow();
+    // The forms over it come forward with it, the last opened on top.
+    for (finestra_base *f : formAperte())
+        f->raise();
+    if (QWidget *attiva = formAperte().value(formAperte().size() - 1))
+        attiva->activateWindow();
+}
+
+QString base::titolo() const
+{
+    QString t = msg(QStringLiteral("msg_nomeprog"));
+    if (!avviato_ || !odatigen)
+        return t;
+    const QString azienda = odatigen->denom.trimmed();
+    if (!azienda.isEmpty())
+        t += QStringLiteral(" - ") + azienda;
+    if (outente && !outente->nome.isEmpty())
+        t += QStringLiteral(" - Utente: ") + outente->nome;
+    if (odatigen->esercur > 0)
+        t += QStringLiteral(" - Esercizio ") + QString::number(odatigen->esercur);
+    return t;
+}
+
+void base::aggiornatitolo()
+{
+    if (QMainWindow *finestra = finestraPrincipale())
+        finestra->setWindowTitle(titolo());
 }
 
 bool base::datigen(bool force)

@@ -54,6 +54,10 @@ public:
     bool avviato() const { return avviato_; }
     // Brings the main window to the front (asked by a second start).
     void portainprimopiano();
+    // The main window's title: the program, and while the working state is open the company,
+    // the user and the current fiscal year.
+    QString titolo() const;
+    void aggiornatitolo();
 
 private:
     bool chiuditutteleform(bool force);

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace tavrin {
 
 finestra_base::finestra_base(bool llmodal, QWidget *parent)
@@ -112,6 +114,7 @@ void finestra_base::showEvent(QShowEvent *e)
     if (primavolta_) {
         primavolta_ = false;
         Zelzoom1->Init();
+        entronelloschermo();
         if (property("centrata").toBool() && !parentWidget()) {
             if (QScreen *s = screen()) {
                 QRect r = frameGeometry();
@@ -137,6 +140,26 @@ void finestra_base::hideEvent(QHideEvent *e)
         filtro_ = false;
     }
     QDialog::hideEvent(e);
+}
+
+void finestra_base::entronelloschermo()
+{
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const QSize cornice = frameGeometry().size() - size();
+    const QSize massima = area.size() - cornice;
+    // The size the form asks for where it fits (a window opens at most at two thirds of the
+    // screen otherwise), and no more than the free area.
+    const QSize voluta = (layout() ? sizeHint().expandedTo(size()) : size()).boundedTo(massima);
+    if (voluta == size())
+        return;
+    resize(voluta);
+    QRect r = frameGeometry();
+    r.moveLeft(std::clamp(r.left(), area.left(), area.right() - r.width() + 1));
+    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() - r.height() + 1));
+    move(r.topLeft());
 }
 
 bool finestra_base::eventFilter(QObject *o, QEvent *e)

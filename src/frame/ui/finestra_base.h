@@ -56,6 +56,9 @@ protected:
     virtual void primadichiuderesubito() {}
     // Lifts every freeze at once.
     void sbloccatutto();
+    // The form opens at the size it asks for, but never larger than the screen's free area (its
+    // pages then scroll), and inside that area. Run at the first show.
+    void entronelloschermo();
     void impostaCentrata(bool si) { setProperty("centrata", si); }
 
     void showEvent(QShowEvent *e) override;

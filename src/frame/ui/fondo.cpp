@@ -258,13 +258,17 @@ void FONDO::ctrlindici()
 void FONDO::attivazione()
 {
     importazione_->setVisible(contabilitaCollegata(qualecont()));
-    for (const Collegamento &c : collegamenti_)
+    for (const Collegamento &c : collegamenti_) {
+        c.etichetta->setProperty("tavrin_form", c.form);  // the form it opens, for the tests
         c.etichetta->setEnabled(c.form.isEmpty() || formRegistrato(c.form));
+    }
     caricacb1();
     const int anno = odatigen ? odatigen->esercur : 0;
     esercizio_->setText(anno == 0 ? QString() : QStringLiteral("  ") + QString::number(anno));
     partiva_->setText(odatigen ? odatigen->partiva.trimmed() : QString());
     denom_->setText(odatigen ? odatigen->denom.trimmed() : QString());
+    if (otavrin)
+        otavrin->aggiornatitolo();
     update();
 }
 

@@ -4,10 +4,30 @@
 #include "frame/ui/zelshape.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace tavrin {
+
+namespace {
+
+// The pages scroll when the form is smaller than they are (a small screen); otherwise the
+// area asks for the whole page, so the form opens at its full size where it fits.
+class AreaPagine : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const int bordo = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(bordo + verticalScrollBar()->sizeHint().width(), bordo);
+    }
+};
+
+} // namespace
 
 form_base_tabs::form_base_tabs(bool llmodal, QWidget *parent)
     : form_base(llmodal, parent), Pageframe1(new QStackedWidget), S4(new zelshape), Qualepag(new qualepag),
@@ -21,7 +41,12 @@ form_base_tabs::form_base_tabs(bool llmodal, QWidget *parent)
     auto *l = new QHBoxLayout(corpo());
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(S4);
-    l->addWidget(Pageframe1, 1);
+    auto *area = new AreaPagine;
+    area->setObjectName(QStringLiteral("AreaPagine"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(Pageframe1);
+    l->addWidget(area, 1);
     impostapagine(2);
 }
 

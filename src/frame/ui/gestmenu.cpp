@@ -46,7 +46,7 @@ void apriManuale()
     const QString nome = QStringLiteral("Il documento ManualeTavrin_7.pdf ");
     const QFileInfo file(fileManuale());
     if (!file.exists()) {
-        FaMyAlert(nome + QStringLiteral("non è nella cartella con Tavrin.exe"));
+        FaMyAlert(nome + QStringLiteral("non è nella cartella del programma"));
         return;
     }
     if (!file.isReadable() || !QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))

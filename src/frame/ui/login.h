@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/core/ritardoaccesso.h"
 #include "frame/ui/finestra_base.h"
 
 class QMouseEvent;
@@ -26,6 +27,8 @@ public:
     void caricapopup(int azienda = 0);
     // The id of the selected company; 0 when the list is empty.
     int aziendaScelta() const;
+    // The wait after wrong passwords (the clock can be replaced by tests).
+    RitardoAccesso &ritardo() { return ritardo_; }
 
 public slots:
     void ok();
@@ -41,6 +44,7 @@ private:
     QString elenco_;
     int ultima_;
     bool aperta_ = false;
+    RitardoAccesso ritardo_;
     textedit_base *Utente;
     textedit_base *Password;
     combo_base *Piva;

@@ -124,16 +124,26 @@ void NEWPIVA::registra()
     griglia->setCurrentCell(-1, -1);
     QList<Azienda> tenute;
     QList<int> eliminate;
+    QStringList nomiEliminati;
     for (int i = 0; i < righe_.size(); ++i) {
         Azienda a = righe_.at(i);
         a.nome = griglia->item(i, COL_NOME)->text();
         if (!griglia->item(i, COL_CANCELLA)->text().isEmpty()) {
-            if (a.id > 0)
+            if (a.id > 0) {
                 eliminate.append(a.id);
+                nomiEliminati.append(righe_.at(i).nome.trimmed());
+            }
             continue;
         }
         tenute.append(a);
     }
+    // A company leaves the list only when the user confirms it; its files stay where they are.
+    if (!nomiEliminati.isEmpty()
+        && FaMyAlert(QStringLiteral("Confermi di voler togliere dall'elenco delle aziende:\n") +
+                         nomiEliminati.join(QLatin1Char('\n')) +
+                         QStringLiteral("\n\nGli archivi restano sul disco."),
+                     1, QStringLiteral("N")) != QLatin1String("S"))
+        return;
     if (!ElencoAziende(elenco_).registra(tenute, eliminate)) {
         IOErr();
         return;

@@ -112,6 +112,10 @@ void NUOVOARCHIVIO::crea()
         FaMyAlert(msg(QStringLiteral("msg_pwdiverse")));
         return;
     }
+    if (!passwordAccettabile(pw)) {
+        FaMyAlert(msg(QStringLiteral("msg_pwcorta")));
+        return;
+    }
     const QString dove = cartella();
     const auto &creazione = servizi().creaNuovaAzienda;
     if (dove.isEmpty() || nome().isEmpty() || !creazione || !QDir().mkpath(dove)

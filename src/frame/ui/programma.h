@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QTranslator;
+
 namespace tavrin {
 
 // Runs the program: settings, main window, the application object's start-up, the event loop
@@ -13,11 +15,17 @@ namespace tavrin {
 // "LOGIN" and the companies it offers (a check that the program starts).
 int eseguiProgramma(int argc, char **argv);
 
+// Loads Qt's own Italian texts (qtbase_it from Qt's translations folder). False when missing.
+bool caricaTraduzioneQt(QTranslator &traduzione);
+
 // The folder of the demo company made by "--demo".
 QString cartellaDemo();
 // Makes the demo company "Studio Demo" in the folder with a new random password for its
 // supervisor "admin", lists it in the company list (replacing a row of the same folder), and
 // answers the password; "" on failure with the reason in `errore`.
+// With the schema's service it also makes the linked demo company "Studio Demo Pondra" in the
+// folder's subfolder (cartellaDemoCollegata), with the same supervisor and password.
 QString creaDemo(const QString &cartella, QString &errore);
+QString cartellaDemoCollegata(const QString &cartella);
 
 } // namespace tavrin

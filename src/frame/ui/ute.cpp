@@ -71,6 +71,8 @@ UTE::UTE(bool llmodal, bool llreadonly, bool llnuovo, QWidget *parent)
     aggiungicomandopagina(QStringLiteral("Visualizza"), [this] { return visualizza(); });
     aggiungicomandopagina(QStringLiteral("Nuovo"), [this] { return nuovo(); });
     comando(QStringLiteral("Elimina"))->setEnabled(false);
+    // The users' archive has no print: its command is shown disabled, not left doing nothing.
+    comando(QStringLiteral("Stampa"))->setEnabled(false);
     // The page indicator holds the longest page caption.
     S4->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("  Visualizza  ")) + 40);
 
@@ -288,6 +290,10 @@ bool UTE::cursoresalva()
     // A user without a password could never log in.
     if ((nuova && !nuovaParola) || (nuovaParola && pw.isEmpty())) {
         FaMyAlert(msg(QStringLiteral("msg_utentesenzapw")));
+        return false;
+    }
+    if (nuovaParola && !passwordAccettabile(pw)) {
+        FaMyAlert(msg(QStringLiteral("msg_pwcorta")));
         return false;
     }
     const QString login = cw_utenti_->valore(Login).toString().trimmed();

@@ -189,6 +189,7 @@ bool utente::verificapw(const QString &login, const QString &password, int azien
 {
     testok = false;
     impostaUtenteCollegato(0);
+    pwerrata = false;
     // A maintenance request holds for this attempt only, whichever way it ends.
     const bool manutenzione = otavrin && std::exchange(otavrin->manutenzione, false);
     ElencoAziende elenco(tavrinpath.isEmpty() ? ElencoAziende::fileStandard() : tavrinpath);
@@ -258,6 +259,7 @@ bool utente::verificapw(const QString &login, const QString &password, int azien
         if (otavrin)
             otavrin->ute_piva = 0;
         rilasciaLink(odbzelnor);
+        pwerrata = true;
         FaMyAlert(msg(QStringLiteral("msg_pwerrata")));
         return false;
     }

@@ -13,6 +13,7 @@ public:
     bool primoavvio = false;
     bool testok = false;
     bool rigenera = false;
+    bool pwerrata = false;  // the last check refused the user name or the password
     QString tavrinpath;  // the company list file
 
     // The supervisor is user 1: maintenance, restore, the table browser and the command prompt

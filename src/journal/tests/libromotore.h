@@ -8,9 +8,9 @@
 #include "frame/core/transazione.h"
 #include "journal/core/archiviopartite.h"
 #include "library/core/totaliconti.h"
-#include "testsupport/aziendamotore.h"
-#include "testsupport/databaseprova.h"
-#include "testsupport/libroprova.h"
+#include "testsupport/azienda/aziendamotore.h"
+#include "testsupport/azienda/databaseprova.h"
+#include "testsupport/libro/libroprova.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // processes store entries with their postings: no entry and no posting is lost, and the totals
 // at the end equal the sums of the stored lines. On SQLite and on PostgreSQL.
 #include "frame/core/database_link.h"
-#include "testsupport/aziendamotore.h"
+#include "testsupport/azienda/aziendamotore.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // lines; they take purchase protocols of one year at once: no number is taken twice. On SQLite
 // and on PostgreSQL.
 #include "frame/core/database_link.h"
-#include "testsupport/aziendamotore.h"
+#include "testsupport/azienda/aziendamotore.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
 // The balance figures: the cursor's rows and columns, the transit accounts dropped from an
 // accrual reading, the write-off figure, the imbalance, the suspended items, the assets' share,
 // and the stored totals left as a whole-year rebuild leaves them.
+#include "frame/core/servizi.h"
 #include "ledger/core/datibilan.h"
 #include "ledger/core/ricostruzionetotali.h"
 #include "journal/tests/libromotore.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -130,7 +131,8 @@ TEST_P(FigureSQLite, PeriodoEQuoteCespiti)
     movimento(1, QDate(2012, 2, 1), "301001", "101001", 100);
     movimento(2, QDate(2012, 3, 10), "301001", "101001", 20);
     QList<int> chiamate;
-    impostaQuoteCespiti([&](Risultato &f, int valuta, int modo) {
+    const ServiziContabili prima = servizi();
+    servizi().cespitiperbilan = [&](Risultato &f, int valuta, int modo, const QDate &) {
         chiamate << valuta << modo;
         for (int i = 0; i < f.righe(); ++i)
             if (f.testo(i, 0).trimmed() == QLatin1String("301001")) {
@@ -138,7 +140,7 @@ TEST_P(FigureSQLite, PeriodoEQuoteCespiti)
                 f.sostituisci(i, f.indiceColonna(QStringLiteral("darecompe")), f.numero(i, 9) + 7);
             }
         return true;
-    });
+    };
     const auto marzo = datibilan(1, 0, QDate(2012, 3, 1), QDate(2012, 3, 31));
     ASSERT_TRUE(marzo);
     EXPECT_EQ(cent(*marzo->cursore, "301001", "saldo"), 2000);
@@ -152,7 +154,7 @@ TEST_P(FigureSQLite, PeriodoEQuoteCespiti)
     EXPECT_EQ(cent(*conCespiti->cursore, "301001", "saldo"), 12700);
     EXPECT_EQ(qRound64(conCespiti->totcosti * 100), 12700);
     EXPECT_EQ(libro.cent(QStringLiteral("301001"), "darecompe"), 12000);
-    impostaQuoteCespiti({});
+    servizi() = prima;
 }
 
 TEST_P(FigureSQLite, SoloRiclassificatiEContoInesistente)

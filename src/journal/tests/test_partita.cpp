@@ -5,7 +5,7 @@
 #include "library/core/partita.h"
 #include "frame/core/sc_tabelle.h"
 #include "schema/core/vistaconcursore.h"
-#include "testsupport/libroprova.h"
+#include "testsupport/libro/libroprova.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "ledger/core/ricostruzionetotali.h"
 #include "ledger/core/serviziledger.h"
 #include "journal/tests/libromotore.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QRandomGenerator>
 

@@ -14,12 +14,6 @@ namespace tavrin {
 
 namespace {
 
-QuoteCespitiBilancio &quoteCespiti()
-{
-    static QuoteCespitiBilancio q;
-    return q;
-}
-
 double centesimi(double v) { return arrotondaDecimali(v, 2); }
 
 // The run whose totals the figures read (the choice of the first rebuild by range, assets,
@@ -206,8 +200,6 @@ void calcolaFigure(Risultato &f, int percosa, double sospesiRun, FigureBilancio 
 
 } // namespace
 
-void impostaQuoteCespiti(QuoteCespitiBilancio quote) { quoteCespiti() = std::move(quote); }
-
 std::optional<FigureBilancio> datibilan(int lnpercosa, int lnctrlcespiti, QDate data_da, QDate data_a, bool regchiusura)
 {
     if (!odbzelnor || !odatigen)
@@ -253,8 +245,8 @@ std::optional<FigureBilancio> datibilan(int lnpercosa, int lnctrlcespiti, QDate 
     b.altrieserc = centesimi(calcolo->sottoprodotti.altrieserc);
     Risultato &f = *b.cursore;
     impostaImporti(f, calcolo->importi);
-    if (lnctrlcespiti > 0 && quoteCespiti())
-        quoteCespiti()(f, valuta, lnctrlcespiti);
+    if (lnctrlcespiti > 0)
+        odatigen->cespitiperbilan(f, valuta, lnctrlcespiti);
     calcolaFigure(f, lnpercosa, calcolo->sottoprodotti.sospesi, b);
     f.primo();
     return b;

@@ -3,7 +3,6 @@
 
 #include <QDate>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,19 +25,15 @@
 //   dare, avere, saldo   number   debit, credit and balance (debit − credit) on the basis
 //
 // The fixed assets' share. With an asset mode above 0 the figures cursor is handed, before any
-// figure is derived, to the assets' function set with `impostaQuoteCespiti`: it adds the current
-// year's depreciation to the amount columns of the rows it finds by `id` (changing `totcompe`,
+// figure is derived, to the company data's `cespitiperbilan` (frame/core/datigen.h, filled by the
+// assets subsystem through the frame's services): it adds the current year's depreciation to the amount columns of the rows it finds by `id` (changing `totcompe`,
 // `darecompe`, `averecompe`, `totcassa`, `darecassa`, `averecassa` in place, rows it does not
 // find skipped), with the year's currency and the mode (1 the whole year, 2 the months elapsed up
 // to today, 3 the costs only, on the sub-account, account and group rows). It answers false when
 // it added nothing (the assets could not be read or checked; it shows its own message): the
-// figures then carry no depreciation. Without such a function nothing is added.
+// figures then carry no depreciation. Without the assets subsystem nothing is added.
 
 namespace tavrin {
-
-using QuoteCespitiBilancio = std::function<bool(Risultato &figure, int valutaeser, int modo)>;
-// Sets the assets' function (the assets subsystem, at start); an empty one removes it.
-void impostaQuoteCespiti(QuoteCespitiBilancio quote);
 
 // What `datibilan` hands back.
 struct FigureBilancio {

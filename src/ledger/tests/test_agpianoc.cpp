@@ -1,9 +1,10 @@
 #include "frame/core/stringhe.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/textedit_base.h"
+#include "ledger/core/controllivocepiano.h"
 #include "ledger/ui/agpianoc.h"
-#include "testsupport/ambienteazienda.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/ambienteazienda.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -112,7 +113,10 @@ TEST_F(EditorePiano, NumeriControllati)
         {3, "9", "99", "989", nullptr},
         {3, "3", "0", "5", "msg_mancanodatinec"},
         {2, "4", "0", "0", "msg_mancanodatinec"},
-        {3, "3", "1", "1", ""},  // exists and enabled: stops without a message
+        {3, "3", "1", "1", "Il codice 301001 è già nel piano dei conti (\"Cancelleria\")"},
+        {3, "x", "1", "5", "Gruppo errato."},
+        {3, "3", "1", "a1", "Sottoconto errato."},
+        {3, "3", "x", "5", "Conto errato."},
         {3, "3", "1", "2", "Il conto: 301002, risulta disabilitato dall'utente. Indisponibile."},
     };
     for (const Caso &k : casi) {
@@ -128,6 +132,73 @@ TEST_F(EditorePiano, NumeriControllati)
     }
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM czelnor.pconti WHERE id = '999989'")), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM czelnor.pconti WHERE id = '999990'")), 0);
+}
+
+// The deductible percentage of a cost sub-account is a number from 0 to 100: text that does not
+// parse is refused, never stored as 0.
+TEST_F(EditorePiano, PercentualeDiDeducibilitaControllata)
+{
+    struct Caso {
+        const char *testo;
+        const char *messaggio;  // nullptr: stored
+        double salvata;
+    } casi[] = {{"abc150", "non è un numero", 0}, {"150", "compresa fra 0 e 100", 0}, {"-1", "compresa fra 0 e 100", 0},
+                {"15x", "non è un numero", 0},    {"50,5", nullptr, 50.5}};
+    int sotto = 10;
+    for (const Caso &k : casi) {
+        SCOPED_TRACE(k.testo);
+        auto e = apri();
+        c<optgroup_base>(*e, "livello")->opzione(3)->click();
+        lascia(c(*e, "gruppo"), QStringLiteral("3"));
+        lascia(c(*e, "conto"), QStringLiteral("1"));
+        lascia(c(*e, "sotto"), QString::number(++sotto));
+        c(*e, "descr")->setText(QStringLiteral("Costo"));
+        ASSERT_TRUE(c(*e, "deducirpef")->isVisibleTo(e.get()));
+        c(*e, "deducirpef")->setText(QString::fromLatin1(k.testo));
+        if (k.messaggio)
+            avvisi.poi(QStringLiteral("S"), QString::fromUtf8(k.messaggio));
+        c<QPushButton>(*e, "Registra")->click();
+        EXPECT_EQ(e->isVisible(), k.messaggio != nullptr);
+        const QString id = QStringLiteral("301%1").arg(sotto, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM czelnor.pconti WHERE id = '%1'").arg(id)), k.messaggio ? 0 : 1);
+        if (!k.messaggio) {
+            EXPECT_DOUBLE_EQ(amb.leggi(QStringLiteral("SELECT deducirpef FROM czelnor.pconti WHERE id = '%1'").arg(id)).toDouble(),
+                             k.salvata);
+        }
+        e->close();
+    }
+}
+
+// The options that appear with a cost sub-account do not move the buttons.
+TEST_F(EditorePiano, IPulsantiNonSiSpostanoMentreSiScrive)
+{
+    auto e = apri();
+    auto *registra = c<QPushButton>(*e, "Registra");
+    c<optgroup_base>(*e, "livello")->opzione(3)->click();
+    QApplication::processEvents();
+    const QPoint prima = registra->mapTo(e.get(), QPoint(0, 0));
+    lascia(c(*e, "gruppo"), QStringLiteral("3"));
+    lascia(c(*e, "conto"), QStringLiteral("1"));
+    lascia(c(*e, "sotto"), QStringLiteral("9"));
+    QApplication::processEvents();
+    ASSERT_TRUE(c(*e, "deducirpef")->isVisibleTo(e.get()));
+    EXPECT_EQ(registra->mapTo(e.get(), QPoint(0, 0)), prima);
+    e->close();
+}
+
+TEST(ControlliVocePiano, NumeriLetti)
+{
+    struct Caso {
+        const char *testo;
+        std::optional<double> numero;
+    } casi[] = {{"", 0.0}, {" 12 ", 12.0}, {"12,5", 12.5}, {"12.5", 12.5}, {",5", 0.5}, {"abc150", std::nullopt},
+                {"150abc", std::nullopt}, {"1 5", std::nullopt}, {"1e2", std::nullopt}};
+    for (const Caso &k : casi)
+        EXPECT_EQ(leggiDecimale(QString::fromLatin1(k.testo)), k.numero) << k.testo;
+    EXPECT_EQ(leggiIntero(QStringLiteral(" 7 ")), 7);
+    EXPECT_EQ(leggiIntero(QString()), 0);
+    EXPECT_EQ(leggiIntero(QStringLiteral("7a")), std::nullopt);
+    EXPECT_EQ(leggiIntero(QStringLiteral("-7")), std::nullopt);
 }
 
 TEST_F(EditorePiano, UnContoDisabilitatoNonPrendeUnAltroCodice)

@@ -4,7 +4,7 @@
 #include "frame/core/datigen.h"
 #include "frame/core/transazione.h"
 #include "ledger/core/esercizio.h"
-#include "testsupport/ambienteazienda.h"
+#include "testsupport/azienda/ambienteazienda.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
+#include "frame/core/errori.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/stringhe.h"
@@ -13,6 +14,7 @@
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/textedit_base.h"
+#include "ledger/core/controllivocepiano.h"
 #include "ledger/core/salvavocepiano.h"
 #include "library/core/conti.h"
 #include "schema/core/regoleimpostazioni.h"
@@ -105,6 +107,13 @@ AGPIANOC::AGPIANOC(const QString &id, QWidget *parent)
     connect(registra, &QPushButton::clicked, this, &AGPIANOC::registra);
     for (QRadioButton *b : livello_->findChildren<QRadioButton *>())
         connect(b, &QRadioButton::clicked, this, &AGPIANOC::cambialivello);
+    // The options that come and go with the class keep their place: nothing moves while typing.
+    for (QWidget *w : {static_cast<QWidget *>(deducirpef_), static_cast<QWidget *>(lbldeducirpef_),
+                       static_cast<QWidget *>(fatturato_), static_cast<QWidget *>(percsurica_)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
 }
 
 AGPIANOC::~AGPIANOC() = default;
@@ -193,12 +202,7 @@ QString AGPIANOC::codiceclasse() const
     return c.trimmed().isEmpty() ? QStringLiteral(" ") : c;
 }
 
-int AGPIANOC::numero(textedit_base *t) const
-{
-    bool ok = false;
-    const int n = t->text().trimmed().toInt(&ok);
-    return ok ? n : (t->text().trimmed().isEmpty() ? 0 : -1);
-}
+int AGPIANOC::numero(textedit_base *t) const { return leggiIntero(t->text()).value_or(-1); }
 
 void AGPIANOC::mostraopzioniclasse()
 {
@@ -269,50 +273,41 @@ bool AGPIANOC::eventFilter(QObject *o, QEvent *e)
 
 void AGPIANOC::registra()
 {
-    if (codbilcee_->text().trimmed().toUpper() == QLatin1String("DISAB")) {
-        FaMyAlert(QStringLiteral("Questo codice di riclassificazione non può essere assegnato."));
+    // The checks are the ledger's; the form only shows their answer.
+    const auto rifiuta = [](const QString &motivo) {
+        if (motivo.isEmpty())
+            return false;
+        FaMyAlert(motivo);
+        return true;
+    };
+    if (rifiuta(controllacodbilcee(codbilcee_->text())))
         return;
-    }
     CursoreVista *c = cw_pconti_->cursore();
-    const int gruppo = numero(gruppo_);
-    const int conto = numero(conto_);
-    const int sotto = numero(sotto_);
     if (nuova_) {
-        const int l = livello_->valore();
-        const QString id = CreaIDConto(gruppo, conto, sotto);
-        auto esistente = odbzelnor ? odbzelnor->eseguiquery({QStringLiteral("pconti")}, {QStringLiteral("id")},
-                                                            QStringLiteral("id = ?"), std::nullopt, {id})
-                                   : nullptr;
-        if (esistente && esistente->righe() > 0) {
-            ControllaConto(id, false);  // a disabled voice is reported; an enabled one stops silently
+        NumeriVoce numeri;
+        if (rifiuta(controllanumerivoce(livello_->valore(), gruppo_->text(), conto_->text(), sotto_->text(), numeri)))
+            return;
+        const QString id = CreaIDConto(numeri.gruppo, numeri.conto, numeri.sotto);
+        const std::optional<bool> esiste = voceesistente(id);
+        if (!esiste) {
+            IOErr();  // a lookup that failed never passes for a free code
             return;
         }
-        const bool mancano = (l == Sottoconto && (sotto < 1 || conto < 1)) || (l == Conto && conto < 1) || gruppo < 0;
-        if (mancano) {
-            FaMyAlert(msg(QStringLiteral("msg_mancanodatinec")));
+        if (*esiste) {
+            if (ControllaConto(id, false))  // a disabled voice has had its message
+                FaMyAlert(vocegiapresente(id));
             return;
         }
-        if (gruppo > 9) {
-            FaMyAlert(QStringLiteral("Gruppo errato."));
-            return;
-        }
-        if (conto > 99) {
-            FaMyAlert(QStringLiteral("Conto errato."));
-            return;
-        }
-        if (sotto > 999) {
-            FaMyAlert(QStringLiteral("Sottoconto errato."));
-            return;
-        }
-        if (gruppo == 9 && conto == 99 && sotto > 989) {
-            FaMyAlert(QStringLiteral("Conto inaccettabile: riservato al sistema."));
-            return;
-        }
-        c->imposta(QStringLiteral("gruppo"), gruppo);
-        c->imposta(QStringLiteral("conto"), conto);
-        c->imposta(QStringLiteral("sotto"), sotto);
+        c->imposta(QStringLiteral("gruppo"), numeri.gruppo);
+        c->imposta(QStringLiteral("conto"), numeri.conto);
+        c->imposta(QStringLiteral("sotto"), numeri.sotto);
         c->imposta(QStringLiteral("id"), QString());
     }
+    const bool sottoconto = c->valore(QStringLiteral("sotto")).toInt() > 0;
+    double deducibilita = 0.0;
+    if (sottoconto && lccodclasse == QLatin1String("C") &&
+        rifiuta(controlladeducibilita(deducirpef_->text(), deducibilita)))
+        return;
     c->imposta(QStringLiteral("classe"), codiceclasse());
     c->imposta(QStringLiteral("descr"), descr_->text().left(50));
     if (codbilcee_->isEnabled())
@@ -321,9 +316,8 @@ void AGPIANOC::registra()
     c->imposta(QStringLiteral("cassabanca"), cassabanca_->isChecked());
     c->imposta(QStringLiteral("saldineg"), saldineg_->isChecked());
     c->imposta(QStringLiteral("percsurica"), percsurica_->isChecked());
-    const bool sottoconto = c->valore(QStringLiteral("sotto")).toInt() > 0;
     if (sottoconto && lccodclasse == QLatin1String("C"))
-        c->imposta(QStringLiteral("deducirpef"), QString(deducirpef_->text()).replace(u',', u'.').toDouble());
+        c->imposta(QStringLiteral("deducirpef"), deducibilita);
     else if (sottoconto && lccodclasse == QLatin1String("R") && llqualecont)
         c->imposta(QStringLiteral("deducirpef"), fatturato_->isChecked() ? 1.0 : 0.0);
     else if (nuova_)

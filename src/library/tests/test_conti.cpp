@@ -2,8 +2,8 @@
 #include "frame/core/datigen.h"
 #include "library/core/configurati.h"
 #include "library/core/conti.h"
-#include "testsupport/ambienteazienda.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/ambienteazienda.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Due dates, display values and the month and quarter tables.
 #include "frame/core/datigen.h"
 #include "library/core/datepartite.h"
-#include "testsupport/ambienteazienda.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/ambienteazienda.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <gtest/gtest.h>
 

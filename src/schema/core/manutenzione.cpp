@@ -4,6 +4,7 @@
 #include "frame/core/globali.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
+#include "schema/core/definizioniarchivio.h"
 #include "schema/core/myreindex.h"
 #include "schema/core/nuovaazienda.h"
 #include "schema/core/riparazione.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -127,6 +127,7 @@ EsitoOperazione Manutenzione::parentesi(bool llrifaistart, const QString &confer
     // Maintenance is the supervisor's, whoever calls it.
     if (!richiediSupervisore())
         return EsitoOperazione::Annullato;
+    resoconto_.clear();
     if (!conferma.isEmpty() && FaMyAlert(msg(conferma), 1, QStringLiteral("N")) != QLatin1String("S"))
         return EsitoOperazione::Annullato;
     if (!ambiente_.chiudiAzienda())
@@ -235,29 +236,28 @@ QStringList Manutenzione::elencoFile(bool *ok) const
 
 bool Manutenzione::scriviDefinizioni()
 {
-    QList<Riparazione::Definizione> definizioni;
     QString errore;
+    QStringList falliti;
+    bool letto = true;
+    bool tutte = false;
     if (!passo(QStringLiteral("GeneraDEF"), [&]() {
-            if (Riparazione::definizioni(parametri_.fileAzienda(), definizioni, errore))
+            errore.clear();
+            falliti.clear();
+            tutte = scriviDefinizioniArchivio(parametri_.fileAzienda(), parametri_.pathdat, errore, &falliti,
+                                              [](int i, int n, const QString &nome) {
+                                                  WaitStart(posizione(QStringLiteral("Generazione files DEF in corso....."),
+                                                                      nome, i, n));
+                                              });
+            letto = tutte || !falliti.isEmpty();
+            if (letto)
                 return true;
             impostaErrore(ERR_SERVER, errore, parametri_.fileAzienda());
             return false;
         }))
         return false;
-    bool tutte = true;
-    const QDir cartella(parametri_.pathdat);
-    for (qsizetype i = 0; i < definizioni.size(); ++i) {
-        const Riparazione::Definizione &d = definizioni.at(i);
-        WaitStart(posizione(QStringLiteral("Generazione files DEF in corso....."), d.nome, int(i + 1),
-                            int(definizioni.size())));
-        QSaveFile f(cartella.filePath(d.nome));
-        const QByteArray dati = d.testo.toUtf8();
-        if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.commit()) {
-            FaMyAlert(QStringLiteral("Errore nel file ") + d.nome + QStringLiteral(": ") + f.errorString(), 0);
-            tutte = false;
-        }
-    }
     WaitEnd();
+    for (const QString &f : falliti)
+        FaMyAlert(QStringLiteral("Errore nel file ") + f, 0);
     return tutte;
 }
 
@@ -296,8 +296,11 @@ bool Manutenzione::Diagnosi(bool &riparato)
 
     if (errori) {
         if (FaMyAlert(QStringLiteral("ATTENZIONE!\n\nSono stati trovati degli errori.\nVuoi procedere alla riparazione?"),
-                      1, QStringLiteral("S")) != QLatin1String("S"))
+                      1, QStringLiteral("S")) != QLatin1String("S")) {
+            resoconto_ = QStringLiteral("Diagnosi Archivi eseguita: sono stati trovati degli errori nell'archivio "
+                                        "dell'azienda; la riparazione non è stata eseguita.");
             return true;  // declined: nothing repaired, no definitions
+        }
         WaitStart(posizione(QStringLiteral("Riparazione in corso....."), FILE_AZIENDA, 1, 1));
         RisultatoRiparazione esito;
         const bool ok = Riparazione::ripara(file, esito);
@@ -319,10 +322,16 @@ bool Manutenzione::Diagnosi(bool &riparato)
                       (perse.isEmpty() ? QString()
                                        : QStringLiteral("\n\nTabelle con parti illeggibili:\n") + perse.join(QLatin1Char('\n'))),
                   0, QStringLiteral("S"), true);
+        resoconto_ = QStringLiteral("Diagnosi Archivi eseguita: gli errori trovati nell'archivio dell'azienda sono "
+                                    "stati riparati.\nIl file danneggiato è conservato in\n") +
+                     esito.fileConservato;
         return scriviDefinizioni();
     }
-    if (definizioni < elenco.size())
+    resoconto_ = QStringLiteral("Diagnosi Archivi eseguita: nessun errore negli archivi.");
+    if (definizioni < elenco.size()) {
+        resoconto_ += QStringLiteral("\nLe definizioni delle tabelle sono state scritte di nuovo.");
         return scriviDefinizioni();
+    }
     return true;
 }
 
@@ -336,10 +345,16 @@ EsitoOperazione Manutenzione::Compattarchivi(bool llrifaistart)
             if (!apri(locale, parametri_.fileLocale()) || !PackTables(locale))
                 return false;
         }
-        if (parametri_.clientserver)
+        resoconto_ = QStringLiteral("Compattazione e ricostruzione degli indici eseguite sull'archivio locale");
+        if (parametri_.clientserver) {
+            resoconto_ += QStringLiteral(" (le tabelle dell'azienda sono tenute dal server).");
             return true;
+        }
         database_link azienda;
-        return apri(azienda, parametri_.fileAzienda()) && PackTables(azienda);
+        if (!apri(azienda, parametri_.fileAzienda()) || !PackTables(azienda))
+            return false;
+        resoconto_ += QStringLiteral(" e sull'archivio dell'azienda.");
+        return true;
     });
 }
 
@@ -353,8 +368,11 @@ EsitoOperazione Manutenzione::Validarchivi(bool llrifaistart)
             if (!apri(locale, parametri_.fileLocale()))
                 return false;
         }
-        if (parametri_.clientserver)
+        if (parametri_.clientserver) {
+            resoconto_ = QStringLiteral("Diagnosi eseguita sull'archivio locale: nessun errore. Le tabelle "
+                                        "dell'azienda sono tenute dal server.");
             return true;
+        }
         {
             // The diagnosis reads the file on connections of its own while the mark keeps other
             // workstations out; the exclusive open first proves that none is using it.
@@ -391,7 +409,10 @@ EsitoOperazione Manutenzione::GeneraDEF(bool llrifaistart)
         if (!apri(azienda, parametri_.fileAzienda()))
             return false;
         azienda.disconnettidatabase();
-        return scriviDefinizioni();
+        if (!scriviDefinizioni())
+            return false;
+        resoconto_ = QStringLiteral("Le definizioni delle tabelle sono state scritte nella cartella ") + parametri_.pathdat;
+        return true;
     });
 }
 

@@ -104,6 +104,8 @@ public:
 
     // True once the program has been ended by force (terminaProgramma was called).
     bool terminato() const { return terminato_; }
+    // What the last operation did and found, for the closing message of a successful one.
+    const QString &resoconto() const { return resoconto_; }
 
     // The file list of the diagnosis and of the definitions: the tables of the company's
     // database, then the database itself.
@@ -125,6 +127,7 @@ private:
     AmbienteManutenzione &ambiente_;
     ParametriManutenzione parametri_;
     bool terminato_ = false;
+    QString resoconto_;
     MarcaManutenzione marca_;
 };
 

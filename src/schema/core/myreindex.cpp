@@ -2,6 +2,7 @@
 #include "frame/core/errori.h"
 #include "frame/core/messaggi.h"
 #include "schema/core/comandischema.h"
+#include "schema/core/rigeneralocale.h"
 #include "schema/core/schema.h"
 
 #include <QSqlQuery>
@@ -17,14 +18,17 @@ QString identificatore(const QString &nome)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-// The definition of a table whose keys the reindex knows: the company's tables and `misc`.
+// The definition of a table whose keys the reindex knows: the company's tables, `misc` and the
+// local database's record of the views.
 const DefTabella *tabellaNota(const QString &nome)
 {
     registraSchema();
     const RegistroSchema &r = RegistroSchema::istanza();
     if (const DefTabella *t = r.tabella(nome, SCHEMA_AZIENDA))
         return t;
-    return r.tabella(nome, SCHEMA_LOCALE);
+    if (const DefTabella *t = r.tabella(nome, SCHEMA_LOCALE))
+        return t;
+    return nome == tabellaViste().nome ? &tabellaViste() : nullptr;
 }
 
 QList<QVariantMap> righeConChiaveDuplicata(QSqlDatabase &db, const QString &schema, const DefTabella &t,

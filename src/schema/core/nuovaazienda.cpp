@@ -1,7 +1,9 @@
 #include "schema/core/nuovaazienda.h"
 #include "frame/core/errori.h"
+#include "schema/core/caricacomuni.h"
 #include "schema/core/comandischema.h"
 #include "schema/core/databasefamiglia.h"
+#include "schema/core/definizioniarchivio.h"
 #include "schema/core/schema.h"
 
 #include <QDate>
@@ -18,6 +20,17 @@ const DefTabella &definizione(const QString &nome)
 }
 
 int annoOCorrente(int anno) { return anno > 0 ? anno : QDate::currentDate().year(); }
+
+// The definition files beside a new company's database, which the start looks for: a company
+// made here needs no diagnosis before its first use.
+bool scriviDefinizioniNuova(const QString &cartella)
+{
+    QString errore;
+    if (scriviDefinizioniArchivio(QDir(cartella).filePath(FILE_AZIENDA), cartella, errore))
+        return true;
+    impostaErrore(ERR_SERVER, errore, cartella);
+    return false;
+}
 
 // Runs `lavoro` in one transaction of `db`; on failure rolls back, keeping the first error.
 bool inTransazione(QSqlDatabase &db, const std::function<bool()> &lavoro)
@@ -143,9 +156,13 @@ bool riempiImpostazioniDemo(QSqlDatabase &db, const QString &schema)
         return false;
     return inserisciRiga(db, schema, definizione(QStringLiteral("pivadati")),
                          {{QStringLiteral("id_piva"), 1}, {QStringLiteral("denom"), QStringLiteral("Studio Demo")},
+                          {QStringLiteral("partiva"), QStringLiteral("01234567897")},
+                          {QStringLiteral("codfisc"), QStringLiteral("01234567897")},
+                          {QStringLiteral("codatt"), QStringLiteral("691010")},
                           {QStringLiteral("indir"), QStringLiteral("Via Roma 1")}, {QStringLiteral("citta"), QStringLiteral("Milano")},
                           {QStringLiteral("cap"), QStringLiteral("20121")}, {QStringLiteral("prov"), QStringLiteral("MI")},
-                          {QStringLiteral("naz"), QStringLiteral("IT")}});
+                          {QStringLiteral("naz"), QStringLiteral("IT")}, {QStringLiteral("tel"), QStringLiteral("02 1234567")},
+                          {QStringLiteral("e_mail"), QStringLiteral("studio@demo.example")}});
 }
 
 } // namespace
@@ -176,7 +193,8 @@ bool creaAzienda(QSqlDatabase &db, const QString &schema, int qualecont, int ann
     return inserisciRiga(db, schema, definizione(QStringLiteral("eserc")),
                          {{QStringLiteral("id_anno"), anno}, {QStringLiteral("natura"), 1},
                           {QStringLiteral("faiprotacq"), 1}, {QStringLiteral("valutaeser"), 2},
-                          {QStringLiteral("n2fnonstd"), QStringLiteral("B")}});
+                          {QStringLiteral("n2fnonstd"), QStringLiteral("B")}})
+           && caricaComuni(db, schema);
 }
 
 bool creaAziendaSQLite(const QString &cartella, int qualecont, int anno)
@@ -246,7 +264,7 @@ bool creaAziendaConSupervisore(const QString &cartella, int qualecont, const QSt
 {
     return creaFileSQLite(QDir(cartella).filePath(FILE_AZIENDA), [&](QSqlDatabase &db) {
         return creaAzienda(db, QString(), qualecont, anno) && creaSupervisore(db, QString(), login, hash);
-    });
+    }) && scriviDefinizioniNuova(cartella);
 }
 
 bool creaAziendaDemo(const QString &cartella, int anno, const QString &hashSupervisore)
@@ -257,7 +275,7 @@ bool creaAziendaDemo(const QString &cartella, int anno, const QString &hashSuper
                && riempiImpostazioniDemo(db, QString())
                && (hashSupervisore.isEmpty() || creaSupervisore(db, QString(), QStringLiteral("admin"), hashSupervisore));
     });
-    return azienda && creaDatabaseFamiglia(dir.filePath(FILE_FAMIGLIA));
+    return azienda && scriviDefinizioniNuova(cartella) && creaDatabaseFamiglia(dir.filePath(FILE_FAMIGLIA));
 }
 
 } // namespace tavrin

@@ -31,14 +31,16 @@ bool riempiAziendaDemo(QSqlDatabase &db, const QString &schema, int anno);
 // The supervisor of a new company: user 1 with the login and the password's hash (never empty).
 bool creaSupervisore(QSqlDatabase &db, const QString &schema, const QString &login, const QString &hash);
 
-// A new empty company on SQLite in `cartella` with its kind of accounting and its supervisor.
+// A new empty company on SQLite in `cartella` with its kind of accounting and its supervisor,
+// and the definition files of its database beside it.
 bool creaAziendaConSupervisore(const QString &cartella, int qualecont, const QString &login, const QString &hash,
                                int anno = 0);
 
 // The demo company "Studio Demo" in `cartella`: czelnor.db of a stand-alone kind (2) with the
 // demo data (a law office's chart of accounts, the accounts the settings designate, VAT codes
 // 22, 10 and 4 per cent, exempt and out of scope, the lira and the euro, the firm's identity)
-// and, when a hash is given, the supervisor "admin"; an empty family database zelnor.db beside it.
+// and, when a hash is given, the supervisor "admin"; the definition files and an empty family
+// database zelnor.db beside it.
 bool creaAziendaDemo(const QString &cartella, int anno = 0, const QString &hashSupervisore = QString());
 
 } // namespace tavrin

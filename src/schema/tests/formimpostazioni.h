@@ -1,8 +1,8 @@
 #pragma once
 #include "frame/ui/textedit_base.h"
 #include "schema/ui/impgen.h"
-#include "testsupport/ambienteazienda.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/ambienteazienda.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "frame/core/database_link.h"
 #include "schema/core/aggiornamentoarchivio.h"
 #include "schema/core/schema.h"
-#include "testsupport/aziendatemporanea.h"
-#include "testsupport/databaseprova.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/aziendatemporanea.h"
+#include "testsupport/azienda/databaseprova.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "schema/core/backup.h"
 #include "schema/core/ripristino.h"
 #include "frame/core/sessione.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QDir>
 #include <QDirIterator>

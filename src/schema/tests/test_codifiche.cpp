@@ -151,6 +151,27 @@ TEST_F(Codifiche, CambioValutaControllatoEArrayRicostruito)
     EXPECT_DOUBLE_EQ(arrayvaluta[0].value(2).toDouble(), 1.1);
 }
 
+// A currency name longer than its field, or a rate that is no number, is refused with a message
+// and the dialog stays open; nothing is cut.
+TEST_F(Codifiche, NomeDiValutaTroppoLungoRifiutato)
+{
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("al massimo 10 caratteri"))
+        .poi(QStringLiteral("S"), QStringLiteral("Il cambio non è un numero"));
+    suiDialoghi({[](QWidget *d) {
+        riempi(d, {{"nome", "Franco svizzero"}, {"simbolo", "Fr"}, {"cambio", "0,95"}});
+        premi(d, "OK");
+        EXPECT_TRUE(d->isVisible());
+        riempi(d, {{"nome", "Franco CH"}, {"cambio", "0,95x"}});
+        premi(d, "OK");
+        EXPECT_TRUE(d->isVisible());
+        riempi(d, {{"cambio", "0,95"}});
+        premi(d, "OK");
+    }});
+    clic("AggiungiValuta");
+    ASSERT_EQ(arrayvaluta.size(), 1);
+    EXPECT_EQ(arrayvaluta[0].value(0).toString(), QStringLiteral("Franco CH"));
+}
+
 TEST_F(Codifiche, DatiDelSoggettoEPagina9)
 {
     auto *denom = form->pagina(9)->findChild<QLabel *>(QStringLiteral("denom"));

@@ -1,8 +1,8 @@
 #include "frame/core/database_link.h"
 #include "frame/core/stringhe.h"
 #include "schema/core/eliminazioneconto.h"
-#include "testsupport/ambienteazienda.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/ambienteazienda.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

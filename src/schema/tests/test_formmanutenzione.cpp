@@ -12,8 +12,12 @@
 #include "schema/ui/browsertabella.h"
 #include "schema/ui/formmanutenzione.h"
 #include "schema/ui/promptcomandi.h"
-#include "testsupport/aziendatemporanea.h"
-#include "testsupport/risponditorescriptato.h"
+#include "schema/core/backup.h"
+#include "schema/core/rigeneralocale.h"
+#include "testsupport/azienda/aziendatemporanea.h"
+#include "testsupport/core/risponditorescriptato.h"
+
+#include <QTemporaryDir>
 
 #include <QDir>
 #include <QLineEdit>
@@ -47,9 +51,11 @@ struct AmbienteForm : AmbienteManutenzione {
 };
 
 struct AmbienteBackupVuoto : AmbienteBackup {
-    QString scegliCartella() override { return QString(); }
-    QString scegliArchivio(const QString &) override { return QString(); }
+    QString scegliCartella() override { return cartella; }
+    QString scegliArchivio(const QString &) override { return archivio; }
     QString percorsoBackupFamiglia() override { return QString(); }
+    QString cartella;  // "" answers as a cancelled picker
+    QString archivio;
 };
 
 // The logged-in user of a test, as the login records it.
@@ -153,10 +159,55 @@ TEST_F(FormManutenzione, DallaLoginLAziendaNonVieneRiaperta)
     gruppo(f, "Page1")->impostavalore(2);
     RisponditoreScriptato r;
     r.poi(QStringLiteral("S"), QStringLiteral("Confermi l'operazione"));
+    // The diagnosis ends by saying what it found and did.
+    r.poi(QStringLiteral("S"), QStringLiteral("Diagnosi Archivi eseguita: nessun errore"));
     f.findChild<QWidget *>(QStringLiteral("Page1"))->findChild<butt_base *>(QStringLiteral("B1"))->click();
     EXPECT_EQ(ambiente.chiusure, 1);
     EXPECT_EQ(ambiente.riaperture, 0);
     EXPECT_TRUE(QFileInfo::exists(QDir(pathdat).filePath(QStringLiteral("datigen.def"))));
+    EXPECT_TRUE(r.visti().value(1).testo.contains(QStringLiteral("definizioni delle tabelle")));
+}
+
+// The restore ends by naming the archive and the folder it was unpacked into.
+TEST_F(FormManutenzione, IlRipristinoDiceDoveHaDecompresso)
+{
+    QTemporaryDir copie;
+    ErroreArchivio errore;
+    const QString archivio = copie.filePath(QStringLiteral("prova.zip"));
+    ASSERT_TRUE(Backup::scriviArchivio(azienda.cartella(), archivio, errore)) << errore.descrizione.toStdString();
+    ambienteBackup.archivio = archivio;
+    ambienteBackup.cartella = copie.filePath(QStringLiteral("ripristino"));
+    ASSERT_TRUE(QDir().mkpath(ambienteBackup.cartella));
+    formmanutenzione f(true, &ambiente, &ambienteBackup);
+    f.show();
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"))  // the instructions
+        .poi(QStringLiteral("S"), QStringLiteral("Ripristino eseguito"));
+    f.findChild<QWidget *>(QStringLiteral("Page2"))->findChild<butt_base *>(QStringLiteral("B1"))->click();
+    EXPECT_TRUE(r.visti().value(1).testo.contains(QStringLiteral("prova.zip")));
+    EXPECT_TRUE(r.visti().value(1).testo.contains(QStringLiteral("ripristino")));
+    EXPECT_TRUE(QFileInfo::exists(ambienteBackup.cartella + QStringLiteral("/czelnor.db")));
+}
+
+// The compaction of a sound company reindexes every table of the local database, the record of
+// the views included, and ends by saying what it did.
+TEST_F(FormManutenzione, CompattazioneDiUnAziendaSanaDiceCosaHaFatto)
+{
+    {
+        ConnessioneSQLite locale(QDir(localpath2).filePath(QStringLiteral("clocale.db")));
+        ASSERT_TRUE(locale.apri());
+        ASSERT_TRUE(creaTabelle(locale.db(), QString(), {tabellaViste()}));
+    }
+    formmanutenzione f(true, &ambiente, &ambienteBackup);
+    f.show();
+    gruppo(f, "Page1")->impostavalore(3);
+    RisponditoreScriptato r;  // "Impossibile indicizzare" would be a message the script does not hold
+    r.poi(QStringLiteral("S"), QStringLiteral("Hai fatto la Diagnosi?"))
+        .poi(QStringLiteral("S"), QStringLiteral("Confermi l'operazione"))
+        .poi(QStringLiteral("S"), QStringLiteral("Compattazione e ricostruzione degli indici eseguite"));
+    f.findChild<QWidget *>(QStringLiteral("Page1"))->findChild<butt_base *>(QStringLiteral("B1"))->click();
+    EXPECT_EQ(ambiente.riaperture, 1);
+    EXPECT_TRUE(r.visti().value(2).testo.contains(QStringLiteral("archivio dell'azienda")));
 }
 
 TEST_F(FormManutenzione, PromptRifiutatoAChiNonESupervisore)

@@ -1,14 +1,14 @@
 // The company's database at the login: brought to the program's layout before anything else
 // reads it, and refused with its file and cause when it cannot be written or upgraded.
 #include "archiviovecchio.h"
-#include "frame/tests/postazione.h"
+#include "schema/tests/postazione.h"
 
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
 #include "schema/core/aggiornamentoarchivio.h"
 #include "schema/core/schema.h"
-#include "testsupport/databaseprova.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/databaseprova.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QProcess>
 

@@ -7,8 +7,8 @@
 #include "schema/core/riparazione.h"
 #include "schema/core/schema.h"
 #include "schema/core/tabellagrezza.h"
-#include "testsupport/aziendatemporanea.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/aziendatemporanea.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QCryptographicHash>
 #include <QDir>

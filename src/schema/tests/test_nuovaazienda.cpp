@@ -10,7 +10,7 @@
 #include "schema/core/nuovaazienda.h"
 #include "schema/core/riparazione.h"
 #include "schema/core/schema.h"
-#include "testsupport/aziendatemporanea.h"
+#include "testsupport/azienda/aziendatemporanea.h"
 
 #include <QDate>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "schema/ui/impgen.h"
 #include "frame/tests/report_comune.h"
 #include "schema/tests/formimpostazioni.h"
-#include "testsupport/testopdf.h"
+#include "testsupport/core/testopdf.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -2,8 +2,8 @@
 #include "schema/core/comandischema.h"
 #include "schema/core/comandoprompt.h"
 #include "schema/core/storicoprompt.h"
-#include "testsupport/aziendatemporanea.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/aziendatemporanea.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

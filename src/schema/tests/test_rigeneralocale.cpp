@@ -5,9 +5,9 @@
 #include "schema/core/rigeneralocale.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
-#include "testsupport/aziendatemporanea.h"
-#include "testsupport/databaseprova.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/azienda/aziendatemporanea.h"
+#include "testsupport/azienda/databaseprova.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QDir>
 #include <QSqlQuery>

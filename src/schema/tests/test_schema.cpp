@@ -5,7 +5,7 @@
 #include "schema/core/comandischema.h"
 #include "schema/core/myreindex.h"
 #include "schema/core/schema.h"
-#include "testsupport/risponditorescriptato.h"
+#include "testsupport/core/risponditorescriptato.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -127,7 +127,7 @@ struct TabellaAttesa {
 const TabellaAttesa TABELLE_ATTESE[] = {
     {"utenti", 4, {{1, "id_utente"}, {4, "login"}}},
     {"ids", 2, {{1, "tabella"}, {2, "nextid"}}},
-    {"datigen", 91, {{1, "id"}, {6, "qualecont"}, {67, "prcirpef"}, {78, "parabbacq"}, {91, "ultfilegot"}}},
+    {"datigen", 92, {{1, "id"}, {6, "qualecont"}, {67, "prcirpef"}, {78, "parabbacq"}, {91, "ultfilegot"}, {92, "pathlinux"}}},
     {"pivadati", 15, {{1, "id_piva"}, {15, "codatt"}}},
     {"fcodiva", 6, {{5, "id_codiva"}, {6, "noelenco"}}},
     {"fvalute", 4, {{4, "cambio"}}},
@@ -256,7 +256,9 @@ TEST_P(Schema, ChiaviTagEIndiciUnivociDiOgniTabella)
 TEST_P(Schema, ValoriVuotiAndataERitornoInOgniTabella)
 {
     for (const DefTabella &t : tabelleAzienda()) {
-        if (t.nome == QLatin1String("datigen") || t.nome == QLatin1String("eserc") || t.nome == QLatin1String("ids"))
+        // The tables that a new company fills already.
+        if (t.nome == QLatin1String("datigen") || t.nome == QLatin1String("eserc") || t.nome == QLatin1String("ids")
+            || t.nome == QLatin1String("comuni"))
             eseguiSql(b().db(), QStringLiteral("DELETE FROM ") + q(b(), t.nome.toLatin1().constData()));
         QVariantMap nulli;
         for (const DefCampo &c : t.campi)

@@ -15,15 +15,17 @@ CD_VAL::CD_VAL(CursoreVista *lista, int riga, QWidget *parent)
 bool CD_VAL::scrivi()
 {
     double cambio = 0;
-    if (!numero(testo(QStringLiteral("cambio")), cambio))
-        cambio = 0;
+    if (!numero(testo(QStringLiteral("cambio")), cambio)) {
+        FaMyAlert(QStringLiteral("Il cambio non è un numero: \"%1\".").arg(testo(QStringLiteral("cambio")).trimmed()));
+        return false;
+    }
     if (const QString errore = controllavaluta(cambio); !errore.isEmpty()) {
         FaMyAlert(errore);
         return false;
     }
-    lista_->imposta(riga_, QStringLiteral("nome"), testo(QStringLiteral("nome")).left(10));
+    lista_->imposta(riga_, QStringLiteral("nome"), testo(QStringLiteral("nome")).trimmed());
     lista_->imposta(riga_, QStringLiteral("cambio"), cambio);
-    lista_->imposta(riga_, QStringLiteral("simbolo"), testo(QStringLiteral("simbolo")).left(2));
+    lista_->imposta(riga_, QStringLiteral("simbolo"), testo(QStringLiteral("simbolo")).trimmed());
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "frame/ui/editbox_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/textedit_base.h"
+#include "frame/core/messaggi.h"
+#include "schema/core/controllidatipiva.h"
 #include "schema/core/vistaconcursore.h"
 #include "schema/ui/dialogoriga.h"
 
@@ -49,6 +51,7 @@ DATIPIVA::DATIPIVA(QWidget *parent) : chiededato(parent)
                                                {"e_mail", "E_Mail:", 70},
                                                {"datanasc", "Data di nascita:", 10},
                                                {"luogonasc", "Luogo di nascita:", 40}});
+    caselle_.value(QStringLiteral("datanasc"))->setProperty("data", true);
     disconnect(OK, &QPushButton::clicked, this, nullptr);
     connect(OK, &QPushButton::clicked, this, &DATIPIVA::conferma);
 }
@@ -80,16 +83,29 @@ bool DATIPIVA::Init()
 
 void DATIPIVA::conferma()
 {
+    // The checks are the engine's; a refused value keeps the dialog open on what was typed.
+    if (!dialogoriga::lunghezzeammesse(caselle_))
+        return;
+    QHash<QString, QString> valori;
+    for (auto it = caselle_.cbegin(); it != caselle_.cend(); ++it)
+        valori.insert(it.key(), it.value()->text().trimmed());
+    QDate datanasc;
+    if (const QString errore = controlladatipiva(valori, datanasc); !errore.isEmpty()) {
+        FaMyAlert(errore);
+        return;
+    }
     CursoreVista *c = cw_datipiva_->cursore();
     c->imposta(QStringLiteral("denom"), denom_->toPlainText().left(101));
-    for (auto it = caselle_.cbegin(); it != caselle_.cend(); ++it) {
+    for (auto it = valori.cbegin(); it != valori.cend(); ++it) {
         if (it.key() == QLatin1String("datanasc"))
-            c->imposta(it.key(), QDate::fromString(it.value()->text().trimmed(), QStringLiteral("dd-MM-yyyy")));
+            c->imposta(it.key(), datanasc);
         else
-            c->imposta(it.key(), it.value()->text());
+            c->imposta(it.key(), it.key() == QLatin1String("codfisc") ? it.value().toUpper() : it.value());
     }
+    // The dialog closes only once the row is stored; a failed save has had its message.
     salvato_ = cw_datipiva_->sc()->salvarecord();
-    accept();
+    if (salvato_)
+        accept();
 }
 
 } // namespace tavrin

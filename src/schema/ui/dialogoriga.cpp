@@ -1,5 +1,7 @@
 #include "schema/ui/dialogoriga.h"
 #include "frame/core/cursorevista.h"
+#include "frame/core/messaggi.h"
+#include "frame/core/risultato.h"
 #include "frame/core/impostazioni.h"
 #include "frame/ui/butt_base.h"
 #include "frame/ui/label_base.h"
@@ -16,7 +18,7 @@ dialogoriga::dialogoriga(CursoreVista *lista, int riga, std::initializer_list<Ca
 {
     disconnect(OK, &QPushButton::clicked, this, nullptr);
     connect(OK, &QPushButton::clicked, this, [this] {
-        if (!scrivi())
+        if (!lunghezzeammesse(caselle_) || !scrivi())
             return;
         confermato_ = true;
         accept();
@@ -47,8 +49,9 @@ QHash<QString, textedit_base *> dialogoriga::costruisci(QWidget *corpo, std::ini
     for (const Campo &c : campi) {
         const QString nome = QString::fromLatin1(c.nome);
         auto *t = casella(corpo, nome);
-        if (c.larghezza > 0)
-            t->setMaxLength(c.larghezza);
+        // A longer text is refused at OK with a message, never cut while typing or pasting.
+        t->setProperty("larghezza", c.larghezza);
+        t->setProperty("caption", QString::fromUtf8(c.caption).remove(QLatin1Char(':')).simplified());
         g->addWidget(etichetta(corpo, QStringLiteral("lbl_") + nome, QString::fromUtf8(c.caption)), r, 0);
         g->addWidget(t, r++, 1);
         caselle[nome] = t;
@@ -60,8 +63,28 @@ void dialogoriga::mostra(const QHash<QString, textedit_base *> &caselle, const C
 {
     for (auto it = caselle.cbegin(); it != caselle.cend(); ++it) {
         const QVariant v = lista.valore(riga, it.key());
-        it.value()->setText(v.metaType().id() == QMetaType::QDate ? formatoData(v.toDate()) : v.toString());
+        // A date shows as dd-mm-yyyy whether the cursor hands it as a date or as its stored text.
+        const bool data = v.metaType().id() == QMetaType::QDate || it.value()->property("data").toBool();
+        it.value()->setText(data ? formatoData(convertiValore(v, TipoColonna::Data).toDate()) : v.toString());
     }
+}
+
+bool dialogoriga::lunghezzeammesse(const QHash<QString, textedit_base *> &caselle)
+{
+    for (auto it = caselle.cbegin(); it != caselle.cend(); ++it) {
+        const int larghezza = it.value()->property("larghezza").toInt();
+        const QString testo = it.value()->text().trimmed();
+        if (larghezza > 0 && testo.size() > larghezza) {
+            FaMyAlert(QStringLiteral("Il campo \"%1\" accetta al massimo %2 caratteri: \"%3\" ne ha %4.")
+                          .arg(it.value()->property("caption").toString())
+                          .arg(larghezza)
+                          .arg(testo)
+                          .arg(testo.size()));
+            it.value()->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool dialogoriga::numero(const QString &testo, double &valore)

@@ -30,6 +30,9 @@ public:
     static QHash<QString, textedit_base *> costruisci(QWidget *corpo, std::initializer_list<Campo> campi);
     // Shows the fields of the row in the boxes.
     static void mostra(const QHash<QString, textedit_base *> &caselle, const CursoreVista &lista, int riga);
+    // True when no box holds more characters than its field takes; otherwise the first such box
+    // is named in a message and gets the focus.
+    static bool lunghezzeammesse(const QHash<QString, textedit_base *> &caselle);
     // A number typed with "," or "." as decimal mark (blank is 0); false when it is not one.
     static bool numero(const QString &testo, double &valore);
 

@@ -2,6 +2,7 @@
 #include "frame/core/sessione.h"
 #include "frame/core/globali.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/registroazioni.h"
 #include "frame/core/stringhe.h"
 #include "frame/ui/base.h"
 #include "frame/ui/butt_base.h"
@@ -9,12 +10,14 @@
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/registroform.h"
+#include "schema/core/backup.h"
 #include "schema/core/manutenzione.h"
 #include "schema/core/ripristino.h"
 #include "schema/ui/browsertabella.h"
 #include "schema/ui/promptcomandi.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -26,17 +29,21 @@ namespace tavrin {
 
 namespace {
 
+void terminaPerForza()
+{
+    if (otavrin)
+        otavrin->release(true);
+    QCoreApplication::exit(1);
+}
+bool chiudiProgramma() { return !otavrin || otavrin->end(false); }
+bool riapriProgramma() { return !otavrin || otavrin->start(); }
+
 // The running program behind the maintenance operations and the restore.
 class AmbienteProgramma : public AmbienteManutenzione {
 public:
-    bool chiudiAzienda() override { return !otavrin || otavrin->end(false); }
-    bool riapriAzienda() override { return !otavrin || otavrin->start(); }
-    void terminaProgramma() override
-    {
-        if (otavrin)
-            otavrin->release(true);
-        QCoreApplication::exit(1);
-    }
+    bool chiudiAzienda() override { return chiudiProgramma(); }
+    bool riapriAzienda() override { return riapriProgramma(); }
+    void terminaProgramma() override { terminaPerForza(); }
     QString scegliTabella(const QStringList &tabelle) override
     {
         bool ok = false;
@@ -60,6 +67,38 @@ public:
     }
     QString percorsoBackupFamiglia() override { return QString(); }
 };
+
+// The backup from the menu: the company is closed while the archive is written and opened
+// again after it.
+class AmbienteBackupMenu : public AmbienteBackupProgramma {
+public:
+    bool chiudiAzienda() override { return chiudiProgramma(); }
+    bool riapriAzienda() override { return riapriProgramma(); }
+};
+
+// The closing message of an operation that succeeded: what was done and what it found.
+void comunicaEsito(EsitoOperazione esito, const QString &resoconto)
+{
+    if (esito == EsitoOperazione::Riuscito && !resoconto.isEmpty())
+        FaMyAlert(resoconto, 0);
+}
+
+QVariant eseguiBackup()
+{
+    AmbienteBackupMenu ambiente;
+    ParametriBackup parametri;
+    parametri.pathbase = pathbase;
+    parametri.qualecont = otavrin ? otavrin->qualecont : 0;
+    parametri.clientserver = _clientserver;
+    const RisultatoBackup r = Backup(ambiente).esegui(parametri);
+    if (!r.riaperta) {
+        terminaPerForza();
+        return false;
+    }
+    comunicaEsito(r.esito, QStringLiteral("Backup eseguito: l'archivio è stato scritto e verificato in\n") +
+                               QDir::toNativeSeparators(r.archivio));
+    return r.esito == EsitoOperazione::Riuscito;
+}
 
 label_base *nota(const QString &testo, QWidget *parent)
 {
@@ -185,13 +224,13 @@ void formmanutenzione::procedi1()
             rigenerazioneLocale()(chiamastart_);
         break;
     case 2:
-        manutenzione.Validarchivi(chiamastart_);
+        comunicaEsito(manutenzione.Validarchivi(chiamastart_), manutenzione.resoconto());
         break;
     case 3:
         if (FaMyAlert(QStringLiteral("E' opportuno effettuare questa operazione solo se la Diagnosi degli Archvi non "
                                      "segnala errori.\nHai fatto la Diagnosi?"),
                       1, QStringLiteral("N")) == QLatin1String("S"))
-            manutenzione.Compattarchivi(chiamastart_);
+            comunicaEsito(manutenzione.Compattarchivi(chiamastart_), manutenzione.resoconto());
         break;
     default:
         break;
@@ -205,14 +244,18 @@ void formmanutenzione::procedi2()
     const int scelta = og2_->valore();
     // The hidden tools run only once revealed, as their options can be chosen only then.
     if (scelta == 1) {
-        Ripristino(*ambienteBackup_).esegui(pathbase);
+        const RisultatoRipristino r = Ripristino(*ambienteBackup_).esegui(pathbase);
+        comunicaEsito(r.esito, QStringLiteral("Ripristino eseguito: l'archivio\n") + QDir::toNativeSeparators(r.archivio) +
+                                   QStringLiteral("\nè stato decompresso nella cartella\n") +
+                                   QDir::toNativeSeparators(r.cartella));
     } else if (scelta == 2 && rivelate_) {
         WaitEnd();
         Manutenzione(*ambiente_).ModificaTabella(chiamastart_, ck1_->isChecked());
     } else if (scelta == 3 && rivelate_) {
         eseguiPrompt();
     } else if (scelta == 4 && rivelate_) {
-        Manutenzione(*ambiente_).GeneraDEF(chiamastart_);
+        Manutenzione manutenzione(*ambiente_);
+        comunicaEsito(manutenzione.GeneraDEF(chiamastart_), manutenzione.resoconto());
     }
     chiudisubito();
 }
@@ -244,6 +287,7 @@ void registraFormManutenzione()
     registraForm(QStringLiteral("MANU"),
                  [](const QVariantList &argomenti) { return new formmanutenzione(argomenti.value(0).toBool()); });
     registraForm(QStringLiteral("prompt"), [](const QVariantList &) { return new promptcomandi(); });
+    registraAzione(QStringLiteral("BackUp"), [](const QVariantList &) { return eseguiBackup(); });
 }
 
 } // namespace tavrin

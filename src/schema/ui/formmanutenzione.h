@@ -54,7 +54,8 @@ private:
 };
 
 // Registers the forms of the archive maintenance: "MANU" (argument: llchiamastart) and the
-// command prompt "prompt".
+// command prompt "prompt"; and the routine "BackUp" of the menu, the backup of the company with
+// its closing message.
 void registraFormManutenzione();
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #include "schema/ui/grigliarisultato.h"
 #include "frame/core/risultato.h"
+#include "frame/ui/larghezzecolonne.h"
 
 #include <QHeaderView>
 
@@ -39,6 +40,7 @@ void GrigliaRisultato::carica(const Risultato &r)
         }
     }
     vai(r.righe() > 0 ? 0 : -1);
+    LarghezzeColonne::applica(this);
 }
 
 QString GrigliaRisultato::testo(int riga, int colonna) const

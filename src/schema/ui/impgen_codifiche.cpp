@@ -9,6 +9,7 @@
 #include "frame/core/sc_ids.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/ui/butt_base.h"
+#include "frame/ui/larghezzecolonne.h"
 #include "frame/ui/label_base.h"
 #include "schema/core/codificheiva.h"
 #include "schema/core/vistaconcursore.h"
@@ -64,6 +65,7 @@ template <size_t N> void riempi(QTableWidget *t, int righe, const ColonnaLista (
     for (int i = 0; i < righe; ++i)
         for (size_t j = 0; j < N; ++j)
             t->setItem(i, int(j), new QTableWidgetItem(testoCella(valore(i, QString::fromLatin1(colonne[j].campo)))));
+    LarghezzeColonne::applica(t);
     t->setCurrentCell(corrente >= 0 && corrente < righe ? corrente : (righe > 0 ? 0 : -1), 0);
 }
 
@@ -105,6 +107,8 @@ void IMPGEN::costruiscicodifiche(QWidget *p)
     for (int i = 0; i < arraynaturamov.size(); ++i)
         for (int j = 0; j < 3; ++j)
             griglianature_->setItem(i, j, new QTableWidgetItem(arraynaturamov[i].value(j).toString()));
+    griglianature_->horizontalHeader()->setStretchLastSection(true);
+    LarghezzeColonne::applica(griglianature_);
     g->addWidget(griglianature_, 4, 0, 1, 4);
     notacodifiche_ = etichetta(QStringLiteral("nota"), QString());
     g->addWidget(notacodifiche_, 5, 0, 1, 4);

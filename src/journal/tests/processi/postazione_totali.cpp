@@ -13,9 +13,11 @@
 #include "journal/core/archiviopartite.h"
 #include "ledger/core/esercizio.h"
 #include "library/core/totaliconti.h"
-#include "testsupport/postazioneprocesso.h"
+#include "testsupport/azienda/postazioneprocesso.h"
 
 #include <QCoreApplication>
+
+#include <cstdio>
 #include <QRandomGenerator>
 #include <QTextStream>
 
@@ -76,12 +78,21 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 6)
+    if (a.size() != 6) {
+        std::fprintf(stderr, "postazione_totali: uso: postazione_totali (--sqlite FILE | --pg SERVIZIO) MODO SEME GIRI\n");
         return 2;
-    test::DatiPostazione postazione(a[1], a[2], 2012);
-    if (!postazione.link)
+    }
+    QString perche;
+    auto link = test::apriPostazione(a[1], a[2], perche);
+    if (!link) {
+        std::fprintf(stderr, "postazione_totali: %s\n", qPrintable(perche));
         return 3;
-    database_link *link = postazione.link.get();
+    }
+    odbzelnor = link.get();
+    auto dati = std::make_unique<datigen>();
+    odatigen = dati.get();
+    odatigen->caricadatigen();
+    odatigen->puntaesercizio(2012);
     QRandomGenerator caso(a[4].toUInt());
     const int giri = a[5].toInt();
     QTextStream out(stdout);
@@ -114,5 +125,10 @@ int main(int argc, char **argv)
             out << numreg << ' ' << centesimi << '\n';
     }
     out.flush();
+    odatigen = nullptr;
+    dati.reset();
+    odbzelnor = nullptr;
+    rilasciaOcursorid();
+    link.reset();
     return esito;
 }

@@ -7,7 +7,7 @@
 // user would); prints "ricostruzioni N" with the number of rebuilds committed.
 #include "frame/core/database_link.h"
 #include "ledger/core/ricostruzionetotali.h"
-#include "testsupport/postazioneprocesso.h"
+#include "testsupport/azienda/postazioneprocesso.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,0 +1,52 @@
+#pragma once
+// What the program registers at start: the services, forms and routines of every subsystem,
+// the regeneration's hooks into the application object and the print dialogs. `main` runs it
+// before anything else; the tests of the whole program run it as `main` does.
+#include "assets/core/motorecespiti.h"
+#include "frame/ui/base.h"
+#include "frame/ui/dialoghistampa.h"
+#include "frame/ui/formframe.h"
+#include "frame/ui/gesterr.h"
+#include "frame/ui/registroform.h"
+#include "ledger/core/serviziledger.h"
+#include "ledger/ui/formledger.h"
+#include "library/core/controllopartita.h"
+#include "library/core/partitequery.h"
+#include "registry/ui/formregistry.h"
+#include "schema/core/rigeneralocale.h"
+#include "schema/core/servizischema.h"
+#include "schema/ui/formmanutenzione.h"
+#include "schema/ui/formschema.h"
+
+namespace tavrin {
+
+inline void registraProgramma()
+{
+    registraServiziSchema();
+    registraServiziLedger();
+    registraFormFrame();
+    registraFormManutenzione();
+    registraFormSchema();
+    registraServiziCespiti();
+    registraFormLedger();
+    registraAzioniLibreria();
+    // The library shows an entry's findings and opens an entry through the frame's forms.
+    impostaPresentatoreRilievi([](const QString &testo) { apriForm(QStringLiteral("SHOWERR"), {testo, false}, true); });
+    impostaAperturaPartite({[] { return otavrin && otavrin->finestraaperta(QStringLiteral("PARTITA")); },
+                            [](int numreg) {
+                                if (otavrin)
+                                    otavrin->faipartita({true, numreg, 0, 0});
+                            }});
+    registraFormRegistry();
+    installaDialoghiStampa();
+    // The regeneration closes and reopens the working state only when it is open (not at login).
+    impostaAzioniRigenerazione({[] { return !otavrin || !otavrin->avviato() || otavrin->end(false); },
+                                [] { return otavrin && otavrin->start(); },
+                                [] {
+                                    if (otavrin)
+                                        otavrin->release(true);
+                                },
+                                [] { terminaForzato(); }});
+}
+
+} // namespace tavrin

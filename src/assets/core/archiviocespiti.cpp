@@ -1,0 +1,111 @@
+#include "assets/core/archiviocespiti.h"
+#include "frame/core/cursorevista.h"
+#include "frame/core/database_link.h"
+#include "frame/core/sc_ids.h"
+#include "frame/core/sc_tabelle.h"
+#include "frame/core/transazione.h"
+
+#include <QList>
+
+namespace tavrin {
+
+namespace {
+
+// The fields given a value by a save, so that a save that fails can put them back.
+class Assegnazioni {
+public:
+    void imposta(CursoreVista &c, int riga, const QString &campo, const QVariant &valore)
+    {
+        fatte_.append({&c, riga, campo, c.valore(riga, campo)});
+        c.imposta(riga, campo, valore);
+    }
+    void annulla()
+    {
+        for (auto it = fatte_.crbegin(); it != fatte_.crend(); ++it)
+            it->cursore->imposta(it->riga, it->campo, it->prima);
+        fatte_.clear();
+    }
+
+private:
+    struct Fatta {
+        CursoreVista *cursore;
+        int riga;
+        QString campo;
+        QVariant prima;
+    };
+    QList<Fatta> fatte_;
+};
+
+int nuovoid(const QString &chiave, int quanti = 1) { return ocursorid ? ocursorid->nuovoid(chiave, quanti) : 0; }
+
+} // namespace
+
+bool registracespite(sc_cesp &cespite, sc_movcesp &piano)
+{
+    CursoreVista *carta = cespite.cursore();
+    CursoreVista *righe = piano.cursore();
+    if (!cespite.parentdblink || !carta || carta->eof() || !righe)
+        return false;
+    piano.multirecord = true;
+    Transazione t(*cespite.parentdblink);
+    if (!t.aperta())
+        return false;
+    Assegnazioni assegnate;
+    const auto fallito = [&] {
+        assegnate.annulla();
+        return false;
+    };
+
+    int bene = carta->valore(QStringLiteral("bene_id")).toInt();
+    if (bene <= 0) {
+        bene = nuovoid(QStringLiteral("cespiti"));
+        if (bene <= 0)
+            return fallito();
+        assegnate.imposta(*carta, carta->rigaCorrente(), QStringLiteral("bene_id"), bene);
+    }
+    QList<int> nuove;
+    for (int i = 0; i < righe->righe(); ++i)
+        if (!righe->cancellata(i) && righe->valore(i, QStringLiteral("id_mov")).toLongLong() <= 0)
+            nuove.append(i);
+    if (!nuove.isEmpty()) {
+        const int primo = nuovoid(QStringLiteral("benimov"), int(nuove.size()));
+        if (primo <= 0)
+            return fallito();
+        for (int k = 0; k < nuove.size(); ++k)
+            assegnate.imposta(*righe, nuove.at(k), QStringLiteral("id_mov"), primo + k);
+    }
+    for (int i = 0; i < righe->righe(); ++i)
+        if (!righe->cancellata(i) && righe->valore(i, QStringLiteral("id_bene")).toInt() != bene)
+            assegnate.imposta(*righe, i, QStringLiteral("id_bene"), bene);
+
+    if (!cespite.salvarecord() || !piano.salvarecord() || !t.commit())
+        return fallito();
+    return true;
+}
+
+bool eliminacespite(sc_cesp &cespite, sc_movcesp &piano)
+{
+    CursoreVista *carta = cespite.cursore();
+    if (!cespite.parentdblink || !carta || carta->eof() || !piano.cursore())
+        return false;
+    const int bene = carta->valore(QStringLiteral("bene_id")).toInt();
+    piano.multirecord = true;
+    Transazione t(*cespite.parentdblink);
+    if (!t.aperta())
+        return false;
+    const auto fallito = [&] {
+        t.rollback();
+        piano.restorerecord();
+        cespite.restorerecord();
+        return false;
+    };
+    if (bene > 0 && !piano.leggirecord(0, bene))
+        return fallito();
+    piano.eliminarecord(true);
+    cespite.eliminarecord();
+    if (!piano.salvarecord() || !cespite.salvarecord() || !t.commit())
+        return fallito();
+    return true;
+}
+
+} // namespace tavrin

@@ -1,0 +1,306 @@
+// The program as a new user meets it: the registrations of `main`, a freshly made demo company,
+// the login straight to the home screen, and every menu bar and home-screen link that is
+// enabled opening what it names.
+#include "app/registrazioni.h"
+#include "frame/core/elencoaziende.h"
+#include "frame/core/globali.h"
+#include "frame/core/registroazioni.h"
+#include "frame/report/esportazione.h"
+#include "frame/report/reportenv.h"
+#include "frame/report/scrittorereport.h"
+#include "frame/ui/finestra_base.h"
+#include "frame/ui/finestraprincipale.h"
+#include "frame/ui/info.h"
+#include "frame/ui/label_cmd.h"
+#include "frame/ui/programma.h"
+#include "frame/ui/registroform.h"
+#include "frame/ui/utente.h"
+#include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/ui/schermata.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tavrin;
+using tavrin::test::RisponditoreScriptato;
+
+namespace {
+
+// Closes every window that is not among `prima` as soon as it is shown, recording its name.
+class Chiusore {
+public:
+    explicit Chiusore(QSet<QWidget *> prima) : prima_(std::move(prima))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || prima_.contains(w))
+                    continue;
+                aperte.append(w->objectName());
+                prima_.insert(w);
+                // With TAVRIN_SCHERMATE set, each window opened is left there as a picture.
+                if (const QString cartella = tavrin::test::cartellaSchermate(); !cartella.isEmpty())
+                    tavrin::test::salvaSchermata(w, cartella + QStringLiteral("/programma-") + w->objectName() +
+                                                        QStringLiteral(".png"));
+                if (auto *f = qobject_cast<finestra_base *>(w))
+                    f->chiudisubito();
+                else if (auto *d = qobject_cast<QDialog *>(w))
+                    d->reject();
+                else
+                    w->close();
+            }
+        });
+        timer_.start(5);
+    }
+    QStringList aperte;
+
+private:
+    QSet<QWidget *> prima_;
+    QTimer timer_;
+};
+
+QSet<QWidget *> finestreVisibili()
+{
+    QSet<QWidget *> s;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            s.insert(w);
+    return s;
+}
+
+// The object name of the window a registered form opens, where it differs from its name.
+QString nomeFinestra(const QString &form)
+{
+    static const QHash<QString, QString> diversi{{QStringLiteral("AGPIANOC"), QStringLiteral("AGGPIANO")}};
+    return diversi.value(form.toUpper(), form.toUpper());
+}
+
+class Programma : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { registraProgramma(); }
+
+    void SetUp() override
+    {
+        // A data folder of this test program alone: CTest runs the programs side by side.
+        nomeApplicazione_ = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(nomeApplicazione_ + QStringLiteral("-programma-") +
+                                             QString::number(QCoreApplication::applicationPid()));
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+        QString errore;
+        pw_ = creaDemo(cartellaDemo(), errore);
+        ASSERT_FALSE(pw_.isEmpty()) << errore.toStdString();
+        impostaFinestraPrincipale(&finestra_);
+        finestra_.menuBar();
+        finestra_.show();
+    }
+
+    void TearDown() override
+    {
+        if (otavrin)
+            otavrin->release(true);
+        otavrin = nullptr;
+        impostaFinestraPrincipale(nullptr);
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
+        QCoreApplication::setApplicationName(nomeApplicazione_);
+    }
+
+    // The start as `main` runs it, the login form answered with the demo's supervisor.
+    bool entra()
+    {
+        auto *t = new QTimer;
+        QPointer<QTimer> guardia(t);
+        const QString pw = pw_;
+        QObject::connect(t, &QTimer::timeout, [t, pw] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != QLatin1String("LOGIN") || !w->isVisible())
+                    continue;
+                t->stop();
+                w->findChild<QLineEdit *>(QStringLiteral("Utente"))->setText(QStringLiteral("admin"));
+                w->findChild<QLineEdit *>(QStringLiteral("Password"))->setText(pw);
+                w->findChild<QAbstractButton *>(QStringLiteral("OK"))->click();
+                if (w->isVisible())
+                    w->findChild<QAbstractButton *>(QStringLiteral("Esci"))->click();
+                return;
+            }
+        });
+        t->start(5);
+        const bool ok = app_.Init();
+        delete guardia.data();
+        return ok;
+    }
+
+    QMainWindow finestra_;
+    base app_;
+    QString pw_;
+    QString nomeApplicazione_;
+};
+
+// The first login to a freshly made demo shows no message at all and leads to the home screen.
+TEST_F(Programma, IlPrimoAccessoAllaDemoNonMostraMessaggi)
+{
+    EXPECT_TRUE(QFileInfo::exists(cartellaDemo() + QStringLiteral("/datigen.def")));
+    RisponditoreScriptato r;  // any message fails the test
+    ASSERT_TRUE(entra());
+    EXPECT_TRUE(r.visti().isEmpty());
+    EXPECT_TRUE(app_.finestraaperta(QStringLiteral("FONDO")));
+    EXPECT_TRUE(finestra_.windowTitle().contains(QStringLiteral("Studio Demo")));
+}
+
+// The about box reads the open company: its name, its kind, the archive version.
+TEST_F(Programma, LeInformazioniSonoQuelleDellAziendaAperta)
+{
+    RisponditoreScriptato r;
+    ASSERT_TRUE(entra());
+    const QStringList righe = INFO::righe();
+    EXPECT_TRUE(righe.contains(QStringLiteral(" Archivio contabile: Studio Demo")));
+    EXPECT_TRUE(righe.contains(QStringLiteral(" Tipo Contabilità: di Cassa")));
+    EXPECT_FALSE(righe.contains(QStringLiteral(" Versione Archivi: 0")));
+    EXPECT_TRUE(r.visti().isEmpty());
+}
+
+// The print dialogs are the program's: a print reaches the chooser, the printer and the preview.
+TEST_F(Programma, IDialoghiDiStampaSonoInstallati)
+{
+    SceltaReport *scelta = impostaSceltaReport(nullptr);
+    EXPECT_NE(scelta, nullptr);
+    impostaSceltaReport(scelta);
+    PresentatoreStampa *presentatore = impostaPresentatoreStampa(nullptr);
+    EXPECT_NE(presentatore, nullptr);
+    impostaPresentatoreStampa(presentatore);
+    SceltaFile *file = impostaSceltaFile(nullptr);
+    EXPECT_NE(file, nullptr);
+    impostaSceltaFile(file);
+}
+
+// Every bar of the menu that names a built form or routine is enabled and opens it; every bar
+// whose form is missing is disabled.
+TEST_F(Programma, OgniVoceAbilitataApreCioCheNomina)
+{
+    RisponditoreScriptato r;
+    ASSERT_TRUE(entra());
+    int provate = 0;
+    for (QAction *a : finestra_.menuBar()->findChildren<QAction *>()) {
+        const QString form = a->property("tavrin_form").toString();
+        const QString azione = a->property("tavrin_azione").toString();
+        if (form.isEmpty() && azione.isEmpty())
+            continue;
+        SCOPED_TRACE(a->text().toStdString());
+        const bool costruita = (form.isEmpty() || formRegistrato(form)) && (azione.isEmpty() || azioneRegistrata(azione));
+        if (a->property("tavrin_condizione").toBool()) {
+            EXPECT_EQ(a->isEnabled(), costruita);
+        }
+        if (!a->isEnabled())
+            continue;
+        ++provate;
+        if (!azione.isEmpty()) {
+            // The routine answers with a message: the backup asks its first question, declined
+            // here; any other routine says what it did.
+            const qsizetype prima = r.visti().size();
+            if (a->objectName() == QLatin1String("Archivio_5")) {
+                r.poi(QStringLiteral("N"), QStringLiteral("backup"));
+            } else {
+                r.accettaTutto();
+            }
+            a->trigger();
+            r.accettaTutto(false);
+            EXPECT_EQ(r.rimasti(), 0);
+            EXPECT_GT(r.visti().size(), prima);
+            continue;
+        }
+        Chiusore chiusore(finestreVisibili());
+        a->trigger();
+        QTest::qWait(20);
+        EXPECT_TRUE(chiusore.aperte.contains(nomeFinestra(form))) << chiusore.aperte.join(QLatin1Char(',')).toStdString();
+    }
+    EXPECT_GE(provate, 6);  // INFO, MANU, backup, IMPGEN, UTE, keys
+    EXPECT_TRUE(finestra_.findChild<QAction *>(QStringLiteral("Archivio_5"))->isEnabled());  // Backup Archivi
+    EXPECT_FALSE(r.visti().isEmpty());
+}
+
+// "Backup Archivi" writes the archive where the user says, opens the company again and says
+// where the archive is.
+TEST_F(Programma, IlBackupDiceDoveHaScrittoLArchivio)
+{
+    RisponditoreScriptato r;
+    ASSERT_TRUE(entra());
+    QTemporaryDir destinazione;
+    auto *t = new QTimer;
+    QPointer<QTimer> guardia(t);
+    const QString cartella = destinazione.path();
+    QObject::connect(t, &QTimer::timeout, [t, cartella] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) {
+                t->stop();
+                d->setDirectory(cartella);
+                d->selectFile(cartella);
+                QMetaObject::invokeMethod(d, "accept");
+                return;
+            }
+        }
+    });
+    t->start(5);
+    r.poi(QStringLiteral("S"), QStringLiteral("backup"))
+        .poi(QStringLiteral("S"), QStringLiteral("Indica dove vuoi salvare"))
+        .poi(QStringLiteral("S"), QStringLiteral("Backup eseguito"));
+    finestra_.findChild<QAction *>(QStringLiteral("Archivio_5"))->trigger();
+    delete guardia.data();
+    EXPECT_EQ(r.rimasti(), 0);
+    const QString archivio = QDir(cartella).filePath(
+        QStringLiteral("baktavrin(%1).zip").arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))));
+    EXPECT_TRUE(QFileInfo::exists(archivio)) << archivio.toStdString();
+    EXPECT_TRUE(r.visti().value(2).testo.contains(QDir::toNativeSeparators(archivio)));
+    // The company is open again, with its home screen.
+    EXPECT_TRUE(app_.avviato());
+    EXPECT_TRUE(app_.finestraaperta(QStringLiteral("FONDO")));
+}
+
+// Every link of the home screen whose form is built is enabled and opens it.
+TEST_F(Programma, OgniCollegamentoAbilitatoDellaSchermataIniziale)
+{
+    RisponditoreScriptato r;
+    ASSERT_TRUE(entra());
+    const QList<QWidget *> fondo = formAperti(QStringLiteral("FONDO"));
+    ASSERT_EQ(fondo.size(), 1);
+    struct Caso {
+        const char *controllo;
+        const char *form;
+    } casi[] = {{"Impostazioni", "IMPGEN"}, {"Contabilita", "INFO"}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.controllo);
+        auto *l = fondo.first()->findChild<label_cmd *>(QString::fromLatin1(c.controllo));
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(l->isEnabled());
+        Chiusore chiusore(finestreVisibili());
+        l->clic();
+        QTest::qWait(20);
+        EXPECT_TRUE(chiusore.aperte.contains(QString::fromLatin1(c.form)));
+    }
+    // The links of forms not built yet are shown disabled, those of built ones enabled.
+    for (auto *w : fondo.first()->findChildren<label_cmd *>()) {
+        const QString nome = w->objectName();
+        const QString form = w->property("tavrin_form").toString();
+        if (nome.contains(QLatin1Char(':')) && !form.isEmpty()) {
+            EXPECT_EQ(w->isEnabled(), formRegistrato(form)) << nome.toStdString();
+        }
+    }
+    EXPECT_TRUE(r.visti().isEmpty());
+}
+
+} // namespace

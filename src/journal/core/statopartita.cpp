@@ -1,0 +1,1195 @@
+#include "journal/core/statopartita.h"
+#include "frame/core/arrayfissi.h"
+#include "frame/core/controlloconti.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/globali.h"
+#include "frame/core/messaggi.h"
+#include "frame/core/risultato.h"
+#include "frame/core/stringhe.h"
+#include "journal/core/formula.h"
+#include "ledger/core/esercizio.h"
+#include "library/core/conti.h"
+#include "library/core/configurati.h"
+#include "library/core/datepartite.h"
+#include "library/core/importi.h"
+#include "library/core/iva.h"
+#include "library/core/totaliconti.h"
+
+#include <cmath>
+#include <type_traits>
+
+namespace tavrin {
+
+namespace {
+
+// Columns of array_codiva and arrayvaluta, counting from 1.
+constexpr int IVA_CODICE = 1, IVA_ALIQUOTA = 3, IVA_INDETR = 4;
+constexpr int VALUTA_CAMBIO = 3, VALUTA_ID = 4;
+
+const QString DARE = QStringLiteral("D");
+const QString AVERE = QStringLiteral("A");
+
+// The side of a VAT line by the table of sides; the party and cash lines take the other one.
+QString latoIva(int settore, int codspesa)
+{
+    const bool nota = codspesa == CODSPESA_NOTA;
+    if (settore == SETTORE_VENDITE)
+        return nota ? DARE : AVERE;
+    return nota ? AVERE : DARE;
+}
+QString latoParte(int settore, int codspesa) { return latoIva(settore, codspesa) == DARE ? AVERE : DARE; }
+
+std::optional<double> cambioInTabella(int valuta)
+{
+    const int riga = CercaElementoArray(arrayvaluta, VALUTA_ID, valuta);
+    if (riga == 0 || arrayvaluta.at(riga - 1).size() < VALUTA_CAMBIO)
+        return std::nullopt;
+    return arrayvaluta.at(riga - 1).at(VALUTA_CAMBIO - 1).toDouble();
+}
+
+double aliquotaIva(int riga) { return array_codiva.at(riga - 1).value(IVA_ALIQUOTA - 1).toDouble(); }
+double indetraibileIva(int riga) { return array_codiva.at(riga - 1).value(IVA_INDETR - 1).toDouble(); }
+
+QString testoCampo(const Risultato &r, int riga, const char *campo)
+{
+    return r.valore(riga, QString::fromLatin1(campo)).toString().trimmed();
+}
+int interoCampo(const Risultato &r, int riga, const char *campo)
+{
+    return r.valore(riga, QString::fromLatin1(campo)).toInt();
+}
+
+// A position of the opener's list; a missing one counts as false (the empty value). A text
+// position holding anything but a text (the opener's 0 or false for "none") is empty.
+template <typename T> T valoreParametro(const QVariantList &par, int posizione)
+{
+    if (posizione > par.size())
+        return T{};
+    const QVariant &v = par.at(posizione - 1);
+    if constexpr (std::is_same_v<T, QString>) {
+        if (v.userType() != QMetaType::QString)
+            return QString();
+    }
+    return v.value<T>();
+}
+
+StatoPartita::DialogoIva &dialogoIva()
+{
+    static StatoPartita::DialogoIva d;
+    return d;
+}
+
+} // namespace
+
+// ---- readers ----
+
+std::optional<Causale> leggiCausale(int numcau)
+{
+    if (!odbzelnor)
+        return std::nullopt;
+    const QString s = odbzelnor->schema();
+    const auto t = odbzelnor->eseguiquery2(QStringLiteral("SELECT * FROM %1.causcapo WHERE numcau = ?").arg(s), {numcau});
+    if (!t)
+        return std::nullopt;
+    Causale c;
+    if (t->righe() == 0)
+        return c;
+    c.testata.numcau = interoCampo(*t, 0, "numcau");
+    c.testata.generica = t->valore(0, QStringLiteral("generica")).toBool();
+    c.testata.causale = testoCampo(*t, 0, "causale");
+    c.testata.codclifo = interoCampo(*t, 0, "codclifo");
+    c.testata.settore = testoCampo(*t, 0, "settore");
+    c.testata.tipomov = t->valore(0, QStringLiteral("tipomov")).toBool();
+    const auto r = odbzelnor->eseguiquery2(
+        QStringLiteral("SELECT m.*, p.descr FROM %1.causmovi m LEFT JOIN %1.pconti p ON p.id = m.subconto "
+                       "WHERE m.numcau = ? ORDER BY m.id_causm")
+            .arg(s),
+        {numcau});
+    if (!r)
+        return std::nullopt;
+    for (int i = 0; i < r->righe(); ++i)
+        c.righe << CausaleRiga{testoCampo(*r, i, "subconto"), testoCampo(*r, i, "descr"), testoCampo(*r, i, "codice"),
+                               testoCampo(*r, i, "dareavere"), testoCampo(*r, i, "formula"),
+                               testoCampo(*r, i, "cnatura"), testoCampo(*r, i, "mostracont")};
+    return c;
+}
+
+LetturaAnagrafica leggiAnagrafica(int codclifo, int natclifo)
+{
+    LetturaAnagrafica l;
+    if (!odbzelnor)
+        return l;
+    const auto r = odbzelnor->eseguiquery2(
+        QStringLiteral("SELECT * FROM %1.anagcf WHERE codclifo = ? AND natclifo = ?").arg(odbzelnor->schema()),
+        {codclifo, natclifo});
+    if (!r)
+        return l;
+    l.ok = true;
+    if (r->righe() == 0)
+        return l;
+    AnagraficaParte a;
+    a.anag_id = interoCampo(*r, 0, "anag_id");
+    a.natclifo = interoCampo(*r, 0, "natclifo");
+    a.codclifo = interoCampo(*r, 0, "codclifo");
+    a.id_pondra = interoCampo(*r, 0, "id_pondra");
+    a.tipoclifo = testoCampo(*r, 0, "tipoclifo");
+    a.denom = testoCampo(*r, 0, "denom");
+    a.indir = testoCampo(*r, 0, "indir");
+    a.ncivico = testoCampo(*r, 0, "ncivico");
+    a.citta = testoCampo(*r, 0, "citta");
+    a.cap = testoCampo(*r, 0, "cap");
+    a.prov = testoCampo(*r, 0, "prov");
+    a.naz = testoCampo(*r, 0, "naz");
+    a.codfisc = testoCampo(*r, 0, "codfisc");
+    a.partiva = testoCampo(*r, 0, "partiva");
+    a.causalestd = testoCampo(*r, 0, "causalestd");
+    a.codpagto = testoCampo(*r, 0, "codpagto");
+    a.datanasc = r->valore(0, QStringLiteral("datanasc")).toDate();
+    a.luogonasc = testoCampo(*r, 0, "luogonasc");
+    a.gruppostd = interoCampo(*r, 0, "gruppostd");
+    a.contostd = interoCampo(*r, 0, "contostd");
+    a.sottostd = interoCampo(*r, 0, "sottostd");
+    l.parte = a;
+    return l;
+}
+
+// ---- parameters ----
+
+ParametriApertura ParametriApertura::decodifica(const QVariantList &par)
+{
+    ParametriApertura p;
+    p.quanti = int(par.size());
+    p.llmodal = valoreParametro<bool>(par, 1);
+    p.lnaggiorna = valoreParametro<int>(par, 2);
+    p.lnprov = valoreParametro<int>(par, 3);
+    if (p.lnprov == -1) {
+        p.ivaVendite = valoreParametro<double>(par, 5);
+        p.ivaAcquisti = valoreParametro<double>(par, 6);
+        p.par7 = valoreParametro<QDate>(par, 7);
+        return p;
+    }
+    if (p.lnprov == -2) {
+        VenditaCespite &v = p.cespite;
+        v.tipoamto = valoreParametro<int>(par, 4);
+        v.fondo = valoreParametro<double>(par, 5);
+        v.residuo = valoreParametro<double>(par, 6);
+        v.contofondo = valoreParametro<QString>(par, 7).trimmed();
+        v.contopatri = valoreParametro<QString>(par, 8).trimmed();
+        v.datavend = valoreParametro<QDate>(par, 9);
+        v.impvend = valoreParametro<double>(par, 10);
+        v.valuta = valoreParametro<int>(par, 11);
+        v.plusval = valoreParametro<double>(par, 12);
+        v.minusval = valoreParametro<double>(par, 13);
+        v.descrizione = valoreParametro<QString>(par, 14);
+        return p;
+    }
+    p.par4 = valoreParametro<int>(par, 4);
+    if (par.size() >= 6 && par.at(4).userType() == qMetaTypeId<CausaleTestata>()) {
+        Causale c;
+        c.testata = par.at(4).value<CausaleTestata>();
+        c.righe = par.at(5).value<QList<CausaleRiga>>();
+        p.causale = c;
+    }
+    p.par7 = valoreParametro<QDate>(par, 7);
+    p.par8 = valoreParametro<double>(par, 8);
+    dividiNumeroDocumento(valoreParametro<QString>(par, 9), p.codocum, p.num2);
+    p.par10 = valoreParametro<QDate>(par, 10);
+    p.par11 = valoreParametro<bool>(par, 11);
+    p.par12 = valoreParametro<QString>(par, 12).trimmed();
+    p.par13 = valoreParametro<QString>(par, 13).trimmed();
+    if (par.size() >= 14 && par.at(13).userType() == qMetaTypeId<AnagraficaParte>())
+        p.par14 = par.at(13).value<AnagraficaParte>();
+    p.par15 = valoreParametro<int>(par, 15);
+    p.par16 = valoreParametro<double>(par, 16);
+    if (par.size() > 16)
+        p.par17 = valoreParametro<int>(par, 17);
+    const QString termini = par.size() >= 18 ? valoreParametro<QString>(par, 18).trimmed() : QString();
+    p.par18 = termini.isEmpty() ? QStringLiteral("00") : termini;
+    return p;
+}
+
+// ---- the state ----
+
+StatoPartita::StatoPartita() = default;
+
+StatoPartita::~StatoPartita()
+{
+    if (ctrltastifunz)
+        bloccotastifunz = false;
+}
+
+QString StatoPartita::impostazione(const char *campo) const
+{
+    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
+}
+
+RigaMaschera StatoPartita::nuovaRiga(const QString &conto, const QString &descr, const QString &lato,
+                                     double importo) const
+{
+    RigaMaschera r;
+    TraduciIDConto(conto, r.gruppo, r.conto, r.sotto);
+    r.contoalfa = r.senzaConto() ? QString() : conto;
+    r.descr = descr;
+    r.dareavere = lato;
+    r.importo = importo;
+    r.datareg = testata.datareg;
+    return r;
+}
+
+bool StatoPartita::apri(const ParametriApertura &p)
+{
+    lasterror.clear();
+    if (!apriComune(p))
+        return false;
+    if (inaggiornamento > 0) {
+        // A stored entry is opened by its own loader, which is not part of this state yet.
+        lasterror = QStringLiteral("Apertura di una scrittura registrata non disponibile.");
+        return false;
+    }
+    // A new entry.
+    controlli.elencoCliForVisibile = false;
+    ldpubdatamadre = QDate();
+    lcpubnummadre.clear();
+    lcpubnum2.clear();
+    llpubvengodaelim = false;
+    lnpubimpelim = 0.0;
+    controlli.elimina = false;
+    if (p.lnprov == -2) {
+        venditacespite(p.cespite);
+    } else {
+        nuovaTestata(p);
+        if (!lasterror.isEmpty())
+            return false;
+        // A free movement and a document kind without generated lines get one line for typing.
+        if (righe.isEmpty() && p.par4 <= 0)
+            aggiungiRiga();
+        if (!testata.datasaldo.isValid() && !codpagtoanag.isEmpty() && !faiscadautom())
+            return false;
+    }
+    fineApertura();
+    if (p.llmodal && !bloccotastifunz) {
+        bloccotastifunz = true;
+        ctrltastifunz = true;
+    }
+    fissaStato();
+    return true;
+}
+
+bool StatoPartita::apriComune(const ParametriApertura &p)
+{
+    // Properties to their initial values; the entry code positions blank.
+    reimposta();
+    registrachiude = odatigen && odatigen->impostazione(QStringLiteral("optgen2")).toBool();
+    parabbuoni = impostazione("parabbven");
+    contoIncassoStd = impostazione("optconto4");
+    const int optnum6 = odatigen ? odatigen->impostazione(QStringLiteral("optnum6")).toInt() : 0;
+    contoPagamentoStd = optnum6 > 0 ? NumToString(optnum6, 6) : QString();
+    controlli.codiceExportVisibile = odatigen && odatigen->impostazione(QStringLiteral("ultfilegot")).toInt() >= 2;
+    codpagtoanag = (p.lnprov == -1 || p.lnprov == -2) ? QString() : (p.par18.isEmpty() ? QStringLiteral("00") : p.par18);
+
+    const std::optional<Esercizio> es = esercizioCorrente();
+    if (!odatigen || !es) {
+        lasterror = QStringLiteral("Nessun esercizio corrente.");
+        return false;
+    }
+    odatigen->partitaprecsuc.clear();
+    if (p.lnaggiorna > 0)
+        inaggiornamento = p.lnaggiorna;
+    anno = es->id_anno;
+    controlli.titolo = QStringLiteral("Eserc.") + QString::number(anno);
+    totali_ = apriTotaliAnno(anno);
+    if (!totali_) {
+        lasterror = QStringLiteral("Impossibile leggere i totali dell'esercizio.");
+        return false;
+    }
+    valutaAnno = es->valutaeser;
+    controlli.valutaPagina4 = valutaAnno == VALUTA_LIRA ? QStringLiteral("Lire")
+                              : valutaAnno == VALUTA_EURO ? QStringLiteral("Euro")
+                                                          : QString();
+    valutaDocumento = p.par15 > 0 ? p.par15 : valutaAnno;
+    ctprotacq_ = es->ctprotacq;
+    lnctprotocollo = es->ctprotacq + 1;
+    controlli.bloccoPagamentiVisibile = false;
+    return true;
+}
+
+void StatoPartita::copiaParte(const AnagraficaParte &a)
+{
+    testata.tipoclifo = a.tipoclifo;
+    testata.denom = a.denom;
+    testata.indirizzo = a.indir;
+    testata.citta = a.citta;
+    testata.cap = a.cap;
+    testata.prov = a.prov;
+    testata.nazione = a.naz;
+    testata.codfisc = a.codfisc;
+    testata.partiva = a.partiva;
+    testata.pondra_id = a.id_pondra;
+}
+
+void StatoPartita::nuovaTestata(const ParametriApertura &p)
+{
+    testata = TestataPartita{};
+    testata.valuta = valutaAnno;
+    testata.valutaorig = valutaDocumento;
+    testata.codclifexp = codpagtoanag;
+
+    if (p.par4 == 0) {
+        // A free movement, or the VAT settlement transfer.
+        testata.cambio = 0;
+        testata.datareg = p.lnprov == -1 ? p.par7 : lastdatareg;
+        testata.datasaldo = testata.datareg;
+        testata.codspesa = CODSPESA_MOVIMENTO;
+        testata.settore = SETTORE_ACQUISTI;
+        testata.saldato = true;
+        testata.protocollo = 0;
+        testata.pagcontest = true;
+        controlli.protocollo = false;
+        controlli.datasaldo = false;
+        swautom_d_a = false;
+        if (p.lnprov == -1) {
+            testata.causale = QStringLiteral("Giroconto IVA c/Erario al ") + p.par7.toString(QStringLiteral("dd-MM-yyyy"));
+            controlli.lato = false;
+        } else {
+            primavolta = true;
+            fuocoIniziale = QStringLiteral("datareg");
+        }
+    } else if (p.par4 < 0) {
+        // A document kind without transaction type.
+        testata.cambio = 0;
+        testata.settore = p.par4 >= -3 ? SETTORE_VENDITE : SETTORE_ACQUISTI;
+        testata.codspesa = std::abs(p.par4) % 10;
+        testata.datareg = p.par7;
+        testata.importot = p.par8;
+        testata.codcliforn = p.lnprov > 0 ? p.lnprov : 0;
+        testata.codocum = p.codocum;
+        testata.num2 = p.num2;
+        testata.datadocum = p.par10;
+        if (p.par14)
+            copiaParte(*p.par14);
+        testata.pondra_id = p.par14 ? p.par14->id_pondra : 0;
+        if (testata.movimento())
+            testata.datasaldo = testata.datareg;
+        else
+            controlli.rettifica = false;
+    } else if (!daCausale(p)) {
+        return;
+    }
+
+    if (testata.movimento()) {
+        testata.pagcontest = true;
+        controlli.saldoContestuale = false;
+    } else if (testata.acquisti() && !testata.tipo) {
+        testata.protocollo = lnctprotocollo;
+    }
+
+    if (p.lnprov == -1) {
+        giroIva(p);
+    } else if (p.par4 < 0 && !p.par12.isEmpty()) {
+        rigacliforn(p.par8, testata.settore, testata.codspesa, testata.codcliforn, AVERE);
+        rigacliforn(p.par8, testata.settore, testata.codspesa, testata.codcliforn, DARE);
+        rigacassa(p.par12, 0.0, testata.settore, testata.codspesa);
+    } else if (p.par4 > 0) {
+        espandiCausale(p, *p.causale);
+    }
+}
+
+void StatoPartita::giroIva(const ParametriApertura &p)
+{
+    const double vendite = Arrotonda(p.ivaVendite, valutaAnno);
+    const double acquisti = Arrotonda(p.ivaAcquisti, valutaAnno);
+    const double differenza = Arrotonda(vendite - acquisti, valutaAnno);
+    const auto riga = [this](const char *campo, double importo, const QString &lato) {
+        const QString conto = impostazione(campo);
+        righe << nuovaRiga(conto, GetSoloDescrconto(conto), lato, std::abs(importo));
+    };
+    if (differenza != 0) {
+        testata.importot = std::abs(differenza);
+        riga("ivaerario", differenza, differenza > 0 ? AVERE : DARE);
+    } else {
+        testata.importot = std::abs(vendite);
+    }
+    if (vendite != 0)
+        riga("ivaven", vendite, vendite > 0 ? DARE : AVERE);
+    if (acquisti != 0)
+        riga("ivaacq", acquisti, acquisti > 0 ? AVERE : DARE);
+}
+
+bool StatoPartita::daCausale(const ParametriApertura &p)
+{
+    if (!p.causale || p.causale->righe.isEmpty()) {
+        lasterror = QStringLiteral("Causale inesistente.");
+        FaMyAlert(lasterror);
+        return false;
+    }
+    const CausaleTestata &c = p.causale->testata;
+    // 1. rate of the document currency
+    if (valutaDocumento != valutaAnno)
+        testata.cambio = valutaDocumento <= VALUTA_EURO ? cambioInTabella(valutaDocumento).value_or(0.0) : p.par16;
+    // 2. flags and description
+    noscorporo = c.generica;
+    QString descrizione = c.causale;
+    int parte = p.lnprov > 0 ? p.lnprov : 0;
+    // 3. kind from the operation code
+    const QString codice = c.settore.trimmed().toUpper();
+    const QChar primo = codice.isEmpty() ? QChar(u'M') : codice.at(0);
+    testata.settore = codice.endsWith(QLatin1Char('V')) ? SETTORE_VENDITE : SETTORE_ACQUISTI;
+    testata.codspesa = CODSPESA_FATTURA;
+    if (primo == u'M') {
+        testata.codspesa = CODSPESA_MOVIMENTO;
+    } else if (primo == u'A') {
+        norigacliforn = true;
+        lnparticolare = 1;
+    } else if (primo == u'N') {
+        testata.codspesa = CODSPESA_NOTA;
+    } else if (primo == u'P') {
+        testata.tipo = true;
+    }
+    if (testata.documento())
+        controlli.rettifica = false;
+    if (!testata.acquisti()) {
+        controlli.protocollo = false;
+        testata.protocollo = 0;
+        lnctprotocollo = 0;
+    } else if (testata.codspesa == CODSPESA_FATTURA && !testata.tipo) {
+        controlli.bloccoPagamentiVisibile = true;
+        controlli.bloccoPagamenti = true;
+    }
+    // 4. the party: the card's, the automated entry's, the transaction type's
+    const bool daScheda = parte > 0;
+    if (parte <= 0 && p.par17 > 0)
+        parte = p.par17;
+    if (parte == 0 && c.codclifo != 0)
+        parte = c.codclifo;
+    std::optional<AnagraficaParte> anagrafica;
+    if (parte > 0 && daScheda) {
+        anagrafica = p.par14;
+        if (p.par14) {
+            if (!testata.acquisti())
+                descrizione = p.par14->denom;
+            else if (!p.par13.isEmpty())
+                descrizione = p.par14->causalestd;
+        }
+    } else if (parte > 0) {
+        const LetturaAnagrafica l = leggiAnagrafica(parte, testata.acquisti() ? 2 : 1);
+        if (!l.ok) {
+            lasterror = QStringLiteral("Impossibile leggere l'anagrafica.");
+            return false;
+        }
+        anagrafica = l.parte;
+    }
+    if (anagrafica && anagrafica->denom.size())
+        controlli.didascaliaParte =
+            (testata.acquisti() ? QStringLiteral("Fornitore: ") : QStringLiteral("Cliente: ")) + anagrafica->denom;
+    // 6. currencies and the operation amount in the year's currency
+    testata.valuta = valutaAnno;
+    testata.valutaorig = valutaDocumento;
+    double importo = p.par8;
+    if (valutaDocumento != valutaAnno) {
+        if (valutaDocumento <= VALUTA_EURO)
+            importo = ConvertiValuta(p.par8, valutaDocumento, valutaAnno);
+        else if (valutaAnno == VALUTA_EURO)
+            importo = ConvertiValuta(p.par8, valutaDocumento, valutaAnno, p.par16);
+        else {
+            double cambio = p.par16;
+            importo = ConvertiValutaAtre(p.par8, valutaDocumento, valutaAnno, cambio);
+        }
+    } else {
+        testata.cambio = 0;
+    }
+    // 7, 8.
+    if (descrizione.trimmed().isEmpty())
+        descrizione = c.causale;
+    testata.datareg = p.par7;
+    testata.importot = importo;
+    testata.causale = descrizione.left(70);
+    testata.codcliforn = parte;
+    testata.pondra_id = daScheda && p.par14 ? p.par14->id_pondra : 0;
+    testata.codocum = p.codocum;
+    testata.num2 = p.num2;
+    testata.datadocum = p.par10;
+    // 9.
+    if (testata.documento()) {
+        if (parte > 0 && anagrafica) {
+            const int pondra = testata.pondra_id;
+            copiaParte(*anagrafica);
+            testata.pondra_id = daScheda ? anagrafica->id_pondra : pondra;
+        }
+        if (p.par11) {
+            testata.datasaldo = p.par7;
+            testata.saldato = true;
+            testata.pagcontest = true;
+        }
+    } else {
+        controlli.protocollo = false;
+        controlli.datasaldo = false;
+        testata.datasaldo = testata.datareg;
+        testata.tipo = false;
+        testata.saldato = true;
+        testata.protocollo = 0;
+        testata.pagcontest = true;
+    }
+    controlli.lato = false;
+    flagcausale = true;
+    primavolta = true;
+    fuocoIniziale = QStringLiteral("causale");
+    return true;
+}
+
+bool StatoPartita::espandiCausale(const ParametriApertura &p, const Causale &c)
+{
+    for (double &r : registri)
+        r = 0;
+    double ritenute = 0, ritenutePrevi = 0;
+    bool conRitenuta = false;
+    QList<double> imponibili(array_codiva.size(), 0.0);
+    const double operazione = testata.importot;
+    const bool standard = p.lnprov > 0 && testata.acquisti() && !p.par13.isEmpty();
+
+    for (int n = 1; n <= c.righe.size(); ++n) {
+        const CausaleRiga &cr = c.righe.at(n - 1);
+        RigaMaschera r;
+        if (standard && cr.mostracont.trimmed() == QLatin1String("*"))
+            r = nuovaRiga(p.par13, GetSoloDescrconto(p.par13), cr.dareavere, 0.0);
+        else
+            r = nuovaRiga(cr.subconto, cr.descr, cr.dareavere, 0.0);
+        const bool irpef = ContoIrpef(r.gruppo, r.conto, r.sotto);
+        conRitenuta = conRitenuta || irpef;
+        r.codiva = cr.codice;
+        r.codnatura = cr.cnatura;
+        if (!cr.formula.trimmed().isEmpty()) {
+            double imponibile = 0;
+            int rigaIva = 0;
+            QString perche;
+            const std::optional<double> importo =
+                calcolaformula(n, cr.formula.trimmed(), operazione, cr.codice, imponibile, rigaIva, &perche);
+            if (!importo) {
+                lasterror = SostituisciStringa(msg(QStringLiteral("msg_formulaerrata")),
+                                               {QString::number(n), cr.formula.trimmed(), perche});
+                FaMyAlert(lasterror);
+                righe.clear();
+                return false;
+            }
+            if (rigaIva > 0)
+                imponibili[rigaIva - 1] += imponibile;
+            if (irpef)
+                ritenute += *importo;
+            if (!testata.acquisti() && ContoPrevi(r.gruppo, r.conto, r.sotto))
+                ritenutePrevi += *importo;
+            r.importo = *importo;
+        }
+        righe << r;
+    }
+
+    double dovuto = operazione;
+    if (testata.documento()) {
+        for (int i = 0; i < imponibili.size(); ++i) {
+            if (Arrotonda(imponibili.at(i), valutaAnno) == 0)
+                continue;
+            const double iva =
+                ArrotondaIva(CalcIvaDetr(imponibili.at(i), aliquotaIva(i + 1), indetraibileIva(i + 1)), valutaAnno);
+            if (iva > 0)
+                rigaiva(iva, testata.settore, testata.codspesa, array_codiva.at(i).value(IVA_CODICE - 1).toString());
+        }
+        dovuto = Arrotonda(operazione - (conRitenuta ? ritenute : 0.0), valutaAnno);
+        if (ritenutePrevi > 0)
+            dovuto = Arrotonda(dovuto - ritenutePrevi, valutaAnno);
+        if (!testata.tipo && !norigacliforn) {
+            if (!p.par11) {
+                rigacliforn(dovuto, testata.settore, testata.codspesa, testata.codcliforn);
+            } else {
+                rigacliforn(dovuto, testata.settore, testata.codspesa, testata.codcliforn, AVERE);
+                rigacliforn(dovuto, testata.settore, testata.codspesa, testata.codcliforn, DARE);
+            }
+        }
+    }
+    if (p.par11 && !p.par12.isEmpty())
+        rigacassa(p.par12, dovuto, testata.settore, testata.codspesa);
+    if (p.par11)
+        testata.riscosso = dovuto;
+
+    double differenza = sbilancio();
+    const double soglia = valutaAnno == VALUTA_LIRA ? 3.0 : 0.03;
+    if (differenza != 0 && std::abs(differenza) <= soglia + 1e-9)
+        rigaabbuono(differenza, testata.settore, testata.codspesa, righe);
+    return true;
+}
+
+void StatoPartita::venditacespite(const VenditaCespite &v)
+{
+    testata = TestataPartita{};
+    testata.datareg = v.datavend;
+    testata.datasaldo = v.datavend;
+    testata.diapertura = 0;
+    testata.settore = SETTORE_ACQUISTI;
+    testata.codspesa = CODSPESA_MOVIMENTO;
+    testata.direttific = true;
+    testata.tipo = false;
+    testata.saldato = true;
+    testata.valuta = v.valuta;
+    testata.causale = v.descrizione.left(70);
+    const auto riga = [this](const QString &conto, const QString &lato, double importo) {
+        righe << nuovaRiga(conto, GetSoloDescrconto(conto), lato, importo);
+    };
+    if (v.tipoamto == 1) {
+        riga(v.contofondo, DARE, v.fondo);
+        riga(v.contopatri, AVERE, v.fondo);
+    }
+    riga(impostazione("cessioni"), DARE, v.impvend);
+    riga(v.contopatri, AVERE, v.residuo);
+    if (v.plusval > 0)
+        riga(impostazione("plusvale"), AVERE, v.plusval);
+    else if (v.minusval > 0)
+        riga(impostazione("minusvale"), DARE, v.minusval);
+}
+
+void StatoPartita::fineApertura()
+{
+    if (testata.movimento())
+        controlli.scritturaPagamento = false;
+    if (testata.settore == SETTORE_VENDITE) {
+        controlli.comandoPagamenti = QStringLiteral("Incassi");
+        controlli.titoloPagina3 = QStringLiteral("FATTURE: Registrazione degli incassi");
+    }
+    if (!testata.tipo)
+        controlli.apriPagina4 = false;
+}
+
+// ---- lines ----
+
+Partita StatoPartita::partita() const
+{
+    Partita p;
+    p.testata = testata;
+    p.testata.codpartita = codiceDaPosizioni();
+    for (const RigaMaschera &r : righe)
+        if (!r.marcata)
+            p.righe << static_cast<const RigaPartita &>(r);
+    return p;
+}
+
+int StatoPartita::aggiungiRiga(const RigaMaschera &riga)
+{
+    righe << riga;
+    if (!righe.last().datareg.isValid())
+        righe.last().datareg = testata.datareg;
+    return int(righe.size()) - 1;
+}
+
+bool StatoPartita::cambiaRiga(int posizione, const RigaMaschera &riga)
+{
+    if (posizione < 0 || posizione >= righe.size())
+        return false;
+    righe[posizione] = riga;
+    return true;
+}
+
+bool StatoPartita::eliminaRiga(int posizione)
+{
+    if (posizione < 0 || posizione >= righe.size())
+        return false;
+    righe.removeAt(posizione);
+    return true;
+}
+
+bool StatoPartita::impostaConto(int posizione, const QString &conto)
+{
+    if (posizione < 0 || posizione >= righe.size())
+        return false;
+    RigaMaschera &r = righe[posizione];
+    TraduciIDConto(conto, r.gruppo, r.conto, r.sotto);
+    r.contoalfa = r.senzaConto() ? QString() : conto;
+    r.descr = GetSoloDescrconto(conto);
+    return true;
+}
+
+bool StatoPartita::controllaSottoconto(int posizione)
+{
+    if (posizione < 0 || posizione >= righe.size())
+        return false;
+    RigaMaschera &r = righe[posizione];
+    const QString conto = CreaIDConto(r.gruppo, r.conto, r.sotto);
+    const QString descrizione = CntrlSottoconto(conto, true, 1).trimmed();
+    if (descrizione.isEmpty())
+        return false;
+    r.descr = descrizione;
+    r.contoalfa = conto;
+    return true;
+}
+
+bool StatoPartita::controllaCodiceIva(int posizione)
+{
+    if (posizione < 0 || posizione >= righe.size())
+        return false;
+    RigaMaschera &r = righe[posizione];
+    if (r.codiva.isEmpty() || (r.codiva == CODIVA_DA_DOCUMENTO && testata.tipo))
+        return true;
+    if (CercaElementoArray(array_codiva, IVA_CODICE, r.codiva) > 0)
+        return true;
+    FaMyAlert(QStringLiteral("Codice IVA errato."));
+    r.codiva.clear();
+    return false;
+}
+
+void StatoPartita::controllaLato(int posizione)
+{
+    if (posizione < 0 || posizione >= righe.size())
+        return;
+    QString &lato = righe[posizione].dareavere;
+    if (lato != DARE && lato != AVERE)
+        lato = QStringLiteral("?");
+}
+
+int StatoPartita::tabSuRiga(int posizione)
+{
+    if (posizione < 0 || posizione >= righe.size())
+        return -1;
+    if (!controllaSottoconto(posizione) || flagcausale || posizione != righe.size() - 1)
+        return -1;
+    const QString lato = righe.at(posizione).dareavere;
+    const QString opposto = lato == AVERE ? DARE : lato == DARE ? AVERE : QString();
+    const bool secondaDiMovimento = testata.movimento() && righe.size() == 1 && !swautom_d_a;
+    RigaMaschera nuova;
+    if (secondaDiMovimento) {
+        nuova.dareavere = opposto;
+        swautom_d_a = true;
+    }
+    return aggiungiRiga(nuova);
+}
+
+EsitoControllo StatoPartita::controlla() const
+{
+    const Partita p = partita();
+    QList<RigaPartita> copia = p.righe;
+    return CtrlPartita(p.testata, copia, inaggiornamento, ctprotacq_, lnparticolare);
+}
+
+double StatoPartita::totaleDare() const
+{
+    double t = 0;
+    for (const RigaMaschera &r : righe)
+        if (r.dare() && !r.marcata)
+            t += Arrotonda(r.importo, valutaAnno);
+    return Arrotonda(t, valutaAnno);
+}
+
+double StatoPartita::totaleAvere() const
+{
+    double t = 0;
+    for (const RigaMaschera &r : righe)
+        if (r.dareavere == AVERE && !r.marcata)
+            t += Arrotonda(r.importo, valutaAnno);
+    return Arrotonda(t, valutaAnno);
+}
+
+double StatoPartita::sbilancio() const { return Arrotonda(totaleDare() - totaleAvere(), valutaAnno); }
+bool StatoPartita::bilanciata() const { return sbilancio() == 0; }
+
+// ---- formulas and VAT ----
+
+std::optional<double> StatoPartita::calcolaformula(int posizione, const QString &formula, double operazione,
+                                                   const QString &codiva, double &imponibile, int &rigaIva,
+                                                   QString *errore)
+{
+    const EsitoFormula e = valutaEspressione(sostituisciFormula(formula, operazione, registri, valutaAnno));
+    if (!e.valida()) {
+        if (errore)
+            *errore = e.errore;
+        return std::nullopt;
+    }
+    const double lordo = Arrotonda(*e.valore, valutaAnno);
+    double importo = lordo;
+    imponibile = lordo;
+    rigaIva = 0;
+    const int riga = codiva.isEmpty() ? 0 : CercaElementoArray(array_codiva, IVA_CODICE, codiva);
+    if (!noscorporo && riga > 0) {
+        const double r = aliquotaIva(riga), p = indetraibileIva(riga);
+        const double t = Arrotonda(CalcImponib(lordo, r), valutaAnno);
+        importo = p >= 100 ? lordo : p > 0 ? Arrotonda(t + Arrotonda(CalcIvaInDetr(t, r, p), valutaAnno), valutaAnno) : t;
+        imponibile = t;
+        rigaIva = riga;
+    }
+    if (posizione >= 1 && posizione <= 8)
+        registri[posizione - 1] = importo;
+    return importo;
+}
+
+void StatoPartita::rigaiva(double importo, int settore, int codspesa, const QString &codiva)
+{
+    const QString conto = impostazione(settore == SETTORE_VENDITE ? "ivaven" : "ivaacq");
+    RigaMaschera r = nuovaRiga(conto, CntrlSottoconto(conto, false, 1), latoIva(settore, codspesa), importo);
+    r.codiva = codiva;
+    righe << r;
+}
+
+void StatoPartita::rigacassa(const QString &conto, double importo, int settore, int codspesa)
+{
+    righe << nuovaRiga(conto, CntrlSottoconto(conto, false, 1), latoParte(settore, codspesa), importo);
+}
+
+void StatoPartita::rigacliforn(double importo, int settore, int codspesa, int codcliforn, const QString &lato)
+{
+    const QString conto = impostazione(settore == SETTORE_VENDITE ? "contocli"
+                                       : codcliforn < 0           ? "fornvari"
+                                                                  : "contoforn");
+    righe << nuovaRiga(conto, CntrlSottoconto(conto, false, 1), lato.isEmpty() ? latoParte(settore, codspesa) : lato,
+                       importo);
+}
+
+void StatoPartita::rigaabbuono(double &differenza, int settore, int codspesa, QList<RigaMaschera> &righe)
+{
+    (void)settore;
+    (void)codspesa;
+    const bool attivo = differenza > 0;
+    const QString conto = odatigen ? odatigen->impostazione(QLatin1String(attivo ? "abbuoatti" : "abbuopassi")).toString().trimmed()
+                                   : QString();
+    differenza = std::abs(differenza);
+    RigaMaschera r;
+    TraduciIDConto(conto, r.gruppo, r.conto, r.sotto);
+    r.contoalfa = r.senzaConto() ? QString() : conto;
+    r.descr = CntrlSottoconto(conto, false, 1);
+    r.dareavere = attivo ? AVERE : DARE;
+    r.importo = differenza;
+    if (!righe.isEmpty())
+        r.datareg = righe.first().datareg;
+    righe << r;
+    FaMyAlert(QStringLiteral("Abbuono automatico a pareggio. Controllare!"));
+}
+
+std::optional<AnteprimaIva> StatoPartita::anteprimaIva(int posizione) const
+{
+    if (posizione < 0 || posizione >= righe.size())
+        return std::nullopt;
+    const RigaMaschera &r = righe.at(posizione);
+    if (r.codiva.trimmed().isEmpty())
+        return std::nullopt;
+    const QString conto = CreaIDConto(r.gruppo, r.conto, r.sotto);
+    if (conto == impostazione("ivaacq") || conto == impostazione("ivaven"))
+        return std::nullopt;
+    const int riga = CercaElementoArray(array_codiva, IVA_CODICE, r.codiva);
+    if (riga == 0 || aliquotaIva(riga) <= 0)
+        return std::nullopt;
+    AnteprimaIva a;
+    a.importo = r.importo;
+    a.codice = r.codiva;
+    a.aliquota = aliquotaIva(riga);
+    a.indetraibile = indetraibileIva(riga);
+    a.iva = Arrotonda(CalcIva(r.importo, a.aliquota), valutaAnno);
+    if (a.indetraibile >= 100) {
+        a.costo = Arrotonda(r.importo + a.iva, valutaAnno);
+        a.ivaIndetraibile = a.iva;
+    } else if (a.indetraibile > 0) {
+        a.ivaIndetraibile = Arrotonda(CalcIvaInDetr2(a.iva, a.indetraibile), valutaAnno);
+        a.costo = Arrotonda(r.importo + a.ivaIndetraibile, valutaAnno);
+        a.ivaDetraibile = Arrotonda(a.iva - a.ivaIndetraibile, valutaAnno);
+    } else {
+        a.costo = r.importo;
+        a.ivaDetraibile = a.iva;
+    }
+    return a;
+}
+
+void StatoPartita::trasportaIva(int posizione, const AnteprimaIva &a)
+{
+    if (posizione < 0 || posizione >= righe.size())
+        return;
+    righe[posizione].importo = a.costo;
+    if (a.ivaDetraibile == 0)
+        return;
+    const QString ivaacq = impostazione("ivaacq"), ivaven = impostazione("ivaven");
+    bool trovata = false;
+    for (RigaMaschera &r : righe) {
+        const QString conto = CreaIDConto(r.gruppo, r.conto, r.sotto);
+        if ((conto == ivaacq || conto == ivaven) && r.codiva == a.codice) {
+            r.importo = Arrotonda(r.importo + a.ivaDetraibile, valutaAnno);
+            trovata = true;
+        }
+    }
+    if (!trovata) {
+        const QString conto = testata.settore == SETTORE_VENDITE ? ivaven : ivaacq;
+        RigaMaschera r = nuovaRiga(conto, GetSoloDescrconto(conto), latoIva(testata.settore, testata.codspesa),
+                                   a.ivaDetraibile);
+        r.codiva = a.codice;
+        righe << r;
+    }
+}
+
+StatoPartita::DialogoIva StatoPartita::impostaDialogoIva(DialogoIva dialogo)
+{
+    DialogoIva prima = std::move(dialogoIva());
+    dialogoIva() = std::move(dialogo);
+    return prima;
+}
+
+bool StatoPartita::showcalcoloiva(int posizione)
+{
+    const std::optional<AnteprimaIva> a = anteprimaIva(posizione);
+    if (!a || !dialogoIva() || !dialogoIva()(*a))
+        return false;
+    trasportaIva(posizione, *a);
+    return true;
+}
+
+// ---- due dates, entry code, bank advance ----
+
+bool StatoPartita::faiscadautom()
+{
+    bool numerico = false;
+    const int codice = testata.codclifexp.trimmed().toInt(&numerico);
+    if (testata.codspesa != CODSPESA_FATTURA || testata.datasaldo.isValid() || scadpresenti != 0 || !numerico ||
+        codice <= 0)
+        return true;
+    if (!odbzelnor)
+        return false;
+    const auto r = odbzelnor->eseguiquery2(
+        QStringLiteral("SELECT * FROM %1.condpag WHERE codice = ?").arg(odbzelnor->schema()), {codice});
+    if (!r) {
+        lasterror = QStringLiteral("Impossibile leggere le condizioni di pagamento.");
+        return false;
+    }
+    if (r->righe() == 0)
+        return true;
+    const bool finemese = testoCampo(*r, 0, "finemese") == QLatin1String("SI");
+    const int giorni[3] = {interoCampo(*r, 0, "giorni1"), interoCampo(*r, 0, "giorni2"), interoCampo(*r, 0, "giorni3")};
+    int quante = 0;
+    for (int g : giorni)
+        quante += g > 0 ? 1 : 0;
+    const int valuta = testata.valuta > 0 ? testata.valuta : valutaAnno;
+    const QDate base = testata.datadocum.isValid() ? testata.datadocum : testata.datareg;
+    // Each instalment rounded to the currency; the last one takes what is left, so that the
+    // due items add up to the amount.
+    const double rata = quante > 0 ? Arrotonda(testata.importot / quante, valuta) : 0.0;
+    double resto = testata.importot;
+    int fatte = 0;
+    const auto prossima = [&]() {
+        ++fatte;
+        const double importo = fatte == quante ? Arrotonda(resto, valuta) : rata;
+        resto -= importo;
+        return importo;
+    };
+    if (giorni[0] > 0) {
+        testata.datascadf1 = faiscadfutura(giorni[0], base, finemese);
+        testata.impscad1 = prossima();
+    }
+    if (giorni[1] > 0) {
+        testata.datascadf2 = faiscadfutura(giorni[1], base, finemese);
+        testata.impscad2 = prossima();
+    }
+    if (giorni[2] > 0) {
+        dataterzascad = faiscadfutura(giorni[2], base, finemese);
+        impterzascad = prossima();
+    }
+    if (testoCampo(*r, 0, "conriba") == QLatin1String("R"))
+        controlli.riba = true;
+    return true;
+}
+
+void StatoPartita::gestcodpartita(int cosafare)
+{
+    if (cosafare == 1) {
+        const QString c = CodicePartita(testata.codpartita).testo();
+        codpartita1 = c.mid(0, 1);
+        codpartita23 = c.mid(1, 2);
+        codpartita4 = c.mid(3, 1);
+        codpartita5 = c.mid(4, 1);
+        codpartita6 = c.mid(5, 1);
+        codpartita7 = c.mid(6, 1);
+        codpartita8 = c.mid(7, 1);
+        return;
+    }
+    testata.codpartita = codiceDaPosizioni();
+}
+
+QString StatoPartita::codiceDaPosizioni() const
+{
+    const auto parte = [](const QString &s, int larghezza) { return s.leftJustified(larghezza, u' ', true); };
+    const QString c = parte(codpartita1.isEmpty() ? QStringLiteral(" ") : codpartita1, 1) + parte(codpartita23, 2) +
+                      parte(codpartita4, 1) + parte(codpartita5, 1) + parte(codpartita6, 1) + parte(codpartita7, 1) +
+                      parte(codpartita8, 1);
+    return CodicePartita(c).memorizzato();
+}
+
+void StatoPartita::reimposta()
+{
+    testata = TestataPartita{};
+    righe.clear();
+    inaggiornamento = 0;
+    bloccamodifiche = false;
+    lnrifprimanota = 0;
+    lnctprotocollo = 0;
+    codpartita1 = codpartita4 = codpartita5 = codpartita6 = codpartita7 = codpartita8 = QStringLiteral(" ");
+    codpartita23 = QStringLiteral("  ");
+    for (double &r : registri)
+        r = 0;
+    noscorporo = norigacliforn = flagcausale = primavolta = false;
+    lnparticolare = 0;
+    swautom_d_a = dasaldare = true;
+    registrachiude = false;
+    parabbuoni.clear();
+    codpagtoanag.clear();
+    scadpresenti = 0;
+    datascad1 = datascad2 = dataterzascad = QDate();
+    impterzascad = importoscad = 0;
+    lcassanorm.clear();
+    llspesomsino = false;
+    savedreg = savedfatt = QDate();
+    savenumfatt.clear();
+    savenum2.clear();
+    contoIncassoStd.clear();
+    contoPagamentoStd.clear();
+    anno = valutaAnno = valutaDocumento = 0;
+    fuocoIniziale.clear();
+    controlli = ControlliPartita{};
+    totali_.reset();
+    ctprotacq_ = 0;
+}
+
+void StatoPartita::abilitasbf()
+{
+    controlli.sceltaIncassoVisibile = false;
+    controlli.sceltaIncasso = false;
+    controlli.anticipoSbfVisibile = false;
+    controlli.anticipoSbf = false;
+    if (codpartita4.trimmed() == QLatin1String("R")) {
+        controlli.riba = true;
+    } else {
+        controlli.riba = false;
+        importoscad = 0.0;
+    }
+    if (testata.tipo || testata.datasaldo.isValid() || testata.settore != SETTORE_VENDITE)
+        return;
+    controlli.sceltaIncassoVisibile = true;
+    controlli.anticipoSbfVisibile = true;
+    if (controlli.riba) {
+        controlli.sceltaIncasso = true;
+        controlli.sceltaIncassoValore = QStringLiteral("Anticipazione SBF");
+        controlli.anticipoSbf = true;
+        controlli.registraPagamento = false;
+        controlli.importoPagamento = importoscad > 0 ? importoscad : 0.0;
+        controlli.abbuono = false;
+        controlli.abbuonoVisibile = false;
+    } else {
+        importoscad = 0.0;
+        controlli.sceltaIncassoValore = QStringLiteral("Incasso");
+        controlli.sceltaIncasso = false;
+        controlli.registraPagamento = true;
+        controlli.anticipoSbf = false;
+        controlli.abbuono = true;
+        controlli.abbuonoVisibile = true;
+    }
+}
+
+void StatoPartita::impostaRiba(bool spuntata)
+{
+    controlli.riba = spuntata;
+    codpartita4 = spuntata ? QStringLiteral("R") : QString();
+    gestcodpartita(2);
+    abilitasbf();
+}
+
+void StatoPartita::trasformainsbf(std::optional<double> importoScadenza)
+{
+    if (testata.settore != SETTORE_VENDITE || testata.codspesa != CODSPESA_FATTURA || testata.saldato ||
+        !controlli.riba)
+        return;
+    controlli.anticipoSbfPagina4 = true;
+    if (importoScadenza)
+        importoscad = *importoScadenza;
+}
+
+// ---- party, forced list, changes ----
+
+bool StatoPartita::denomclifo()
+{
+    if (testata.codcliforn > 0) {
+        const LetturaAnagrafica l = leggiAnagrafica(testata.codcliforn, testata.acquisti() ? 2 : 1);
+        if (!l.ok) {
+            lasterror = QStringLiteral("Impossibile leggere l'anagrafica.");
+            return false;
+        }
+        if (!l.parte) {
+            FaMyAlert(QStringLiteral("Codice anagrafico inesistente."));
+            testata.codcliforn = 0;
+            return false;
+        }
+        copiaParte(*l.parte);
+        if (!l.parte->denom.isEmpty())
+            controlli.didascaliaParte =
+                (testata.acquisti() ? QStringLiteral("Fornitore: ") : QStringLiteral("Cliente: ")) + l.parte->denom;
+        return true;
+    }
+    testata.tipoclifo.clear();
+    testata.denom.clear();
+    testata.indirizzo.clear();
+    testata.citta.clear();
+    testata.cap.clear();
+    testata.prov.clear();
+    testata.nazione.clear();
+    testata.codfisc.clear();
+    testata.partiva.clear();
+    controlli.didascaliaParte.clear();
+    return true;
+}
+
+void StatoPartita::ctrlspesomsino()
+{
+    const QString valore = testata.forzaelcf.trimmed().toUpper();
+    if (valore.isEmpty())
+        return;
+    if (valore != QLatin1String("SI") && valore != QLatin1String("NO")) {
+        testata.forzaelcf.clear();
+        return;
+    }
+    if (llspesomsino)
+        return;
+    const QString domanda = QStringLiteral("Confermi di volere, indipendentemente dalle normali condizioni, ") +
+                            (valore == QLatin1String("NO") ? QStringLiteral(" forzare l'esclusione ")
+                                                           : QStringLiteral(" forzare l'inserimento ")) +
+                            QStringLiteral(" della fattura nell'elenco clienti/fornitori ");
+    if (FaMyAlert(domanda, 1) == QLatin1String("S"))
+        testata.forzaelcf = valore;
+    else
+        testata.forzaelcf.clear();
+}
+
+namespace {
+bool stesseRighe(const QList<RigaMaschera> &a, const QList<RigaMaschera> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (valoriRiga(a.at(i)) != valoriRiga(b.at(i)))
+            return false;
+    return true;
+}
+} // namespace
+
+bool StatoPartita::modificata() const
+{
+    return valoriTestata(partita().testata) != valoriTestata(testataFissata_) || !stesseRighe(righe, righeFissate_);
+}
+
+void StatoPartita::fissaStato()
+{
+    testataFissata_ = partita().testata;
+    righeFissate_ = righe;
+}
+
+bool StatoPartita::ctrlmodifiche(const std::function<bool()> &registra)
+{
+    if (!modificata())
+        return true;
+    const QString risposta = FaMyAlert(QStringLiteral("Vuoi registrare le modifiche?"), 2, QStringLiteral("S"));
+    if (risposta == QLatin1String("S"))
+        return registra && registra();
+    if (risposta == QLatin1String("N")) {
+        testata = testataFissata_;
+        righe = righeFissate_;
+        gestcodpartita(1);
+        return true;
+    }
+    return false;
+}
+
+} // namespace tavrin

@@ -1,0 +1,49 @@
+#include "registry/core/comuni.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+
+namespace tavrin {
+
+namespace {
+
+std::optional<QString> primo(const QString &campo, const QString &condizione, const QString &valore)
+{
+    database_link *link = linkComuni();
+    if (!link)
+        return std::nullopt;
+    auto r = link->eseguiquery({QStringLiteral("comuni")}, {campo}, condizione, QStringList{QStringLiteral("id")},
+                               {valore});
+    if (!r)
+        return std::nullopt;
+    return r->righe() > 0 ? r->testo(0, 0).trimmed() : QString();
+}
+
+} // namespace
+
+int tipoContabilita()
+{
+    if (!odatigen)
+        return 2;
+    const QVariant v = odatigen->impostazione(QStringLiteral("qualecont"));
+    return v.isValid() ? v.toInt() : 2;
+}
+
+database_link *linkComuni()
+{
+    const int qualecont = tipoContabilita();
+    if (tipoCollegato(qualecont) && odbpondra && odbpondra->aperto())
+        return odbpondra;
+    return odbzelnor && odbzelnor->aperto() ? odbzelnor : nullptr;
+}
+
+std::optional<QString> codiceComune(const QString &nome)
+{
+    return primo(QStringLiteral("cf"), QStringLiteral("upper(rtrim(nome)) = ?"), nome.trimmed().toUpper());
+}
+
+std::optional<QString> nomeComune(const QString &codice)
+{
+    return primo(QStringLiteral("nome"), QStringLiteral("upper(rtrim(cf)) = ?"), codice.trimmed().toUpper());
+}
+
+} // namespace tavrin

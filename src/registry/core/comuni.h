@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+
+#include <optional>
+
+namespace tavrin {
+
+class database_link;
+
+// The one rule for every lookup of the place table `comuni`: the family's copy when the company
+// is of a linked kind (0, 1 or 9) and the family's link is open, the company's copy otherwise.
+// Null when neither link is open.
+database_link *linkComuni();
+
+// The kind of accounting of the open company, from its settings row (2 when none is loaded).
+int tipoContabilita();
+
+// The four-character place code of the first place whose name, upper-cased and without trailing
+// blanks, equals the trimmed, upper-cased name; "" when none does; nullopt when the lookup failed
+// (the error is recorded).
+std::optional<QString> codiceComune(const QString &nome);
+// The trimmed name of the first place whose upper-cased code equals the trimmed, upper-cased
+// code; "" when none does; nullopt when the lookup failed.
+std::optional<QString> nomeComune(const QString &codice);
+
+} // namespace tavrin

@@ -1,0 +1,17 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace tavrin {
+
+// The program's place list (share/comuni.tsv: cadastral code, name, province, postcode, kind).
+// False with the error recorded when the file is missing or unreadable.
+bool leggiFileComuni(const QString &file, QList<QStringList> &righe);
+
+// Fills `comuni` of a new company (in `schema`, "" the connection's default) from the program's
+// place list, ids from 1. Runs inside the caller's transaction; the table must be empty. False
+// with the error recorded when the list is missing or a write fails.
+bool caricaComuni(QSqlDatabase &db, const QString &schema);
+
+} // namespace tavrin

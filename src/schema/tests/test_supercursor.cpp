@@ -1,0 +1,543 @@
+#include "aziendaprova.h"
+#include "frame/core/defschema.h"
+#include "frame/core/errori.h"
+#include "frame/core/globali.h"
+#include "frame/core/sc_conteser.h"
+#include "frame/core/sc_tabelle.h"
+#include "frame/core/stringhe.h"
+#include "frame/core/transazione.h"
+#include "testsupport/core/risponditorescriptato.h"
+
+#include <functional>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+const QString messaggioIO = QStringLiteral("(*) Errore di I/O. (ID Errato)\rImpossibile Scrivere!");
+
+class SupercursorTest : public AziendaCursori {
+protected:
+    int nextid(const QString &chiave)
+    {
+        return leggi("SELECT nextid FROM czelnor.ids WHERE tabella = ?", {chiave}).toInt();
+    }
+    std::unique_ptr<supercursor> crea(const char *classe, CursoreVista *c)
+    {
+        auto o = creasupercursor(link.get(), QString::fromLatin1(classe), c);
+        EXPECT_TRUE(o);
+        return o;
+    }
+};
+
+TEST_F(SupercursorTest, NuovoidRiservaBlocchiConsecutivi)
+{
+    contatore("partmovi", 120);
+    contatore("partcapo", 1);
+    EXPECT_EQ(ocursorid->nuovoid("partmovi", 5), 120);
+    EXPECT_EQ(nextid("partmovi"), 125);
+    EXPECT_EQ(ocursorid->nuovoid("partmovi"), 125);
+    EXPECT_EQ(nextid("partmovi"), 126);
+    EXPECT_EQ(nextid("partcapo"), 1);
+}
+
+TEST_F(SupercursorTest, NuovoidChiaveMancanteOContatoreNonPositivo)
+{
+    contatore("versione", 7);
+    contatore("utenti", 0);
+    contatore("cespiti", -3);
+    esegui("DELETE FROM czelnor.ids WHERE tabella = 'benimov'");
+    struct Caso {
+        const char *chiave;
+        bool mancante;
+        int dopo;  // the counter afterwards (-99: no row)
+    };
+    const Caso casi[] = {
+        {"vers", true, -99},  // whole keys only
+        {"benimov", true, -99},
+        {"utenti", false, 0},  // never advanced
+        {"cespiti", false, -3},
+    };
+    for (const Caso &c : casi) {
+        RisponditoreScriptato r;
+        if (c.mancante)
+            r.poi("S", "Tabella IDS non trovata!");
+        r.poi("S", messaggioIO);
+        EXPECT_EQ(ocursorid->nuovoid(QString::fromLatin1(c.chiave), 3), 0) << c.chiave;
+        if (c.dopo != -99) {
+            EXPECT_EQ(nextid(QString::fromLatin1(c.chiave)), c.dopo) << c.chiave;
+        }
+        EXPECT_EQ(link->txnlevel(), 0);
+    }
+    EXPECT_EQ(nextid("versione"), 7);
+}
+
+TEST_F(SupercursorTest, LeggirecordDelContatoreConfrontaIlPrefisso)
+{
+    contatore("partcapo", 4);
+    contatore("versione", 12);
+    EXPECT_EQ(ocursorid->leggirecord("vers"), 12);
+    EXPECT_EQ(ocursorid->leggirecord("part"), 4);
+    EXPECT_EQ(ocursorid->leggirecord("zzz"), 0);
+    EXPECT_EQ(nextid("versione"), 12);
+}
+
+TEST_F(SupercursorTest, NuovoidDentroUnaTransazioneAnnullataRidaGliStessiId)
+{
+    contatore("partcapo", 50);
+    ASSERT_TRUE(link->begintransaction());
+    EXPECT_EQ(ocursorid->nuovoid("partcapo", 2), 50);
+    EXPECT_EQ(ocursorid->nuovoid("partcapo"), 52);
+    EXPECT_EQ(link->txnlevel(), 1);
+    link->rollback();
+    EXPECT_EQ(nextid("partcapo"), 50);
+    EXPECT_EQ(ocursorid->nuovoid("partcapo"), 50);
+}
+
+TEST_F(SupercursorTest, NuovoidConArchivioOccupatoRifiutato)
+{
+    contatore("partcapo", 9);
+    auto altra = altraPostazione();
+    ASSERT_TRUE(altra->begintransaction());  // another workstation holds the write lock
+    // This workstation meets the lock at once instead of after the engine's wait.
+    const int attesa = database_link::attesaOccupatoMs;
+    database_link::attesaOccupatoMs = 0;
+    auto subito = apriAziendaSQLite(file());
+    database_link::attesaOccupatoMs = attesa;
+    ASSERT_TRUE(creaOcursorid(subito.get()));
+    {
+        RisponditoreScriptato r;
+        r.poi("N", msg("msg_archoccupato")).poi("S", messaggioIO);
+        EXPECT_EQ(ocursorid->nuovoid("partcapo"), 0);
+    }
+    altra->rollback();
+    EXPECT_EQ(nextid("partcapo"), 9);
+    rilasciaOcursorid();
+}
+
+TEST_F(SupercursorTest, SalvataggioBaseDiUnaRigaNuovaIntattaNonScriveNulla)
+{
+    auto c = vista("W_DATIGEN");
+    ASSERT_TRUE(c->leggiStruttura(*link));
+    auto o = crea("sc_datigen", c.get());
+    ASSERT_TRUE(o->nuovorecord());
+    EXPECT_TRUE(o->isnewandempty_base());
+    EXPECT_FALSE(o->datachanged());
+    EXPECT_TRUE(o->salvarecord());
+    EXPECT_EQ(leggi("SELECT count(*) FROM czelnor.datigen").toInt(), 1);  // the company's own row only
+    EXPECT_EQ(c->righe(), 0);
+}
+
+TEST_F(SupercursorTest, SalvataggioBaseScriveUnCampoInQualsiasiPosizione)
+{
+    auto c = vista("W_CONDIZPAG");
+    ASSERT_TRUE(c->leggiStruttura(*link));
+    for (int colonna = 0; colonna < c->numeroColonne(); ++colonna) {
+        esegui("DELETE FROM czelnor.condpag");
+        auto b = crea("sc_speclifo", c.get());
+        ASSERT_TRUE(b->requery());
+        ASSERT_TRUE(b->nuovorecord());
+        const QString campo = c->nomeColonna(colonna);
+        c->imposta(campo, campo == "finemese" ? QVariant("SI") : campo == "conriba" ? QVariant("R")
+                                               : campo == "descr"  ? QVariant("Rimessa")
+                                                                   : QVariant(7));
+        EXPECT_TRUE(b->salvarecord()) << qPrintable(campo);
+        EXPECT_EQ(leggi("SELECT count(*) FROM czelnor.condpag").toInt(), 1) << qPrintable(campo);
+        b->release();
+    }
+}
+
+TEST_F(SupercursorTest, SalvataggioForzatoDiAnagcfDaLoStessoNumeroAIdECodice)
+{
+    contatore("anagcf", 31);
+    globals.id_codclifo = 0;
+    globals.id_natclifo = 0;
+    auto c = vista("W_ANAGCF");
+    ASSERT_TRUE(c->leggiStruttura(*link));
+    auto o = crea("sc_anagcf", c.get());
+    ASSERT_TRUE(o->nuovorecord());
+    EXPECT_EQ(c->valore("natclifo").toInt(), 2);
+    c->imposta("denom", "Rossi Mario");
+    ASSERT_TRUE(o->salvarecord());
+    EXPECT_EQ(leggi("SELECT anag_id FROM czelnor.anagcf").toInt(), 31);
+    EXPECT_EQ(leggi("SELECT codclifo FROM czelnor.anagcf").toInt(), 31);
+    EXPECT_EQ(leggi("SELECT natclifo FROM czelnor.anagcf").toInt(), 2);
+    EXPECT_EQ(nextid("anagcf"), 32);
+    EXPECT_FALSE(o->datachanged());
+}
+
+TEST_F(SupercursorTest, SalvataggioForzatoSenzaIdNonScriveUnaChiaveZero)
+{
+    esegui("DELETE FROM czelnor.ids WHERE tabella = 'anagcf'");
+    auto c = vista("W_ANAGCF");
+    ASSERT_TRUE(c->leggiStruttura(*link));
+    auto o = crea("sc_anagcf", c.get());
+    ASSERT_TRUE(o->nuovorecord());
+    c->imposta("denom", "Rossi Mario");
+    RisponditoreScriptato r;
+    r.poi("S", "Tabella IDS non trovata!").poi("S", messaggioIO);
+    EXPECT_FALSE(o->salvarecord());
+    EXPECT_EQ(leggi("SELECT count(*) FROM czelnor.anagcf").toInt(), 0);
+    EXPECT_EQ(c->valore("anag_id").toInt(), 0);
+    EXPECT_TRUE(o->datachanged());
+}
+
+TEST_F(SupercursorTest, PcontiPrendeLaChiaveDaiTreNumeri)
+{
+    globals.pconti_id = "";
+    auto c = vista("W_PCONTI");
+    ASSERT_TRUE(c->leggiStruttura(*link));
+    auto o = crea("sc_pconti", c.get());
+    ASSERT_TRUE(o->nuovorecord({1, 2, 3}));
+    ASSERT_TRUE(o->salvarecord());
+    EXPECT_EQ(leggi("SELECT id FROM czelnor.pconti").toString(), "102003");
+}
+
+TEST_F(SupercursorTest, ForzatoNonChiedeMaiDiSovrascrivere)
+{
+    esegui("INSERT INTO czelnor.pconti (id, descr) VALUES ('101001', 'Cassa')");
+    auto c = vista("W_PCONTI");
+    auto o = crea("sc_pconti", c.get());
+    ASSERT_TRUE(static_cast<sc_pconti *>(o.get())->leggirecord(0, "101001"));
+    auto altra = altraPostazione();
+    esegui(*altra, "UPDATE czelnor.pconti SET descr = 'Cassa contanti'");
+    c->imposta("gruppo", 1);
+    RisponditoreScriptato r;  // no message expected
+    EXPECT_TRUE(o->salvarecord());
+    EXPECT_EQ(leggi("SELECT gruppo FROM czelnor.pconti").toInt(), 1);
+}
+
+TEST_F(SupercursorTest, SalvataggioBaseChiedeDiSovrascrivereConNoPredefinito)
+{
+    auto c = vista("W_DATIGEN");
+    auto o = crea("sc_datigen", c.get());
+    ASSERT_TRUE(static_cast<sc_datigen *>(o.get())->leggirecord(0));
+    auto altra = altraPostazione();
+    esegui(*altra, "DELETE FROM czelnor.datigen");
+    c->imposta("bilapert", "901001");
+    {
+        RisponditoreScriptato r;
+        r.poi("N", msg("msg_sovrascrivi"));
+        EXPECT_FALSE(o->salvarecord());
+        ASSERT_EQ(r.visti().size(), 1);
+        EXPECT_EQ(r.visti().first().predefinito, "N");
+        EXPECT_EQ(r.visti().first().tipo, 1);
+    }
+    EXPECT_EQ(o->lasterror, ERR_CONFLITTO);
+    EXPECT_TRUE(o->datachanged());
+    EXPECT_EQ(c->valore("bilapert").toString(), "901001");
+    EXPECT_EQ(link->txnlevel(), 0);
+}
+
+TEST_F(SupercursorTest, SovrascrivereUnaRigaCambiataAltroveLaScrive)
+{
+    contatore("fcodiva", 3);
+    auto c = vista("W_IDS");
+    auto o = crea("sc_ids", c.get());
+    ASSERT_TRUE(o->requery());
+    while (!c->eof() && c->valore("tabella").toString() != "fcodiva")
+        c->successivo();
+    ASSERT_FALSE(c->eof());
+    auto altra = altraPostazione();
+    esegui(*altra, "UPDATE czelnor.ids SET nextid = 4 WHERE tabella = 'fcodiva'");
+    c->imposta("nextid", 10);
+    RisponditoreScriptato r;
+    r.poi("S", msg("msg_sovrascrivi"));
+    EXPECT_TRUE(o->salvarecord());
+    EXPECT_EQ(nextid("fcodiva"), 10);
+}
+
+TEST_F(SupercursorTest, ViolazioneDiIndiceNelSalvataggioBase)
+{
+    esegui("INSERT INTO czelnor.speclifo (dataagg) VALUES ('2012')");
+    auto c = vista("W_SPECLIFO");
+    auto o = crea("sc_speclifo", c.get());
+    ASSERT_TRUE(o->requery());
+    ASSERT_TRUE(o->nuovorecord());
+    c->imposta("dataagg", "2012");
+    RisponditoreScriptato r;
+    r.poi("S", msg("msg_violatoindice"));
+    EXPECT_FALSE(o->salvarecord());
+    EXPECT_EQ(o->lasterror, ERR_INDICEUNIVOCO);
+    EXPECT_TRUE(o->datachanged());
+}
+
+TEST_F(SupercursorTest, SpeclifoSalvaC13)
+{
+    esegui("INSERT INTO czelnor.speclifo (dataagg, c13) VALUES ('2012', 'vecchio')");
+    auto c = vista("W_SPECLIFO");
+    auto o = crea("sc_speclifo", c.get());
+    ASSERT_TRUE(static_cast<sc_speclifo *>(o.get())->leggirecord(0));
+    c->imposta("c13", "nuovo");
+    EXPECT_TRUE(o->salvarecord());
+    EXPECT_EQ(leggi("SELECT c13 FROM czelnor.speclifo").toString(), "nuovo");
+}
+
+TEST_F(SupercursorTest, DatachangedMultirigaEChiuso)
+{
+    esegui("INSERT INTO czelnor.partmovi (id_movi, numreg_id) VALUES (1, 3), (2, 3)");
+    globals.id_partmovi = 3;
+    auto c = vista("W_CNTLPMOV");
+    auto o = crea("sc_partmovi", c.get());
+    ASSERT_TRUE(o->multirecord);
+    ASSERT_TRUE(static_cast<sc_partmovi *>(o.get())->leggirecord(0, 3));
+    EXPECT_FALSE(o->datachanged());
+    c->vai(1);
+    EXPECT_TRUE(o->eliminarecord());
+    c->vai(0);
+    EXPECT_TRUE(o->datachanged());
+    c->chiudi();
+    EXPECT_FALSE(o->datachanged());
+}
+
+TEST_F(SupercursorTest, EliminaTuttoESalvaTutto)
+{
+    esegui("INSERT INTO czelnor.partmovi (id_movi, numreg_id) VALUES (1, 3), (2, 3), (3, 4)");
+    auto c = vista("W_CNTLPMOV");
+    auto o = crea("sc_partmovi", c.get());
+    ASSERT_TRUE(static_cast<sc_partmovi *>(o.get())->leggirecord(0, 3));
+    EXPECT_TRUE(o->eliminarecord(true));
+    EXPECT_TRUE(o->salvarecord());
+    EXPECT_EQ(leggi("SELECT count(*) FROM czelnor.partmovi").toInt(), 1);
+}
+
+TEST_F(SupercursorTest, ReleaseDopoModificheNonSalvateLasciaLaTabella)
+{
+    esegui("INSERT INTO czelnor.condpag (codice, descr) VALUES (1, 'Rimessa')");
+    auto c = vista("W_CONDIZPAG");
+    {
+        auto o = crea("sc_condpag", c.get());
+        ASSERT_TRUE(static_cast<sc_condpag *>(o.get())->leggirecord(0));
+        c->imposta("descr", "Cambiata");
+        o->release();
+    }
+    EXPECT_EQ(c->righe(), 1);
+    EXPECT_EQ(c->valore(0, "descr").toString(), "Rimessa");
+    EXPECT_EQ(leggi("SELECT descr FROM czelnor.condpag").toString(), "Rimessa");
+    EXPECT_EQ(leggi("SELECT count(*) FROM czelnor.condpag").toInt(), 1);
+}
+
+TEST_F(SupercursorTest, SalvataggiNellaTransazioneDelChiamante)
+{
+    contatore("utenti", 2);
+    esegui("INSERT INTO czelnor.condpag (codice, descr) VALUES (1, 'Rimessa')");
+    auto cu = vista("W_UTENTI");
+    auto cc = vista("W_CONDIZPAG");
+    ASSERT_TRUE(cu->leggiStruttura(*link));
+    auto u = crea("sc_utente", cu.get());
+    auto p = crea("sc_condpag", cc.get());
+    ASSERT_TRUE(p->requery());
+    for (const bool conferma : {false, true}) {
+        ASSERT_TRUE(u->nuovorecord());
+        cu->imposta("login", "mario");
+        cc->imposta(0, "descr", "Rimessa diretta");
+        ASSERT_TRUE(link->begintransaction());
+        ASSERT_TRUE(u->salvarecord());
+        ASSERT_TRUE(p->salvarecord());
+        if (conferma) {
+            ASSERT_TRUE(link->commit());
+            EXPECT_FALSE(u->datachanged());
+            EXPECT_FALSE(p->datachanged());
+            EXPECT_EQ(leggi("SELECT id_utente FROM czelnor.utenti WHERE login = 'mario'").toInt(), 2);
+            EXPECT_EQ(leggi("SELECT descr FROM czelnor.condpag").toString(), "Rimessa diretta");
+        } else {
+            link->rollback();
+            // Still edited, as before the saves, but for the id the user save gave the row.
+            EXPECT_TRUE(u->datachanged());
+            EXPECT_TRUE(p->datachanged());
+            EXPECT_EQ(leggi("SELECT count(*) FROM czelnor.utenti").toInt(), 0);
+            EXPECT_EQ(nextid("utenti"), 2);
+            u->restorerecord();
+            p->restorerecord();
+        }
+    }
+}
+
+TEST_F(SupercursorTest, UnSalvataggioInternoFallitoFaAnnullareIlChiamante)
+{
+    esegui("INSERT INTO czelnor.speclifo (dataagg) VALUES ('2012')");
+    esegui("INSERT INTO czelnor.condpag (codice, descr) VALUES (1, 'Rimessa')");
+    auto cs = vista("W_SPECLIFO");
+    auto cc = vista("W_CONDIZPAG");
+    auto s = crea("sc_speclifo", cs.get());
+    auto p = crea("sc_condpag", cc.get());
+    ASSERT_TRUE(s->requery());
+    ASSERT_TRUE(p->requery());
+    cc->imposta(0, "descr", "Rimessa diretta");
+    s->nuovorecord();
+    cs->imposta("dataagg", "2012");
+    ASSERT_TRUE(link->begintransaction());
+    ASSERT_TRUE(p->salvarecord());
+    {
+        RisponditoreScriptato r;
+        r.poi("S", msg("msg_violatoindice"));
+        EXPECT_FALSE(s->salvarecord());
+    }
+    EXPECT_FALSE(link->commit());  // the inner rollback made the transaction roll back
+    EXPECT_EQ(leggi("SELECT descr FROM czelnor.condpag").toString(), "Rimessa");
+    EXPECT_TRUE(p->datachanged());
+    EXPECT_TRUE(s->datachanged());
+}
+
+TEST_F(SupercursorTest, UtenteNuovoPrendeIlSuoIdEAbortRipristina)
+{
+    contatore("utenti", 5);
+    auto c = vista("W_UTENTI");
+    ASSERT_TRUE(c->leggiStruttura(*link));
+    auto u = crea("sc_utente", c.get());
+    ASSERT_TRUE(u->nuovorecord({9}));
+    EXPECT_EQ(c->valore("id_utente").toInt(), 9);
+    u->restorerecord();
+    ASSERT_TRUE(u->nuovorecord());
+    EXPECT_EQ(c->valore("id_utente").toInt(), 0);
+    c->imposta("nome", "Mario");
+    ASSERT_TRUE(u->salvarecord());
+    EXPECT_EQ(leggi("SELECT id_utente FROM czelnor.utenti").toInt(), 5);
+
+    ASSERT_TRUE(link->begintransaction());
+    c->imposta("nome", "Luigi");
+    u->abort();
+    EXPECT_FALSE(link->transazioneAperta());
+    EXPECT_TRUE(link->fallita());
+    EXPECT_EQ(c->valore("nome").toString(), "Mario");
+    link->rollback();  // the owner ends its level
+    EXPECT_EQ(link->txnlevel(), 0);
+    EXPECT_FALSE(link->fallita());
+}
+
+// After an error has made the caller's transaction fail, the record cursors' saves and reads
+// inside it are refused: nothing reaches the table, the buffer keeps the edit, the caller's
+// commit answers false, and a later save on its own succeeds.
+TEST_F(SupercursorTest, SalvataggioRifiutatoInUnaTransazioneFallita)
+{
+    esegui("INSERT INTO czelnor.condpag (codice, descr) VALUES (1, 'Rimessa')");
+    auto cc = vista("W_CONDIZPAG");
+    auto p = crea("sc_condpag", cc.get());
+    ASSERT_TRUE(p->requery());
+    cc->imposta(0, "descr", "Rimessa diretta");
+    bool esito = true;
+    {
+        Transazione t(*link);
+        RisponditoreScriptato r;
+        r.poi("S", msg("msg_odbcerrno"));
+        EXPECT_FALSE(link->eseguiquery({"condpag"}, {"manca"}, QString(), std::nullopt));
+        EXPECT_FALSE(p->salvarecord());
+        EXPECT_TRUE(p->datachanged());
+        sc_conteser totali;
+        totali.Init(link.get(), nullptr);
+        ImportiConteser importi;
+        importi.darecompe = 5;
+        EXPECT_FALSE(totali.aggiungiimporti(2012, "101002", importi));
+        auto altra = vista("W_CONDIZPAG");
+        EXPECT_FALSE(altra->requery(*link));
+        esito = t.commit();
+    }
+    EXPECT_FALSE(esito);
+    EXPECT_EQ(leggi("SELECT descr FROM czelnor.condpag").toString(), "Rimessa");
+    EXPECT_EQ(leggi("SELECT count(*) FROM czelnor.conteser").toInt(), 0);
+    ASSERT_TRUE(p->salvarecord());
+    EXPECT_EQ(leggi("SELECT descr FROM czelnor.condpag").toString(), "Rimessa diretta");
+}
+
+TEST_F(SupercursorTest, ImportiRelativiSuiTotali)
+{
+    contatore("conteser", 100);
+    esegui("INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc, darecompe, totcompe, budganno) "
+           "VALUES (7, 2012, '101001', 10.10, 10.10, 500)");
+    sc_conteser o;
+    o.Init(link.get(), nullptr);
+    ImportiConteser i;
+    i.darecompe = 0.2;
+    i.totcompe = 0.2;
+    i.averecassa = -1.005;
+    EXPECT_TRUE(o.aggiungiimporti(2012, "101001", i));
+    EXPECT_TRUE(o.aggiungiimporti(2012, "101001", i));
+    EXPECT_DOUBLE_EQ(leggi("SELECT darecompe FROM czelnor.conteser WHERE id_rec = 7").toDouble(), 10.5);
+    EXPECT_DOUBLE_EQ(leggi("SELECT averecassa FROM czelnor.conteser WHERE id_rec = 7").toDouble(), -2.02);
+    EXPECT_DOUBLE_EQ(leggi("SELECT budganno FROM czelnor.conteser WHERE id_rec = 7").toDouble(), 500);
+
+    // A missing row is created, with an id from the counter.
+    i = ImportiConteser();
+    i.averecompe = 3.33;
+    ASSERT_TRUE(link->begintransaction());
+    EXPECT_TRUE(o.aggiungiimporti(2012, "201001", i));
+    EXPECT_TRUE(link->commit());
+    EXPECT_EQ(leggi("SELECT id_rec FROM czelnor.conteser WHERE vocepianoc = '201001'").toInt(), 100);
+    EXPECT_DOUBLE_EQ(leggi("SELECT averecompe FROM czelnor.conteser WHERE vocepianoc = '201001'").toDouble(), 3.33);
+    EXPECT_EQ(nextid("conteser"), 101);
+}
+
+// The totals take their decimals from the schema's definition of each column: a definition of
+// whole units rounds the posted amount and the stored sum to whole units; a column the schema
+// does not define posts nothing, with a message.
+TEST_F(SupercursorTest, ImportiConIDecimaliDelloSchema)
+{
+    const DefTabella originale = *RegistroSchema::istanza().tabella(QStringLiteral("conteser"));
+    struct Ripristina {
+        const DefTabella &t;
+        ~Ripristina() { RegistroSchema::istanza().registra(QStringLiteral("czelnor"), t); }
+    } ripristina{originale};
+    esegui("INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc, darecompe) VALUES (7, 2012, '101001', 10)");
+    sc_conteser o;
+    o.Init(link.get(), nullptr);
+    ImportiConteser i;
+    i.darecompe = 1.6;
+    struct Caso {
+        const char *nome;
+        std::function<void(DefTabella &)> cambia;
+        bool riesce;
+        double dopo;
+    };
+    const Caso casi[] = {
+        {"unità intere",
+         [](DefTabella &t) {
+             for (DefCampo &c : t.campi)
+                 if (c.tipo == TipoCampo::Doppio)
+                     c.decimali = 0;
+         },
+         true, 12},
+        {"colonna non definita", [](DefTabella &t) { t.campi.removeIf([](const DefCampo &c) { return c.nome == "darecompe"; }); },
+         false, 12},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        DefTabella t = originale;
+        c.cambia(t);
+        RegistroSchema::istanza().registra(QStringLiteral("czelnor"), t);
+        RisponditoreScriptato r;
+        if (!c.riesce)
+            r.poi("S", "conteser.darecompe");
+        EXPECT_EQ(o.aggiungiimporti(2012, "101001", i), c.riesce);
+        EXPECT_DOUBLE_EQ(leggi("SELECT darecompe FROM czelnor.conteser WHERE id_rec = 7").toDouble(), c.dopo);
+    }
+}
+
+// Ids asked for inside a transaction that has failed are refused: 0, with the I/O message.
+TEST_F(SupercursorTest, NuovoidInUnaTransazioneFallita)
+{
+    contatore("partcapo", 30);
+    {
+        Transazione t(*link);
+        link->abort();
+        RisponditoreScriptato r;
+        r.poi("S", messaggioIO);
+        EXPECT_EQ(ocursorid->nuovoid("partcapo"), 0);
+        EXPECT_FALSE(t.commit());
+    }
+    EXPECT_EQ(nextid("partcapo"), 30);
+    EXPECT_EQ(ocursorid->nuovoid("partcapo"), 30);
+}
+
+TEST_F(SupercursorTest, ContesrForzatoPrendeIdRecDalContatore)
+{
+    contatore("conteser", 40);
+    auto c = vista("W_CESER2");
+    auto o = crea("sc_conteser", c.get());
+    ASSERT_TRUE(static_cast<sc_conteser *>(o.get())->leggirecord(0, 2012));
+    ASSERT_TRUE(o->nuovorecord({0, 2012, "101001"}));
+    ASSERT_TRUE(o->salvarecord());
+    EXPECT_EQ(leggi("SELECT id_rec FROM czelnor.conteser WHERE id_anno = 2012").toInt(), 40);
+}
+
+} // namespace

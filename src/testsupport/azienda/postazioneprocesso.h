@@ -1,0 +1,86 @@
+#pragma once
+// For the workstation processes of the concurrency tests (header only: the processes link the
+// program's libraries, not the test support).
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/errori.h"
+#include "frame/core/sc_ids.h"
+#include "frame/core/stringhe.h"
+#include "schema/core/schema.h"
+#include "schema/core/viste.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace tavrin::test {
+
+// The link's last error as one line: number, text, parameter and the server's own text.
+inline QString testoErroreMotore()
+{
+    const ErroreMotore &e = ultimoErrore();
+    QString testo = QStringLiteral("errore %1: %2").arg(e.numero).arg(e.messaggio);
+    if (!e.parametro.isEmpty())
+        testo += QStringLiteral(" (%1)").arg(e.parametro);
+    if (!e.testoServer.isEmpty())
+        testo += QStringLiteral(" [server %1: %2]").arg(e.nativo, e.testoServer);
+    return testo;
+}
+
+// Loads the message texts (so that every question gets its default answer: retry when busy),
+// registers the schema and the views, opens the company named by "--sqlite FILE" or
+// "--pg SERVICE" and binds the id allocator to it. Null when any step failed, with the reason
+// (and the engine's error) in `perche`.
+inline std::unique_ptr<database_link> apriPostazione(const QString &opzione, const QString &dove, QString &perche)
+{
+    QString testi;
+    if (!caricastringhe(QStringLiteral(TAVRIN_SOURCE_SHARE "/stringhe.tsv"), testi)) {
+        perche = QStringLiteral("testi dei messaggi non caricati: ") + testi;
+        return nullptr;
+    }
+    registraSchema();
+    registraViste();
+    auto link = std::make_unique<database_link>();
+    const bool pg = opzione == QLatin1String("--pg");
+    if (!link->connettidatabase(pg ? QString() : dove, false, pg, pg ? dove : QString())) {
+        perche = QStringLiteral("connessione a %1 non riuscita, ").arg(dove) + testoErroreMotore();
+        return nullptr;
+    }
+    if (!creaOcursorid(link.get())) {
+        perche = QStringLiteral("contatori degli id non aperti, ") + testoErroreMotore();
+        return nullptr;
+    }
+    return link;
+}
+
+// A workstation process's company opened as apriPostazione opens it, the link as `odbzelnor`
+// and the company data of the year (settings row and year row) as `odatigen`; all released at
+// destruction. Check `link` before use (`perche` says why it is null).
+class DatiPostazione {
+public:
+    DatiPostazione(const QString &opzione, const QString &dove, int anno) : link(apriPostazione(opzione, dove, perche))
+    {
+        if (!link)
+            return;
+        odbzelnor = link.get();
+        odatigen = dati_.get();
+        odatigen->caricadatigen();
+        odatigen->puntaesercizio(anno);
+    }
+    ~DatiPostazione()
+    {
+        odatigen = nullptr;
+        odbzelnor = nullptr;
+        rilasciaOcursorid();
+    }
+    DatiPostazione(const DatiPostazione &) = delete;
+    DatiPostazione &operator=(const DatiPostazione &) = delete;
+
+    QString perche;
+    std::unique_ptr<database_link> link;
+
+private:
+    std::unique_ptr<datigen> dati_ = std::make_unique<datigen>();
+};
+
+} // namespace tavrin::test

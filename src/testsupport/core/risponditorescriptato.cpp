@@ -1,0 +1,38 @@
+#include "testsupport/core/risponditorescriptato.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrin::test {
+
+RisponditoreScriptato::RisponditoreScriptato() { precedente_ = impostaRisponditore(this); }
+
+RisponditoreScriptato::~RisponditoreScriptato()
+{
+    impostaRisponditore(precedente_);
+    EXPECT_TRUE(script_.isEmpty()) << "risposte non usate: " << script_.size();
+}
+
+RisponditoreScriptato &RisponditoreScriptato::poi(const QString &risposta, const QString &contiene)
+{
+    script_.append({risposta, contiene});
+    return *this;
+}
+
+QString RisponditoreScriptato::rispondi(const QString &testo, int tipo, const QString &predefinito, bool grande)
+{
+    visti_.append({testo, tipo, predefinito, grande});
+    if (script_.isEmpty()) {
+        if (accettaTutto_)
+            return predefinito;
+        ADD_FAILURE() << "messaggio inatteso: " << testo.toStdString();
+        return predefinito;
+    }
+    const Passo p = script_.takeFirst();
+    if (!p.contiene.isEmpty()) {
+        EXPECT_TRUE(testo.contains(p.contiene))
+            << "atteso un messaggio con \"" << p.contiene.toStdString() << "\", visto \"" << testo.toStdString() << "\"";
+    }
+    return p.risposta;
+}
+
+} // namespace tavrin::test

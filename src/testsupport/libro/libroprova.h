@@ -1,0 +1,41 @@
+#pragma once
+#include "library/core/partita.h"
+#include "testsupport/azienda/ambienteazienda.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tavrin::test {
+
+// A company ready for the journal: a small chart of a law office (groups, accounts and
+// sub-accounts of the five classes, a bank and a cash account, the VAT and transit accounts),
+// the settings accounts pointed at it (ivaven 201003, ivaacq 102003, optconto1 201006,
+// clisosp 102004, fornsosp 201005, antnimp 103001, contocli 102001, contoforn 201001), the VAT
+// codes "22" (22%), "10" (10%), "50" (20%, half non-deductible), "99" (20%, all non-deductible)
+// in the VAT arrays, and a zero totals row for every chart row in the year.
+class LibroProva : public AmbienteAzienda {
+public:
+    explicit LibroProva(int qualecont = 2, int anno = 2012);
+
+    bool valido() const { return AmbienteAzienda::valido() && pronto_; }
+    int anno() const { return anno_; }
+
+    // A zero totals row of the year for every chart row that has none.
+    bool righeTotali(int anno);
+    // A stored entry (header and lines) with the given number; line ids from `primaRiga` on.
+    bool registra(Partita p, int primaRiga);
+    // A line on the account id.
+    static RigaPartita riga(const QString &conto, const QString &dareavere, double importo,
+                            const QString &codiva = QString(), const QString &codnatura = QString());
+    // A header of the year's currency dated `data`.
+    TestataPartita testata(int numreg, const QDate &data, int settore = SETTORE_ACQUISTI,
+                           int codspesa = CODSPESA_MOVIMENTO) const;
+    // An amount of the totals row of the year and account, read from the table.
+    double totale(const QString &conto, const QString &colonna, int anno = 0);
+
+private:
+    int anno_;
+    bool pronto_ = false;
+};
+
+} // namespace tavrin::test

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+class QWidget;
+
+namespace tavrin::test {
+
+// The faults of a form's layout as a user would see them, one text each:
+//   - a control named in `visibili` that is missing or not visible in the form;
+//   - a visible named control (a child with an objectName) that is empty (but for a plain
+//     container with nothing in it), or reaches outside
+//     its parent's rectangle or outside the window, so that part of it cannot be seen.
+// The contents of scroll areas are not checked beyond their viewport, which shows them in parts.
+QStringList difettiDisposizione(QWidget *form, const QStringList &visibili = {});
+
+// Renders a widget (a form, shown or not) to a PNG file on any platform, the offscreen one
+// included, so that a form can be looked at without a display. The widget is laid out and
+// shown offscreen first when it is not visible. Succeeds when the file was written whole and
+// the form's layout has none of the faults above; the failure names every fault.
+::testing::AssertionResult salvaSchermata(QWidget *widget, const QString &file, const QStringList &visibili = {});
+
+// The folder where the tests leave their screenshots: $TAVRIN_SCHERMATE when set, else "".
+QString cartellaSchermate();
+
+} // namespace tavrin::test
