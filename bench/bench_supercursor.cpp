@@ -134,18 +134,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    registraSchema();
-    registraViste();
     QTemporaryDir dir;
-    if (!dir.isValid() || !creaAziendaSQLite(dir.path(), 2, 2012)) {
-        std::fprintf(stderr, "azienda di prova non creata\n");
+    lnk = movimenti::aziendaDiProva(dir);
+    if (!lnk)
         return 2;
-    }
-    lnk = new database_link;
-    if (!lnk->connettidatabase(dir.filePath(FILE_AZIENDA), false, false)) {
-        std::fprintf(stderr, "azienda di prova non aperta\n");
-        return 2;
-    }
     benchmark::RunSpecifiedBenchmarks();
     delete lnk;
     benchmark::Shutdown();

@@ -4,10 +4,16 @@
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/transazione.h"
+#include "schema/core/nuovaazienda.h"
+#include "schema/core/schema.h"
+#include "schema/core/viste.h"
 
 #include <QDate>
 #include <QSqlQuery>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <vector>
@@ -67,6 +73,26 @@ inline bool inserisci(tavrin::database_link &link, const std::vector<Riga> &righ
     }
     q.finish();
     return t.commit();
+}
+
+// The benchmark company: the schema and the views registered, a new SQLite company of kind 2 for
+// 2012 in the folder, opened on a new link (the caller's); null, after a message, when it could
+// not be made or opened.
+inline tavrin::database_link *aziendaDiProva(const QTemporaryDir &dir)
+{
+    tavrin::registraSchema();
+    tavrin::registraViste();
+    if (!dir.isValid() || !tavrin::creaAziendaSQLite(dir.path(), 2, 2012)) {
+        std::fprintf(stderr, "azienda di prova non creata\n");
+        return nullptr;
+    }
+    auto *link = new tavrin::database_link;
+    if (!link->connettidatabase(dir.filePath(tavrin::FILE_AZIENDA), false, false)) {
+        std::fprintf(stderr, "azienda di prova non aperta\n");
+        delete link;
+        return nullptr;
+    }
+    return link;
 }
 
 } // namespace movimenti

@@ -9,6 +9,7 @@
 #include "frame/ui/gesterr.h"
 #include "frame/ui/registroform.h"
 #include "journal/ui/formscadenzario.h"
+#include "ledger/core/serviziledger.h"
 #include "ledger/ui/formledger.h"
 #include "journal/ui/formjournal.h"
 #include "library/core/controllopartita.h"
@@ -24,6 +25,7 @@ namespace tavrin {
 inline void registraProgramma()
 {
     registraServiziSchema();
+    registraServiziLedger();
     registraFormFrame();
     registraFormManutenzione();
     registraFormSchema();

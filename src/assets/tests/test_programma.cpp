@@ -381,7 +381,7 @@ TEST_F(Programma, IlBackupDiUnaContabilitaCollegataVaNellaCartellaDellaFamiglia)
     ASSERT_TRUE(eseguiSuFile(fileFamiglia, QStringLiteral("INSERT INTO prefs(id, bak_path) VALUES(?, ?)"),
                              {1, QStringLiteral("  ") + destinazione.path() + QStringLiteral("  ")}));
     ASSERT_TRUE(eseguiSuFile(QDir(cartellaDemo()).filePath(QStringLiteral("czelnor.db")),
-                             QStringLiteral("UPDATE datigen SET qualecont = ?, pathwin = ?, id_tavrin = ?"),
+                             QStringLiteral("UPDATE datigen SET qualecont = ?, pathlinux = ?, id_tavrin = ?"),
                              {0, fileFamiglia, 1}));
     RisponditoreScriptato r;
     ASSERT_TRUE(entra());

@@ -174,8 +174,8 @@ void datigen::caricadatigen()
 
 bool datigen::ctrlindiciconti2()
 {
-    const auto &ricostruisci = servizi().ricostruisciSaldi;
-    return ricostruisci ? ricostruisci(esercur) : true;
+    const auto &ricostruisci = servizi().ctrlindiciconti2;
+    return ricostruisci ? ricostruisci() : true;
 }
 
 EsitoPianoAmmto datigen::pianoammto(int lnproven, sc_cesp &cespite, sc_movcesp &piano, int lnesertrovati,

@@ -48,7 +48,8 @@ public:
     // Reads the settings row of `datigen` again into datigenerali (the settings form calls it
     // after each save).
     void caricadatigen();
-    // Rebuilds the current year's totals on the cash basis (through the ledger's service).
+    // Rebuilds the current year's totals on the cash basis (through the ledger's service); false
+    // when nothing was changed.
     bool ctrlindiciconti2();
 
     // The depreciation engine, implemented by the assets subsystem (its services); without it

@@ -38,8 +38,12 @@ struct ArgomentiPianoAmmto {
 // Services of higher subsystems that the frame calls. Each is filled by the subsystem that
 // builds it when its library registers at start; an empty one does nothing.
 struct ServiziContabili {
-    // Rebuilds the running account totals of a fiscal year from its entries (ledger).
+    // Rebuilds the running account totals of a fiscal year from its entries on the company's own
+    // basis (ledger); false when nothing was changed.
     std::function<bool(int anno)> ricostruisciSaldi;
+    // The company data's `ctrlindiciconti2` with its defaults: the current year on the cash basis
+    // (ledger).
+    std::function<bool()> ctrlindiciconti2;
     // The link wizard of a company linked to the family's archives (registry); false when cancelled.
     std::function<bool()> collegamentoArchivi;
 

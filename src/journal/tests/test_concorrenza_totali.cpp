@@ -23,20 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(azienda.apri(GetParam())) << qPrintable(azienda.errore);
-        database_link &link = azienda.link();
-        int id = 1;
-        for (const char *voce : {"100000", "101000", "101001", "400000", "401000", "401001"}) {
-            const QString v = QString::fromLatin1(voce);
-            ASSERT_TRUE(link.eseguicomando(QStringLiteral("INSERT INTO czelnor.pconti (id, classe, gruppo, conto, sotto) "
-                                                          "VALUES (?, ?, ?, ?, ?)"),
-                                           {v, v.startsWith(u'4') ? QStringLiteral("R") : QStringLiteral("A"),
-                                            v.left(1).toInt(), v.mid(1, 2).toInt(), v.mid(3).toInt()}));
-            ASSERT_TRUE(link.eseguicomando(QStringLiteral("INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc) "
-                                                          "VALUES (?, 2012, ?)"),
-                                           {id++, v}));
-        }
-        for (const auto &[chiave, valore] : {std::pair{"conteser", id}, std::pair{"partcapo", 1}, std::pair{"partmovi", 1}})
-            ASSERT_TRUE(impostaContatore(link.connessioneSql(), QString::fromLatin1(chiave), valore));
+        ASSERT_TRUE(azienda.pianoPostazioni());
     }
     double valore(const QString &sql, const QVariantList &valori = {})
     {

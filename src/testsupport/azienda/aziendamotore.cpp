@@ -34,4 +34,25 @@ bool AziendaSuMotore::apri(Motore motore, int qualecont, int anno)
     return true;
 }
 
+bool AziendaSuMotore::pianoPostazioni()
+{
+    database_link &l = link();
+    int id = 1;
+    for (const char *voce : {"100000", "101000", "101001", "400000", "401000", "401001"}) {
+        const QString v = QString::fromLatin1(voce);
+        if (!l.eseguicomando(QStringLiteral("INSERT INTO czelnor.pconti (id, classe, gruppo, conto, sotto) "
+                                            "VALUES (?, ?, ?, ?, ?)"),
+                             {v, v.startsWith(u'4') ? QStringLiteral("R") : QStringLiteral("A"), v.left(1).toInt(),
+                              v.mid(1, 2).toInt(), v.mid(3).toInt()}) ||
+            !l.eseguicomando(QStringLiteral("INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc) "
+                                            "VALUES (?, 2012, ?)"),
+                             {id++, v}))
+            return false;
+    }
+    for (const auto &[chiave, valore] : {std::pair{"conteser", id}, std::pair{"partcapo", 1}, std::pair{"partmovi", 1}})
+        if (!impostaContatore(l.connessioneSql(), QString::fromLatin1(chiave), valore))
+            return false;
+    return true;
+}
+
 } // namespace tavrin::test

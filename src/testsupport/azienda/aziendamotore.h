@@ -22,6 +22,10 @@ public:
     bool apri(Motore motore, int qualecont = 2, int anno = 2012);
 
     database_link &link() const { return *link_; }
+    // The chart the workstation processes post to (cash 101001 and fees 401001, class "A" and
+    // "R", with their account and group rows), a zero totals row of 2012 for each, and the
+    // counters of totals, entries and lines; false at the first failed statement.
+    bool pianoPostazioni();
     std::unique_ptr<database_link> link_;
     QStringList argomenti;
     QString errore;

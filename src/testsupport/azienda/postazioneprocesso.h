@@ -89,4 +89,34 @@ inline std::optional<PostazioneAperta> apriPostazioneAnno(const char *nome, cons
     return p;
 }
 
+// A workstation process's company opened as apriPostazione opens it, the link as `odbzelnor`
+// and the company data of the year (settings row and year row) as `odatigen`; all released at
+// destruction. Check `link` before use (`perche` says why it is null).
+class DatiPostazione {
+public:
+    DatiPostazione(const QString &opzione, const QString &dove, int anno) : link(apriPostazione(opzione, dove, perche))
+    {
+        if (!link)
+            return;
+        odbzelnor = link.get();
+        odatigen = dati_.get();
+        odatigen->caricadatigen();
+        odatigen->puntaesercizio(anno);
+    }
+    ~DatiPostazione()
+    {
+        odatigen = nullptr;
+        odbzelnor = nullptr;
+        rilasciaOcursorid();
+    }
+    DatiPostazione(const DatiPostazione &) = delete;
+    DatiPostazione &operator=(const DatiPostazione &) = delete;
+
+    QString perche;
+    std::unique_ptr<database_link> link;
+
+private:
+    std::unique_ptr<datigen> dati_ = std::make_unique<datigen>();
+};
+
 } // namespace tavrin::test
