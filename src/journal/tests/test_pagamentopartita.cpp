@@ -161,6 +161,18 @@ TEST_F(Pagamenti, IncassoNellAnnoSeguentePostaNeiTotaliDelSuoAnno)
     EXPECT_TRUE(testata(fattura.testata.numreg).saldato);
 }
 
+TEST_F(Pagamenti, InCompetenzaSoloContoDiPagamentoEParte)
+{
+    RisponditoreScriptato r;
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET qualecont = 3")));
+    odatigen->caricadatigen();
+    Partita fattura = fatturaAcquisto(QStringLiteral("A-7"), QDate(2012, 3, 1), 100);
+    ASSERT_TRUE(scrivipartita(fattura).registrata);
+    const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, fattura, dati(QDate(2012, 4, 2), 61, 122));
+    ASSERT_TRUE(e.registrato);
+    EXPECT_EQ(righe(e.numregPagamento), (QStringList{QStringLiteral("101002 A 6100"), QStringLiteral("201001 D 6100")}));
+}
+
 TEST_F(Pagamenti, AnticipazioneSbfMovimentoSenzaParte)
 {
     RisponditoreScriptato r;
@@ -310,6 +322,12 @@ TEST_F(Pagamenti, RifiutiSenzaScrivereNulla)
         EXPECT_EQ(istantanea(), totaliPrima);
         EXPECT_EQ(odatigen->esercur, 2012);
     }
+    // A write-off needs the settings' balancing account.
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET parabbven = ''")));
+    odatigen->caricadatigen();
+    r.poi(QStringLiteral("S"), QStringLiteral("Non impostato il conto a pareggio abbuoni su impostazioni generali"));
+    EXPECT_FALSE(creascritpag(PAGAMENTO_INCASSO, fattura, dati(QDate(2012, 4, 2), 120, 122, 2)).registrato);
+    EXPECT_EQ(odatigen->esercur, 2012);
     // Near the due on the registration day asks; "No" stores nothing.
     r.poi(QStringLiteral("N"), QStringLiteral("Va trattato come acconto?"));
     EXPECT_FALSE(creascritpag(PAGAMENTO_INCASSO, fattura, dati(QDate(2012, 3, 1), 121.97, 122)).registrato);
