@@ -390,6 +390,18 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
             conSpesa = false;
     }
 
+    // 18. The document's update, asked before the transaction so that no question waits while
+    // it holds the books' write lock.
+    const double importoDocumento = valutaDoc != valutaAnno ? ConvertiValuta(importo, valutaAnno, valutaDoc) : importo;
+    if (incasso) {
+        od.modo = 2;
+        od.inaggiornamento = doc.numreg;
+        od.datapagamento = dati.data;
+        od.importo = importoDocumento;
+        od.abbuono = abbuono;
+        od.eliminaScadenze = chiusaDalPagamento(doc, importoDocumento, abbuono) && domandaEliminaScadenze();
+    }
+
     // 17-18, 20. One transaction for everything.
     Transazione tx(link);
     if (!tx.aperta()) {
@@ -439,11 +451,6 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     // 18. The document's update, nested in this transaction, in the document's year.
     ripristino.ripristina();
     if (incasso) {
-        od.modo = 2;
-        od.inaggiornamento = doc.numreg;
-        od.datapagamento = dati.data;
-        od.importo = valutaDoc != valutaAnno ? ConvertiValuta(importo, valutaAnno, valutaDoc) : importo;
-        od.abbuono = abbuono;
         Partita aggiornato = documento;
         esito.documento = scrivipartita(aggiornato, od);
         if (!esito.documento.registrata)

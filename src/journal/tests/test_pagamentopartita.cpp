@@ -173,6 +173,23 @@ TEST_F(Pagamenti, InCompetenzaSoloContoDiPagamentoEParte)
     EXPECT_EQ(righe(e.numregPagamento), (QStringList{QStringLiteral("101002 A 6100"), QStringLiteral("201001 D 6100")}));
 }
 
+TEST_F(Pagamenti, RimborsoDiUnaNotaDiCreditoDiVendita)
+{
+    RisponditoreScriptato r;
+    Partita nota = fatturaVendita(QStringLiteral("1"), QString(), QDate(2012, 3, 1), 100, 0, QDate(2012, 3, 1));
+    nota.testata.codspesa = CODSPESA_NOTA;
+    for (RigaPartita &riga : nota.righe)
+        riga.dareavere = riga.dare() ? QStringLiteral("A") : QStringLiteral("D");
+    ASSERT_TRUE(scrivipartita(nota).registrata);
+    r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
+    const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, nota, dati(QDate(2012, 4, 2), 122, 122));
+    ASSERT_TRUE(e.registrato);
+    // The sides of a sales credit note: the bank and the suspended account on the credit side.
+    EXPECT_EQ(righe(e.numregPagamento), (QStringList{QStringLiteral("401001 D 10000"), QStringLiteral("102004 A 10000"),
+                                                     QStringLiteral("101002 A 12200"), QStringLiteral("102001 D 12200")}));
+    EXPECT_TRUE(testata(nota.testata.numreg).saldato);
+}
+
 TEST_F(Pagamenti, AnticipazioneSbfMovimentoSenzaParte)
 {
     RisponditoreScriptato r;
