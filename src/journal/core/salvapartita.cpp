@@ -119,6 +119,19 @@ void mostraErrore()
 
 } // namespace
 
+bool chiusaDalPagamento(const TestataPartita &t, double importo, double abbuono)
+{
+    const int valuta = t.valuta > 0 ? t.valuta : 2;
+    const double dovuto = Arrotonda(qAbs(t.importot) - qAbs(t.ritirpef) - qAbs(t.ritprevi), valuta);
+    const double riscosso = Arrotonda(t.riscosso + importo, valuta);
+    return riscosso >= dovuto || stessoImporto(riscosso, dovuto) || abbuono != 0;
+}
+
+bool domandaEliminaScadenze()
+{
+    return FaMyAlert(QStringLiteral("La partita è chiusa. Vuoi che le scadenze siano eliminate automaticamente?"), 1) == SI;
+}
+
 QString descrizioneScadenza(const TestataPartita &t)
 {
     const QString testo = t.documento() ? QStringLiteral("F. ") + t.codocum.trimmed() + QStringLiteral(": ") + t.denom.left(28)
@@ -258,7 +271,7 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
     const double netto = Arrotonda(t.importot - t.ritirpef - t.ritprevi, valuta);
 
     // 14-15. Settlement fields.
-    bool chiusaDalPagamento = false;
+    bool chiusa = false;
     if (!nuova) {
         t.numreg = o.inaggiornamento;
         if (o.modo == 1) {
@@ -268,11 +281,9 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
                 t.saldato = true;
             }
         } else {
-            const double dovuto = Arrotonda(qAbs(t.importot) - qAbs(t.ritirpef) - qAbs(t.ritprevi), valuta);
-            const double riscosso = Arrotonda(t.riscosso + o.importo, valuta);
-            chiusaDalPagamento = riscosso >= dovuto || stessoImporto(riscosso, dovuto) || o.abbuono != 0;
-            t.riscosso = riscosso;
-            if (chiusaDalPagamento) {
+            chiusa = tavrin::chiusaDalPagamento(t, o.importo, o.abbuono);
+            t.riscosso = Arrotonda(t.riscosso + o.importo, valuta);
+            if (chiusa) {
                 t.saldato = true;
                 t.datasaldo = o.datapagamento;
             }
@@ -304,8 +315,7 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
     }
     // 22. A document closed by its payment: its due items may go (inside the transaction).
     bool eliminaScadenze = false;
-    if (chiusaDalPagamento &&
-        FaMyAlert(QStringLiteral("La partita è chiusa. Vuoi che le scadenze siano eliminate automaticamente?"), 1) == SI) {
+    if (chiusa && (o.eliminaScadenze ? *o.eliminaScadenze : domandaEliminaScadenze())) {
         eliminaScadenze = true;
         t.datascadf1 = QDate();
         t.datascadf2 = QDate();

@@ -54,6 +54,9 @@ struct OpzioniSalvataggio {
     // The due items from the payment terms; when absent the header's own due dates are kept and
     // there is no third one.
     std::optional<ScadenzePartita> scadenze;
+    // Mode 2: the answer to "delete the due items of the closed document?" when the caller has
+    // asked it already (before its own transaction); asked by the save when absent.
+    std::optional<bool> eliminaScadenze;
 };
 
 struct EsitoSalvataggio {
@@ -68,6 +71,12 @@ struct EsitoSalvataggio {
 // keeps what was typed, but for the check's normalisation (amounts rounded, empty lines removed).
 // Messages and questions go through FaMyAlert.
 EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &opzioni = {});
+
+// Mode 2: the payment (amount in the document's currency, write-off) closes the document: what
+// it has collected reaches its due net of withholdings, or there is a write-off.
+bool chiusaDalPagamento(const TestataPartita &documento, double importo, double abbuono);
+// Asks whether the due items of a document closed by its payment go; true for "Yes".
+bool domandaEliminaScadenze();
 
 // The number of purchase documents (invoices and credit notes, not payment entries) of any year
 // with this document date, number (compared trimmed) and party. Nothing when the query failed.

@@ -75,26 +75,37 @@ void CntlCodiciFisc(int anag_id, const QString &codfisc, const QString &partiva,
     }
     if (!odbzelnor)
         return;
-    QString condizione = QStringLiteral("anag_id <> ? AND natclifo = ? AND rtrim(codfisc) = ?");
-    QVariantList valori{anag_id, natura, cf};
+    // A party that shares either code is a duplicate; each code is counted on its own.
+    QStringList uguali;
+    QVariantList valori{anag_id, natura};
+    if (!cf.isEmpty()) {
+        uguali << QStringLiteral("rtrim(codfisc) = ?");
+        valori << cf;
+    }
     if (!iva.isEmpty()) {
-        condizione += QStringLiteral(" AND rtrim(partiva) = ?");
+        uguali << QStringLiteral("rtrim(partiva) = ?");
         valori << iva;
     }
-    auto r = odbzelnor->eseguiquery({QStringLiteral("anagcf")}, {QStringLiteral("count(*)")}, condizione, std::nullopt,
-                                    valori);
-    if (!r || r->righe() != 1) {
+    auto r = odbzelnor->eseguiquery({QStringLiteral("anagcf")}, {QStringLiteral("codfisc"), QStringLiteral("partiva")},
+                                    QStringLiteral("anag_id <> ? AND natclifo = ? AND (") +
+                                        uguali.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
+                                    std::nullopt, valori);
+    if (!r) {
         IOErr();
         return;
     }
-    const qint64 n = r->intero(0, 0);
-    if (n == 0)
+    int stessoCf = 0, stessaIva = 0;
+    for (int i = 0; i < r->righe(); ++i) {
+        stessoCf += !cf.isEmpty() && r->testo(i, 0).trimmed() == cf ? 1 : 0;
+        stessaIva += !iva.isEmpty() && r->testo(i, 1).trimmed() == iva ? 1 : 0;
+    }
+    if (r->righe() == 0)
         FaMyAlert(QStringLiteral("Non risultano codici duplicati in altre schede."));
-    else if (!iva.isEmpty())
-        FaMyAlert(QStringLiteral("Altre Schede con la stessa Partita IVA: N. ") + QString::number(n)
+    else if (stessaIva > 0)
+        FaMyAlert(QStringLiteral("Altre Schede con la stessa Partita IVA: N. ") + QString::number(stessaIva)
                   + QStringLiteral(". Cerca sull'elenco."));
     else
-        FaMyAlert(QStringLiteral("Altre schede con lo stesso Codice Fiscale: N. ") + QString::number(n)
+        FaMyAlert(QStringLiteral("Altre schede con lo stesso Codice Fiscale: N. ") + QString::number(stessoCf)
                   + QStringLiteral("\n. Cerca sull'elenco."));
 }
 

@@ -194,6 +194,18 @@ TEST_P(MotoreAnagrafe, CodiciDuplicati)
     CntlCodiciFisc(202, QString(), QStringLiteral("  "), 2);
 }
 
+TEST_P(MotoreAnagrafe, CodiciDuplicatiSuUnoSoloDeiDueCodici)
+{
+    ASSERT_TRUE(link->eseguicomando(QStringLiteral("INSERT INTO czelnor.anagcf (anag_id, natclifo, codclifo, codfisc, "
+                                                   "partiva) VALUES (151, 2, 51, 'BNCLCU70B02F205X', '02223334445')")));
+    // The same VAT number with another fiscal code, and the same fiscal code with another VAT
+    // number, are both duplicates.
+    avvisi.poi(QString(), QStringLiteral("Altre Schede con la stessa Partita IVA: N. 1. Cerca sull'elenco."))
+        .poi(QString(), QStringLiteral("Altre schede con lo stesso Codice Fiscale: N. 1\n. Cerca sull'elenco."));
+    CntlCodiciFisc(202, QStringLiteral("VRDGPP60C03L219Y"), QStringLiteral("02223334445"), 2);
+    CntlCodiciFisc(202, QStringLiteral("BNCLCU70B02F205X"), QStringLiteral("09998887776"), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, MotoreAnagrafe, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
                          [](const auto &i) { return i.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
 

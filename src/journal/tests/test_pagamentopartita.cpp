@@ -1,0 +1,363 @@
+// Payment and collection entries generated from a stored document: instalments and write-off,
+// a collection dated in the next year posting to its own year's totals, the bank advance,
+// deferred VAT, the extra expense, the refusals, and one transaction for the new entries, the
+// document's update and every total.
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "journal/core/pagamentopartita.h"
+#include "journal/core/salvapartita.h"
+#include "journal/tests/libroregistrazioni.h"
+#include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/libro/libroprova.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+const QString BANCA = QStringLiteral("101002");
+const QString SBF = QStringLiteral("101003");
+
+class Pagamenti : public ::testing::Test, public LibriSalvataggio {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(prepara()) << "azienda di prova non pronta";
+        ASSERT_TRUE(libro->conto(SBF, QStringLiteral("Banca c/anticipi SBF")));
+        ASSERT_TRUE(libro->conto(QStringLiteral("301003"), QStringLiteral("Abbuoni passivi"), QStringLiteral("C")));
+        ASSERT_TRUE(libro->conto(QStringLiteral("401002"), QStringLiteral("Abbuoni attivi"), QStringLiteral("R")));
+        ASSERT_TRUE(libro->conto(QStringLiteral("301004"), QStringLiteral("Spese bancarie"), QStringLiteral("C")));
+        ASSERT_TRUE(libro->righeTotali(2012));
+        ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.pconti SET gestcassa = 1 WHERE id = '102005'")));
+        ASSERT_TRUE(libro->esegui(QStringLiteral(
+            "UPDATE czelnor.datigen SET abbuoatti = '401002', abbuopassi = '301003', parabbven = '401002', "
+            "optconto3 = '101003', fornvari = '201001'")));
+        odatigen->caricadatigen();
+        odatigen->puntaesercizio(2012);
+    }
+
+    // The lines of a stored entry as "id side cents", in line order.
+    QStringList righe(int numreg)
+    {
+        QStringList out;
+        const auto p = leggiPartita(*odbzelnor, numreg);
+        if (!p)
+            return {QStringLiteral("lettura fallita")};
+        for (const RigaPartita &r : p->righe)
+            out << QStringLiteral("%1 %2 %3").arg(r.idConto(), r.dareavere).arg(qRound64(r.importo * 100));
+        return out;
+    }
+
+    TestataPartita testata(int numreg)
+    {
+        const auto p = leggiPartita(*odbzelnor, numreg);
+        return p ? p->testata : TestataPartita{};
+    }
+
+    static DatiPagamento dati(const QDate &data, double importo, double dovuto, double abbuono = 0)
+    {
+        DatiPagamento d;
+        d.data = data;
+        d.importo = importo;
+        d.conto = BANCA;
+        d.dovuto = dovuto;
+        d.abbuono = abbuono;
+        return d;
+    }
+};
+
+TEST_F(Pagamenti, DueRateEPoiUnAbbuonoChiudonoLaFattura)
+{
+    RisponditoreScriptato r;
+    Partita fattura = fatturaAcquisto(QStringLiteral("A-1"), QDate(2012, 3, 1), 100);
+    ASSERT_TRUE(scrivipartita(fattura).registrata);
+    const int numreg = fattura.testata.numreg;
+
+    // First instalment, half of 122: half the cost carried, its sum on the suspended account.
+    EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, fattura, dati(QDate(2012, 4, 2), 61, 122));
+    ASSERT_TRUE(e.registrato);
+    EXPECT_EQ(e.lnrifprimanota, e.numregPagamento);
+    const TestataPartita prima = testata(e.numregPagamento);
+    EXPECT_TRUE(prima.tipo);
+    EXPECT_TRUE(prima.saldato);
+    EXPECT_EQ(prima.madrerata, numreg);
+    EXPECT_EQ(prima.causale, QStringLiteral("Rata : Cancelleria"));
+    EXPECT_DOUBLE_EQ(prima.importot, 61);
+    EXPECT_EQ(prima.codcliforn, FORNITORE);
+    EXPECT_EQ(righe(e.numregPagamento), (QStringList{QStringLiteral("301001 D 5000"), QStringLiteral("201005 A 5000"),
+                                                     QStringLiteral("101002 A 6100"), QStringLiteral("201001 D 6100")}));
+    TestataPartita doc = testata(numreg);
+    EXPECT_DOUBLE_EQ(doc.riscosso, 61);
+    EXPECT_FALSE(doc.saldato);
+    EXPECT_DOUBLE_EQ(fattura.testata.riscosso, 61);
+
+    // Second: 60 and a write-off of 1 "In meno" close it; the party line carries the whole due.
+    r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
+    e = creascritpag(PAGAMENTO_INCASSO, fattura, dati(QDate(2012, 5, 2), 60, 61, 1));
+    ASSERT_TRUE(e.registrato);
+    EXPECT_EQ(testata(e.numregPagamento).causale, QStringLiteral("Rata : Cancelleria"));
+    EXPECT_EQ(righe(e.numregPagamento),
+              (QStringList{QStringLiteral("301001 D 5000"), QStringLiteral("201005 A 5000"), QStringLiteral("101002 A 6000"),
+                           QStringLiteral("201001 D 6100"), QStringLiteral("401002 A 100")}));
+    doc = testata(numreg);
+    EXPECT_TRUE(doc.saldato);
+    EXPECT_EQ(doc.datasaldo, QDate(2012, 5, 2));
+    EXPECT_DOUBLE_EQ(doc.riscosso, 121);
+    // The bank's cash totals hold both payments; the supplier's debits both party lines.
+    EXPECT_DOUBLE_EQ(libro->totale(BANCA, QStringLiteral("averecassa")), 121);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("401002"), QStringLiteral("averecassa")), 1);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("201001"), QStringLiteral("darecompe")), 122);
+}
+
+TEST_F(Pagamenti, PagamentoSopraIlDovutoPareggiaConAbbuonoAutomatico)
+{
+    RisponditoreScriptato r;
+    Partita fattura = fatturaAcquisto(QStringLiteral("A-2"), QDate(2012, 3, 1), 100);
+    ASSERT_TRUE(scrivipartita(fattura).registrata);
+    r.poi(QStringLiteral("S"), QStringLiteral("La scrittura non pareggia per -3,00"));
+    r.poi(QStringLiteral("S"), QStringLiteral("Abbuono automatico a pareggio. Controllare!"));
+    r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
+    const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, fattura, dati(QDate(2012, 4, 2), 125, 122));
+    ASSERT_TRUE(e.registrato);
+    EXPECT_EQ(testata(e.numregPagamento).causale, QStringLiteral("Pag.: Cancelleria"));
+    EXPECT_EQ(righe(e.numregPagamento),
+              (QStringList{QStringLiteral("301003 D 300"), QStringLiteral("301001 D 10000"), QStringLiteral("201005 A 10000"),
+                           QStringLiteral("101002 A 12500"), QStringLiteral("201001 D 12200")}));
+    EXPECT_TRUE(testata(fattura.testata.numreg).saldato);
+}
+
+TEST_F(Pagamenti, IncassoNellAnnoSeguentePostaNeiTotaliDelSuoAnno)
+{
+    RisponditoreScriptato r;
+    ASSERT_TRUE(libro->esercizio(2013));
+    ASSERT_TRUE(libro->righeTotali(2013));
+    odatigen->caricadatigen();
+    odatigen->lasteserc = 2013;
+    odatigen->puntaesercizio(2012);
+    Partita fattura = fatturaVendita(QStringLiteral("1"), QString(), QDate(2012, 12, 20), 1000, 200, QDate(2012, 12, 20));
+    ASSERT_TRUE(scrivipartita(fattura).registrata);
+    const QStringList prima2012 = istantanea().filter(QRegularExpression(QStringLiteral("^2012 10100")));
+
+    r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
+    const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, fattura, dati(QDate(2013, 2, 1), 1020, 1020));
+    ASSERT_TRUE(e.registrato);
+    EXPECT_EQ(odatigen->esercur, 2012);
+    const TestataPartita t = testata(e.numregPagamento);
+    EXPECT_EQ(t.datareg, QDate(2013, 2, 1));
+    EXPECT_EQ(t.causale, QStringLiteral("Risc :: Onorari"));
+    EXPECT_EQ(righe(e.numregPagamento),
+              (QStringList{QStringLiteral("102005 D 20000"), QStringLiteral("401001 A 100000"), QStringLiteral("102004 D 80000"),
+                           QStringLiteral("101002 D 102000"), QStringLiteral("102001 A 102000")}));
+    // The bank rows of 2013 hold the collection, those of 2012 are unchanged.
+    EXPECT_DOUBLE_EQ(libro->totale(BANCA, QStringLiteral("darecassa"), 2013), 1020);
+    EXPECT_DOUBLE_EQ(libro->totale(BANCA, QStringLiteral("darecassa"), 2012), 0);
+    EXPECT_EQ(istantanea().filter(QRegularExpression(QStringLiteral("^2012 10100"))), prima2012);
+    EXPECT_TRUE(testata(fattura.testata.numreg).saldato);
+}
+
+TEST_F(Pagamenti, InCompetenzaSoloContoDiPagamentoEParte)
+{
+    RisponditoreScriptato r;
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET qualecont = 3")));
+    odatigen->caricadatigen();
+    Partita fattura = fatturaAcquisto(QStringLiteral("A-7"), QDate(2012, 3, 1), 100);
+    ASSERT_TRUE(scrivipartita(fattura).registrata);
+    const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, fattura, dati(QDate(2012, 4, 2), 61, 122));
+    ASSERT_TRUE(e.registrato);
+    EXPECT_EQ(righe(e.numregPagamento), (QStringList{QStringLiteral("101002 A 6100"), QStringLiteral("201001 D 6100")}));
+}
+
+TEST_F(Pagamenti, RimborsoDiUnaNotaDiCreditoDiVendita)
+{
+    RisponditoreScriptato r;
+    Partita nota = fatturaVendita(QStringLiteral("1"), QString(), QDate(2012, 3, 1), 100, 0, QDate(2012, 3, 1));
+    nota.testata.codspesa = CODSPESA_NOTA;
+    for (RigaPartita &riga : nota.righe)
+        riga.dareavere = riga.dare() ? QStringLiteral("A") : QStringLiteral("D");
+    ASSERT_TRUE(scrivipartita(nota).registrata);
+    r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
+    const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, nota, dati(QDate(2012, 4, 2), 122, 122));
+    ASSERT_TRUE(e.registrato);
+    // The sides of a sales credit note: the bank and the suspended account on the credit side.
+    EXPECT_EQ(righe(e.numregPagamento), (QStringList{QStringLiteral("401001 D 10000"), QStringLiteral("102004 A 10000"),
+                                                     QStringLiteral("101002 A 12200"), QStringLiteral("102001 D 12200")}));
+    EXPECT_TRUE(testata(nota.testata.numreg).saldato);
+}
+
+TEST_F(Pagamenti, AnticipazioneSbfMovimentoSenzaParte)
+{
+    RisponditoreScriptato r;
+    Partita fattura = fatturaVendita(QStringLiteral("1"), QString(), QDate(2012, 3, 1), 1000, 200, QDate(2012, 3, 1));
+    ASSERT_TRUE(scrivipartita(fattura).registrata);
+    // The advance account itself is no bank.
+    DatiPagamento d = dati(QDate(2012, 4, 1), 500, 0);
+    d.conto = SBF;
+    r.poi(QStringLiteral("S"), QStringLiteral("Deve essere indicato un conto Banca"));
+    EXPECT_FALSE(creascritpag(ANTICIPAZIONE_SBF, fattura, d).registrato);
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), 1);
+
+    const EsitoPagamento e = creascritpag(ANTICIPAZIONE_SBF, fattura, dati(QDate(2012, 4, 1), 500, 0));
+    ASSERT_TRUE(e.registrato);
+    const TestataPartita t = testata(e.numregPagamento);
+    EXPECT_FALSE(t.tipo);
+    EXPECT_EQ(t.codspesa, CODSPESA_MOVIMENTO);
+    EXPECT_EQ(t.codcliforn, 0);
+    EXPECT_EQ(t.causale, QStringLiteral("SBF :: Onorari"));
+    EXPECT_EQ(righe(e.numregPagamento), (QStringList{QStringLiteral("101003 A 50000"), QStringLiteral("101002 D 50000")}));
+    // Posted in the advance's own transaction; the invoice unchanged.
+    EXPECT_DOUBLE_EQ(libro->totale(BANCA, QStringLiteral("darecompe")), 500);
+    EXPECT_DOUBLE_EQ(libro->totale(SBF, QStringLiteral("averecompe")), 500);
+    EXPECT_DOUBLE_EQ(testata(fattura.testata.numreg).riscosso, 0);
+}
+
+TEST_F(Pagamenti, IvaSospesaSuAcquistiPrendeUnProtocollo)
+{
+    RisponditoreScriptato r;
+    Partita fattura = fatturaAcquisto(QStringLiteral("A-3"), QDate(2012, 3, 1), 100);
+    fattura.righe[1] = LibroProva::riga(QStringLiteral("201006"), QStringLiteral("D"), 22, QStringLiteral("22"),
+                                        NATURA_IVA_SOSPESA);
+    ASSERT_TRUE(scrivipartita(fattura).registrata);
+    const int protocolli = anno().ctprotacq;
+    r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
+    r.poi(QStringLiteral("S"), QStringLiteral("Attivazione IVA sospesa, assegnato il protocollo acquisti"));
+    const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, fattura, dati(QDate(2012, 4, 2), 122, 122));
+    ASSERT_TRUE(e.registrato);
+    EXPECT_TRUE(e.protocolloAssegnato);
+    const TestataPartita t = testata(e.numregPagamento);
+    EXPECT_EQ(t.tipofatven, TIPOFATVEN_ATTIVAZIONE_IVA);
+    EXPECT_EQ(t.protocollo, protocolli + 1);
+    EXPECT_EQ(anno().ctprotacq, protocolli + 1);
+    // The deferred VAT reversed and moved onto the purchase VAT account.
+    const QStringList l = righe(e.numregPagamento);
+    EXPECT_TRUE(l.contains(QStringLiteral("201006 A 2200"))) << l.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("102003 D 2200"))) << l.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Pagamenti, SpesaAggiuntivaNellaStessaTransazione)
+{
+    RisponditoreScriptato r;
+    Partita fattura = fatturaAcquisto(QStringLiteral("A-4"), QDate(2012, 3, 1), 100);
+    ASSERT_TRUE(scrivipartita(fattura).registrata);
+    DatiPagamento d = dati(QDate(2012, 4, 2), 61, 122);
+    d.spese = true;
+    d.importoSpesa = 20;
+    d.contoSpesa = QStringLiteral("301004");
+    int anteprime = 0;
+    r.poi(QStringLiteral("S"), QStringLiteral("Scrittura di pagamento creata con successo."));
+    r.poi(QStringLiteral("S"), QStringLiteral("Scrittura di spesa creata con successo."));
+    const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, fattura, d, {}, [&](const Partita &, int valuta) {
+        EXPECT_EQ(valuta, 2);
+        ++anteprime;
+        return true;
+    });
+    ASSERT_TRUE(e.registrato);
+    EXPECT_EQ(anteprime, 2);
+    EXPECT_EQ(e.lnrifprimanota, 0);
+    ASSERT_GT(e.numregSpesa, 0);
+    const TestataPartita t = testata(e.numregSpesa);
+    EXPECT_EQ(t.causale, QStringLiteral("Rata : CancelleriaSpese inerenti la fattura"));
+    EXPECT_EQ(t.madrerata, 0);
+    EXPECT_EQ(righe(e.numregSpesa), (QStringList{QStringLiteral("101002 A 2000"), QStringLiteral("301004 D 2000")}));
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("301004"), QStringLiteral("darecassa")), 20);
+    EXPECT_DOUBLE_EQ(libro->totale(BANCA, QStringLiteral("averecassa")), 81);
+
+    // "Annulla" on the first preview stores nothing.
+    const int testate = conta(QStringLiteral("partcapo"));
+    EXPECT_FALSE(creascritpag(PAGAMENTO_INCASSO, fattura, d, {}, [](const Partita &, int) { return false; }).registrato);
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), testate);
+}
+
+TEST_F(Pagamenti, GuastoNellAggiornamentoDellaFatturaNonLasciaNulla)
+{
+    RisponditoreScriptato r;
+    Partita fattura = fatturaAcquisto(QStringLiteral("A-5"), QDate(2012, 3, 1), 100);
+    ASSERT_TRUE(scrivipartita(fattura).registrata);
+    const QStringList totaliPrima = istantanea();
+    const int righePrima = conta(QStringLiteral("partmovi"));
+    ASSERT_TRUE(libro->esegui(QStringLiteral("CREATE TRIGGER czelnor.blocca BEFORE UPDATE ON partcapo "
+                                             "WHEN old.numreg = %1 BEGIN SELECT RAISE(ABORT, 'fattura bloccata'); END")
+                                  .arg(fattura.testata.numreg)));
+    r.poi(QStringLiteral("S"));  // the engine's error
+    const Partita primaDelTentativo = fattura;
+    const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, fattura, dati(QDate(2012, 4, 2), 61, 122));
+    EXPECT_FALSE(e.registrato);
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), 1);
+    EXPECT_EQ(conta(QStringLiteral("partmovi")), righePrima);
+    EXPECT_EQ(istantanea(), totaliPrima);
+    EXPECT_DOUBLE_EQ(fattura.testata.riscosso, primaDelTentativo.testata.riscosso);
+    EXPECT_EQ(odatigen->esercur, 2012);
+}
+
+TEST_F(Pagamenti, RifiutiSenzaScrivereNulla)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(Partita &, DatiPagamento &)> prepara;
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {"importo zero senza abbuono", [](Partita &, DatiPagamento &d) { d.importo = 0; },
+         "L'importo del pagamento deve essere maggiore di zero."},
+        {"importo negativo", [](Partita &, DatiPagamento &d) { d.importo = -5; },
+         "L'importo del pagamento deve essere maggiore di zero."},
+        {"netto zero",
+         [](Partita &p, DatiPagamento &) { p.testata.ritirpef = p.testata.importot; },
+         "importo netto zero"},
+        {"senza data", [](Partita &, DatiPagamento &d) { d.data = QDate(); }, "Scrittura senza data."},
+        {"oltre l'ultimo esercizio", [](Partita &, DatiPagamento &d) { d.data = QDate(2014, 1, 10); },
+         "Data pagamento inaccettabile."},
+        {"conto inesistente", [](Partita &, DatiPagamento &d) { d.conto = QStringLiteral("109009"); },
+         "Conto pagamento fattura errato."},
+        {"abbuono che non salda", [](Partita &, DatiPagamento &d) { d.importo = 50, d.abbuono = 2; },
+         "Abbuono inaccettabile perché non salda la fattura."},
+        {"saldo contestuale", [](Partita &, DatiPagamento &d) { d.data = QDate(2012, 3, 1); },
+         "Saldo contestuale alla registrazione."},
+        {"movimento", [](Partita &p, DatiPagamento &) { p.testata.codspesa = CODSPESA_MOVIMENTO; },
+         "I giroconti non possono essere messi in pagamento."},
+        {"spesa senza importo",
+         [](Partita &, DatiPagamento &d) { d.spese = true, d.contoSpesa = QStringLiteral("301004"), d.importoSpesa = 0; },
+         "Manca l'importo della spesa aggiuntiva."},
+    };
+    RisponditoreScriptato r;
+    Partita fattura = fatturaAcquisto(QStringLiteral("A-6"), QDate(2012, 3, 1), 100);
+    ASSERT_TRUE(scrivipartita(fattura).registrata);
+    const QStringList totaliPrima = istantanea();
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Partita p = fattura;
+        DatiPagamento d = dati(QDate(2012, 4, 2), 122, 122);
+        c.prepara(p, d);
+        r.poi(QStringLiteral("S"), QString::fromUtf8(c.messaggio));
+        EXPECT_FALSE(creascritpag(PAGAMENTO_INCASSO, p, d).registrato);
+        EXPECT_EQ(conta(QStringLiteral("partcapo")), 1);
+        EXPECT_EQ(istantanea(), totaliPrima);
+        EXPECT_EQ(odatigen->esercur, 2012);
+    }
+    // A write-off needs the settings' balancing account.
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET parabbven = ''")));
+    odatigen->caricadatigen();
+    r.poi(QStringLiteral("S"), QStringLiteral("Non impostato il conto a pareggio abbuoni su impostazioni generali"));
+    EXPECT_FALSE(creascritpag(PAGAMENTO_INCASSO, fattura, dati(QDate(2012, 4, 2), 120, 122, 2)).registrato);
+    EXPECT_EQ(odatigen->esercur, 2012);
+    // Near the due on the registration day asks; "No" stores nothing.
+    r.poi(QStringLiteral("N"), QStringLiteral("Va trattato come acconto?"));
+    EXPECT_FALSE(creascritpag(PAGAMENTO_INCASSO, fattura, dati(QDate(2012, 3, 1), 121.97, 122)).registrato);
+    // Two instalments ask first.
+    Partita rate = fattura;
+    rate.testata.impscad1 = 61, rate.testata.impscad2 = 61;
+    r.poi(QStringLiteral("N"), QStringLiteral("Hai controllato se è esatto l'importo calcolato come rata?"));
+    EXPECT_FALSE(creascritpag(PAGAMENTO_INCASSO, rate, dati(QDate(2012, 4, 2), 61, 122)).registrato);
+    // Blocked payments stop silently.
+    DatiPagamento bloccato = dati(QDate(2012, 4, 2), 61, 122);
+    bloccato.bloccoPagamenti = true;
+    EXPECT_FALSE(creascritpag(PAGAMENTO_INCASSO, fattura, bloccato).registrato);
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), 1);
+}
+
+} // namespace
