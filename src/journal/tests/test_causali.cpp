@@ -203,6 +203,32 @@ TEST_F(EditorCausali, ModificheDelleRigheNonPerseSenzaDomanda)
     EXPECT_EQ(righe(*f)->item(1, R_CONTO)->text(), QStringLiteral("101002"));
 }
 
+TEST_F(EditorCausali, RigaAggiuntaAUnaCausaleEsistente)
+{
+    QList<TipoCausale> t = {tipoDa(causaliStudio()[1]), tipoDa(causaliStudio()[2])};
+    ASSERT_TRUE(ArchivioCausali().salva(t));
+    auto f = apri();
+    tipi(*f)->setCurrentCell(1, T_DESCR);
+    ASSERT_TRUE(c<QPushButton>(*f, "Registra")->isEnabled());
+    premi(*f, "AggiungiRiga");
+    ASSERT_EQ(righe(*f)->rowCount(), 3);
+    scrivi(righe(*f), 2, R_CONTO, QStringLiteral("301001"));
+    EXPECT_EQ(righe(*f)->item(2, R_DESCR)->text(), QStringLiteral("Cancelleria"));
+    scrivi(righe(*f), 2, R_DA, QStringLiteral("d"));
+    scrivi(righe(*f), 2, R_FORMULA, QStringLiteral("1,5"));
+    // While a type is extended the lines do not follow the types grid.
+    tipi(*f)->setCurrentCell(0, T_DESCR);
+    EXPECT_EQ(righe(*f)->rowCount(), 3);
+    QTest::keyClick(f.get(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(c<QPushButton>(*f, "Registra")->isEnabled());
+    const std::optional<Causale> letta = leggiCausale(t[1].numcau);
+    ASSERT_EQ(letta->righe.size(), 3);
+    EXPECT_EQ(letta->righe[2].subconto, QStringLiteral("301001"));
+    EXPECT_EQ(letta->righe[2].dareavere, QStringLiteral("D"));
+    EXPECT_EQ(letta->righe[2].formula, QStringLiteral("1,5"));
+    EXPECT_EQ(leggiCausale(t[0].numcau)->righe.size(), 2);
+}
+
 TEST_F(EditorCausali, SceltaDellaCausale)
 {
     QList<TipoCausale> t = {tipoDa(causaliStudio()[0]), tipoDa(causaliStudio()[1]), tipoDa(causaliStudio()[2])};

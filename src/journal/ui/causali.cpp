@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -286,10 +287,12 @@ void CAUSALI::aggiungirigavuota()
 
 void CAUSALI::spostatipo(int riga, int rigaPrima)
 {
-    if (caricando_ || cautrattata != 0 || riga < 0 || riga == rigarighe_)
+    if (caricando_ || cautrattata != 0 || riga < 0)
         return;
     Registra->setEnabled(true);
     Elimina->setEnabled(false);
+    if (riga == rigarighe_)
+        return;
     // Line edits are not lost without a question.
     if (righemodificate_ && FaMyAlert(msg(QStringLiteral("msg_perdimodifiche")), 1, QStringLiteral("N")) != QLatin1String("S")) {
         caricando_ = true;
@@ -298,6 +301,16 @@ void CAUSALI::spostatipo(int riga, int rigaPrima)
         return;
     }
     caricarighe(riga);
+}
+
+bool CAUSALI::tastopremuto(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_R && e->modifiers() == Qt::ControlModifier) {
+        if (Registra->isEnabled())
+            registra();
+        return true;
+    }
+    return finestra_base::tastopremuto(e);
 }
 
 void CAUSALI::nuovacausale()

@@ -39,6 +39,10 @@ public:
     // The type being created (-1) or extended (its number); 0 while browsing.
     int cautrattata = 0;
 
+protected:
+    // Ctrl+R runs "Registra" when it is enabled; Ctrl+W closes.
+    bool tastopremuto(QKeyEvent *e) override;
+
 private:
     void caricatipi(int riga);
     void mostratipo(int riga);
