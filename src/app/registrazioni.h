@@ -11,6 +11,7 @@
 #include "journal/ui/formscadenzario.h"
 #include "ledger/core/serviziledger.h"
 #include "ledger/ui/formledger.h"
+#include "journal/ui/formcausali.h"
 #include "journal/ui/formjournal.h"
 #include "library/core/controllopartita.h"
 #include "library/core/partitequery.h"
@@ -32,6 +33,7 @@ inline void registraProgramma()
     registraServiziCespiti();
     registraFormLedger();
     registraFormJournal();
+    registraFormCausali();
     registraAzioniLibreria();
     // The library shows an entry's findings and opens an entry through the frame's forms.
     impostaPresentatoreRilievi([](const QString &testo) { apriForm(QStringLiteral("SHOWERR"), {testo, false}, true); });

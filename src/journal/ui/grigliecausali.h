@@ -1,0 +1,43 @@
+#pragma once
+// What the transaction types' editor and picker share: their grids and check-box cells.
+#include <QHeaderView>
+#include <QStringList>
+#include <QTableWidget>
+
+namespace tavrin {
+
+// The columns of a types grid: "Num.", description, "Pg", "Op", "Anag", "F.la".
+inline QStringList titoliTipiCausale()
+{
+    return {QStringLiteral("Num."), QStringLiteral("Descrizione della Causale contabile"), QStringLiteral("Pg"),
+            QStringLiteral("Op"), QStringLiteral("Anag"), QStringLiteral("F.la")};
+}
+
+// A grid of one selectable cell or row at a time, with its name and column titles.
+inline QTableWidget *grigliaCausali(QWidget *padre, const char *nome, const QStringList &titoli, bool solaLettura)
+{
+    auto *g = new QTableWidget(padre);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->setColumnCount(int(titoli.size()));
+    g->setHorizontalHeaderLabels(titoli);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->setDefaultSectionSize(22);
+    if (solaLettura) {
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->verticalHeader()->hide();
+    }
+    return g;
+}
+
+// A check-box cell; the user ticks it only when `modificabile`.
+inline QTableWidgetItem *spuntaCausali(bool acceso, bool modificabile)
+{
+    auto *it = new QTableWidgetItem;
+    it->setFlags(modificabile ? (it->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable
+                              : it->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEditable));
+    it->setCheckState(acceso ? Qt::Checked : Qt::Unchecked);
+    return it;
+}
+
+} // namespace tavrin
