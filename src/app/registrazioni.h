@@ -8,6 +8,7 @@
 #include "frame/ui/formframe.h"
 #include "frame/ui/gesterr.h"
 #include "frame/ui/registroform.h"
+#include "journal/ui/formpartite.h"
 #include "ledger/ui/formledger.h"
 #include "library/core/controllopartita.h"
 #include "library/core/partitequery.h"
@@ -27,6 +28,7 @@ inline void registraProgramma()
     registraFormSchema();
     registraServiziCespiti();
     registraFormLedger();
+    registraFormPartite();
     registraAzioniLibreria();
     // The library shows an entry's findings and opens an entry through the frame's forms.
     impostaPresentatoreRilievi([](const QString &testo) { apriForm(QStringLiteral("SHOWERR"), {testo, false}, true); });
