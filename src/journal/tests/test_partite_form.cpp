@@ -4,6 +4,7 @@
 // keep the screenshots of its pages.
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
+#include "frame/ui/base.h"
 #include "frame/ui/check_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/label_cmd.h"
@@ -12,6 +13,8 @@
 #include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
 #include "journal/core/statopartita.h"
+#include "journal/ui/cd_cliva.h"
+#include "journal/ui/cd_natmv.h"
 #include "journal/ui/formpartite.h"
 #include "journal/ui/partite.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -376,6 +379,69 @@ TEST_F(FormPartite, PagineConFatturaDigitata)
                                {QStringLiteral("denom"), QStringLiteral("tipoclifo")}));
     r.poi(QStringLiteral("N"));
     c<label_cmd>("Chiudi")->clic();
+}
+
+TEST_F(FormPartite, F3ApreLaPrimaNota)
+{
+    RisponditoreScriptato r;
+    ASSERT_NE(otavrin, nullptr);
+    ASSERT_TRUE(formAperti(QStringLiteral("PARTITA")).isEmpty());
+    otavrin->tastifunzione(3, false);
+    const QList<QWidget *> aperti = formAperti(QStringLiteral("PARTITA"));
+    ASSERT_EQ(aperti.size(), 1);
+    auto *form = qobject_cast<PARTITE *>(aperti.first());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->stato().testata.codspesa, 1);
+    // Enter moves on from a header box.
+    auto *te2 = form->findChild<textedit_base *>(QStringLiteral("TE2"));
+    te2->setFocus();
+    QTest::keyClick(te2, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), te2);
+    form->chiudisubito();
+    QApplication::processEvents();
+}
+
+TEST(DialoghiPartite, NaturaEAnteprimaIva)
+{
+    // Clicking "IVAS" and then "Annulla" answers "".
+    CD_NATMV n;
+    n.show();
+    const int ivas = n.Lista1->rowCount() - 1;
+    ASSERT_EQ(n.Lista1->item(ivas, 0)->text(), QStringLiteral("IVAS"));
+    n.Lista1->cellClicked(ivas, 0);
+    EXPECT_EQ(n.Unload().toString(), QStringLiteral("IVAS"));
+    n.findChild<QPushButton *>(QStringLiteral("Annulla"))->click();
+    EXPECT_TRUE(n.Unload().toString().isEmpty());
+    // A double click chooses and closes.
+    CD_NATMV d;
+    d.show();
+    d.Lista1->cellDoubleClicked(0, 0);
+    EXPECT_EQ(d.Unload().toString(), QStringLiteral("VP1"));
+    EXPECT_FALSE(d.isVisible());
+    // The VAT preview shows its eight values; "Trasporta" answers true, "Annulla" false.
+    AnteprimaIva a;
+    a.importo = 100;
+    a.codice = QStringLiteral("50");
+    a.aliquota = 20;
+    a.indetraibile = 50;
+    a.costo = 110;
+    a.ivaDetraibile = 10;
+    a.ivaIndetraibile = 10;
+    a.iva = 20;
+    CD_CLIVA v(a, 2);
+    v.show();
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Calcolo presuntivo dell' IVA"));
+    EXPECT_EQ(v.findChild<QLineEdit *>(QStringLiteral("Imponibile"))->text(), QStringLiteral("110,00"));
+    EXPECT_EQ(v.findChild<QLineEdit *>(QStringLiteral("Imposta"))->text(), QStringLiteral("20,00"));
+    EXPECT_EQ(v.findChild<QLineEdit *>(QStringLiteral("IvaDetraibile"))->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(v.findChild<QPushButton *>(QStringLiteral("OK"))->text(), QStringLiteral("&Trasporta"));
+    v.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+    EXPECT_TRUE(v.Unload().toBool());
+    CD_CLIVA w(a, 2);
+    w.show();
+    w.findChild<QPushButton *>(QStringLiteral("Annulla"))->click();
+    EXPECT_FALSE(w.Unload().toBool());
 }
 
 } // namespace
