@@ -169,6 +169,18 @@ TEST_F(FormPartite, MovimentoLiberoConTabEBilancio)
     digita("TE1", QStringLiteral("Giroconto di prova"));
     riga(0, "101002", "", "d", "150,50");
     EXPECT_EQ(testo("TotaleDare"), QStringLiteral("150,50"));
+    // While an amount is typed the totals follow it; Esc gives the typing up and the totals
+    // come back.
+    griglia()->setFocus();
+    griglia()->setCurrentCell(0, IMPORTO);
+    QTest::keyClick(QApplication::focusWidget(), '9');
+    EXPECT_EQ(testo("TotaleDare"), QStringLiteral("9,00"));
+    QTest::keyClick(QApplication::focusWidget(), '9');
+    EXPECT_EQ(testo("TotaleDare"), QStringLiteral("99,00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(testo("TotaleDare"), QStringLiteral("150,50"));
+    EXPECT_EQ(cellaTesto(0, IMPORTO), QStringLiteral("150,50"));
+    ASSERT_TRUE(f->isVisible());
     EXPECT_EQ(testo("Sbilancio"), QStringLiteral("150,50"));
     // Tab in the nature cell of the only line adds the second one on the opposite side.
     cella(0, NATURA, QString());

@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -72,6 +73,27 @@ public:
             }
         }
     }
+};
+
+// The grid's cell editor reports every keystroke, so the totals follow the amount being typed.
+class DelegatoRighe : public QStyledItemDelegate {
+public:
+    DelegatoRighe(std::function<void(int riga, int colonna, const QString &testo)> digitato, QObject *parent)
+        : QStyledItemDelegate(parent), digitato_(std::move(digitato))
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &opzioni, const QModelIndex &indice) const override
+    {
+        QWidget *e = QStyledItemDelegate::createEditor(parent, opzioni, indice);
+        if (auto *t = qobject_cast<QLineEdit *>(e)) {
+            const int riga = indice.row(), colonna = indice.column();
+            connect(t, &QLineEdit::textEdited, t, [this, riga, colonna](const QString &testo) { digitato_(riga, colonna, testo); });
+        }
+        return e;
+    }
+
+private:
+    std::function<void(int, int, const QString &)> digitato_;
 };
 
 PARTITE::PARTITE(const QVariantList &argomenti, QWidget *parent)
@@ -321,6 +343,23 @@ void PARTITE::costruiscipagina1(QWidget *p)
     griglia_->setMinimumSize(520, 150);
     v->addWidget(griglia_, 1);
     connect(griglia_, &QTableWidget::itemChanged, this, &PARTITE::cellaCambiata);
+    // The amount being typed counts in the totals at once; an editing given up (Esc) puts the
+    // cell's value back.
+    auto *delegato = new DelegatoRighe(
+        [this](int riga, int colonna, const QString &testo) {
+            if (colonna != IMPORTO || riga < 0 || riga >= stato_.righe.size())
+                return;
+            stato_.righe[riga].importo = importoDigitato(testo);
+            mostraTotali();
+        },
+        griglia_);
+    griglia_->setItemDelegate(delegato);
+    connect(delegato, &QAbstractItemDelegate::closeEditor, this, [this](QWidget *, QAbstractItemDelegate::EndEditHint suggerimento) {
+        if (suggerimento != QAbstractItemDelegate::RevertModelCache)
+            return;
+        if (QTableWidgetItem *item = griglia_->currentItem(); item && item->column() == IMPORTO)
+            cellaCambiata(item);
+    });
     connect(griglia_, &QTableWidget::currentCellChanged, this, [this](int, int, int riga, int colonna) {
         if (!riempiendo_)
             cellaLasciata(riga, colonna);
