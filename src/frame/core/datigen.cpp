@@ -102,6 +102,40 @@ void identitaFamiglia(datigen &d)
 
 } // namespace
 
+QString campoPercorsoFamiglia()
+{
+#if defined(Q_OS_WIN)
+    return QStringLiteral("pathwin");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("pathmac");
+#else
+    return QStringLiteral("pathlinux");
+#endif
+}
+
+bool percorsoServizio(const QString &percorso)
+{
+    return percorso.trimmed().startsWith(QLatin1String("service="), Qt::CaseInsensitive);
+}
+
+bool archivioFamigliaPresente(const QString &percorso)
+{
+    const QString p = percorso.trimmed();
+    if (percorsoServizio(p))
+        return p.size() > 8;
+    const QFileInfo fi(p);
+    return !p.isEmpty() && fi.exists() && fi.isFile();
+}
+
+bool apriArchivioFamiglia(database_link &link, const QString &percorso)
+{
+    const QString p = percorso.trimmed();
+    link.impostaNomedatabase(QStringLiteral("zelnor"));
+    if (percorsoServizio(p))
+        return link.connettidatabase(QString(), false, true, p.mid(8).trimmed());
+    return link.connettidatabase(p, false, false);
+}
+
 QVariant datigen::impostazione(const QString &campo) const
 {
     if (datigenerali.righe() == 0)
@@ -179,7 +213,7 @@ bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio)
     if (tipoCollegato(qualecont)) {
         const bool senzaRiga = !righe || righe->righe() == 0;
         const bool dovuto = senzaRiga || force
-                            || !QFileInfo::exists(righe->valore(0, QStringLiteral("pathwin")).toString().trimmed())
+                            || !archivioFamigliaPresente(righe->valore(0, campoPercorsoFamiglia()).toString())
                             || righe->valore(0, QStringLiteral("id_tavrin")).toInt() == 0;
         if (dovuto) {
             righe.reset();
@@ -197,7 +231,7 @@ bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio)
     // 4-6. The new company data.
     auto d = std::make_unique<datigen>();
     const bool collegato = tipoCollegato(qualecont);
-    d->pondra = collegato ? righe->valore(0, QStringLiteral("pathwin")).toString().trimmed() : QString();
+    d->pondra = collegato ? righe->valore(0, campoPercorsoFamiglia()).toString().trimmed() : QString();
     d->id_tavrin = righe->valore(0, QStringLiteral("id_tavrin")).toInt();
     if (!righe->valore(0, QStringLiteral("oktabelle")).toBool())
         FaMyAlert(msg(QStringLiteral("msg_tabelleincomplete")));
@@ -209,8 +243,7 @@ bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio)
     if (collegato) {
         delete odbpondra;
         odbpondra = new database_link;
-        odbpondra->impostaNomedatabase(QStringLiteral("zelnor"));
-        odbpondra->connettidatabase(d->pondra, false, false);
+        apriArchivioFamiglia(*odbpondra, d->pondra);
     }
 
     // 8. The firm's identity.

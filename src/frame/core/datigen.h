@@ -73,6 +73,18 @@ inline bool tipoCollegato(int qualecont) { return qualecont == 0 || qualecont ==
 inline bool datiDaFamiglia(int qualecont) { return qualecont == 0 || qualecont == 1; }
 inline bool saldiCassa(int qualecont) { return qualecont == 0 || qualecont == 2 || qualecont == 4; }
 
+// The field of the settings row that holds the family's archive as seen from the platform the
+// program runs on: "pathwin" on Windows, "pathmac" on the Mac, "pathlinux" elsewhere. The link
+// wizard edits only this field; the others are kept as they are.
+QString campoPercorsoFamiglia();
+// The family's archive is an SQLite file named by its path, or a PostgreSQL service written
+// "service=NAME". archivioFamigliaPresente: a service, or an existing file (nothing is opened).
+bool percorsoServizio(const QString &percorso);
+bool archivioFamigliaPresente(const QString &percorso);
+// Opens the link on the family's archive under the database name "zelnor", shared; false with
+// the error reported by the link.
+bool apriArchivioFamiglia(database_link &link, const QString &percorso);
+
 // The VAT codes (code, description, rate, non-deductible percentage) and the per-entry VAT
 // breakdown built with them, row for row.
 extern Matrice array_codiva;

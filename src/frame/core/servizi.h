@@ -52,6 +52,8 @@ struct ServiziContabili {
         creaNuovaAzienda;
     // The demo company in a folder, its supervisor "admin" with the password's hash.
     std::function<bool(const QString &cartella, const QString &hash)> creaAziendaDemo;
+    // The linked demo company in a folder, with the family's archive it opens on beside it.
+    std::function<bool(const QString &cartella, const QString &hash)> creaAziendaDemoCollegata;
     // The company's database of the link brought to the program's layout, in one transaction,
     // at the login before anything else reads it; false with the cause in `motivo` (the
     // database is then as it was).

@@ -3,35 +3,21 @@
 #include "frame/core/stringhe.h"
 #include "frame/report/esportazione.h"
 #include "frame/tests/report_comune.h"
+#include "testsupport/ui/foglioxlsx.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 using namespace tavrin;
+using tavrin::test::Cella;
+using tavrin::test::celle;
+using tavrin::test::leggiZip;
+using tavrin::test::SceltaFileScriptata;
 
 namespace {
-
-// Answers the save dialog "Nome File" with a fixed name ("" cancels) and records what it saw.
-class SceltaFileScriptata : public SceltaFile {
-public:
-    SceltaFileScriptata() { precedente_ = impostaSceltaFile(this); }
-    ~SceltaFileScriptata() override { impostaSceltaFile(precedente_); }
-    QString risposta;
-    QString titolo, proposto;
-    QString salvafile(const QString &t, const QString &p) override
-    {
-        titolo = t;
-        proposto = p;
-        return risposta;
-    }
-
-private:
-    SceltaFile *precedente_ = nullptr;
-};
 
 // Keeps the folder globals of the test and puts them back.
 class CartelleDitta {
@@ -46,50 +32,6 @@ public:
 private:
     QString dat_, base_;
 };
-
-// One entry of a zip file, "" when it cannot be read.
-QByteArray leggiZip(const QString &file, const char *voce)
-{
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
-    if (!z)
-        return {};
-    QByteArray dati;
-    zip_stat_t st;
-    if (zip_stat(z, voce, 0, &st) == 0) {
-        if (zip_file_t *f = zip_fopen(z, voce, 0)) {
-            dati.resize(qsizetype(st.size));
-            if (zip_fread(f, dati.data(), st.size) != zip_int64_t(st.size))
-                dati.clear();
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return dati;
-}
-
-// The cells of a sheet: reference → (type attribute, style present, text or value).
-struct Cella {
-    QString tipo;
-    bool stile = false;
-    QString valore;
-};
-QMap<QString, Cella> celle(const QByteArray &xml)
-{
-    QMap<QString, Cella> m;
-    static const QRegularExpression re(
-        QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*)>(?:<v>([^<]*)</v>|<is><t[^>]*>([^<]*)</t></is>)</c>"));
-    for (auto it = re.globalMatch(QString::fromUtf8(xml)); it.hasNext();) {
-        const auto mt = it.next();
-        Cella c;
-        static const QRegularExpression tipo(QStringLiteral("t=\"([a-zA-Z]+)\""));
-        c.tipo = tipo.match(mt.captured(2)).captured(1);
-        c.stile = mt.captured(2).contains(QStringLiteral(" s=\""));
-        c.valore = mt.captured(3).isNull() ? mt.captured(4) : mt.captured(3);
-        m.insert(mt.captured(1), c);
-    }
-    return m;
-}
 
 TEST(Esportazione, FolderBesideTheCompanyFolders)
 {

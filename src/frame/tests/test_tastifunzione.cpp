@@ -227,6 +227,8 @@ TEST(Aperture, ArgomentiDegliApritori)
               (QVariantList{false, "101001", "Cassa", 2}));
     EXPECT_EQ(argomenti([&] { applicazione.apriskconto({false, "101001", "Cassa", 2, 7, 1}); }),
               (QVariantList{false, "101001", "Cassa", 2, 7, 1, false, false, false}));
+    EXPECT_EQ(argomenti([&] { applicazione.apriskconto({false, "101001", "Cassa", 2, 7, 1, 0, -5.0, 1, 2}); }),
+              (QVariantList{false, "101001", "Cassa", 2, 7, 1, 0, -5.0, 1, 2}));
     EXPECT_EQ(argomenti([&] { applicazione.apriscadenzario({false}); }), (QVariantList{false}));
     EXPECT_EQ(argomenti([&] { applicazione.apriscadenzario({false, 12}); }), (QVariantList{false, 12, false, false}));
     EXPECT_EQ(argomenti([&] { applicazione.fairicerche({3, 1}); }), (QVariantList{3, 1, false, false, false}));

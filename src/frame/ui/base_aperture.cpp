@@ -92,7 +92,8 @@ void base::apriskconto(const QVariantList &argomenti)
 {
     if (giaAperto(QStringLiteral("SKCONTO")))
         return;
-    const QVariantList a = completa(argomenti, argomenti.size() < 6 ? 4 : 9);
+    // A tenth argument, the currency of the party's opening amount, is handed on when given.
+    const QVariantList a = completa(argomenti, argomenti.size() < 6 ? 4 : argomenti.size() < 10 ? 9 : 10);
     apriForm(QStringLiteral("SKCONTO"), a, modale(a));
 }
 

@@ -57,7 +57,10 @@ bool creaEStampaDemo(const QString &cartella)
         return false;
     }
     stampa(QStringLiteral("Azienda dimostrativa \"Studio Demo\" creata in %1").arg(QDir::toNativeSeparators(cartella)));
-    stampa(QStringLiteral("Utente: admin"));
+    if (servizi().creaAziendaDemoCollegata)
+        stampa(QStringLiteral("Azienda dimostrativa collegata a Pondra \"Studio Demo Pondra\" creata in %1")
+                   .arg(QDir::toNativeSeparators(cartellaDemoCollegata(cartella))));
+    stampa(QStringLiteral("Utente: admin (per entrambe)"));
     stampa(QStringLiteral("Parola chiave: %1   (annotarla: non viene mostrata di nuovo)").arg(pw));
     return true;
 }
@@ -111,6 +114,32 @@ QString cartellaDemo()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("demo"));
 }
 
+QString cartellaDemoCollegata(const QString &cartella)
+{
+    return QDir(cartella).absoluteFilePath(QStringLiteral("pondra")) + QLatin1Char('/');
+}
+
+namespace {
+
+// Lists a demo company of the folder in the company list, replacing a row of the same folder.
+bool elencaDemo(ElencoAziende &elenco, const QList<Azienda> &aziende, const QString &nome, const QString &dove,
+                QString &errore)
+{
+    int id = 0;
+    for (const Azienda &a : aziende)
+        if (QDir(a.path_win).absolutePath() == QDir(dove).absolutePath())
+            id = a.id;
+    if (id == 0)
+        id = elenco.aggiungi(nome);
+    if (id == 0 || !elenco.impostaPercorso(id, dove)) {
+        errore = QStringLiteral("Impossibile aggiornare l'elenco delle aziende %1").arg(elenco.file());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString creaDemo(const QString &cartella, QString &errore)
 {
     const auto &crea = servizi().creaAziendaDemo;
@@ -126,15 +155,19 @@ QString creaDemo(const QString &cartella, QString &errore)
         errore = QStringLiteral("Impossibile aggiornare l'elenco delle aziende %1").arg(elenco.file());
         return QString();
     }
-    int id = 0;
-    for (const Azienda &a : aziende)
-        if (QDir(a.path_win).absolutePath() == QDir(dove).absolutePath())
-            id = a.id;
-    if (id == 0)
-        id = elenco.aggiungi(QStringLiteral("Studio Demo"));
-    if (id == 0 || !elenco.impostaPercorso(id, dove)) {
-        errore = QStringLiteral("Impossibile aggiornare l'elenco delle aziende %1").arg(elenco.file());
+    if (!elencaDemo(elenco, aziende, QStringLiteral("Studio Demo"), dove, errore))
         return QString();
+    // The linked demo company, with the family's archive it opens on.
+    const auto &collegata = servizi().creaAziendaDemoCollegata;
+    const QString doveCollegata = cartellaDemoCollegata(dove);
+    if (collegata) {
+        if (!QDir().mkpath(doveCollegata) || !collegata(doveCollegata, hashPassword(pw))) {
+            errore = QStringLiteral("Impossibile creare l'azienda dimostrativa collegata in %1: %2")
+                         .arg(doveCollegata, ultimoErrore().messaggio);
+            return QString();
+        }
+        if (!elencaDemo(elenco, aziende, QStringLiteral("Studio Demo Pondra"), doveCollegata, errore))
+            return QString();
     }
     return pw;
 }

@@ -23,6 +23,9 @@ QString cartellaDemo();
 // Makes the demo company "Studio Demo" in the folder with a new random password for its
 // supervisor "admin", lists it in the company list (replacing a row of the same folder), and
 // answers the password; "" on failure with the reason in `errore`.
+// With the schema's service it also makes the linked demo company "Studio Demo Pondra" in the
+// folder's subfolder (cartellaDemoCollegata), with the same supervisor and password.
 QString creaDemo(const QString &cartella, QString &errore);
+QString cartellaDemoCollegata(const QString &cartella);
 
 } // namespace tavrin

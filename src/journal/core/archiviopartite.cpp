@@ -1,6 +1,7 @@
 #include "journal/core/archiviopartite.h"
 #include "frame/core/database_link.h"
 #include "frame/core/defschema.h"
+#include "frame/core/risultato.h"
 #include "frame/core/transazione.h"
 
 namespace tavrin {
@@ -78,6 +79,17 @@ bool scriviPartita(Transazione &t, Partita &partita)
             return false;
     }
     return true;
+}
+
+bool bloccaPartita(Transazione &t, int numreg)
+{
+    if (!t.aperta())
+        return false;
+    database_link &link = t.link();
+    if (link.motore() != Motore::PostgreSQL)
+        return true;
+    return link.eseguiquery2(QStringLiteral("SELECT numreg FROM %1.partcapo WHERE numreg = ? FOR UPDATE").arg(link.schema()),
+                             {numreg}) != nullptr;
 }
 
 bool eliminaPartita(Transazione &t, int numreg)

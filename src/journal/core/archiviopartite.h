@@ -20,6 +20,10 @@ class Transazione;
 // the engine refused; the caller's guard then rolls everything back.
 bool scriviPartita(Transazione &t, Partita &partita);
 
+// Locks the entry's header row until the caller's transaction ends (PostgreSQL: FOR UPDATE; on
+// SQLite the transaction's write lock is held already); false when the statement failed.
+bool bloccaPartita(Transazione &t, int numreg);
+
 // Deletes the entry's header and lines in the caller's open transaction; false on failure.
 bool eliminaPartita(Transazione &t, int numreg);
 

@@ -17,6 +17,7 @@
 #include "journal/ui/cd_natmv.h"
 #include "journal/ui/formpartite.h"
 #include "journal/ui/partite.h"
+#include "library/core/controllopartita.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/libro/libroprova.h"
 #include "testsupport/ui/schermata.h"
@@ -234,7 +235,7 @@ TEST_F(FormPartite, FatturaDiOnorariConIvaERitenuta)
     EXPECT_EQ(c<optgroup_base>("OG1")->valore(), 2);
     EXPECT_EQ(c<optgroup_base>("OG2")->valore(), 2);
     EXPECT_EQ(c<label_cmd>("LC3")->text().trimmed(), QStringLiteral("Incassi"));
-    testataFattura(QStringLiteral("1"), QStringLiteral("1020,00"));
+    testataFattura(QStringLiteral("1"), QStringLiteral("1220,00"));
     EXPECT_EQ(testo("L5"), QStringLiteral("Bianchi Srl"));
     EXPECT_EQ(testo("L6"), QStringLiteral("Cliente:"));
     EXPECT_EQ(c("denom")->text(), QStringLiteral("Bianchi Srl"));
@@ -262,10 +263,9 @@ TEST_F(FormPartite, FatturaDiOnorariConIvaERitenuta)
     cella(3, IMPORTO, QStringLiteral("1020"));
     EXPECT_EQ(testo("TotaleDare"), QStringLiteral("1.220,00"));
     EXPECT_EQ(testo("Sbilancio"), QStringLiteral("0,00"));
-    r.accettaTutto();
+    // Saved with no message at all (the scripted responder fails on any).
     c<label_cmd>("Registra")->clic();
-    r.accettaTutto(false);
-    ASSERT_TRUE(f->stato().bloccamodifiche) << r.visti().size();
+    ASSERT_TRUE(f->stato().bloccamodifiche);
     const int numreg = f->stato().testata.numreg;
     ASSERT_GT(numreg, 0);
     // The totals of every account equal the sums of the stored lines, to the cent.
@@ -290,10 +290,14 @@ TEST_F(FormPartite, ScritturaSbilanciataRestaAperta)
     riga(0, "101002", "", "D", "100");
     cella(0, NATURA, QString());
     riga(1, "101001", "", "A", "90");
-    // The entry check refuses it: nothing stored, the form open with its lines.
+    // The entry check refuses it and shows its findings: nothing stored, the form open with
+    // its lines.
+    QStringList rilievi;
+    const PresentatoreRilievi prima = impostaPresentatoreRilievi([&rilievi](const QString &t) { rilievi << t; });
     r.accettaTutto();
     c<label_cmd>("Registra")->clic();
     r.accettaTutto(false);
+    ASSERT_EQ(rilievi.size(), 1);
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(f->stato().bloccamodifiche);
     EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")).toInt(), 0);
@@ -315,6 +319,8 @@ TEST_F(FormPartite, ScritturaSbilanciataRestaAperta)
     QTest::keyClick(c("TE1"), Qt::Key_Escape);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")).toInt(), 0);
+    EXPECT_EQ(rilievi.size(), 2);
+    impostaPresentatoreRilievi(prima);
 }
 
 TEST_F(FormPartite, ChiusureSenzaDomanda)

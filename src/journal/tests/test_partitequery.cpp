@@ -7,6 +7,7 @@
 #include "frame/core/risultato.h"
 #include "frame/core/transazione.h"
 #include "library/core/partitequery.h"
+#include "testsupport/azienda/aziendaserver.h"
 #include "testsupport/azienda/databaseprova.h"
 #include "testsupport/libro/libroprova.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -337,26 +338,9 @@ namespace {
 // The same queries on a client-server company.
 TEST(QueryPartitePostgres, ListaProtocolloRigheEPrimaNota)
 {
-    DatabasePostgresProva pg;
-    ASSERT_TRUE(pg.valido()) << qPrintable(pg.errore());
-    auto link = pg.apriConAzienda(2, 2012);
-    ASSERT_TRUE(link && link->aperto());
-    database_link *primaLink = odbzelnor;
-    datigen *primiDati = odatigen;
-    odbzelnor = link.get();
-    datigen dati;
-    odatigen = &dati;
-    struct Ripristino {
-        database_link *l;
-        datigen *d;
-        ~Ripristino()
-        {
-            odbzelnor = l;
-            odatigen = d;
-        }
-    } ripristino{primaLink, primiDati};
-    dati.caricadatigen();
-    dati.puntaesercizio(2012);
+    test::AziendaServerCorrente azienda(2, 2012);
+    ASSERT_TRUE(azienda.valido()) << qPrintable(azienda.errore());
+    database_link *link = &azienda.link();
     ASSERT_TRUE(link->eseguicomando(QStringLiteral("INSERT INTO czelnor.pconti (id, classe, gruppo, conto, sotto, cassabanca) "
                                                    "VALUES ('101002', 'A', 1, 1, 2, 1), ('201001', 'P', 2, 1, 1, 0)")));
     struct Voce {

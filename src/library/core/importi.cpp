@@ -37,15 +37,6 @@ double senzaZeroNegativo(double valore)
     return valore == 0.0 ? 0.0 : valore;
 }
 
-// The rate of the currency in arrayvaluta; nothing when the currency is not there.
-std::optional<double> cambioValuta(int valuta)
-{
-    const int riga = CercaElementoArray(arrayvaluta, colonnaId, valuta);
-    if (riga == 0 || arrayvaluta.at(riga - 1).size() < colonnaCambio)
-        return std::nullopt;
-    return arrayvaluta.at(riga - 1).at(colonnaCambio - 1).toDouble();
-}
-
 // The amount, already rounded, as digits with a decimal comma.
 QString cifre(double arrotondato, int decimali)
 {
@@ -273,6 +264,14 @@ QString AdattaCharANum(const QString &testo, int larghezza)
     while (senzaCoda.endsWith(u' '))
         senzaCoda.chop(1);
     return (QString(14, u'0') + senzaCoda).right(larghezza);
+}
+
+std::optional<double> cambioValuta(int valuta)
+{
+    const int riga = CercaElementoArray(arrayvaluta, colonnaId, valuta);
+    if (riga == 0 || arrayvaluta.at(riga - 1).size() < colonnaCambio)
+        return std::nullopt;
+    return arrayvaluta.at(riga - 1).at(colonnaCambio - 1).toDouble();
 }
 
 } // namespace tavrin

@@ -28,6 +28,10 @@ double ArrotondaIva(const double &importo, int valuta);
 double Arrotondamille(double &importo, int valuta);
 double Arrotondamille(const double &importo, int valuta);
 
+// The rate of the currency in arrayvaluta (column 3 of the row whose column 4 is the id); nothing
+// when the currency is not there.
+std::optional<double> cambioValuta(int valuta);
+
 // The amount converted from one currency to another, rounded to the target: amount times the
 // source's rate divided by the target's (or by the rate given). Nothing when a currency is
 // missing from arrayvaluta or a rate used is not above zero; equal ids give the amount itself.

@@ -1,4 +1,5 @@
 #include "registry/core/anagrafe.h"
+#include "frame/core/datigen.h"
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/errori.h"
@@ -97,7 +98,16 @@ void CntlCodiciFisc(int anag_id, const QString &codfisc, const QString &partiva,
                   + QStringLiteral("\n. Cerca sull'elenco."));
 }
 
-bool salvasoggetto(supercursor &anagcf)
+int valutaesercizio()
+{
+    if (!odatigen || odatigen->datiesercizio.righe() == 0)
+        return 0;
+    return odatigen->datiesercizio.valore(0, QStringLiteral("valutaeser")).toInt();
+}
+
+bool salvasoggetto(supercursor &anagcf) { return salvaintransazione(anagcf); }
+
+bool salvaintransazione(supercursor &sc)
 {
     if (!odbzelnor)
         return false;
@@ -106,7 +116,7 @@ bool salvasoggetto(supercursor &anagcf)
         IOErr();
         return false;
     }
-    if (!anagcf.salvarecord())
+    if (!sc.salvarecord())
         return false;
     if (!t.commit()) {
         IOErr();

@@ -46,10 +46,16 @@ DatiFiller spacchettafiller(const QString &filler);
 // 2 for a customer, with its code in `codcliforn`); nullopt when the count failed.
 std::optional<int> partitesoggetto(int natura, int codice);
 
+// The currency of the current year's books (`valutaeser`), 0 when no year is loaded: a new
+// party's `valsitprec`.
+int valutaesercizio();
+
 // Stores the current row of the registry's record cursor (sc_anagcf) in one transaction: a new
 // party gets its id and code from the counter "anagcf". False when nothing was stored (the
 // buffer keeps what was typed; the error has been shown).
 bool salvasoggetto(supercursor &anagcf);
+// The same for any record cursor of the company link: its buffered changes in one transaction.
+bool salvaintransazione(supercursor &sc);
 
 // Tells how many other parties (another `anag_id`) of the same nature carry the same fiscal code
 // and, when a VAT number is given, the same VAT number (trailing blanks ignored): "I codici sono

@@ -406,7 +406,7 @@ TEST_F(Anagrafico, SchedaContabileDelSoggetto)
     auto f = apri(2, 7);
     argomentiScheda.clear();
     cmd(*f, "LC11")->clic();
-    ASSERT_EQ(argomentiScheda.size(), 9);
+    ASSERT_EQ(argomentiScheda.size(), 10);
     EXPECT_TRUE(argomentiScheda[0].toBool());
     EXPECT_EQ(argomentiScheda[1].toString(), QStringLiteral("401001"));
     EXPECT_EQ(argomentiScheda[2].toString(), QStringLiteral("Fornitori diversi - F. 7: Carta e Penne S.r.l."));
@@ -414,6 +414,7 @@ TEST_F(Anagrafico, SchedaContabileDelSoggetto)
     EXPECT_EQ(argomentiScheda[5].toInt(), 2);
     EXPECT_DOUBLE_EQ(argomentiScheda[7].toDouble(), -12.5);
     EXPECT_EQ(argomentiScheda[8].toInt(), 1);
+    EXPECT_EQ(argomentiScheda[9].toInt(), leggi(QStringLiteral("SELECT valsitprec FROM czelnor.anagcf WHERE natclifo = 2")).toInt());
     // The customers' account is missing from the chart: nothing opens.
     cmd(*f, "LC1")->clic();
     auto g = apri(1, 7);
@@ -434,7 +435,7 @@ TEST_F(Anagrafico, ApriSuUnElencoVuotoELeContabilitaCollegate)
     otavrin->qualecont = 0;
     auto g = apri();
     EXPECT_EQ(cmd(*g, "LC5")->text().trimmed(), QStringLiteral("Importa da Pondra"));
-    EXPECT_FALSE(cmd(*g, "LC5")->isEnabled());  // the address-book import is not built here
+    EXPECT_TRUE(cmd(*g, "LC5")->isEnabled());  // the address-book import
 }
 
 TEST_F(Anagrafico, SchermateDellElencoEDellaScheda)

@@ -23,6 +23,9 @@
 #include "frame/ui/textedit_base.h"
 #include "library/core/conti.h"
 #include "registry/core/anagrafe.h"
+#include "registry/core/importaanagrafe.h"
+#include "registry/ui/cd_clie.h"
+#include "registry/ui/cd_enti.h"
 #include "registry/ui/cf.h"
 #include "registry/ui/maiuscole.h"
 #include "schema/core/vistaconcursore.h"
@@ -50,13 +53,6 @@ QString testoDi(QWidget *w)
     return {};
 }
 
-int valutaEsercizio()
-{
-    if (!odatigen || odatigen->datiesercizio.righe() == 0)
-        return 0;
-    return odatigen->datiesercizio.valore(0, QStringLiteral("valutaeser")).toInt();
-}
-
 } // namespace
 
 const QUrl ANAGFORN::indirizzoVIES(QStringLiteral("https://ec.europa.eu/taxation_customs/vies/"));
@@ -72,12 +68,21 @@ ANAGFORN::ANAGFORN(bool llmodal, int lnnatcliforn, int lnqualeanag, QWidget *par
              a.value(4).toString(), a.value(5).toString(), a.value(6).toString(), a.value(7).toString());
         return f.esegui().toString();
     };
+    apriclie = [](int natura) {
+        CD_CLIE d(natura);
+        return d.esegui().toInt();
+    };
+    aprienti = [](const QString &citta) { return scegliente(citta); };
     impostapagine(7);
     aggiungicomandopagina(QStringLiteral("Elenco"), [this] { return elenco(); });
     aggiungicomandopagina(QStringLiteral("Scheda Anagrafica"), [this] { return schedaanagrafica(); });
     aggiungicomandopagina(QString(), [] { return false; });  // the quick entry's page
     aggiungicomandopagina(QStringLiteral("Estratto Conto"), [] { return false; });
     aggiungicomandopagina(QStringLiteral("Nuovo Cliente"), [this] {
+        if (otavrin && otavrin->qualecont <= 1) {
+            importadapondra();
+            return false;
+        }
         nuovo(1);
         return cosafare == 1;
     });
@@ -113,8 +118,9 @@ ANAGFORN::ANAGFORN(bool llmodal, int lnnatcliforn, int lnqualeanag, QWidget *par
                                + campo(QStringLiteral("denom")).toString().left(50).trimmed();
         const int famiglia = natura == 1 && otavrin && otavrin->qualecont <= 1 ? campo(QStringLiteral("id_pondra")).toInt() : 0;
         if (otavrin)
-            otavrin->apriskconto({true, conto, titolo, valutaEsercizio(), codice, natura, famiglia,
-                                  campo(QStringLiteral("sitdebprec")).toDouble(), 1});
+            otavrin->apriskconto({true, conto, titolo, valutaesercizio(), codice, natura, famiglia,
+                                  campo(QStringLiteral("sitdebprec")).toDouble(), 1,
+                                  campo(QStringLiteral("valsitprec")).toInt()});
         return true;
     });
     costruiscielenco(pagina(1));
@@ -250,7 +256,7 @@ void ANAGFORN::costruiscischeda(QWidget *p)
     riga(3, 5, "TE33", "N°:", casellalegata(p, "TE33", "ncivico", 7));
     riga(4, 0, "TE5", "Città:", casellalegata(p, "TE5", "citta", 40), 2);
     auto *bl1 = bottone(p, QStringLiteral("BL1"), QStringLiteral("..."));
-    bl1->setEnabled(false);  // the municipality picker of the address-book import
+    connect(bl1, &QPushButton::clicked, this, &ANAGFORN::sceglicomune);
     g->addWidget(bl1, 4, 3);
     auto *cap = casella(p, QStringLiteral("TE6"), 5);
     lega(cap, QStringLiteral("cap"), Tipo::Testo);
@@ -471,8 +477,6 @@ bool ANAGFORN::Init()
     const int qualecont = otavrin ? otavrin->qualecont : 2;
     label_cmd *lc5 = findChild<label_cmd *>(QStringLiteral("LC5"));
     lc5->setcaption(qualecont > 1 ? QStringLiteral("Nuovo Cliente") : QStringLiteral("Importa da Pondra"));
-    // The address-book import is not part of this form: in the linked kinds LC5 does nothing.
-    lc5->setEnabled(qualecont > 1);
     cercadenom_->setFocus();
     mostrapagina(1);
     L1->setText(QStringLiteral("Archivio Anagrafico Clienti/Fornitori"));
@@ -587,6 +591,9 @@ void ANAGFORN::caricaelenco(int pulsante)
     anagtrovati = lcaliasmask_->righe();
     if (anagtrovati == 0) {
         FaMyAlert(msg(QStringLiteral("msg_ricercasenzaesito")));
+        if (r.natura == 1 && pulsante == 2 && otavrin && otavrin->qualecont <= 1
+            && SeiSicuro(QStringLiteral("Vuoi importare l'intero archivio clienti di PONDRA ?")))
+            importaclienti(0, 1);
         return;
     }
     L2->setText(QStringLiteral("N° : ") + QString::number(anagtrovati));
@@ -668,7 +675,7 @@ bool ANAGFORN::elenco()
     abilita(QStringLiteral("LC8"), true);
     for (const char *c : {"LC9", "LC5", "LC6", "LC10"})
         findChild<label_cmd *>(QString::fromLatin1(c))->show();
-    abilita(QStringLiteral("LC5"), !otavrin || otavrin->qualecont > 1);
+    abilita(QStringLiteral("LC5"), true);
     abilita(QStringLiteral("LC6"), true);
     cercadenom_->clear();
     cercapiva_->clear();
@@ -676,6 +683,66 @@ bool ANAGFORN::elenco()
     cercacodfisc_->clear();
     codiceclifo = 0;
     return true;
+}
+
+// ---- the family's address book
+
+void ANAGFORN::importadapondra()
+{
+    if (!chiedisecambiato(QStringLiteral("msg_perdimodifiche")))
+        return;
+    for (const char *c : {"LC8", "LC9", "LC7"})
+        abilita(QString::fromLatin1(c), false);
+    findChild<label_cmd *>(QStringLiteral("LC11"))->hide();
+    const int risposta = apriclie ? apriclie(naturaelenco()) : 0;
+    if (risposta == 0)
+        return;
+    const int natura = risposta < 0 ? 2 : 1;
+    const int numero = std::abs(risposta);
+    const std::optional<bool> presente = soggettopresente(natura, numero);
+    if (!presente) {
+        IOErr();
+        return;
+    }
+    if (*presente) {
+        FaMyAlert(QStringLiteral("Il codice comunicato risulta già caricato."));
+        return;
+    }
+    importaclienti(numero, natura);
+}
+
+void ANAGFORN::importaclienti(int numero, int natura)
+{
+    const int qualecont = otavrin ? otavrin->qualecont : 2;
+    if (qualecont > 1)
+        return;
+    auto *sc = cw_anagcf_->come<sc_anagcf>();
+    const RisultatoImportazione esito = ::tavrin::importaclienti(*sc, numero, natura, qualecont);
+    nessunariga();
+    if (esito.esito != EsitoImportazione::Eseguita)
+        return;
+    caricaelenco(2);
+}
+
+void ANAGFORN::aggiornaskclienti(int numero)
+{
+    const int qualecont = otavrin ? otavrin->qualecont : 2;
+    if (qualecont > 1)
+        return;
+    ::tavrin::aggiornaskclienti(cw_anagcf_->come<sc_anagcf>(), numero, qualecont);
+    nessunariga();
+}
+
+void ANAGFORN::sceglicomune()
+{
+    const QVariantMap riga = aprienti ? aprienti(campo(QStringLiteral("citta")).toString()) : QVariantMap();
+    CursoreVista *c = cw_anagcf_ ? cw_anagcf_->cursore() : nullptr;
+    if (riga.isEmpty() || !c || c->eof())
+        return;
+    c->imposta(QStringLiteral("citta"), riga.value(QStringLiteral("nome")).toString().trimmed());
+    c->imposta(QStringLiteral("cap"), riga.value(QStringLiteral("cap")).toString().trimmed());
+    c->imposta(QStringLiteral("prov"), riga.value(QStringLiteral("prov")).toString());
+    impostacontrolli();
 }
 
 void ANAGFORN::aprialtrask(int direzione)
@@ -714,7 +781,7 @@ void ANAGFORN::nuovo(int natura)
     sc->restorerecord();
     sc->leggirecord(0, -1, -1);
     sc->nuovorecord({natura});
-    sc->cursore()->imposta(QStringLiteral("valsitprec"), valutaEsercizio());
+    sc->cursore()->imposta(QStringLiteral("valsitprec"), valutaesercizio());
     impostacontrolli();
     natura2_->setEnabled(false);
     L1->setText(natura == 2 ? QStringLiteral("Nuovo Fornitore") : QStringLiteral("Nuovo Cliente"));

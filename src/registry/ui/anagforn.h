@@ -2,6 +2,7 @@
 #include "frame/ui/form_base_tabs.h"
 
 #include <QUrl>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -49,6 +50,13 @@ public:
     void controllacodici();
     void apriCF();
     void apriVIES();
+    // The family's address book (linked kinds): LC5's import of one party through CD_CLIE, the
+    // import of one entry or (number 0) of every customer, the refresh of imported customers,
+    // and the municipality picker of BL1.
+    void importadapondra();
+    void importaclienti(int numero, int natura);
+    void aggiornaskclienti(int numero);
+    void sceglicomune();
 
     int cosafare = 0;
     int anagtrovati = 0;
@@ -63,6 +71,10 @@ public:
     std::function<bool(const QUrl &)> apriindirizzo;
     // The fiscal-code form of C2 (CF, modal, unless a test replaces it): its answer.
     std::function<QString(const QVariantList &)> apricf;
+    // The import dialog CD_CLIE (its signed number) and the municipality picker CD_ENTI (the
+    // chosen row), modal, unless a test replaces them.
+    std::function<int(int natura)> apriclie;
+    std::function<QVariantMap(const QString &citta)> aprienti;
 
 protected:
     bool hacursore() const override { return bool(cw_anagcf_); }

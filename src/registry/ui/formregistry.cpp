@@ -1,6 +1,9 @@
 #include "registry/ui/formregistry.h"
+#include "registry/core/democollegata.h"
 #include "frame/ui/registroform.h"
 #include "registry/ui/anagforn.h"
+#include "frame/core/servizi.h"
+#include "registry/ui/p_datig.h"
 
 namespace tavrin {
 
@@ -11,6 +14,10 @@ void registraFormRegistry()
         const bool tutti = a.size() >= 3;
         return new ANAGFORN(a.value(0).toBool(), tutti ? a.value(1).toInt() : 2, tutti ? a.value(2).toInt() : 0);
     });
+    servizi().collegamentoArchivi = [] { return collegamentoarchivi(); };
+    servizi().creaAziendaDemoCollegata = [](const QString &cartella, const QString &hash) {
+        return creaAziendaDemoCollegata(cartella, 0, hash);
+    };
 }
 
 } // namespace tavrin

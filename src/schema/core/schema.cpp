@@ -79,7 +79,9 @@ QList<DefTabella> costruisciAzienda()
                   // further fields, after field 78
                   I("ckfattnstd"),   C("num2fsntd", 1), C("optconto1", 6), C("optconto2", 6), C("optconto3", 6),
                   C("optconto4", 6), I("optnum1"),      I("optnum3"),      I("optnum4"),      I("optnum5"),
-                  I("optnum6"),      C("optswstr", 12), I("ultfilegot")});
+                  I("optnum6"),      C("optswstr", 12), I("ultfilegot"),
+                  // the family's archive as seen from Linux (the link wizard's field on this platform)
+                  M("pathlinux")});
     t << tabella("pivadati", "id_piva",
                  {I("id_piva"), C("denom", 101), C("indir", 50), C("citta", 40), C("cap", 10), C("prov", 6),
                   C("naz", 6), C("codfisc", 16), C("partiva", 11), C("tel", 45), C("e_mail", 70), C("fax", 30),

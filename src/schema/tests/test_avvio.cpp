@@ -412,8 +412,8 @@ TEST(Programma, ParteSullAziendaDemoFinoAlLogin)
     EXPECT_TRUE(QString::fromUtf8(avvio.readAllStandardOutput()).contains(QStringLiteral("LOGIN Studio Demo")));
 }
 
-// What ./run does: the demo company at the first start, a fresh one with a new password on
-// request, listed once in the company list.
+// What ./run does: the demo company and the linked demo company at the first start, fresh ones
+// with a new password on request, each listed once in the company list.
 TEST(Programma, DemoAlPrimoAvvioEDemoNuova)
 {
     QTemporaryDir dati;
@@ -427,7 +427,7 @@ TEST(Programma, DemoAlPrimoAvvioEDemoNuova)
         EXPECT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         const QString uscita = QString::fromUtf8(p.readAllStandardOutput());
-        EXPECT_TRUE(uscita.contains(QStringLiteral("LOGIN Studio Demo\n"))) << uscita.toStdString();
+        EXPECT_TRUE(uscita.contains(QStringLiteral("LOGIN Studio Demo; Studio Demo Pondra\n"))) << uscita.toStdString();
         const qsizetype i = uscita.indexOf(QStringLiteral("Parola chiave: "));
         return i < 0 ? QString() : uscita.mid(i + 15, 10);
     };

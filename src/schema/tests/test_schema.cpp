@@ -127,7 +127,7 @@ struct TabellaAttesa {
 const TabellaAttesa TABELLE_ATTESE[] = {
     {"utenti", 4, {{1, "id_utente"}, {4, "login"}}},
     {"ids", 2, {{1, "tabella"}, {2, "nextid"}}},
-    {"datigen", 91, {{1, "id"}, {6, "qualecont"}, {67, "prcirpef"}, {78, "parabbacq"}, {91, "ultfilegot"}}},
+    {"datigen", 92, {{1, "id"}, {6, "qualecont"}, {67, "prcirpef"}, {78, "parabbacq"}, {91, "ultfilegot"}, {92, "pathlinux"}}},
     {"pivadati", 15, {{1, "id_piva"}, {15, "codatt"}}},
     {"fcodiva", 6, {{5, "id_codiva"}, {6, "noelenco"}}},
     {"fvalute", 4, {{4, "cambio"}}},

@@ -1,0 +1,356 @@
+// Saving new 10-line purchase invoices through the entry save against the bare SQL statements
+// that the same save issues (prepared once, each invoice in one transaction: the year row read,
+// the duplicate and sequence counts, the ids, the header, the lines, the year's counter, the due
+// item and the totals added), side by side, on a company of 100,000 entries and 500,000 lines.
+// After each side the entries, lines, due items, protocol counter and totals it added are checked
+// against the other's. The argument is the number of invoices saved per repetition.
+#include "confronto.h"
+
+#include "frame/core/arrayazienda.h"
+#include "frame/core/arrayfissi.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/risultato.h"
+#include "frame/core/sc_ids.h"
+#include "frame/core/transazione.h"
+#include "journal/core/salvapartita.h"
+#include "library/core/partita.h"
+#include "library/core/totaliconti.h"
+#include "schema/core/nuovaazienda.h"
+#include "schema/core/schema.h"
+#include "schema/core/viste.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace tavrin;
+
+namespace {
+
+database_link *lnk = nullptr;
+constexpr int entrateBase = 100000;
+constexpr int righePerEntrata = 5;
+constexpr int anno = 2012;
+
+QStringList contiCosto()
+{
+    QStringList c;
+    for (int i = 1; i <= 8; ++i)
+        c << QStringLiteral("3010%1").arg(i, 2, 10, QChar(u'0'));
+    return c;
+}
+
+bool esegui(const QString &sql, const QVariantList &valori = {}) { return lnk->eseguicomando(sql, valori); }
+
+// The chart, settings, VAT code and zero totals rows, then the year's books of 100,000 entries.
+bool preparaAzienda()
+{
+    QStringList voci{QStringLiteral("100000"), QStringLiteral("101000"), QStringLiteral("101001"), QStringLiteral("102000"),
+                     QStringLiteral("102003"), QStringLiteral("200000"), QStringLiteral("201000"), QStringLiteral("201001"),
+                     QStringLiteral("300000"), QStringLiteral("301000"), QStringLiteral("400000"), QStringLiteral("401000"),
+                     QStringLiteral("401001")};
+    voci << contiCosto();
+    int id = 1;
+    for (const QString &v : voci) {
+        const QString classe = v.startsWith(u'1') ? QStringLiteral("A") : v.startsWith(u'2') ? QStringLiteral("P")
+                               : v.startsWith(u'3') ? QStringLiteral("C") : QStringLiteral("R");
+        if (!esegui(QStringLiteral("INSERT INTO czelnor.pconti (id, classe, gruppo, conto, sotto, descr, cassabanca) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {v, classe, v.left(1).toInt(), v.mid(1, 2).toInt(), v.mid(3).toInt(), QStringLiteral("Voce ") + v,
+                     v == QLatin1String("101001")}) ||
+            !esegui(QStringLiteral("INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc) VALUES (?, ?, ?)"),
+                    {id++, anno, v}))
+            return false;
+    }
+    if (!esegui(QStringLiteral("UPDATE czelnor.datigen SET ivaven = '201003', ivaacq = '102003', contocli = '102001', "
+                               "contoforn = '201001'")) ||
+        !esegui(QStringLiteral("INSERT INTO czelnor.fcodiva (id_codiva, codice, descr, perc, indetr) "
+                               "VALUES (1, '22', 'IVA 22', 22, 0)")))
+        return false;
+    // The books: movements of five lines, cash against fees.
+    Transazione t(*lnk);
+    QSqlQuery testa(lnk->connessioneSql()), riga(lnk->connessioneSql());
+    if (!t.aperta() ||
+        !testa.prepare(QStringLiteral("INSERT INTO czelnor.partcapo (numreg, datareg, settore, codspesa, pagcontest, saldato, "
+                                      "datasaldo, valuta, causale) VALUES (?, ?, 1, 1, 1, 1, ?, 2, 'Incasso')")) ||
+        !riga.prepare(QStringLiteral("INSERT INTO czelnor.partmovi (id_movi, numreg_id, datareg, dareavere, importo, gruppo, "
+                                     "conto, sotto, contoalfa) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+        return false;
+    int idRiga = 1;
+    for (int n = 1; n <= entrateBase; ++n) {
+        const QString data = QDate(anno, 1, 1).addDays(n % 360).toString(QStringLiteral("yyyy-MM-dd"));
+        testa.addBindValue(n);
+        testa.addBindValue(data);
+        testa.addBindValue(data);
+        if (!testa.exec())
+            return false;
+        for (int r = 0; r < righePerEntrata; ++r) {
+            const bool dare = r == 0;
+            const QString conto = dare ? QStringLiteral("101001") : QStringLiteral("401001");
+            riga.addBindValue(idRiga++);
+            riga.addBindValue(n);
+            riga.addBindValue(data);
+            riga.addBindValue(dare ? QStringLiteral("D") : QStringLiteral("A"));
+            riga.addBindValue(dare ? 40.0 : 10.0);
+            riga.addBindValue(conto.left(1).toInt());
+            riga.addBindValue(conto.mid(1, 2).toInt());
+            riga.addBindValue(conto.mid(3).toInt());
+            riga.addBindValue(conto);
+            if (!riga.exec())
+                return false;
+        }
+    }
+    testa.finish();
+    riga.finish();
+    return t.commit() &&
+           esegui(QStringLiteral("UPDATE czelnor.conteser SET darecompe = ?, totcompe = ?, darecassa = ?, totcassa = ? "
+                                 "WHERE vocepianoc IN ('101001', '101000', '100000')"),
+                  {40.0 * entrateBase, 40.0 * entrateBase, 40.0 * entrateBase, 40.0 * entrateBase}) &&
+           esegui(QStringLiteral("UPDATE czelnor.ids SET nextid = ? WHERE tabella = 'partcapo'"), {entrateBase + 1}) &&
+           esegui(QStringLiteral("UPDATE czelnor.ids SET nextid = ? WHERE tabella = 'partmovi'"), {idRiga}) &&
+           esegui(QStringLiteral("UPDATE czelnor.ids SET nextid = ? WHERE tabella = 'conteser'"), {id});
+}
+
+// A purchase invoice of ten lines: eight costs, the VAT, the supplier.
+Partita fattura(int n)
+{
+    Partita p;
+    TestataPartita &t = p.testata;
+    t.datareg = QDate(anno, 12, 31);
+    t.settore = SETTORE_ACQUISTI;
+    t.codspesa = CODSPESA_FATTURA;
+    t.valuta = 2;
+    t.valutaorig = 2;
+    t.codocum = QStringLiteral("B%1").arg(n);
+    t.datadocum = t.datareg;
+    t.codcliforn = 7;
+    t.denom = QStringLiteral("Fornitore di prova");
+    t.datascadf1 = QDate(anno + 1, 1, 31);
+    double imponibile = 0;
+    int i = 0;
+    for (const QString &c : contiCosto()) {
+        RigaPartita r;
+        r.gruppo = 3, r.conto = 1, r.sotto = c.mid(3).toInt();
+        r.dareavere = QStringLiteral("D");
+        r.importo = 100 + 10 * ++i;
+        imponibile += r.importo;
+        p.righe << r;
+    }
+    RigaPartita iva;
+    iva.gruppo = 1, iva.conto = 2, iva.sotto = 3;
+    iva.dareavere = QStringLiteral("D");
+    iva.importo = qRound64(imponibile * 22) / 100.0;
+    iva.codiva = QStringLiteral("22");
+    RigaPartita fornitore;
+    fornitore.gruppo = 2, fornitore.conto = 1, fornitore.sotto = 1;
+    fornitore.dareavere = QStringLiteral("A");
+    fornitore.importo = imponibile + iva.importo;
+    p.righe << iva << fornitore;
+    t.importot = fornitore.importo;
+    t.impscad1 = t.importot;
+    return p;
+}
+
+// What one side added to the books.
+struct Stato {
+    qint64 testate = 0, righe = 0, scadenze = 0, protocollo = 0, centesimi = 0;
+    bool operator==(const Stato &) const = default;
+};
+
+Stato stato()
+{
+    const auto r = lnk->eseguiquery2(QStringLiteral(
+        "SELECT (SELECT count(*) FROM czelnor.partcapo), (SELECT count(*) FROM czelnor.partmovi), "
+        "(SELECT count(*) FROM czelnor.scadenze), (SELECT ctprotacq FROM czelnor.eserc WHERE id_anno = 2012), "
+        "(SELECT sum(darecompe + averecompe + darecassa + averecassa) FROM czelnor.conteser)"));
+    if (!r || r->righe() != 1)
+        return {};
+    return {r->intero(0, 0), r->intero(0, 1), r->intero(0, 2), r->intero(0, 3), qRound64(r->numero(0, 4) * 100)};
+}
+
+Stato differenza(const Stato &dopo, const Stato &prima)
+{
+    return {dopo.testate - prima.testate, dopo.righe - prima.righe, dopo.scadenze - prima.scadenze,
+            dopo.protocollo - prima.protocollo, dopo.centesimi - prima.centesimi};
+}
+
+// The bare statements of one save, prepared once.
+class Istruzioni {
+public:
+    bool prepara()
+    {
+        QSqlDatabase db = lnk->connessioneSql();
+        for (QSqlQuery *q : {&anno_, &doppi_, &successive_, &ids_, &leggiId_, &testa_, &riga_, &eserc_, &scad_, &totali_})
+            *q = QSqlQuery(db);
+        QStringList segni;
+        for (int i = 0; i < campiPartcapo().size(); ++i)
+            segni << QStringLiteral("?");
+        return anno_.prepare(QStringLiteral("SELECT * FROM czelnor.eserc WHERE id_anno = ?")) &&
+               doppi_.prepare(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE datadocum = ? AND settore = 1 AND "
+                                             "tipo = 0 AND trim(codocum) = ? AND codcliforn = ?")) &&
+               successive_.prepare(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE datareg > ? AND datareg <= ? "
+                                                  "AND (codspesa > 1 OR trim(substr(codpartita, 2, 2)) = 'FC') AND tipo = 0 "
+                                                  "AND settore = 1")) &&
+               ids_.prepare(QStringLiteral("UPDATE czelnor.ids SET nextid = nextid + ? WHERE tabella = ?")) &&
+               leggiId_.prepare(QStringLiteral("SELECT nextid FROM czelnor.ids WHERE tabella = ?")) &&
+               testa_.prepare(QStringLiteral("INSERT INTO czelnor.partcapo (%1) VALUES (%2)")
+                                  .arg(campiPartcapo().join(QStringLiteral(", ")), segni.join(QStringLiteral(", ")))) &&
+               riga_.prepare(QStringLiteral("INSERT INTO czelnor.partmovi (id_movi, numreg_id, datareg, dareavere, importo, "
+                                            "codiva, codnatura, gruppo, conto, sotto, contoalfa) "
+                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) &&
+               eserc_.prepare(QStringLiteral("UPDATE czelnor.eserc SET ctprotacq = ? WHERE id_anno = ?")) &&
+               scad_.prepare(QStringLiteral("INSERT INTO czelnor.scadenze (scad_id, datascad, numpartita, descrscad, codelab, "
+                                            "importo) VALUES (?, ?, ?, ?, 101, ?)")) &&
+               totali_.prepare(QStringLiteral("UPDATE czelnor.conteser SET darecompe = darecompe + ?, averecompe = averecompe "
+                                              "+ ?, totcompe = totcompe + ?, darecassa = darecassa + ?, averecassa = "
+                                              "averecassa + ?, totcassa = totcassa + ? WHERE id_anno = ? AND vocepianoc = ?"));
+    }
+
+    bool salva(Partita p)
+    {
+        QSqlDatabase db = lnk->connessioneSql();
+        QSqlQuery inizio(db);
+        if (!inizio.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return false;
+        const bool ok = corpo(p);
+        QSqlQuery fine(db);
+        fine.exec(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        return ok;
+    }
+
+private:
+    static bool esegui(QSqlQuery &q, const QVariantList &valori)
+    {
+        for (int i = 0; i < valori.size(); ++i)
+            q.bindValue(i, database_link::valoreParametro(valori.at(i)));
+        const bool ok = q.exec();
+        while (ok && q.isSelect() && q.next()) {
+        }
+        return ok;
+    }
+    int nuovoId(const QString &chiave, int quanti)
+    {
+        if (!esegui(leggiId_, {chiave}) || !leggiId_.first())
+            return 0;
+        const int id = leggiId_.value(0).toInt();
+        leggiId_.finish();
+        return esegui(ids_, {quanti, chiave}) ? id : 0;
+    }
+    bool corpo(Partita &p)
+    {
+        TestataPartita &t = p.testata;
+        if (!esegui(anno_, {anno}) || !anno_.first())
+            return false;
+        const int protocollo = anno_.value(QStringLiteral("ctprotacq")).toInt() + 1;
+        anno_.finish();
+        if (!esegui(doppi_, {t.datadocum, t.codocum, t.codcliforn}) || !esegui(successive_, {t.datareg, QDate(anno, 12, 31)}))
+            return false;
+        t.protocollo = protocollo;
+        t.numreg = nuovoId(QStringLiteral("partcapo"), 1);
+        int idRiga = nuovoId(QStringLiteral("partmovi"), int(p.righe.size()));
+        if (t.numreg <= 0 || idRiga <= 0 || !esegui(testa_, valoriTestata(t)))
+            return false;
+        std::map<QString, std::pair<double, double>> totali;
+        for (RigaPartita &r : p.righe) {
+            r.id_movi = idRiga++;
+            r.numreg_id = t.numreg;
+            r.datareg = t.datareg;
+            r.contoalfa = r.idConto();
+            if (!esegui(riga_, valoriRiga(r)))
+                return false;
+            for (const QString &voce : {rigaGruppo(r.contoalfa), rigaConto(r.contoalfa), r.contoalfa})
+                (r.dare() ? totali[voce].first : totali[voce].second) += r.importo;
+        }
+        if (!esegui(eserc_, {protocollo, anno}))
+            return false;
+        const int scadenza = nuovoId(QStringLiteral("scadenze"), 1);
+        if (scadenza <= 0 || !esegui(scad_, {scadenza, t.datascadf1, t.numreg, QStringLiteral("F. ") + t.codocum, t.impscad1}))
+            return false;
+        // Balance-sheet rows reach both bases; the costs of an unsettled invoice the accrual one only.
+        for (const auto &[voce, importi] : totali) {
+            const double cassa = voce.startsWith(u'1') || voce.startsWith(u'2') ? 1 : 0;
+            if (!esegui(totali_, {importi.first, importi.second, importi.first - importi.second, cassa * importi.first,
+                                  cassa * importi.second, cassa * (importi.first - importi.second), anno, voce}))
+                return false;
+        }
+        return true;
+    }
+
+    QSqlQuery anno_, doppi_, successive_, ids_, leggiId_, testa_, riga_, eserc_, scad_, totali_;
+};
+
+int numero = 0;
+
+void BM_SalvataggioFattura(benchmark::State &state)
+{
+    const int quante = int(state.range(0));
+    Istruzioni istruzioni;
+    if (!confronto::verifica(state, istruzioni.prepara(), "istruzioni non preparate"))
+        return;
+    confronto::Confronto conf("scrivipartita", "SQL_nudo");
+    Stato nostro, base;
+    auto lato = [&](bool nostroLato) {
+        const Stato prima = stato();
+        confronto::Cronometro c;
+        bool ok = true;
+        for (int i = 0; i < quante && ok; ++i) {
+            Partita p = fattura(++numero);
+            ok = nostroLato ? scrivipartita(p).registrata : istruzioni.salva(p);
+        }
+        const confronto::Tempo tempo = c.tempo();
+        confronto::verifica(state, ok, nostroLato ? "salvataggio non riuscito" : "istruzioni non riuscite");
+        (nostroLato ? nostro : base) = differenza(stato(), prima);
+        return tempo;
+    };
+    for (auto _ : state) {
+        conf.ripetizione([&] { return lato(true); }, [&] { return lato(false); });
+        if (state.error_occurred())
+            break;
+        // The two sides added the same entries, lines, due items, protocols and totals.
+        confronto::verifica(state, nostro == base && nostro.testate == quante && nostro.righe == 10 * quante,
+                            "i due lati non hanno scritto lo stesso");
+    }
+    conf.pubblica(state, long(quante) * 10, "al massimo 2");
+}
+
+BENCHMARK(BM_SalvataggioFattura)->Arg(50)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    registraSchema();
+    registraViste();
+    QTemporaryDir dir;
+    if (!dir.isValid() || !creaAziendaSQLite(dir.path(), 2, anno)) {
+        std::fprintf(stderr, "azienda di prova non creata\n");
+        return 2;
+    }
+    lnk = new database_link;
+    if (!lnk->connettidatabase(dir.filePath(FILE_AZIENDA), false, false) || !creaOcursorid(lnk) || !preparaAzienda()) {
+        std::fprintf(stderr, "azienda di prova non preparata\n");
+        return 2;
+    }
+    odbzelnor = lnk;
+    caricaarrays();
+    auto dati = std::make_unique<datigen>();
+    odatigen = dati.get();
+    odatigen->caricadatigen();
+    odatigen->puntaesercizio(anno);
+    caricaarraycodiva(2);
+    benchmark::RunSpecifiedBenchmarks();
+    odatigen = nullptr;
+    dati.reset();
+    odbzelnor = nullptr;
+    rilasciaOcursorid();
+    delete lnk;
+    benchmark::Shutdown();
+    return confronto::concludi("salvataggio di fatture di 10 righe con scrivipartita contro le istruzioni SQL nude dello "
+                               "stesso salvataggio, su un'azienda di 100.000 partite:");
+}

@@ -1,0 +1,280 @@
+#include "journal/core/eliminapartita.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/errori.h"
+#include "frame/core/globali.h"
+#include "frame/core/messaggi.h"
+#include "frame/core/risultato.h"
+#include "frame/core/transazione.h"
+#include "journal/core/archiviopartite.h"
+#include "journal/core/scadenzepartita.h"
+#include "library/core/totaliconti.h"
+
+#include <QList>
+
+namespace tavrin {
+
+namespace {
+
+void mostraErrore()
+{
+    if (ErrNum() != 0)
+        IOErr();
+}
+
+// One step back of a lettered counter: a letter after "A" becomes the one before it, "A" blank,
+// a blank letter takes the number one less.
+void indietro(int &contatore, QString &lettera)
+{
+    const QString l = lettera.trimmed();
+    if (l.isEmpty())
+        --contatore;
+    else if (l == QLatin1String("A"))
+        lettera.clear();
+    else
+        lettera = QString(QChar(l.at(0).unicode() - 1));
+}
+
+// The entries of one document (date, number, letter when it has one) of kind above 1, payment
+// entries or not, over every year; nothing when the query failed.
+std::optional<QList<int>> entrateDocumento(database_link &link, const TestataPartita &t, bool pagamenti, int escluso)
+{
+    QString sql = QStringLiteral("SELECT numreg FROM %1.partcapo WHERE datadocum = ? AND trim(codocum) = ? AND "
+                                 "codspesa > 1 AND tipo = ? AND numreg <> ?")
+                      .arg(link.schema());
+    QVariantList valori{t.datadocum, t.codocum.trimmed(), pagamenti, escluso};
+    if (!t.num2.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND num2 = ?");
+        valori << t.num2.trimmed();
+    }
+    sql += QStringLiteral(" ORDER BY numreg");
+    const auto r = link.eseguiquery2(sql, valori);
+    if (!r)
+        return std::nullopt;
+    QList<int> numeri;
+    for (int i = 0; i < r->righe(); ++i)
+        numeri << int(r->intero(i, 0));
+    return numeri;
+}
+
+// The document date of the sales document now last in the numbering: number `numero`, the
+// counter's letter when it has one (any letter otherwise), registered in the year, without the
+// entry being deleted. Nothing when the query failed; an invalid date when there is none.
+std::optional<QDate> dataUltimoDocumento(database_link &link, int numero, const QString &lettera, int escluso,
+                                         const QDate &inizio, const QDate &fine)
+{
+    QString sql = QStringLiteral("SELECT datadocum FROM %1.partcapo WHERE trim(codocum) = ? AND settore = 2 AND tipo = 0 "
+                                 "AND codspesa > 1 AND numreg <> ? AND datareg >= ? AND datareg <= ?")
+                      .arg(link.schema());
+    QVariantList valori{QString::number(numero), escluso, inizio, fine};
+    if (!lettera.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND num2 = ?");
+        valori << lettera.trimmed();
+    }
+    sql += QStringLiteral(" ORDER BY num2, datadocum, numreg");
+    const auto r = link.eseguiquery2(sql, valori);
+    if (!r)
+        return std::nullopt;
+    return r->righe() == 0 ? QDate() : r->data(r->righe() - 1, 0);
+}
+
+// Deletes one payment entry in a transaction of its own.
+bool eliminaPagamento(database_link &link, int numreg)
+{
+    Transazione t(link);
+    if (!t.aperta() || !bloccaPartita(t, numreg))
+        return false;
+    const auto p = leggiPartita(link, numreg);
+    if (!p)
+        return false;
+    if (p->testata.numreg == 0)
+        return t.commit();  // already gone
+    return eliminaPartitaConTotali(t, *p) && t.commit();
+}
+
+} // namespace
+
+RitornoNumerazione ritornoNumerazione(const TestataPartita &t, const Esercizio &e, bool stessanum)
+{
+    RitornoNumerazione r;
+    r.esercizio = e;
+    const bool fc = t.movimento() && t.acquisti() && !t.tipo && t.codice().fc();
+    if (!e.normale() || t.tipo || !(t.documento() || fc))
+        return r;
+    Esercizio &n = r.esercizio;
+    if (t.acquisti()) {
+        if (t.protocollo < n.ctprotacq)
+            r.rifiutata = true;
+        else if (t.protocollo == n.ctprotacq)
+            --n.ctprotacq;
+        return r;
+    }
+    if (t.settore != SETTORE_VENDITE)
+        return r;
+    const qint64 numero = numeroDocumento(t.codocum.trimmed());
+    const QString lettera = t.num2.trimmed();
+    if (!n.n2fnonstd.trimmed().isEmpty() && lettera == n.n2fnonstd.trimmed()) {
+        if (numero < n.ctfnonstd) {
+            r.rifiutata = true;
+        } else if (numero == n.ctfnonstd) {
+            --n.ctfnonstd;
+            r.numerazione = 2;
+        }
+        return r;
+    }
+    const bool aParte = t.codspesa == CODSPESA_NOTA && !stessanum;
+    int &contatore = aParte ? n.ctnoteven : n.ctfattven;
+    QString &letteraContatore = aParte ? n.num2note : n.num2fatt;
+    const QString lc = letteraContatore.trimmed();
+    const bool contatoreConLettera = !lc.isEmpty() && lc.at(0).unicode() > 64;
+    if (numero < contatore || (numero == contatore && contatoreConLettera && lc != lettera)) {
+        r.rifiutata = true;
+        return r;
+    }
+    // Only the document that the counter names moves it back.
+    if (numero == contatore && lc == lettera) {
+        indietro(contatore, letteraContatore);
+        r.numerazione = aParte ? 3 : 1;
+    }
+    return r;
+}
+
+bool eliminaPartitaConTotali(Transazione &t, const Partita &partita)
+{
+    if (!t.aperta())
+        return false;
+    database_link &link = t.link();
+    const int numreg = partita.testata.numreg;
+    if (!eliminaPartita(t, numreg) || !eliminaScadenzePartita(t, numreg) ||
+        !link.eseguicomando(QStringLiteral("DELETE FROM %1.partricl WHERE indmadre = ?").arg(link.schema()), {numreg})) {
+        mostraErrore();
+        return false;
+    }
+    VariazioniTotali totali;
+    totali.Contipartita(partita, QStringLiteral("-"));
+    return totali.registra(t, partita.testata.datareg.year());
+}
+
+EsitoEliminazione eliminarecord(int numreg)
+{
+    EsitoEliminazione esito;
+    if (!odbzelnor || !odatigen || numreg <= 0)
+        return esito;
+    database_link &link = *odbzelnor;
+    Transazione tx(link);
+    if (!tx.aperta()) {
+        mostraErrore();
+        return esito;
+    }
+    // 1. The year row, locked until the end of the transaction; the entry as stored.
+    const LetturaEsercizio anno = leggiEsercizioPerAggiornare(tx, odatigen->esercur);
+    if (!anno.ok || !anno.esercizio || !bloccaPartita(tx, numreg)) {
+        tx.rollback();
+        mostraErrore();
+        return esito;
+    }
+    const auto letta = leggiPartita(link, numreg);
+    if (!letta) {
+        tx.rollback();
+        mostraErrore();
+        return esito;
+    }
+    if (letta->testata.numreg == 0) {
+        tx.rollback();
+        FaMyAlert(QStringLiteral("La partita n. %1 non risulta più registrata.").arg(numreg));
+        return esito;
+    }
+    const TestataPartita &t = letta->testata;
+
+    // 2. Related entries of a document or payment entry.
+    int fattureTrovate = 0, fatturaUnica = 0;
+    QList<int> pagamenti;
+    const bool conDocumento = t.documento() && t.datadocum.isValid() && !t.codocum.trimmed().isEmpty();
+    const QString speciale = t.codice().speciale().trimmed();
+    const bool pagamentoOrdinario = t.tipo && speciale != QLatin1String("BF") && speciale != QLatin1String("NS");
+    if (conDocumento) {
+        const auto trovate = entrateDocumento(link, t, !pagamentoOrdinario, numreg);
+        if (!trovate) {
+            tx.rollback();
+            mostraErrore();
+            return esito;
+        }
+        if (pagamentoOrdinario) {
+            fattureTrovate = int(trovate->size());
+            if (fattureTrovate == 1)
+                fatturaUnica = trovate->first();
+        } else {
+            pagamenti = *trovate;
+        }
+    }
+
+    // 3-4. Number check and roll-back.
+    RitornoNumerazione rn = ritornoNumerazione(t, *anno.esercizio, odatigen->stessanum);
+    if (rn.rifiutata) {
+        tx.rollback();
+        FaMyAlert(QStringLiteral("Il numero del documento ") + t.codocum.trimmed() +
+                  QStringLiteral(" non consente l'eliminazione."));
+        esito.rifiutata = true;
+        return esito;
+    }
+    // 6. The last date of a sales numbering that moved back.
+    Esercizio &e = rn.esercizio;
+    if (rn.numerazione > 0) {
+        int contatore = rn.numerazione == 1 ? e.ctfattven : rn.numerazione == 2 ? e.ctfnonstd : e.ctnoteven;
+        const QString lettera = rn.numerazione == 1 ? e.num2fatt : rn.numerazione == 3 ? e.num2note : QString();
+        QDate &data = rn.numerazione == 1 ? e.lastdfven : rn.numerazione == 2 ? e.datafnstd : e.lastdnota;
+        if (contatore >= 1) {
+            const auto ultima = dataUltimoDocumento(link, contatore, lettera, numreg, e.primoGiorno(), e.ultimoGiorno());
+            if (!ultima) {
+                tx.rollback();
+                mostraErrore();
+                return esito;
+            }
+            if (ultima->isValid())
+                data = *ultima;
+        } else {
+            data = odatigen->esercinit.isValid() ? odatigen->esercinit : e.primoGiorno();
+        }
+    }
+
+    // 5, 7. The entry with everything that hangs on it, and the year row, in one transaction.
+    if (!eliminaPartitaConTotali(tx, *letta))
+        return esito;
+    if (!scriviEsercizio(tx, e) || !tx.commit()) {
+        tx.rollback();
+        mostraErrore();
+        return esito;
+    }
+    esito.eliminata = true;
+    odatigen->puntaesercizio(odatigen->esercur);
+
+    // 9. A payment entry hands its amount back to its invoice.
+    if (pagamentoOrdinario && fattureTrovate == 1) {
+        ldpubdatamadre = t.datadocum;
+        lcpubnummadre = t.codocum.trimmed();
+        lcpubnum2 = t.num2.trimmed();
+        llpubvengodaelim = true;
+        lnpubimpelim = t.importot;
+        esito.lnrifprimanota = fatturaUnica;
+        return esito;
+    }
+    // 10.
+    if (pagamentoOrdinario && fattureTrovate > 1)
+        FaMyAlert(QStringLiteral("la scrittura che ha generato il pagamento non é individuabile univocamente. Controllare."));
+    esito.pagamentiTrovati = int(pagamenti.size());
+    if (!pagamenti.isEmpty() &&
+        FaMyAlert(QString::number(pagamenti.size()) +
+                      QStringLiteral(" Pagamenti risultano riferiti alla fattura eliminata. Vuoi che siano eliminati "
+                                     "automaticamente?"),
+                  1) == QLatin1String("S")) {
+        for (int numero : pagamenti)
+            if (eliminaPagamento(link, numero))
+                ++esito.pagamentiEliminati;
+        if (esito.pagamentiEliminati < esito.pagamentiTrovati)
+            FaMyAlert(QStringLiteral("Controllare! Pagamenti eliminati ") + QString::number(esito.pagamentiEliminati) +
+                      QStringLiteral(" su ") + QString::number(esito.pagamentiTrovati));
+    }
+    return esito;
+}
+
+} // namespace tavrin

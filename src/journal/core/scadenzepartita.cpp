@@ -1,0 +1,68 @@
+#include "journal/core/scadenzepartita.h"
+#include "frame/core/database_link.h"
+#include "frame/core/sc_ids.h"
+#include "frame/core/transazione.h"
+
+namespace tavrin {
+
+namespace {
+
+bool stessa(const ScadenzaDaScrivere &a, const ScadenzaDaScrivere &b)
+{
+    return a.data == b.data && qRound64(a.importo * 100) == qRound64(b.importo * 100);
+}
+
+bool eliminaData(database_link &link, int numreg, const QDate &data)
+{
+    return link.eseguicomando(
+        QStringLiteral("DELETE FROM %1.scadenze WHERE numpartita = ? AND datascad = ?").arg(link.schema()), {numreg, data});
+}
+
+bool inserisci(database_link &link, const ScadenzeEntrata &s, const ScadenzaDaScrivere &v)
+{
+    if (!ocursorid)
+        return false;
+    const int id = ocursorid->nuovoid(QStringLiteral("scadenze"));
+    if (id <= 0)
+        return false;
+    return link.eseguicomando(QStringLiteral("INSERT INTO %1.scadenze (scad_id, datascad, numpartita, descrscad, codelab, "
+                                             "giorno, mese, importo) VALUES (?, ?, ?, ?, ?, 0, 0, ?)")
+                                  .arg(link.schema()),
+                              {id, v.data, s.numreg, s.descrizione.left(40), s.codelab, qRound64(v.importo * 100) / 100.0});
+}
+
+} // namespace
+
+bool eliminaScadenzePartita(Transazione &t, int numreg)
+{
+    if (!t.aperta())
+        return false;
+    database_link &link = t.link();
+    return link.eseguicomando(QStringLiteral("DELETE FROM %1.scadenze WHERE numpartita = ?").arg(link.schema()), {numreg});
+}
+
+bool aggiornaScadenze(Transazione &t, const ScadenzeEntrata &s)
+{
+    if (!t.aperta())
+        return false;
+    if (s.eliminaTutte)
+        return eliminaScadenzePartita(t, s.numreg);
+    if (!s.scrivi)
+        return true;
+    database_link &link = t.link();
+    const std::pair<const ScadenzaDaScrivere *, const ScadenzaDaScrivere *> posti[] = {{&s.prima, &s.nuovaPrima},
+                                                                                      {&s.seconda, &s.nuovaSeconda}};
+    for (const auto &[vecchia, nuova] : posti) {
+        if (stessa(*vecchia, *nuova))
+            continue;
+        if (vecchia->data.isValid() && !eliminaData(link, s.numreg, vecchia->data))
+            return false;
+        if (nuova->data.isValid() && !inserisci(link, s, *nuova))
+            return false;
+    }
+    if (s.terza.data.isValid() && s.terza.importo > 0)
+        return eliminaData(link, s.numreg, s.terza.data) && inserisci(link, s, s.terza);
+    return true;
+}
+
+} // namespace tavrin

@@ -1,0 +1,425 @@
+// The entry save: refusals and questions in order, numbering and counters in the save's
+// transaction, totals as amounts added (an unchanged re-save changes nothing), due items,
+// withholding and VAT totals, and a failed save that writes nothing.
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/globali.h"
+#include "journal/core/salvapartita.h"
+#include "ledger/core/esercizio.h"
+#include "library/core/controllopartita.h"
+#include "testsupport/libro/libroprova.h"
+#include "testsupport/core/risponditorescriptato.h"
+#include "journal/tests/libroregistrazioni.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+class Salvataggio : public ::testing::Test, public LibriSalvataggio {
+protected:
+    void SetUp() override { ASSERT_TRUE(prepara()) << "azienda di prova non pronta"; }
+};
+
+TEST_F(Salvataggio, FatturaAcquistoNuovaPrendeIlProtocolloNellaTransazione)
+{
+    ASSERT_TRUE(impostaAnno(QStringLiteral("ctprotacq = 4")));
+    RisponditoreScriptato r;
+    Partita p = fatturaAcquisto(QStringLiteral("A-17"), QDate(2012, 3, 10), 100);
+    p.testata.datascadf1 = QDate(2012, 4, 30);
+    p.testata.impscad1 = 122;
+    const EsitoSalvataggio e = scrivipartita(p);
+    ASSERT_TRUE(e.registrata);
+    EXPECT_TRUE(e.blocca);
+    EXPECT_FALSE(e.chiudi);
+    EXPECT_GT(p.testata.numreg, 0);
+    EXPECT_EQ(p.testata.protocollo, 5);
+    EXPECT_EQ(anno().ctprotacq, 5);
+    EXPECT_DOUBLE_EQ(p.testata.totiva, 22);
+    EXPECT_DOUBLE_EQ(p.testata.ritirpef, 0);
+    EXPECT_EQ(lastdatareg, QDate(2012, 3, 10));
+    for (const RigaPartita &riga : p.righe) {
+        EXPECT_GT(riga.id_movi, 0);
+        EXPECT_EQ(riga.numreg_id, p.testata.numreg);
+    }
+    EXPECT_EQ(conta(QStringLiteral("partmovi WHERE numreg_id = %1").arg(p.testata.numreg)), 3);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("301001"), QStringLiteral("darecompe")), 100);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("300000"), QStringLiteral("totcompe")), 100);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("201001"), QStringLiteral("averecompe")), 122);
+    // Not settled: no cash posting of the cost; the due item written with the entry.
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("301001"), QStringLiteral("darecassa")), 0);
+    EXPECT_EQ(conta(QStringLiteral("scadenze WHERE numpartita = %1 AND datascad = '2012-04-30' AND codelab = 101 "
+                                   "AND importo = 122 AND descrscad = 'F. A-17: Cartoleria Rossi'")
+                        .arg(p.testata.numreg)),
+              1);
+}
+
+TEST_F(Salvataggio, RifiutiEDomandeNellOrdine)
+{
+    // A locked form refuses and closes.
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("Non sono accettate modifiche dopo la registrazione."));
+        Partita p = fatturaAcquisto(QStringLiteral("1"), QDate(2012, 3, 10), 100);
+        OpzioniSalvataggio o;
+        o.bloccamodifiche = true;
+        const EsitoSalvataggio e = scrivipartita(p, o);
+        EXPECT_FALSE(e.registrata);
+        EXPECT_TRUE(e.chiudi);
+    }
+    // A movement without settlement date: "No" stores nothing.
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("N"), QStringLiteral("Il movimento è privo della data saldo."));
+        Partita p = movimento(QDate(2012, 2, 1), 50);
+        p.testata.datasaldo = QDate();
+        EXPECT_FALSE(scrivipartita(p).registrata);
+    }
+    // The check refuses (an unbalanced entry): its findings, nothing stored.
+    {
+        RisponditoreScriptato r;
+        QString rilievi;
+        const auto prima = impostaPresentatoreRilievi([&](const QString &t) { rilievi = t; });
+        Partita p = movimento(QDate(2012, 2, 1), 50);
+        p.righe[0].importo = 49;
+        EXPECT_FALSE(scrivipartita(p).registrata);
+        impostaPresentatoreRilievi(prima);
+        EXPECT_TRUE(rilievi.contains(QStringLiteral("pareggio")));
+    }
+    // An opening entry not dated 1 January.
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("Registrazione di apertura: richiede 1° gennaio"));
+        Partita p = movimento(QDate(2012, 2, 1), 50);
+        p.testata.diapertura = 1;
+        EXPECT_FALSE(scrivipartita(p).registrata);
+    }
+    // A payment entry without its document's reference: "No" stores nothing.
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("N"), QStringLiteral("Non è indicato il riferimento alla fattura origine."));
+        Partita p = pagamentoAcquisto(QStringLiteral("9"), QDate(2012, 1, 5), QDate(2012, 2, 5), 122, 0);
+        EXPECT_FALSE(scrivipartita(p).registrata);
+    }
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), 0);
+    EXPECT_EQ(conta(QStringLiteral("partmovi")), 0);
+}
+
+TEST_F(Salvataggio, DoppioneDiAcquistoRifiutatoMaNonIlPagamento)
+{
+    RisponditoreScriptato r;
+    Partita prima = fatturaAcquisto(QStringLiteral("77"), QDate(2011, 12, 20), 100, QDate(2012, 1, 10));
+    ASSERT_TRUE(scrivipartita(prima).registrata);
+    // A credit note of the supplier with the same number and date counts too.
+    r.poi(QStringLiteral("S"), QStringLiteral("Risultano fatture con gli stessi estremi."));
+    Partita doppia = fatturaAcquisto(QStringLiteral(" 77 "), QDate(2011, 12, 20), 100, QDate(2012, 1, 12));
+    EXPECT_FALSE(scrivipartita(doppia).registrata);
+    EXPECT_EQ(ctrldoppioneacq(QDate(2011, 12, 20), QStringLiteral("77"), FORNITORE), 1);
+    EXPECT_EQ(ctrldoppioneacq(QDate(2011, 12, 20), QStringLiteral("77"), FORNITORE + 1), 0);
+    // Its payment entry is no duplicate and takes no protocol.
+    Partita pag = pagamentoAcquisto(QStringLiteral("77"), QDate(2011, 12, 20), QDate(2012, 2, 1), 122, prima.testata.numreg);
+    pag.testata.protocollo = prima.testata.protocollo;
+    ASSERT_TRUE(scrivipartita(pag).registrata);
+    EXPECT_EQ(pag.testata.protocollo, 0);  // a new payment entry takes none
+    EXPECT_EQ(anno().ctprotacq, 1);
+    EXPECT_EQ(ctrldoppioneacq(QDate(2011, 12, 20), QStringLiteral("77"), FORNITORE), 1);
+}
+
+TEST_F(Salvataggio, ProtocolloFuoriSequenzaSoloConUnContatore)
+{
+    RisponditoreScriptato r;
+    // With no protocol given yet no question.
+    Partita tarda = fatturaAcquisto(QStringLiteral("1"), QDate(2012, 5, 10), 100);
+    ASSERT_TRUE(scrivipartita(tarda).registrata);
+    // An earlier one asks; "No" stores nothing, "Yes" takes the next protocol.
+    r.poi(QStringLiteral("N"), QStringLiteral("Il protocollo andrebbe fuori sequenza."));
+    Partita presto = fatturaAcquisto(QStringLiteral("2"), QDate(2012, 5, 1), 100);
+    EXPECT_FALSE(scrivipartita(presto).registrata);
+    EXPECT_EQ(anno().ctprotacq, 1);
+    r.poi(QStringLiteral("S"), QStringLiteral("Il protocollo andrebbe fuori sequenza."));
+    ASSERT_TRUE(scrivipartita(presto).registrata);
+    EXPECT_EQ(presto.testata.protocollo, 2);
+    // An "FC" movement takes a protocol too.
+    Partita fc = movimento(QDate(2012, 6, 1), 10);
+    fc.testata.codpartita = QStringLiteral(" FC");
+    ASSERT_TRUE(scrivipartita(fc).registrata);
+    EXPECT_EQ(fc.testata.protocollo, 3);
+    EXPECT_EQ(anno().ctprotacq, 3);
+}
+
+TEST_F(Salvataggio, ContatoriDelleVendite)
+{
+    struct Caso {
+        const char *nome;
+        int ctfattven;
+        const char *num2fatt;
+        int ctfnonstd;
+        const char *numero, *lettera;
+        bool registrata;
+        int attesoFatt;
+        const char *attesaLettera;
+        int attesoNonStd;
+    } casi[] = {
+        {"successivo senza lettera", 11, "", 0, "12", "", true, 12, "", 0},
+        {"stesso numero lettera successiva", 12, "A", 0, "12", "B", true, 12, "B", 0},
+        {"numerazione aggiuntiva", 12, "", 3, "4", "X", true, 12, "", 4},
+        {"numero gia preso", 12, "", 0, "12", "", false, 12, "", 0},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(impostaAnno(QStringLiteral("ctfattven = %1, num2fatt = '%2', ctfnonstd = %3, lastdfven = '', "
+                                               "datafnstd = ''")
+                                    .arg(c.ctfattven)
+                                    .arg(QString::fromLatin1(c.num2fatt))
+                                    .arg(c.ctfnonstd)));
+        RisponditoreScriptato r;
+        QString rilievi;
+        const auto prima = impostaPresentatoreRilievi([&](const QString &t) { rilievi = t; });
+        Partita p = fatturaVendita(QString::fromLatin1(c.numero), QString::fromLatin1(c.lettera), QDate(2012, 4, 2), 1000,
+                                   0, QDate(2012, 4, 5));
+        const bool registrata = scrivipartita(p).registrata;
+        impostaPresentatoreRilievi(prima);
+        EXPECT_EQ(registrata, c.registrata) << qPrintable(rilievi);
+        const Esercizio e = anno();
+        EXPECT_EQ(e.ctfattven, c.attesoFatt);
+        EXPECT_EQ(e.num2fatt, QString::fromLatin1(c.attesaLettera));
+        EXPECT_EQ(e.ctfnonstd, c.attesoNonStd);
+        // The date stored with the number is the document's date.
+        if (c.registrata && c.attesoNonStd == 0) {
+            EXPECT_EQ(e.lastdfven, QDate(2012, 4, 2));
+        }
+        if (c.attesoNonStd > 0) {
+            EXPECT_EQ(e.datafnstd, QDate(2012, 4, 2));
+        }
+    }
+}
+
+TEST_F(Salvataggio, RitenutaIvaEIncassoContestuale)
+{
+    RisponditoreScriptato r;
+    // 1,220.00 with withholding 200.00, settled at registration: collected 1,020.00.
+    Partita p = fatturaVendita(QStringLiteral("1"), QString(), QDate(2012, 3, 1), 1000, 200, QDate(2012, 3, 1));
+    p.testata.pagcontest = true;
+    p.testata.saldato = true;
+    p.testata.datasaldo = p.testata.datareg;
+    p.righe[0].gruppo = 1, p.righe[0].conto = 1, p.righe[0].sotto = 2;  // the bank, not the customer
+    const EsitoSalvataggio e = scrivipartita(p);
+    ASSERT_TRUE(e.registrata);
+    EXPECT_DOUBLE_EQ(p.testata.ritirpef, 200);
+    EXPECT_TRUE(p.testata.conritirpe);
+    EXPECT_DOUBLE_EQ(p.testata.totiva, 220);
+    EXPECT_TRUE(p.testata.pagcontest);
+    EXPECT_DOUBLE_EQ(p.testata.riscosso, 1020);
+    EXPECT_DOUBLE_EQ(p.testata.residuo(), 0);
+    // Settled: no due item, the revenue reaches the cash basis.
+    EXPECT_EQ(conta(QStringLiteral("scadenze")), 0);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("401001"), QStringLiteral("averecassa")), 1000);
+
+    // An unsettled invoice whose customer lines do not make its amount: warned with its number, stored.
+    Partita incoerente = fatturaVendita(QStringLiteral("2"), QString(), QDate(2012, 3, 2), 1000, 0, QDate(2012, 3, 2));
+    incoerente.righe[0].importo = 1000;
+    incoerente.righe.insert(1, LibroProva::riga(QStringLiteral("103001"), QStringLiteral("D"), 220));
+    r.poi(QStringLiteral("S"), QStringLiteral("Possibile incoerenza tra importo operazione e contropartite."));
+    const EsitoSalvataggio i = scrivipartita(incoerente);
+    ASSERT_TRUE(i.registrata);
+    EXPECT_EQ(r.visti().last().testo, QStringLiteral("Rif. 1° nota n. %1 - Possibile incoerenza tra importo operazione e "
+                                                     "contropartite. Controllare.")
+                                          .arg(i.numreg));
+}
+
+TEST_F(Salvataggio, CambioDallaTabellaDelleValute)
+{
+    RisponditoreScriptato r;
+    struct Caso {
+        int valutaorig;
+        double cambio, atteso;
+    } casi[] = {{3, 0, 1.5}, {3, 1.2, 1.2}, {2, 1.7, 0}, {0, 1.7, 0}};
+    for (const Caso &c : casi) {
+        Partita p = movimento(QDate(2012, 2, 1), 10);
+        p.testata.valutaorig = c.valutaorig;
+        p.testata.cambio = c.cambio;
+        ASSERT_TRUE(scrivipartita(p).registrata);
+        EXPECT_DOUBLE_EQ(p.testata.cambio, c.atteso) << c.valutaorig << " " << c.cambio;
+    }
+}
+
+TEST_F(Salvataggio, RisalvataggioInvariatoNonCambiaITotali)
+{
+    RisponditoreScriptato r;
+    Partita mov = movimento(QDate(2012, 2, 1), 50);
+    Partita contestuale = fatturaVendita(QStringLiteral("1"), QString(), QDate(2012, 3, 1), 1000, 200, QDate(2012, 3, 1));
+    contestuale.testata.pagcontest = true;
+    contestuale.testata.saldato = true;
+    contestuale.testata.datasaldo = contestuale.testata.datareg;
+    contestuale.righe[0].conto = 1, contestuale.righe[0].sotto = 2;  // collected on the bank
+    r.accettaTutto();  // the coherence warning
+    Partita aperta = fatturaAcquisto(QStringLiteral("5"), QDate(2012, 3, 2), 300);
+    aperta.testata.datascadf1 = QDate(2012, 5, 31), aperta.testata.impscad1 = 200;
+    aperta.testata.datascadf2 = QDate(2012, 6, 30), aperta.testata.impscad2 = 166;
+    Partita pag = pagamentoAcquisto(QStringLiteral("5"), QDate(2012, 3, 2), QDate(2012, 4, 1), 366, 0);
+    for (Partita *p : {&mov, &contestuale, &aperta})
+        ASSERT_TRUE(scrivipartita(*p).registrata);
+    pag.testata.madrerata = aperta.testata.numreg;
+    ASSERT_TRUE(scrivipartita(pag).registrata);
+    const auto prima = istantanea();
+    const int scadenze = conta(QStringLiteral("scadenze"));
+    EXPECT_EQ(scadenze, 2);
+    for (Partita *p : {&mov, &contestuale, &aperta, &pag}) {
+        OpzioniSalvataggio o;
+        o.inaggiornamento = p->testata.numreg;
+        o.dasaldare = p->testata.documento() && !p->testata.saldato;
+        const EsitoSalvataggio e = scrivipartita(*p, o);
+        ASSERT_TRUE(e.registrata);
+        EXPECT_TRUE(e.chiudi);
+        EXPECT_EQ(istantanea(), prima) << p->testata.numreg;
+    }
+    // Unchanged due dates: no new item.
+    EXPECT_EQ(conta(QStringLiteral("scadenze")), scadenze);
+}
+
+TEST_F(Salvataggio, ScadenzaCambiataSostituitaSvuotataRimossa)
+{
+    RisponditoreScriptato r;
+    Partita p = fatturaAcquisto(QStringLiteral("5"), QDate(2012, 3, 2), 300);
+    p.testata.datascadf1 = QDate(2012, 5, 31), p.testata.impscad1 = 200;
+    p.testata.datascadf2 = QDate(2012, 6, 30), p.testata.impscad2 = 166;
+    ASSERT_TRUE(scrivipartita(p).registrata);
+    OpzioniSalvataggio o;
+    o.inaggiornamento = p.testata.numreg;
+    p.testata.datascadf1 = QDate(2012, 5, 15);
+    p.testata.datascadf2 = QDate();
+    p.testata.impscad2 = 0;
+    ASSERT_TRUE(scrivipartita(p, o).registrata);
+    EXPECT_EQ(conta(QStringLiteral("scadenze")), 1);
+    EXPECT_EQ(conta(QStringLiteral("scadenze WHERE datascad = '2012-05-15' AND importo = 200")), 1);
+    // Due items from payment terms, a third one included.
+    ScadenzePartita s{QDate(2012, 4, 30), 122, QDate(2012, 5, 31), 122, QDate(2012, 6, 30), 122};
+    o.scadenze = s;
+    ASSERT_TRUE(scrivipartita(p, o).registrata);
+    EXPECT_EQ(p.testata.datascadf2, QDate(2012, 5, 31));
+    EXPECT_EQ(conta(QStringLiteral("scadenze")), 3);
+    EXPECT_EQ(conta(QStringLiteral("scadenze WHERE datascad = '2012-05-15'")), 0);
+    EXPECT_EQ(conta(QStringLiteral("scadenze WHERE datascad = ''")), 0);
+}
+
+TEST_F(Salvataggio, Modo2ChiudeLaFatturaEEliminaLeScadenzeNellaTransazione)
+{
+    struct Caso {
+        const char *nome;
+        double importo, abbuono;
+        bool chiusa;
+        const char *risposta;
+        int scadenzeRimaste;
+    } casi[] = {
+        {"pagamento intero, scadenze eliminate", 366, 0, true, "S", 0},
+        {"pagamento intero, scadenze tenute", 366, 0, true, "N", 2},
+        {"parziale con abbuono", 300, 0.5, true, "S", 0},
+        {"parziale", 100, 0, false, nullptr, 2},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(svuotaGiornale());
+        RisponditoreScriptato r;
+        Partita p = fatturaAcquisto(QStringLiteral("5"), QDate(2012, 3, 2), 300);
+        p.testata.datascadf1 = QDate(2012, 5, 31), p.testata.impscad1 = 200;
+        p.testata.datascadf2 = QDate(2012, 6, 30), p.testata.impscad2 = 166;
+        ASSERT_TRUE(scrivipartita(p).registrata);
+        const auto prima = istantanea();
+        if (c.risposta)
+            r.poi(QString::fromLatin1(c.risposta), QStringLiteral("La partita è chiusa."));
+        OpzioniSalvataggio o;
+        o.inaggiornamento = p.testata.numreg;
+        o.modo = 2;
+        o.datapagamento = QDate(2012, 6, 1);
+        o.importo = c.importo;
+        o.abbuono = c.abbuono;
+        ASSERT_TRUE(scrivipartita(p, o).chiudi);
+        EXPECT_EQ(p.testata.saldato, c.chiusa);
+        EXPECT_EQ(p.testata.datasaldo, c.chiusa ? QDate(2012, 6, 1) : QDate());
+        EXPECT_DOUBLE_EQ(p.testata.riscosso, c.importo);
+        EXPECT_EQ(conta(QStringLiteral("scadenze")), c.scadenzeRimaste);
+        EXPECT_EQ(istantanea(), prima);  // the document's lines stay posted once
+    }
+}
+
+TEST_F(Salvataggio, UnFallimentoNonScriveNullaEIlSecondoRegistraPostaUnaVolta)
+{
+    RisponditoreScriptato r;
+    Partita p = fatturaAcquisto(QStringLiteral("5"), QDate(2012, 3, 2), 300);
+    p.testata.datascadf1 = QDate(2012, 5, 31), p.testata.impscad1 = 366;
+    ASSERT_TRUE(scrivipartita(p).registrata);
+    const auto prima = istantanea();
+    const Esercizio annoPrima = anno();
+
+    // The schedule refuses the write: the whole save rolls back, the form keeps its values.
+    ASSERT_TRUE(libro->esegui(QStringLiteral("CREATE TRIGGER czelnor.blocca BEFORE INSERT ON scadenze "
+                                             "BEGIN SELECT RAISE(ABORT, 'scadenze bloccate'); END")));
+    OpzioniSalvataggio o;
+    o.inaggiornamento = p.testata.numreg;
+    Partita cambiata = p;
+    cambiata.righe[0].importo = 400;
+    cambiata.righe[1].importo = 88;
+    cambiata.righe[2].importo = 488;
+    cambiata.testata.importot = 488;
+    cambiata.testata.datascadf1 = QDate(2012, 6, 30);
+    cambiata.testata.impscad1 = 488;
+    Partita tentativo = cambiata;
+    r.poi(QStringLiteral("S"));  // the engine's error
+    EXPECT_FALSE(scrivipartita(tentativo, o).registrata);
+    EXPECT_DOUBLE_EQ(tentativo.righe[0].importo, 400);
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(conta(QStringLiteral("scadenze WHERE datascad = '2012-05-31'")), 1);
+    const auto letta = leggiPartita(*odbzelnor, p.testata.numreg);
+    ASSERT_TRUE(letta);
+    EXPECT_DOUBLE_EQ(letta->righe[0].importo, 300);
+
+    // The second "Registra" posts the change once.
+    ASSERT_TRUE(libro->esegui(QStringLiteral("DROP TRIGGER czelnor.blocca")));
+    ASSERT_TRUE(scrivipartita(tentativo, o).registrata);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("301001"), QStringLiteral("darecompe")), 400);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("201001"), QStringLiteral("averecompe")), 488);
+    EXPECT_EQ(conta(QStringLiteral("scadenze")), 1);
+    EXPECT_EQ(anno().ctprotacq, annoPrima.ctprotacq);
+
+    // A new entry that fails takes no protocol and leaves no row.
+    ASSERT_TRUE(libro->esegui(QStringLiteral("CREATE TRIGGER czelnor.blocca BEFORE INSERT ON partmovi "
+                                             "BEGIN SELECT RAISE(ABORT, 'righe bloccate'); END")));
+    r.poi(QStringLiteral("S"));
+    Partita nuova = fatturaAcquisto(QStringLiteral("6"), QDate(2012, 3, 3), 10);
+    EXPECT_FALSE(scrivipartita(nuova).registrata);
+    EXPECT_EQ(nuova.testata.numreg, 0);
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), 1);
+    EXPECT_EQ(anno().ctprotacq, annoPrima.ctprotacq);
+}
+
+TEST_F(Salvataggio, UnaPartitaEliminataNelFrattempoNonVieneRiscritta)
+{
+    RisponditoreScriptato r;
+    Partita p = movimento(QDate(2012, 2, 1), 50);
+    ASSERT_TRUE(scrivipartita(p).registrata);
+    ASSERT_TRUE(libro->esegui(QStringLiteral("DELETE FROM czelnor.partcapo")));
+    r.poi(QStringLiteral("S"), QStringLiteral("non risulta più registrata"));
+    OpzioniSalvataggio o;
+    o.inaggiornamento = p.testata.numreg;
+    EXPECT_FALSE(scrivipartita(p, o).registrata);
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), 0);
+}
+
+TEST_F(Salvataggio, UnIdZeroFermaIlSalvataggioPrimaDiScrivere)
+{
+    RisponditoreScriptato r;
+    r.accettaTutto();  // the allocator's own messages
+    ASSERT_TRUE(libro->esegui(QStringLiteral("DELETE FROM czelnor.ids WHERE tabella = 'partmovi'")));
+    Partita p = fatturaAcquisto(QStringLiteral("5"), QDate(2012, 3, 2), 300);
+    p.testata.datascadf1 = QDate(2012, 5, 31), p.testata.impscad1 = 366;
+    EXPECT_FALSE(scrivipartita(p).registrata);
+    EXPECT_EQ(p.testata.numreg, 0);
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), 0);
+    EXPECT_EQ(conta(QStringLiteral("scadenze")), 0);
+    EXPECT_EQ(anno().ctprotacq, 0);
+    EXPECT_EQ(libro->totale(QStringLiteral("301001"), QStringLiteral("darecompe")), 0);
+}
+
+} // namespace
