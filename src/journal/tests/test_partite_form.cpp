@@ -2,6 +2,7 @@
 // invoice typed and saved, the balance while typing, a refused entry that stays open, the close
 // question, the kind switch, the form locked after its save. Set TAVRIN_SCHERMATE to a folder to
 // keep the screenshots of its pages.
+#include "frame/core/arrayfissi.h"
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
 #include "frame/ui/base.h"
@@ -422,9 +423,11 @@ TEST_F(FormPartite, F3ApreLaPrimaNota)
 
 TEST(DialoghiPartite, NaturaEAnteprimaIva)
 {
+    caricaarrays();
     // Clicking "IVAS" and then "Annulla" answers "".
     CD_NATMV n;
     n.show();
+    ASSERT_EQ(n.Lista1->rowCount(), 7);
     const int ivas = n.Lista1->rowCount() - 1;
     ASSERT_EQ(n.Lista1->item(ivas, 0)->text(), QStringLiteral("IVAS"));
     n.Lista1->cellClicked(ivas, 0);
