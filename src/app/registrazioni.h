@@ -10,6 +10,7 @@
 #include "frame/ui/registroform.h"
 #include "journal/ui/formscadenzario.h"
 #include "ledger/core/serviziledger.h"
+#include "journal/ui/formpartite.h"
 #include "ledger/ui/formledger.h"
 #include "journal/ui/formcausali.h"
 #include "journal/ui/formjournal.h"
@@ -34,6 +35,7 @@ inline void registraProgramma()
     registraFormLedger();
     registraFormJournal();
     registraFormCausali();
+    registraFormPartite();
     registraAzioniLibreria();
     // The library shows an entry's findings and opens an entry through the frame's forms.
     impostaPresentatoreRilievi([](const QString &testo) { apriForm(QStringLiteral("SHOWERR"), {testo, false}, true); });

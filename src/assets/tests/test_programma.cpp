@@ -96,7 +96,8 @@ QSet<QWidget *> finestreVisibili()
 // The object name of the window a registered form opens, where it differs from its name.
 QString nomeFinestra(const QString &form)
 {
-    static const QHash<QString, QString> diversi{{QStringLiteral("AGPIANOC"), QStringLiteral("AGGPIANO")}};
+    static const QHash<QString, QString> diversi{{QStringLiteral("AGPIANOC"), QStringLiteral("AGGPIANO")},
+                                                {QStringLiteral("PARTITE"), QStringLiteral("PARTITA")}};
     return diversi.value(form.toUpper(), form.toUpper());
 }
 

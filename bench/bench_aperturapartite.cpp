@@ -1,0 +1,176 @@
+// Opening the journal entry form from the menu's command until it is ready for typing (the form
+// built, its entry state opened over the year, page 1 shown with the focus on the registration
+// date), on a company with 100,000 entries and 500,000 lines against the same opening on an empty
+// company with the same chart, side by side in one run. Opening must not grow with the books.
+#include "confronto.h"
+
+#include "frame/core/arrayazienda.h"
+#include "frame/core/arrayfissi.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/globali.h"
+#include "frame/core/sc_ids.h"
+#include "frame/ui/base.h"
+#include "frame/ui/registroform.h"
+#include "journal/ui/formpartite.h"
+#include "schema/core/nuovaazienda.h"
+#include "schema/core/schema.h"
+#include "schema/core/viste.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+
+using namespace tavrin;
+
+namespace {
+
+constexpr int anno = 2012;
+constexpr int partite = 100000;
+
+// One company: its folder, link and company data.
+struct Azienda {
+    std::unique_ptr<database_link> link;
+    std::unique_ptr<datigen> dati;
+};
+Azienda vuota, piena;
+
+// The chart of a small office and its zero totals; with `conPartite` the books of the year in
+// grouped statements: movements of five lines, cash against fees.
+bool prepara(database_link &l, bool conPartite)
+{
+    const char *chart =
+        "INSERT INTO czelnor.pconti (id, classe, gruppo, conto, sotto, descr) VALUES "
+        "('100000','A',1,0,0,'Attivita'), ('101000','A',1,1,0,'Cassa e banche'), ('101001','A',1,1,1,'Cassa'), "
+        "('102000','A',1,2,0,'Crediti'), ('102001','A',1,2,1,'Clienti'), ('102003','A',1,2,3,'IVA su acquisti'), "
+        "('200000','P',2,0,0,'Passivita'), ('201000','P',2,1,0,'Debiti'), ('201001','P',2,1,1,'Fornitori'), "
+        "('201003','P',2,1,3,'IVA su vendite'), ('400000','R',4,0,0,'Ricavi'), ('401000','R',4,1,0,'Compensi'), "
+        "('401001','R',4,1,1,'Onorari')";
+    if (!l.eseguicomando(QString::fromLatin1(chart)) ||
+        !l.eseguicomando(QStringLiteral("INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc) "
+                                        "SELECT row_number() OVER (ORDER BY id), ?, id FROM czelnor.pconti"),
+                         {anno}) ||
+        !l.eseguicomando(QStringLiteral("UPDATE czelnor.datigen SET ivaven = '201003', ivaacq = '102003', "
+                                        "contocli = '102001', contoforn = '201001'")))
+        return false;
+    if (!conPartite)
+        return true;
+    const QString numeri = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) ");
+    return l.eseguicomando(numeri + QStringLiteral("INSERT INTO czelnor.partcapo (numreg, datareg, settore, codspesa, "
+                                                   "pagcontest, saldato, datasaldo, valuta, causale) "
+                                                   "SELECT x, date('2012-01-01', '+' || (x % 360) || ' days'), 1, 1, 1, 1, "
+                                                   "date('2012-01-01', '+' || (x % 360) || ' days'), 2, 'Incasso' FROM n"),
+                           {partite}) &&
+           l.eseguicomando(numeri + QStringLiteral("INSERT INTO czelnor.partmovi (id_movi, numreg_id, datareg, dareavere, "
+                                                   "importo, gruppo, conto, sotto, contoalfa) "
+                                                   "SELECT x, (x + 4) / 5, date('2012-01-01', '+' || (((x + 4) / 5) % 360) || "
+                                                   "' days'), CASE WHEN x % 5 = 1 THEN 'D' ELSE 'A' END, "
+                                                   "CASE WHEN x % 5 = 1 THEN 40 ELSE 10 END, CASE WHEN x % 5 = 1 THEN 1 ELSE 4 END, "
+                                                   "1, 1, CASE WHEN x % 5 = 1 THEN '101001' ELSE '401001' END FROM n"),
+                           {partite * 5}) &&
+           l.eseguicomando(QStringLiteral("UPDATE czelnor.ids SET nextid = ? WHERE tabella = 'partcapo'"), {partite + 1}) &&
+           l.eseguicomando(QStringLiteral("UPDATE czelnor.ids SET nextid = ? WHERE tabella = 'partmovi'"), {partite * 5 + 1});
+}
+
+bool crea(Azienda &a, const QString &cartella, bool conPartite)
+{
+    if (!QDir().mkpath(cartella) || !creaAziendaSQLite(cartella, 2, anno))
+        return false;
+    a.link = std::make_unique<database_link>();
+    return a.link->connettidatabase(QDir(cartella).filePath(FILE_AZIENDA), false, false) && prepara(*a.link, conPartite);
+}
+
+// Makes the company the open one of the run.
+bool usa(Azienda &a)
+{
+    odbzelnor = a.link.get();
+    if (!creaOcursorid(odbzelnor))
+        return false;
+    if (!a.dati) {
+        a.dati = std::make_unique<datigen>();
+        odatigen = a.dati.get();
+        odatigen->esercur = anno;
+        odatigen->lasteserc = anno;
+        odatigen->caricadatigen();
+    }
+    odatigen = a.dati.get();
+    odatigen->puntaesercizio(anno);
+    return true;
+}
+
+// The menu's command (F3) until the form is ready for typing; then the form is closed, out of
+// the time. True when the form opened with the focus on the registration date.
+bool apriEChiudi(confronto::Tempo &tempo)
+{
+    lastdatareg = QDate(anno, 3, 14);
+    confronto::Cronometro c;
+    otavrin->tastifunzione(3, false);
+    QApplication::processEvents();
+    tempo = c.tempo();
+    const QList<QWidget *> aperti = formAperti(QStringLiteral("PARTITA"));
+    const bool pronta = aperti.size() == 1 && aperti.first()->isVisible() && QApplication::focusWidget() &&
+                        QApplication::focusWidget()->objectName() == QLatin1String("TE2");
+    for (QWidget *w : aperti)
+        w->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return pronta && formAperti(QStringLiteral("PARTITA")).isEmpty();
+}
+
+void BM_AperturaPrimaNota(benchmark::State &state)
+{
+    confronto::Confronto conf("con_100000_partite", "azienda_vuota");
+    bool ok = true;
+    auto lato = [&](Azienda &a) {
+        confronto::Tempo t;
+        ok = ok && usa(a) && apriEChiudi(t);
+        return t;
+    };
+    // A first opening of each, out of the count, so both sides start warm.
+    confronto::Tempo scarto;
+    ok = usa(vuota) && apriEChiudi(scarto) && usa(piena) && apriEChiudi(scarto);
+    for (auto _ : state) {
+        conf.ripetizione([&] { return lato(piena); }, [&] { return lato(vuota); });
+        if (!confronto::verifica(state, ok, "la maschera non si è aperta pronta per la digitazione"))
+            break;
+    }
+    conf.pubblica(state, partite, "al massimo 1.5");
+}
+
+BENCHMARK(BM_AperturaPrimaNota)->Iterations(21)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    registraSchema();
+    registraViste();
+    caricaarrays();
+    registraFormPartite();
+    QTemporaryDir dir;
+    if (!dir.isValid() || !crea(vuota, dir.filePath(QStringLiteral("vuota")), false) ||
+        !crea(piena, dir.filePath(QStringLiteral("piena")), true)) {
+        std::fprintf(stderr, "aziende di prova non create\n");
+        return 2;
+    }
+    otavrin = new base;
+    otavrin->qualecont = 2;
+    benchmark::RunSpecifiedBenchmarks();
+    delete otavrin;
+    otavrin = nullptr;
+    odatigen = nullptr;
+    rilasciaOcursorid();
+    odbzelnor = nullptr;
+    vuota = {};
+    piena = {};
+    benchmark::Shutdown();
+    return confronto::concludi("Apertura della prima nota (F3) fino alla maschera pronta per la digitazione, su "
+                               "un'azienda di 100.000 partite contro un'azienda vuota:");
+}

@@ -1,0 +1,468 @@
+// The journal entry form driven through its named controls on the offscreen platform: a fee
+// invoice typed and saved, the balance while typing, a refused entry that stays open, the close
+// question, the kind switch, the form locked after its save. Set TAVRIN_SCHERMATE to a folder to
+// keep the screenshots of its pages.
+#include "frame/core/arrayfissi.h"
+#include "frame/core/datigen.h"
+#include "frame/core/globali.h"
+#include "frame/ui/base.h"
+#include "frame/ui/check_base.h"
+#include "frame/ui/label_base.h"
+#include "frame/ui/label_cmd.h"
+#include "frame/ui/optgroup_base.h"
+#include "frame/ui/qualepag.h"
+#include "frame/ui/registroform.h"
+#include "frame/ui/textedit_base.h"
+#include "journal/core/statopartita.h"
+#include "journal/ui/cd_cliva.h"
+#include "journal/ui/cd_natmv.h"
+#include "journal/ui/formpartite.h"
+#include "journal/ui/partite.h"
+#include "library/core/controllopartita.h"
+#include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/libro/libroprova.h"
+#include "testsupport/ui/schermata.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+struct Conto {
+    const char *id, *classe, *descr, *impostazione;
+};
+const Conto CONTI[] = {
+    {"102005", "A", "Erario c/ritenute subite", "ritsubita"},
+    {"201008", "P", "Erario c/ritenute effettuate", "riteffett"},
+    {"401009", "R", "Abbuoni attivi", "abbuoatti"},
+    {"301009", "C", "Abbuoni passivi", "abbuopassi"},
+};
+
+enum { GRUPPO, CONTO, SOTTO, DESCR, CODIVA, LATO, IMPORTO, NATURA };
+
+class FormPartite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        libro = std::make_unique<LibroProva>(2, 2012);
+        ASSERT_TRUE(libro->valido());
+        for (const Conto &c : CONTI) {
+            ASSERT_TRUE(libro->conto(QString::fromLatin1(c.id), QString::fromUtf8(c.descr), QString::fromLatin1(c.classe)));
+            ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET %1 = ?").arg(QLatin1String(c.impostazione)),
+                                      {QString::fromLatin1(c.id)}));
+        }
+        ASSERT_TRUE(libro->righeTotali(2012));
+        ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.eserc SET valutaeser = 2, ctprotacq = 41 WHERE id_anno = 2012")));
+        ASSERT_TRUE(libro->esegui(
+            QStringLiteral("INSERT INTO czelnor.anagcf (anag_id, natclifo, codclifo, id_pondra, denom, citta, partiva, tipoclifo) "
+                           "VALUES (1, 1, 7, 0, 'Bianchi Srl', 'Milano', '01234567890', 'G'), "
+                           "(2, 2, 9, 0, 'Cartoleria Verdi', 'Roma', '09876543210', 'D')")));
+        odatigen->caricadatigen();
+        odatigen->puntaesercizio(2012);
+        lastdatareg = QDate(2012, 3, 14);
+        registraFormPartite();
+        // The VAT preview is answered by the test: "Trasporta" unless told otherwise.
+        precedente = StatoPartita::impostaDialogoIva([this](const AnteprimaIva &a) {
+            anteprime << a;
+            return trasporta;
+        });
+    }
+    void TearDown() override
+    {
+        f.reset();
+        StatoPartita::impostaDialogoIva(precedente);
+    }
+
+    void apri(QVariantList argomenti)
+    {
+        f = std::make_unique<PARTITE>(argomenti);
+        // Pickers are answered by the test.
+        f->apripicker = [this](const QString &nome, const QVariantList &) {
+            picker << nome;
+            return risposte.isEmpty() ? QVariant() : risposte.takeFirst();
+        };
+        ASSERT_TRUE(f->apri());
+        f->activateWindow();
+        QApplication::processEvents();
+    }
+    template <class T = textedit_base> T *c(const char *nome)
+    {
+        auto *w = f->findChild<T *>(QString::fromLatin1(nome));
+        EXPECT_TRUE(w) << nome;
+        return w;
+    }
+    QTableWidget *griglia() { return c<QTableWidget>("Griglia"); }
+    QString testo(const char *nome) { return c<label_base>(nome)->text(); }
+
+    // Types into a header box as a user does: focus, the text, Tab out.
+    void digita(const char *nome, const QString &t)
+    {
+        textedit_base *w = c(nome);
+        w->setFocus();
+        w->selectAll();
+        QTest::keyClicks(w, t);
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    // Types into a cell of the grid: the keys go to whatever has the focus (the cell's editor
+    // once the first one opened it); `fine` ends it (Tab or Enter).
+    void cella(int riga, int colonna, const QString &t, Qt::Key fine = Qt::Key_Tab)
+    {
+        QTableWidget *g = griglia();
+        g->setFocus();
+        g->setCurrentCell(riga, colonna);
+        for (QChar ch : t)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), fine);
+    }
+    // A line typed whole: account, VAT code, side, amount; Tab in the nature cell moves on.
+    void riga(int r, const char *conto, const char *codiva, const char *lato, const char *importo)
+    {
+        const QString id = QString::fromLatin1(conto);
+        cella(r, GRUPPO, id.left(1));
+        cella(r, CONTO, id.mid(1, 2));
+        cella(r, SOTTO, id.mid(3, 3));
+        if (*codiva)
+            cella(r, CODIVA, QString::fromLatin1(codiva));
+        cella(r, LATO, QString::fromLatin1(lato));
+        cella(r, IMPORTO, QString::fromLatin1(importo));
+    }
+    // The header of a fee invoice to the customer 7, dated 14 March 2012.
+    void testataFattura(const QString &numero, const QString &importo)
+    {
+        digita("TE2", QStringLiteral("14-03-2012"));
+        digita("TE4", QStringLiteral("14-03-2012"));
+        digita("TE5", numero);
+        digita("TE3", importo);
+        digita("TE1", QStringLiteral("Onorari pratica Bianchi"));
+        digita("TE14", QStringLiteral("7"));
+    }
+    QString cellaTesto(int r, int col) { return griglia()->item(r, col) ? griglia()->item(r, col)->text() : QString(); }
+
+    std::unique_ptr<LibroProva> libro;
+    std::unique_ptr<PARTITE> f;
+    StatoPartita::DialogoIva precedente;
+    QList<AnteprimaIva> anteprime;
+    bool trasporta = true;
+    QStringList picker;
+    QVariantList risposte;
+};
+
+TEST_F(FormPartite, MovimentoLiberoConTabEBilancio)
+{
+    RisponditoreScriptato r;
+    apri({false, 0, 0, 0});
+    // The first display of page 1 puts the focus on the registration date.
+    EXPECT_EQ(QApplication::focusWidget(), c("TE2"));
+    EXPECT_EQ(testo("L1"), QStringLiteral("Eserc.2012"));
+    EXPECT_EQ(c("TE2")->text(), QStringLiteral("14-03-2012"));
+    EXPECT_EQ(c<optgroup_base>("OG2")->valore(), 1);
+    EXPECT_FALSE(c("TE6")->isEnabled());
+    digita("TE1", QStringLiteral("Giroconto di prova"));
+    riga(0, "101002", "", "d", "150,50");
+    EXPECT_EQ(testo("TotaleDare"), QStringLiteral("150,50"));
+    // While an amount is typed the totals follow it; Esc gives the typing up and the totals
+    // come back.
+    griglia()->setFocus();
+    griglia()->setCurrentCell(0, IMPORTO);
+    QTest::keyClick(QApplication::focusWidget(), '9');
+    EXPECT_EQ(testo("TotaleDare"), QStringLiteral("9,00"));
+    QTest::keyClick(QApplication::focusWidget(), '9');
+    EXPECT_EQ(testo("TotaleDare"), QStringLiteral("99,00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(testo("TotaleDare"), QStringLiteral("150,50"));
+    EXPECT_EQ(cellaTesto(0, IMPORTO), QStringLiteral("150,50"));
+    ASSERT_TRUE(f->isVisible());
+    EXPECT_EQ(testo("Sbilancio"), QStringLiteral("150,50"));
+    // Tab in the nature cell of the only line adds the second one on the opposite side.
+    cella(0, NATURA, QString());
+    ASSERT_EQ(griglia()->rowCount(), 2);
+    EXPECT_EQ(cellaTesto(0, LATO), QStringLiteral("D"));
+    EXPECT_EQ(cellaTesto(0, DESCR), QStringLiteral("Banca c/c"));
+    EXPECT_EQ(cellaTesto(1, LATO), QStringLiteral("A"));
+    EXPECT_EQ(griglia()->currentRow(), 1);
+    EXPECT_EQ(griglia()->currentColumn(), GRUPPO);
+    cella(1, GRUPPO, QStringLiteral("1"));
+    cella(1, CONTO, QStringLiteral("1"));
+    cella(1, SOTTO, QStringLiteral("1"));
+    cella(1, IMPORTO, QStringLiteral("150.50"), Qt::Key_Return);
+    EXPECT_EQ(testo("TotaleAvere"), QStringLiteral("150,50"));
+    EXPECT_EQ(testo("Sbilancio"), QStringLiteral("0,00"));
+    // The third line added by Tab has no side.
+    cella(1, NATURA, QString());
+    ASSERT_EQ(griglia()->rowCount(), 3);
+    EXPECT_TRUE(cellaTesto(2, LATO).isEmpty());
+    // A sub-account 0 is refused with its warning and adds no line.
+    r.poi(QStringLiteral("S"), QStringLiteral("Codice sottoconto errato."));
+    cella(2, NATURA, QString());
+    EXPECT_EQ(griglia()->rowCount(), 3);
+    EXPECT_EQ(r.rimasti(), 0);
+    // Ctrl+R saves: the form stays open, locked, with the entry's number.
+    QTest::keyClick(c("TE1"), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->stato().bloccamodifiche);
+    const int numreg = c("TE8")->text().toInt();
+    EXPECT_GT(numreg, 0);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partmovi WHERE numreg_id = ?"), {numreg}).toInt(), 2);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("101002"), QStringLiteral("darecompe")), 150.50);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("101001"), QStringLiteral("averecompe")), 150.50);
+    EXPECT_EQ(lastdatareg, QDate(2012, 3, 14));
+    // Locked: nothing can be typed, "Pagamenti" does not act and the indicator keeps its page.
+    EXPECT_FALSE(c("TE1")->isEnabled() && !c("TE1")->isReadOnly());
+    EXPECT_EQ(griglia()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(f->comando(QStringLiteral("Stampa"))->isVisibleTo(f.get()));
+    c<label_cmd>("LC3")->clic();
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
+    // The next "Registra" says so and closes.
+    r.poi(QStringLiteral("S"), QStringLiteral("Non sono accettate modifiche dopo la registrazione."));
+    c<label_cmd>("Registra")->clic();
+    EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(FormPartite, FatturaDiOnorariConIvaERitenuta)
+{
+    RisponditoreScriptato r;
+    apri({false, 0, 0, -2});
+    EXPECT_EQ(c<optgroup_base>("OG1")->valore(), 2);
+    EXPECT_EQ(c<optgroup_base>("OG2")->valore(), 2);
+    EXPECT_EQ(c<label_cmd>("LC3")->text().trimmed(), QStringLiteral("Incassi"));
+    testataFattura(QStringLiteral("1"), QStringLiteral("1220,00"));
+    EXPECT_EQ(testo("L5"), QStringLiteral("Bianchi Srl"));
+    EXPECT_EQ(testo("L6"), QStringLiteral("Cliente:"));
+    EXPECT_EQ(c("denom")->text(), QStringLiteral("Bianchi Srl"));
+    // The fee line with VAT 22: leaving its amount proposes the VAT and "Trasporta" adds the
+    // sales VAT line, the focus back on the nature cell.
+    riga(0, "401001", "22", "A", "1000");
+    ASSERT_EQ(anteprime.size(), 1);
+    EXPECT_DOUBLE_EQ(anteprime[0].iva, 220);
+    ASSERT_EQ(griglia()->rowCount(), 2);
+    EXPECT_EQ(cellaTesto(1, SOTTO), QStringLiteral("3"));
+    EXPECT_EQ(cellaTesto(1, LATO), QStringLiteral("A"));
+    EXPECT_EQ(cellaTesto(1, IMPORTO), QStringLiteral("220,00"));
+    EXPECT_EQ(griglia()->currentColumn(), NATURA);
+    EXPECT_EQ(testo("TotaleAvere"), QStringLiteral("1.220,00"));
+    // The withholding and the customer, through "AGGIUNGI RIGA".
+    c<QPushButton>("AggiungiRiga")->click();
+    riga(2, "102005", "", "D", "200");
+    c<QPushButton>("AggiungiRiga")->click();
+    // The account from the picker.
+    risposte << QStringLiteral("102001");
+    c<QPushButton>("PianoConti")->click();
+    EXPECT_EQ(picker.last(), QStringLiteral("CD_CONTI"));
+    EXPECT_EQ(cellaTesto(3, DESCR), QStringLiteral("Clienti"));
+    cella(3, LATO, QStringLiteral("D"));
+    cella(3, IMPORTO, QStringLiteral("1020"));
+    EXPECT_EQ(testo("TotaleDare"), QStringLiteral("1.220,00"));
+    EXPECT_EQ(testo("Sbilancio"), QStringLiteral("0,00"));
+    // Saved with no message at all (the scripted responder fails on any).
+    c<label_cmd>("Registra")->clic();
+    ASSERT_TRUE(f->stato().bloccamodifiche);
+    const int numreg = f->stato().testata.numreg;
+    ASSERT_GT(numreg, 0);
+    // The totals of every account equal the sums of the stored lines, to the cent.
+    const QString somma = QStringLiteral("SELECT COALESCE(SUM(importo), 0) FROM czelnor.partmovi WHERE contoalfa = ? AND dareavere = ?");
+    for (const char *conto : {"401001", "201003", "102005", "102001"}) {
+        const QString id = QString::fromLatin1(conto);
+        EXPECT_NEAR(libro->totale(id, QStringLiteral("darecompe")), libro->leggi(somma, {id, QStringLiteral("D")}).toDouble(), 0.005) << conto;
+        EXPECT_NEAR(libro->totale(id, QStringLiteral("averecompe")), libro->leggi(somma, {id, QStringLiteral("A")}).toDouble(), 0.005) << conto;
+    }
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("401001"), QStringLiteral("averecompe")), 1000);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT denom FROM czelnor.partcapo WHERE numreg = ?"), {numreg}).toString(),
+              QStringLiteral("Bianchi Srl"));
+    if (!cartellaSchermate().isEmpty()) {
+        EXPECT_TRUE(salvaSchermata(f.get(), QDir(cartellaSchermate()).filePath(QStringLiteral("partite_fattura_registrata.png"))));
+    }
+}
+
+TEST_F(FormPartite, ScritturaSbilanciataRestaAperta)
+{
+    RisponditoreScriptato r;
+    apri({false, 0, 0, 0});
+    riga(0, "101002", "", "D", "100");
+    cella(0, NATURA, QString());
+    riga(1, "101001", "", "A", "90");
+    // The entry check refuses it and shows its findings: nothing stored, the form open with
+    // its lines.
+    QStringList rilievi;
+    const PresentatoreRilievi prima = impostaPresentatoreRilievi([&rilievi](const QString &t) { rilievi << t; });
+    r.accettaTutto();
+    c<label_cmd>("Registra")->clic();
+    r.accettaTutto(false);
+    ASSERT_EQ(rilievi.size(), 1);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->stato().bloccamodifiche);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")).toInt(), 0);
+    EXPECT_EQ(griglia()->rowCount(), 2);
+    EXPECT_EQ(cellaTesto(1, IMPORTO), QStringLiteral("90,00"));
+    // "Chiudi" answered "Registra": the save is refused again and the form stays open.
+    r.poi(QStringLiteral("S"), QStringLiteral("Vuoi registrare le modifiche?"));
+    r.accettaTutto();
+    c<label_cmd>("Chiudi")->clic();
+    r.accettaTutto(false);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(cellaTesto(1, IMPORTO), QStringLiteral("90,00"));
+    // "Annulla" keeps the form and its changes.
+    r.poi(QStringLiteral("A"), QStringLiteral("Vuoi registrare le modifiche?"));
+    c<label_cmd>("Chiudi")->clic();
+    EXPECT_TRUE(f->isVisible());
+    // Esc asks the same question; "Non Registrare" closes and stores nothing.
+    r.poi(QStringLiteral("N"), QStringLiteral("Vuoi registrare le modifiche?"));
+    QTest::keyClick(c("TE1"), Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")).toInt(), 0);
+    EXPECT_EQ(rilievi.size(), 2);
+    impostaPresentatoreRilievi(prima);
+}
+
+TEST_F(FormPartite, ChiusureSenzaDomanda)
+{
+    RisponditoreScriptato r;
+    // Without changes "Chiudi" asks nothing.
+    apri({false, 0, 0, 0});
+    c<label_cmd>("Chiudi")->clic();
+    EXPECT_FALSE(f->isVisible());
+    // Ctrl+W closes at once with unsaved lines.
+    apri({false, 0, 0, 0});
+    riga(0, "101002", "", "D", "100");
+    QTest::keyClick(c("TE1"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")).toInt(), 0);
+    // "Successivo" leaves "+" for the search and closes.
+    apri({false, 0, 0, 0});
+    c<label_cmd>("Successivo")->clic();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(odatigen->partitaprecsuc, QStringLiteral("+"));
+}
+
+TEST_F(FormPartite, CambioDiTipoDocumento)
+{
+    RisponditoreScriptato r;
+    apri({false, 0, 0, -12});
+    EXPECT_EQ(c("TE6")->text(), QStringLiteral("42"));
+    digita("TE2", QStringLiteral("14-03-2012"));
+    c<optgroup_base>("OG2")->opzione(1)->click();
+    EXPECT_EQ(f->stato().testata.settore, 1);
+    EXPECT_TRUE(f->stato().testata.pagcontest);
+    EXPECT_EQ(c("TE6")->text(), QStringLiteral("0"));
+    EXPECT_EQ(c("TE7")->text(), c("TE2")->text());
+    EXPECT_FALSE(c<check_base>("CK2")->isVisibleTo(f.get()));
+    c<optgroup_base>("OG2")->opzione(2)->click();
+    EXPECT_TRUE(c("TE7")->text().isEmpty());
+    EXPECT_EQ(c("TE6")->text(), QStringLiteral("42"));
+    EXPECT_TRUE(c<check_base>("CK2")->isVisibleTo(f.get()));
+    // An unknown party: the warning and 0.
+    r.poi(QStringLiteral("S"), QStringLiteral("Codice anagrafico inesistente."));
+    digita("TE14", QStringLiteral("55"));
+    EXPECT_EQ(c("TE14")->text(), QStringLiteral("0"));
+    // The party picker on suppliers; a cancelled picker changes nothing.
+    c<QPushButton>("C6")->click();
+    EXPECT_EQ(picker.last(), QStringLiteral("CD_CLIFO"));
+    EXPECT_EQ(c("TE14")->text(), QStringLiteral("0"));
+    risposte << 9;
+    c<QPushButton>("C6")->click();
+    EXPECT_EQ(testo("L6"), QStringLiteral("Fornitore:"));
+    EXPECT_EQ(testo("L5"), QStringLiteral("Cartoleria Verdi"));
+    // Sales: the payments command reads "Incassi".
+    c<optgroup_base>("OG1")->opzione(2)->click();
+    EXPECT_EQ(c<label_cmd>("LC3")->text().trimmed(), QStringLiteral("Incassi"));
+    r.poi(QStringLiteral("N"));
+    c<label_cmd>("Chiudi")->clic();
+}
+
+TEST_F(FormPartite, PagineConFatturaDigitata)
+{
+    RisponditoreScriptato r;
+    apri({false, 0, 0, -2});
+    testataFattura(QStringLiteral("12"), QStringLiteral("1220,00"));
+    riga(0, "401001", "22", "A", "1000");
+    c<QPushButton>("AggiungiRiga")->click();
+    riga(2, "102001", "", "D", "1220");
+    const QString cartella = cartellaSchermate();
+    const QString dir = cartella.isEmpty() ? QDir::tempPath() : cartella;
+    EXPECT_TRUE(salvaSchermata(f.get(), QDir(dir).filePath(QStringLiteral("partite_pagina1.png")),
+                               {QStringLiteral("Griglia"), QStringLiteral("TE1"), QStringLiteral("OG2")}));
+    c<label_cmd>("LC2")->clic();
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 1);
+    EXPECT_EQ(f->Qualepag->stringa().trimmed(), QStringLiteral("Dati Anagrafici"));
+    EXPECT_TRUE(salvaSchermata(f.get(), QDir(dir).filePath(QStringLiteral("partite_pagina2.png")),
+                               {QStringLiteral("denom"), QStringLiteral("tipoclifo")}));
+    r.poi(QStringLiteral("N"));
+    c<label_cmd>("Chiudi")->clic();
+}
+
+TEST_F(FormPartite, F3ApreLaPrimaNota)
+{
+    RisponditoreScriptato r;
+    ASSERT_NE(otavrin, nullptr);
+    ASSERT_TRUE(formAperti(QStringLiteral("PARTITA")).isEmpty());
+    otavrin->tastifunzione(3, false);
+    const QList<QWidget *> aperti = formAperti(QStringLiteral("PARTITA"));
+    ASSERT_EQ(aperti.size(), 1);
+    auto *form = qobject_cast<PARTITE *>(aperti.first());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->stato().testata.codspesa, 1);
+    // Enter moves on from a header box.
+    auto *te2 = form->findChild<textedit_base *>(QStringLiteral("TE2"));
+    te2->setFocus();
+    QTest::keyClick(te2, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), te2);
+    form->chiudisubito();
+    QApplication::processEvents();
+}
+
+TEST(DialoghiPartite, NaturaEAnteprimaIva)
+{
+    caricaarrays();
+    // Clicking "IVAS" and then "Annulla" answers "".
+    CD_NATMV n;
+    n.show();
+    ASSERT_EQ(n.Lista1->rowCount(), 7);
+    const int ivas = n.Lista1->rowCount() - 1;
+    ASSERT_EQ(n.Lista1->item(ivas, 0)->text(), QStringLiteral("IVAS"));
+    n.Lista1->cellClicked(ivas, 0);
+    EXPECT_EQ(n.Unload().toString(), QStringLiteral("IVAS"));
+    n.findChild<QPushButton *>(QStringLiteral("Annulla"))->click();
+    EXPECT_TRUE(n.Unload().toString().isEmpty());
+    // A double click chooses and closes.
+    CD_NATMV d;
+    d.show();
+    d.Lista1->cellDoubleClicked(0, 0);
+    EXPECT_EQ(d.Unload().toString(), QStringLiteral("VP1"));
+    EXPECT_FALSE(d.isVisible());
+    // The VAT preview shows its eight values; "Trasporta" answers true, "Annulla" false.
+    AnteprimaIva a;
+    a.importo = 100;
+    a.codice = QStringLiteral("50");
+    a.aliquota = 20;
+    a.indetraibile = 50;
+    a.costo = 110;
+    a.ivaDetraibile = 10;
+    a.ivaIndetraibile = 10;
+    a.iva = 20;
+    CD_CLIVA v(a, 2);
+    v.show();
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Calcolo presuntivo dell' IVA"));
+    EXPECT_EQ(v.findChild<QLineEdit *>(QStringLiteral("Imponibile"))->text(), QStringLiteral("110,00"));
+    EXPECT_EQ(v.findChild<QLineEdit *>(QStringLiteral("Imposta"))->text(), QStringLiteral("20,00"));
+    EXPECT_EQ(v.findChild<QLineEdit *>(QStringLiteral("IvaDetraibile"))->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(v.findChild<QPushButton *>(QStringLiteral("OK"))->text(), QStringLiteral("&Trasporta"));
+    v.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+    EXPECT_TRUE(v.Unload().toBool());
+    CD_CLIVA w(a, 2);
+    w.show();
+    w.findChild<QPushButton *>(QStringLiteral("Annulla"))->click();
+    EXPECT_FALSE(w.Unload().toBool());
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#include "journal/ui/registrazionepartita.h"
+#include "journal/core/salvapartita.h"
+#include "journal/core/statopartita.h"
+
+namespace tavrin {
+
+EsitoRegistrazione registraPartita(StatoPartita &s)
+{
+    OpzioniSalvataggio o;
+    o.modo = 1;
+    o.inaggiornamento = s.inaggiornamento;
+    o.bloccamodifiche = s.bloccamodifiche;
+    o.registrachiude = s.registrachiude;
+    o.dasaldare = s.dasaldare;
+    o.lnparticolare = s.lnparticolare;
+    o.bloccoPagamenti = s.codpartita1 == QLatin1String("9");
+    o.riba = s.controlli.riba;
+    Partita p = s.partita();
+    const EsitoSalvataggio e = scrivipartita(p, o);
+    EsitoRegistrazione esito;
+    esito.registrata = e.registrata;
+    esito.chiudi = e.chiudi;
+    esito.blocca = e.blocca;
+    esito.numreg = e.numreg;
+    if (!e.registrata)
+        return esito;  // nothing written: the state keeps what was typed
+    // The state takes the stored entry: number, protocol, settlement, line ids.
+    QList<RigaMaschera> righe;
+    for (const RigaPartita &r : p.righe) {
+        RigaMaschera m;
+        static_cast<RigaPartita &>(m) = r;
+        for (const RigaMaschera &v : s.righe)
+            if (v.contoalfa == r.contoalfa && !v.descr.isEmpty())
+                m.descr = v.descr;
+        righe << m;
+    }
+    s.testata = p.testata;
+    s.righe = righe;
+    s.gestcodpartita(1);
+    s.fissaStato();
+    if (e.blocca)
+        s.bloccamodifiche = true;
+    return esito;
+}
+
+} // namespace tavrin
