@@ -303,6 +303,11 @@ TEST_F(Programma, OgniVoceAbilitataApreCioCheNomina)
         a->trigger();
         // A loaded machine may take longer than one turn of the closer's timer.
         EXPECT_TRUE(QTest::qWaitFor([&] { return chiusore.aperte.contains(nomeFinestra(form)); }, 2000)) << chiusore.aperte.join(QLatin1Char(',')).toStdString();
+        // The closed windows are destroyed before the next bar, so no opener brings one of them
+        // forward instead of opening its form anew.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_GE(provate, 6);  // INFO, MANU, backup, IMPGEN, UTE, keys
     EXPECT_TRUE(finestra_.findChild<QAction *>(QStringLiteral("Archivio_5"))->isEnabled());  // Backup Archivi
