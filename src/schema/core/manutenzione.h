@@ -89,7 +89,7 @@ public:
     // The integrity check of every table of the company's database and of the database as a
     // whole, its findings shown; on errors the question of the repair and the repair; the
     // definition files written after a repair, or when some are missing. Runs inside the
-    // caller's bracket. False when a step failed. `riparato` (the Part's result) stays false:
+    // caller's bracket. False when a step failed. `riparato` (the repair's own answer) stays false:
     // the repair builds the database again with every index, so no compaction follows.
     bool Diagnosi(bool &riparato);
 
