@@ -299,28 +299,38 @@ int totaliDiversiDalleRighe(LibroProva &libro)
         .toInt();
 }
 
-TEST_F(FormPartite, FatturaRiapertaDalNumeroECambiata)
+// A fee invoice of 1000 with VAT 22 and a withholding of 200 typed and saved in a new form,
+// then reopened from its number as the search and the account card open it.
+class FormPartiteRiaperta : public FormPartite {
+protected:
+    int fatturaRiaperta()
+    {
+        apri({false, 0, 0, -2});
+        testataFattura(QStringLiteral("1"), QStringLiteral("1220,00"));
+        riga(0, "401001", "22", "A", "1000");
+        c<QPushButton>("AggiungiRiga")->click();
+        riga(2, "102005", "", "D", "200");
+        c<QPushButton>("AggiungiRiga")->click();
+        riga(3, "102001", "", "D", "1020");
+        c<label_cmd>("Registra")->clic();
+        EXPECT_TRUE(f->stato().bloccamodifiche);
+        const int numreg = f->stato().testata.numreg;
+        EXPECT_GT(numreg, 0);
+        f.reset();
+        EXPECT_EQ(totaliDiversiDalleRighe(*libro), 0);
+        apri({true, numreg, 0, 0});
+        f->show();  // the opener runs a modal form itself
+        f->activateWindow();
+        QApplication::processEvents();
+        return numreg;
+    }
+};
+
+TEST_F(FormPartiteRiaperta, CambiataERegistrata)
 {
     RisponditoreScriptato r;
-    apri({false, 0, 0, -2});
-    testataFattura(QStringLiteral("1"), QStringLiteral("1220,00"));
-    riga(0, "401001", "22", "A", "1000");
-    c<QPushButton>("AggiungiRiga")->click();
-    riga(2, "102005", "", "D", "200");
-    c<QPushButton>("AggiungiRiga")->click();
-    riga(3, "102001", "", "D", "1020");
-    c<label_cmd>("Registra")->clic();
-    ASSERT_TRUE(f->stato().bloccamodifiche);
-    const int numreg = f->stato().testata.numreg;
+    const int numreg = fatturaRiaperta();
     ASSERT_GT(numreg, 0);
-    f.reset();
-    EXPECT_EQ(totaliDiversiDalleRighe(*libro), 0);
-
-    // Reopened from its number as the search and the account card open it.
-    apri({true, numreg, 0, 0});
-    f->show();  // the opener runs a modal form itself
-    f->activateWindow();
-    QApplication::processEvents();
     EXPECT_EQ(f->stato().inaggiornamento, numreg);
     EXPECT_EQ(c("TE5")->text().trimmed(), QStringLiteral("1"));
     EXPECT_EQ(c("TE2")->text(), QStringLiteral("14-03-2012"));
@@ -355,6 +365,30 @@ TEST_F(FormPartite, FatturaRiapertaDalNumeroECambiata)
     EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("102001"), QStringLiteral("darecompe")), 1142);
     EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("400000"), QStringLiteral("averecompe")), 1100);
     // Every row of the year's totals equals the grouped sums of the stored lines, to the cent.
+    EXPECT_EQ(totaliDiversiDalleRighe(*libro), 0);
+}
+
+TEST_F(FormPartiteRiaperta, Eliminata)
+{
+    RisponditoreScriptato r;
+    const int numreg = fatturaRiaperta();
+    ASSERT_GT(numreg, 0);
+    // "No" keeps the entry and the form.
+    r.poi(QStringLiteral("N"), QStringLiteral("Sei sicuro di voler eliminare questa scheda?"));
+    c<label_cmd>("Elimina")->clic();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT COUNT(*) FROM czelnor.partcapo")).toInt(), 1);
+    // "Si": the entry goes with its lines and totals, the sales numbering steps back, the form
+    // closes.
+    r.poi(QStringLiteral("S"), QStringLiteral("Sei sicuro di voler eliminare questa scheda?"));
+    c<label_cmd>("Elimina")->clic();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->Unload().toInt(), 0);
+    f.reset();
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT COUNT(*) FROM czelnor.partcapo")).toInt(), 0);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT COUNT(*) FROM czelnor.partmovi")).toInt(), 0);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT ctfattven FROM czelnor.eserc WHERE id_anno = 2012")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("401001"), QStringLiteral("averecompe")), 0);
     EXPECT_EQ(totaliDiversiDalleRighe(*libro), 0);
 }
 
