@@ -1,4 +1,5 @@
 #include "journal/core/statopartita.h"
+#include "journal/core/aperturapartita.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/controlloconti.h"
 #include "frame/core/database_link.h"
@@ -242,18 +243,21 @@ bool StatoPartita::apri(const ParametriApertura &p)
     lasterror.clear();
     if (!apriComune(p))
         return false;
-    if (inaggiornamento > 0) {
-        // A stored entry is opened by its own loader, which is not part of this state yet.
-        lasterror = QStringLiteral("Apertura di una scrittura registrata non disponibile.");
+    if (inaggiornamento > 0 ? !apriMemorizzata() : !apriNuova(p))
         return false;
+    fineApertura();
+    if (p.llmodal && !bloccotastifunz) {
+        bloccotastifunz = true;
+        ctrltastifunz = true;
     }
-    // A new entry.
+    fissaStato();
+    return true;
+}
+
+bool StatoPartita::apriNuova(const ParametriApertura &p)
+{
     controlli.elencoCliForVisibile = false;
-    ldpubdatamadre = QDate();
-    lcpubnummadre.clear();
-    lcpubnum2.clear();
-    llpubvengodaelim = false;
-    lnpubimpelim = 0.0;
+    azzeraPassaggioPagamento();
     controlli.elimina = false;
     if (p.lnprov == -2) {
         venditacespite(p.cespite);
@@ -267,12 +271,69 @@ bool StatoPartita::apri(const ParametriApertura &p)
         if (!testata.datasaldo.isValid() && !codpagtoanag.isEmpty() && !faiscadautom())
             return false;
     }
-    fineApertura();
-    if (p.llmodal && !bloccotastifunz) {
-        bloccotastifunz = true;
-        ctrltastifunz = true;
+    return true;
+}
+
+bool StatoPartita::apriMemorizzata()
+{
+    std::optional<PartitaAperta> a = apriPartitaMemorizzata(inaggiornamento, totali_.get());
+    if (!a) {
+        lasterror = QStringLiteral("La partita n. %1 non risulta registrata.").arg(inaggiornamento);
+        inaggiornamento = 0;
+        return false;
     }
-    fissaStato();
+    testata = a->partita.testata;
+    righe.clear();
+    for (const RigaPartita &r : a->partita.righe) {
+        RigaMaschera m;
+        static_cast<RigaPartita &>(m) = r;
+        m.descr = GetSoloDescrconto(r.contoalfa);
+        righe << m;
+    }
+    const TestataPartita &t = testata;
+    // The entry code into its positions.
+    gestcodpartita(1);
+    // Year-end entries keep their code and are no adjustment.
+    if (t.diapertura > 0 || t.codpartita.startsWith(QLatin1String("CHIU")))
+        controlli.rettifica = false;
+    const QString forza = t.forzaelcf.trimmed().toUpper();
+    llspesomsino = forza == QLatin1String("SI") || forza == QLatin1String("NO");
+    abilitasbf();
+    if (t.codcliforn > 0 && !t.denom.isEmpty())
+        controlli.didascaliaParte = (t.acquisti() ? QStringLiteral("Fornitore: ") : QStringLiteral("Cliente: ")) + t.denom;
+    scadpresenti = a->scadpresenti;
+    datascad1 = a->datascad1;
+    datascad2 = a->datascad2;
+    controlli.elencoCliForVisibile = t.documento() && !t.tipo;
+    if (t.documento() && !t.tipo && !t.saldato) {
+        const bool incasso = t.acquisti() ? t.codspesa == CODSPESA_NOTA : t.codspesa != CODSPESA_NOTA;
+        lcassanorm = incasso ? contoIncassoStd : contoPagamentoStd;
+        controlli.importoPagamento = a->daCorrispondere;
+    }
+    controlli.bloccoPagamentiVisibile = t.acquisti() && t.codspesa == CODSPESA_FATTURA && !t.tipo;
+    controlli.bloccoPagamenti = controlli.bloccoPagamentiVisibile && codpartita1 == QLatin1String("9");
+    if (t.settore == SETTORE_VENDITE && t.documento()) {
+        savedreg = t.datareg;
+        savenumfatt = t.codocum.trimmed();
+        savedfatt = t.datadocum;
+        savenum2 = t.num2;
+        controlli.protocollo = false;
+    }
+    if (t.movimento() || t.tipo) {
+        controlli.protocollo = false;
+        dasaldare = false;
+        controlli.saldoContestuale = false;
+        controlli.scritturaPagamento = false;
+        controlli.datasaldo = false;
+    } else {
+        controlli.protocollo = t.acquisti();
+        dasaldare = a->dasaldare;
+    }
+    // Dated outside the year, or nothing left to settle: no payment from the payments page.
+    if (!dasaldare || t.datareg.year() != anno)
+        controlli.registraPagamento = false;
+    controlli.lato = t.movimento() && t.datareg == QDate(anno, 1, 1);
+    controlli.elimina = true;
     return true;
 }
 

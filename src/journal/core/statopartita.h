@@ -150,8 +150,9 @@ public:
     StatoPartita(const StatoPartita &) = delete;
     StatoPartita &operator=(const StatoPartita &) = delete;
 
-    // Opens the form's state in the mode of the parameters (new entries; a stored entry is
-    // loaded by its own opening). False, with `lasterror` set and any message shown, when no
+    // Opens the form's state in the mode of the parameters: a new entry, or the stored entry
+    // `lnaggiorna` (read, its lines out of the year totals in memory, the controls set by its
+    // kind and state; an unknown number shows its message and opens nothing). False, with `lasterror` set and any message shown, when no
     // fiscal year is current, its row or its totals cannot be read, or a formula of the
     // transaction type cannot be evaluated: the form then does not open.
     bool apri(const ParametriApertura &p);
@@ -299,6 +300,8 @@ public:
 
 private:
     bool apriComune(const ParametriApertura &p);
+    bool apriMemorizzata();
+    bool apriNuova(const ParametriApertura &p);
     void nuovaTestata(const ParametriApertura &p);
     void giroIva(const ParametriApertura &p);
     bool daCausale(const ParametriApertura &p);

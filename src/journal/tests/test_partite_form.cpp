@@ -284,6 +284,114 @@ TEST_F(FormPartite, FatturaDiOnorariConIvaERitenuta)
     }
 }
 
+// Rows of the year's totals whose accrual columns differ from the grouped sums of the stored
+// lines (a sub-account its own lines, an account those under it, a group those under it).
+int totaliDiversiDalleRighe(LibroProva &libro)
+{
+    const QString somma = QStringLiteral(
+        "(SELECT COALESCE(SUM(m.importo), 0) FROM czelnor.partmovi m WHERE m.dareavere = '%1' AND "
+        "(m.contoalfa = c.vocepianoc OR (SUBSTR(c.vocepianoc, 4, 3) = '000' AND SUBSTR(m.contoalfa, 1, 3) = SUBSTR(c.vocepianoc, 1, 3)) "
+        "OR (SUBSTR(c.vocepianoc, 2, 5) = '00000' AND SUBSTR(m.contoalfa, 1, 1) = SUBSTR(c.vocepianoc, 1, 1))))");
+    return libro
+        .leggi(QStringLiteral("SELECT COUNT(*) FROM czelnor.conteser c WHERE c.id_anno = 2012 AND "
+                              "(ABS(c.darecompe - %1) > 0.005 OR ABS(c.averecompe - %2) > 0.005)")
+                   .arg(somma.arg(QLatin1Char('D')), somma.arg(QLatin1Char('A'))))
+        .toInt();
+}
+
+// A fee invoice of 1000 with VAT 22 and a withholding of 200 typed and saved in a new form,
+// then reopened from its number as the search and the account card open it.
+class FormPartiteRiaperta : public FormPartite {
+protected:
+    int fatturaRiaperta()
+    {
+        apri({false, 0, 0, -2});
+        testataFattura(QStringLiteral("1"), QStringLiteral("1220,00"));
+        riga(0, "401001", "22", "A", "1000");
+        c<QPushButton>("AggiungiRiga")->click();
+        riga(2, "102005", "", "D", "200");
+        c<QPushButton>("AggiungiRiga")->click();
+        riga(3, "102001", "", "D", "1020");
+        c<label_cmd>("Registra")->clic();
+        EXPECT_TRUE(f->stato().bloccamodifiche);
+        const int numreg = f->stato().testata.numreg;
+        EXPECT_GT(numreg, 0);
+        f.reset();
+        EXPECT_EQ(totaliDiversiDalleRighe(*libro), 0);
+        apri({true, numreg, 0, 0});
+        f->show();  // the opener runs a modal form itself
+        f->activateWindow();
+        QApplication::processEvents();
+        return numreg;
+    }
+};
+
+TEST_F(FormPartiteRiaperta, CambiataERegistrata)
+{
+    RisponditoreScriptato r;
+    const int numreg = fatturaRiaperta();
+    ASSERT_GT(numreg, 0);
+    EXPECT_EQ(f->stato().inaggiornamento, numreg);
+    EXPECT_EQ(c("TE5")->text().trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(c("TE2")->text(), QStringLiteral("14-03-2012"));
+    EXPECT_EQ(testo("L5"), QStringLiteral("Bianchi Srl"));
+    EXPECT_EQ(c<optgroup_base>("OG1")->valore(), 2);
+    EXPECT_FALSE(c<optgroup_base>("OG2")->isEnabled());
+    EXPECT_TRUE(c<label_cmd>("Elimina")->isEnabled());
+    ASSERT_EQ(griglia()->rowCount(), 4);
+    EXPECT_EQ(cellaTesto(0, DESCR), QStringLiteral("Onorari"));
+    EXPECT_EQ(cellaTesto(1, IMPORTO), QStringLiteral("220,00"));
+    EXPECT_EQ(testo("Sbilancio"), QStringLiteral("0,00"));
+    if (!cartellaSchermate().isEmpty()) {
+        EXPECT_TRUE(salvaSchermata(f.get(), QDir(cartellaSchermate()).filePath(QStringLiteral("partite_fattura_riaperta.png"))));
+    }
+
+    // The fee goes to 1100: the VAT line, the customer and the total follow by hand.
+    trasporta = false;
+    digita("TE3", QStringLiteral("1342,00"));
+    cella(0, IMPORTO, QStringLiteral("1100"));
+    cella(1, IMPORTO, QStringLiteral("242"));
+    cella(3, IMPORTO, QStringLiteral("1142"));
+    EXPECT_EQ(testo("Sbilancio"), QStringLiteral("0,00"));
+    c<label_cmd>("Registra")->clic();
+    // A changed stored entry closes after its save.
+    EXPECT_FALSE(f->isVisible());
+    f.reset();
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT COUNT(*) FROM czelnor.partcapo")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(libro->leggi(QStringLiteral("SELECT importot FROM czelnor.partcapo WHERE numreg = ?"), {numreg}).toDouble(), 1342);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT COUNT(*) FROM czelnor.partmovi WHERE numreg_id = ?"), {numreg}).toInt(), 4);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("401001"), QStringLiteral("averecompe")), 1100);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("201003"), QStringLiteral("averecompe")), 242);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("102001"), QStringLiteral("darecompe")), 1142);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("400000"), QStringLiteral("averecompe")), 1100);
+    // Every row of the year's totals equals the grouped sums of the stored lines, to the cent.
+    EXPECT_EQ(totaliDiversiDalleRighe(*libro), 0);
+}
+
+TEST_F(FormPartiteRiaperta, Eliminata)
+{
+    RisponditoreScriptato r;
+    const int numreg = fatturaRiaperta();
+    ASSERT_GT(numreg, 0);
+    // "No" keeps the entry and the form.
+    r.poi(QStringLiteral("N"), QStringLiteral("Sei sicuro di voler eliminare questa scheda?"));
+    c<label_cmd>("Elimina")->clic();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT COUNT(*) FROM czelnor.partcapo")).toInt(), 1);
+    // "Si": the entry goes with its lines and totals, the sales numbering steps back, the form
+    // closes.
+    r.poi(QStringLiteral("S"), QStringLiteral("Sei sicuro di voler eliminare questa scheda?"));
+    c<label_cmd>("Elimina")->clic();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->Unload().toInt(), 0);
+    f.reset();
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT COUNT(*) FROM czelnor.partcapo")).toInt(), 0);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT COUNT(*) FROM czelnor.partmovi")).toInt(), 0);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT ctfattven FROM czelnor.eserc WHERE id_anno = 2012")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("401001"), QStringLiteral("averecompe")), 0);
+    EXPECT_EQ(totaliDiversiDalleRighe(*libro), 0);
+}
+
 TEST_F(FormPartite, ScritturaSbilanciataRestaAperta)
 {
     RisponditoreScriptato r;

@@ -6,6 +6,7 @@
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
 #include "journal/core/formula.h"
+#include "journal/core/salvapartita.h"
 #include "journal/core/statopartita.h"
 #include "library/core/importi.h"
 #include "testsupport/libro/libroprova.h"
@@ -332,11 +333,75 @@ TEST_F(StatoPartitaTest, RigheDellaGriglia)
     EXPECT_EQ(s.righe.size(), 3);
 }
 
-TEST_F(StatoPartitaTest, ScritturaRegistrataNonAncoraApribile)
+TEST_F(StatoPartitaTest, ScritturaRegistrataSconosciutaNonSiApre)
 {
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), QStringLiteral("La partita n. 12 non risulta registrata."));
     StatoPartita s;
     EXPECT_FALSE(s.apri(QVariantList{false, 12, 0, 0}));
     EXPECT_FALSE(s.lasterror.isEmpty());
+    EXPECT_EQ(s.inaggiornamento, 0);
+    EXPECT_TRUE(s.righe.isEmpty());
+}
+
+TEST_F(StatoPartitaTest, ScritturaRegistrataRiapertaEModificata)
+{
+    RisponditoreScriptato r;
+    lastdatareg = QDate(2012, 3, 14);
+    int numreg = 0;
+    {
+        StatoPartita s;
+        ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, 0}));
+        s.testata.causale = QStringLiteral("Versamento in banca");
+        ASSERT_TRUE(s.impostaConto(0, QStringLiteral("102001")));
+        s.righe[0].dareavere = QStringLiteral("D");
+        s.righe[0].importo = 500;
+        const int seconda = s.aggiungiRiga();
+        ASSERT_TRUE(s.impostaConto(seconda, QStringLiteral("102005")));
+        s.righe[seconda].dareavere = QStringLiteral("A");
+        s.righe[seconda].importo = 500;
+        Partita p = s.partita();
+        const EsitoSalvataggio e = scrivipartita(p, {});
+        ASSERT_TRUE(e.registrata);
+        numreg = e.numreg;
+    }
+    ASSERT_GT(numreg, 0);
+    ASSERT_DOUBLE_EQ(libro->totale(QStringLiteral("102001"), QStringLiteral("darecompe")), 500);
+
+    StatoPartita s;
+    ASSERT_TRUE(s.apri(QVariantList{true, numreg, 0, 0})) << s.lasterror.toStdString();
+    EXPECT_EQ(s.inaggiornamento, numreg);
+    EXPECT_EQ(s.testata.numreg, numreg);
+    EXPECT_EQ(s.testata.causale, QStringLiteral("Versamento in banca"));
+    EXPECT_EQ(s.testata.datareg, QDate(2012, 3, 14));
+    ASSERT_EQ(s.righe.size(), 2);
+    EXPECT_EQ(s.righe[1].descr, QStringLiteral("Erario c/ritenute subite"));
+    EXPECT_DOUBLE_EQ(importo(s, "102001", "D"), 500);
+    EXPECT_TRUE(s.controlli.elimina);
+    EXPECT_FALSE(s.dasaldare);
+    EXPECT_FALSE(s.controlli.protocollo);
+    EXPECT_FALSE(s.controlli.scritturaPagamento);
+    EXPECT_FALSE(s.modificata());
+    // The lines are out of the year totals in memory, the table is unchanged until the save.
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("102001"), QStringLiteral("darecompe")), 500);
+
+    // The save works on it as on a new entry, in update mode: the stored lines go out of the
+    // totals and the changed ones in, once.
+    s.righe[0].importo = 650;
+    s.righe[1].importo = 650;
+    EXPECT_TRUE(s.modificata());
+    OpzioniSalvataggio o;
+    o.inaggiornamento = s.inaggiornamento;
+    o.dasaldare = s.dasaldare;
+    Partita p = s.partita();
+    const EsitoSalvataggio e = scrivipartita(p, o);
+    ASSERT_TRUE(e.registrata);
+    EXPECT_EQ(e.numreg, numreg);
+    EXPECT_TRUE(e.chiudi);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("102001"), QStringLiteral("darecompe")), 650);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("102005"), QStringLiteral("averecompe")), 650);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT COUNT(*) FROM czelnor.partcapo")).toInt(), 1);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT COUNT(*) FROM czelnor.partmovi WHERE numreg_id = ?"), {numreg}).toInt(), 2);
 }
 
 TEST_F(StatoPartitaTest, GiroIva)

@@ -130,6 +130,10 @@ PARTITE::PARTITE(const QVariantList &argomenti, QWidget *parent)
     l4->addWidget(t4);
     l4->addStretch(1);
     comando(QStringLiteral("Registra"))->impostaClic([this] { registrapartita(); });
+    comando(QStringLiteral("Elimina"))->impostaClic([this] {
+        if (eliminaPartita(stato_))
+            chiudisubito();
+    });
     comando(QStringLiteral("Successivo"))->impostaClic([this] { vaiaccanto(QStringLiteral("+")); });
     comando(QStringLiteral("Precedente"))->impostaClic([this] { vaiaccanto(QStringLiteral("-")); });
     comando(QStringLiteral("Stampa"))->impostaClic([] {});

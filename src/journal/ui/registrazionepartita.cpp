@@ -1,4 +1,6 @@
 #include "journal/ui/registrazionepartita.h"
+#include "frame/core/messaggi.h"
+#include "journal/core/eliminapartita.h"
 #include "journal/core/salvapartita.h"
 #include "journal/core/statopartita.h"
 
@@ -41,6 +43,17 @@ EsitoRegistrazione registraPartita(StatoPartita &s)
     if (e.blocca)
         s.bloccamodifiche = true;
     return esito;
+}
+
+bool eliminaPartita(StatoPartita &s)
+{
+    if (s.inaggiornamento <= 0 || s.bloccamodifiche)
+        return false;
+    if (FaMyAlert(QStringLiteral("Sei sicuro di voler eliminare questa scheda?"), 1, QStringLiteral("N")) != QLatin1String("S"))
+        return false;
+    const EsitoEliminazione e = eliminarecord(s.inaggiornamento);
+    s.lnrifprimanota = e.lnrifprimanota;
+    return true;
 }
 
 } // namespace tavrin

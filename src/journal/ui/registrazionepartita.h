@@ -20,4 +20,10 @@ struct EsitoRegistrazione {
 // the stored entry (number, protocol, line ids) as its unchanged state.
 EsitoRegistrazione registraPartita(StatoPartita &stato);
 
+// The delete behind the entry form's "Elimina" on a stored entry: after "Sei sicuro di voler
+// eliminare questa scheda?" answered Si, the entry goes with its totals and the year's numbering
+// rolled back (`eliminarecord`), and the form's answer becomes the invoice of a deleted payment.
+// True when the form closes (the question was answered Si, whatever the outcome).
+bool eliminaPartita(StatoPartita &stato);
+
 } // namespace tavrin
