@@ -9,6 +9,7 @@
 #include "frame/ui/gesterr.h"
 #include "frame/ui/registroform.h"
 #include "ledger/ui/formledger.h"
+#include "journal/core/librodemo.h"
 #include "journal/ui/formjournal.h"
 #include "library/core/controllopartita.h"
 #include "library/core/partitequery.h"
@@ -29,6 +30,7 @@ inline void registraProgramma()
     registraServiziCespiti();
     registraFormLedger();
     registraFormJournal();
+    registraLibroDemo();
     registraAzioniLibreria();
     // The library shows an entry's findings and opens an entry through the frame's forms.
     impostaPresentatoreRilievi([](const QString &testo) { apriForm(QStringLiteral("SHOWERR"), {testo, false}, true); });
