@@ -388,9 +388,11 @@ EsitoLibroDemo popolaAziendaDemo(const QString &cartella, const RichiestaLibroDe
     EsitoLibroDemo esito;
     registraSchema();
     registraViste();
-    StatoProgramma stato;
+    // Declared before the saved state, so that the program's state is put back (and the
+    // allocator bound to this link released) while the link is still open.
     database_link link;
     datigen dati;
+    StatoProgramma stato;
     // The new file is the work's alone: held exclusively, and written without waiting for the
     // disk at every entry (the demo is listed only after it is complete; a crash means making it
     // again). The last entry's commit is synchronous, which puts the whole file on the disk.

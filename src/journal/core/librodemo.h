@@ -36,7 +36,8 @@ struct EsitoLibroDemo {
 // Fills the company of the SQLite file `czelnor.db` in `cartella` (made by the demo's creation,
 // with no entries yet): opens it on its own link for the time of the work and puts back the
 // program's link, settings and id allocator as they were. The entries are dated from 1 January
-// of the company's current year to its last day, or to today in the running year. On a failure
+// of the company's current year to its last day, or in the running year to today (at
+// least to the end of January). On a failure
 // the error is recorded (ultimoErrore) and the entries stored so far stay.
 EsitoLibroDemo popolaAziendaDemo(const QString &cartella, const RichiestaLibroDemo &richiesta = {});
 
