@@ -13,6 +13,7 @@
 #include "journal/ui/formpartite.h"
 #include "ledger/ui/formledger.h"
 #include "journal/ui/formcausali.h"
+#include "journal/core/librodemo.h"
 #include "journal/ui/formjournal.h"
 #include "library/core/controllopartita.h"
 #include "library/core/partitequery.h"
@@ -36,6 +37,7 @@ inline void registraProgramma()
     registraFormJournal();
     registraFormCausali();
     registraFormPartite();
+    registraLibroDemo();
     registraAzioniLibreria();
     // The library shows an entry's findings and opens an entry through the frame's forms.
     impostaPresentatoreRilievi([](const QString &testo) { apriForm(QStringLiteral("SHOWERR"), {testo, false}, true); });

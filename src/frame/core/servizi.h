@@ -58,6 +58,9 @@ struct ServiziContabili {
     std::function<bool(const QString &cartella, const QString &hash)> creaAziendaDemo;
     // The linked demo company in a folder, with the family's archive it opens on beside it.
     std::function<bool(const QString &cartella, const QString &hash)> creaAziendaDemoCollegata;
+    // A year of sample bookkeeping stored through the entry save in the demo company just made
+    // in the folder (journal); false with the error recorded.
+    std::function<bool(const QString &cartella)> popolaAziendaDemo;
     // The company's database of the link brought to the program's layout, in one transaction,
     // at the login before anything else reads it; false with the cause in `motivo` (the
     // database is then as it was).

@@ -149,6 +149,11 @@ QString creaDemo(const QString &cartella, QString &errore)
         errore = QStringLiteral("Impossibile creare l'azienda dimostrativa in %1: %2").arg(dove, ultimoErrore().messaggio);
         return QString();
     }
+    if (const auto &popola = servizi().popolaAziendaDemo; popola && !popola(dove)) {
+        errore = QStringLiteral("Impossibile registrare le scritture dell'azienda dimostrativa in %1: %2")
+                     .arg(dove, ultimoErrore().messaggio);
+        return QString();
+    }
     ElencoAziende elenco;
     QList<Azienda> aziende;
     if (!elenco.crea() || !elenco.leggi(aziende)) {

@@ -1,0 +1,437 @@
+#include "journal/core/librodemo.h"
+#include "frame/core/arrayazienda.h"
+#include "frame/core/arrayfissi.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/errori.h"
+#include "frame/core/globali.h"
+#include "frame/core/sc_ids.h"
+#include "frame/core/servizi.h"
+#include "frame/core/transazione.h"
+#include "journal/core/salvapartita.h"
+#include "library/core/importi.h"
+#include "library/core/partita.h"
+#include "schema/core/nuovaazienda.h"
+#include "schema/core/schema.h"
+#include "schema/core/vistaconcursore.h"
+#include "schema/core/viste.h"
+
+#include <QDir>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace tavrin {
+
+namespace {
+
+struct SoggettoDemo {
+    int natura;  // 1 customer, 2 supplier
+    const char *denom, *indir, *citta, *cap, *prov, *codfisc, *partiva;
+    bool ritenuta;  // a customer that withholds tax on the fees
+};
+
+// The office's customers (companies that withhold tax, two private clients) and suppliers.
+const SoggettoDemo SOGGETTI[] = {
+    {1, "Immobiliare Lombarda S.r.l.", "Via Torino 21", "Milano", "20123", "MI", "03124571567", "03124571567", true},
+    {1, "Costruzioni Brambilla S.p.A.", "Viale Monza 140", "Milano", "20127", "MI", "04781231560", "04781231560", true},
+    {1, "Farmacia Colombo S.n.c.", "Corso Garibaldi 8", "Monza", "20900", "MB", "05982341561", "05982341561", true},
+    {1, "Trasporti Ferrari S.r.l.", "Via Emilia 310", "Lodi", "26900", "LO", "06123451566", "06123451566", true},
+    {1, "Verdi Giuseppe", "Via Verdi 12", "Milano", "20121", "MI", "VRDGPP75C12F205K", "", false},
+    {1, "Bianchi Laura", "Via Dante 5", "Torino", "10121", "TO", "BNCLRA82M45L219B", "", false},
+    {1, "Hotel Lago Maggiore S.r.l.", "Lungolago 4", "Stresa", "28838", "VB", "07345611565", "07345611565", true},
+    {2, "Immobiliare Duomo S.r.l.", "Piazza Duomo 2", "Milano", "20122", "MI", "08567121564", "08567121564", false},
+    {2, "Cartoleria Manzoni S.n.c.", "Via Manzoni 40", "Milano", "20121", "MI", "09234571561", "09234571561", false},
+    {2, "Telecomunicazioni Nord S.p.A.", "Viale Fulvio Testi 7", "Milano", "20126", "MI", "10456781565", "10456781565", false},
+    {2, "Edizioni Giuridiche Milanesi S.r.l.", "Via Larga 9", "Milano", "20122", "MI", "11678931566", "11678931566", false},
+    {2, "Centro Copie Sforza S.r.l.", "Corso di Porta Romana 60", "Milano", "20122", "MI", "12890121564", "12890121564", false},
+};
+
+// The demo's accounts (its chart) and rates.
+const QString CASSA = QStringLiteral("101001"), BANCA = QStringLiteral("101002"), CLIENTI = QStringLiteral("102001"),
+              RITENUTE = QStringLiteral("102002"), IVA_ACQUISTI = QStringLiteral("102003"),
+              FORNITORI = QStringLiteral("201001"), IVA_VENDITE = QStringLiteral("201003"),
+              CANCELLERIA = QStringLiteral("301001"), TELEFONO = QStringLiteral("301002"),
+              AFFITTO = QStringLiteral("301003"), ONORARI = QStringLiteral("401001"), CASSA_FORENSE = QStringLiteral("401002"),
+              RIMBORSO = QStringLiteral("401003");
+constexpr int EURO = 2;
+
+// A document not settled yet, for a later collection or payment.
+struct Aperta {
+    QString numero;
+    QDate data;
+    QString nome;
+    double importo = 0;
+};
+
+enum class Tipo { Parcella, ParcellaRimborso, Affitto, Cancelleria, Telefono, Acquisto2, Incasso, Pagamento, Prelievo, Contanti };
+
+// The demo's month, in order.
+const Tipo MESE[] = {Tipo::ParcellaRimborso, Tipo::Affitto,   Tipo::Parcella, Tipo::Incasso,   Tipo::Parcella,
+                     Tipo::Cancelleria,      Tipo::Prelievo,  Tipo::ParcellaRimborso, Tipo::Incasso,
+                     Tipo::Pagamento,        Tipo::Parcella,  Tipo::Telefono, Tipo::Incasso,   Tipo::Parcella,
+                     Tipo::Contanti,         Tipo::Pagamento, Tipo::Incasso};
+const Tipo BENCH[] = {Tipo::ParcellaRimborso, Tipo::Acquisto2};
+
+RigaPartita riga(const QString &conto, const char *dareavere, double importo, const QString &codiva = QString())
+{
+    RigaPartita r;
+    r.gruppo = conto.left(1).toInt();
+    r.conto = conto.mid(1, 2).toInt();
+    r.sotto = conto.mid(3, 3).toInt();
+    r.contoalfa = conto;
+    r.dareavere = QString::fromLatin1(dareavere);
+    r.importo = Arrotonda(importo, EURO);
+    r.codiva = codiva;
+    return r;
+}
+
+TestataPartita testata(const QDate &data, int settore, int codspesa, const QString &causale)
+{
+    TestataPartita t;
+    t.datareg = data;
+    t.settore = settore;
+    t.codspesa = codspesa;
+    t.valuta = EURO;
+    t.valutaorig = EURO;
+    t.causale = causale;
+    if (codspesa == CODSPESA_MOVIMENTO) {
+        t.pagcontest = true;
+        t.saldato = true;
+        t.datasaldo = data;
+    }
+    return t;
+}
+
+struct Soggetto {
+    int codice = 0;
+    QString denom;
+    bool ritenuta = false;
+};
+
+// An invoice's header, not settled: its due item 30 days after the document's date for the
+// amount owed.
+TestataPartita fattura(const QDate &data, int settore, const QString &causale, const QString &numero,
+                       const QDate &datadocum, const Soggetto &soggetto, double totale, double dovuto)
+{
+    TestataPartita t = testata(data, settore, CODSPESA_FATTURA, causale);
+    t.codocum = numero;
+    t.datadocum = datadocum;
+    t.codcliforn = soggetto.codice;
+    t.denom = soggetto.denom;
+    t.importot = totale;
+    t.datascadf1 = datadocum.addDays(30);
+    t.impscad1 = dovuto;
+    return t;
+}
+
+double cento(double importo, double percentuale) { return Arrotonda(importo * percentuale / 100.0, EURO); }
+
+// The program's company state, put back at the end of the work.
+class StatoProgramma {
+public:
+    StatoProgramma()
+        : link_(odbzelnor), dati_(odatigen), avevaAllocatore_(ocursorid != nullptr), codiva_(array_codiva),
+          codivaPartita_(arr_codiva_partita), valute_(arrayvaluta), lastdatareg_(lastdatareg)
+    {
+    }
+    ~StatoProgramma()
+    {
+        rilasciaOcursorid();
+        odbzelnor = link_;
+        odatigen = dati_;
+        if (avevaAllocatore_ && link_)
+            creaOcursorid(link_);
+        array_codiva = codiva_;
+        arr_codiva_partita = codivaPartita_;
+        arrayvaluta = valute_;
+        lastdatareg = lastdatareg_;
+    }
+    StatoProgramma(const StatoProgramma &) = delete;
+    StatoProgramma &operator=(const StatoProgramma &) = delete;
+
+private:
+    database_link *link_;
+    datigen *dati_;
+    bool avevaAllocatore_;
+    Matrice codiva_, codivaPartita_, valute_;
+    QDate lastdatareg_;
+};
+
+class Generatore {
+public:
+    Generatore(const RichiestaLibroDemo &richiesta, EsitoLibroDemo &esito) : r_(richiesta), esito_(esito) {}
+
+    bool soggetti()
+    {
+        VistaConCursore vista(QStringLiteral("W_ANAGCF"), QStringLiteral("sc_anagcf"));
+        if (!vista.valido())
+            return fallito(QStringLiteral("Archivio dei clienti e fornitori non disponibile"));
+        supercursor &sc = *vista.sc();
+        for (const SoggettoDemo &s : SOGGETTI) {
+            sc.restorerecord();
+            if (!sc.nuovorecord({s.natura}))
+                return fallito(QStringLiteral("Soggetto non aggiunto: %1").arg(QString::fromUtf8(s.denom)));
+            CursoreVista &c = *vista.cursore();
+            const QString partiva = QString::fromLatin1(s.partiva);
+            const bool ok =
+                c.imposta(QStringLiteral("natclifo"), s.natura) &&
+                c.imposta(QStringLiteral("tipoclifo"), partiva.isEmpty() ? QStringLiteral("F") : QStringLiteral("G")) &&
+                c.imposta(QStringLiteral("denom"), QString::fromUtf8(s.denom)) &&
+                c.imposta(QStringLiteral("indir"), QString::fromUtf8(s.indir)) &&
+                c.imposta(QStringLiteral("citta"), QString::fromUtf8(s.citta)) &&
+                c.imposta(QStringLiteral("cap"), QString::fromLatin1(s.cap)) &&
+                c.imposta(QStringLiteral("prov"), QString::fromLatin1(s.prov)) &&
+                c.imposta(QStringLiteral("naz"), QStringLiteral("IT")) &&
+                c.imposta(QStringLiteral("codfisc"), QString::fromLatin1(s.codfisc)) &&
+                c.imposta(QStringLiteral("partiva"), partiva) && c.imposta(QStringLiteral("sostirpef"), s.ritenuta) &&
+                c.imposta(QStringLiteral("valsitprec"), EURO);
+            Transazione t(*odbzelnor);
+            if (!ok || !t.aperta() || !sc.salvarecord() || !t.commit())
+                return fallito(QStringLiteral("Soggetto non registrato: %1").arg(QString::fromUtf8(s.denom)));
+            const int codice = c.valore(QStringLiteral("codclifo")).toInt();
+            if (codice <= 0)
+                return fallito(QStringLiteral("Soggetto senza codice: %1").arg(QString::fromUtf8(s.denom)));
+            (s.natura == 1 ? clienti_ : fornitori_).push_back({codice, QString::fromUtf8(s.denom), s.ritenuta});
+            ++esito_.soggetti;
+        }
+        return true;
+    }
+
+    // The entries; `ultima` runs before the last one is stored.
+    bool partite(const QDate &inizio, const QDate &fine, const std::function<bool()> &ultima)
+    {
+        const bool bench = r_.profilo == ProfiloLibroDemo::Benchmark;
+        const int ciclo = bench ? int(std::size(BENCH)) : int(std::size(MESE));
+        const qint64 giorni = inizio.daysTo(fine) + 1;
+        for (int k = 0; k < r_.partite; ++k) {
+            const QDate data = inizio.addDays(qint64(k) * giorni / r_.partite);
+            const Tipo tipo = bench ? BENCH[k % ciclo] : MESE[k % ciclo];
+            if (k + 1 == r_.partite && !ultima())
+                return fallito(QStringLiteral("Archivio non scritto su disco"));
+            if (!partita(tipo, data, k / ciclo))
+                return false;
+            if (r_.avanzamento)
+                r_.avanzamento(esito_.partite);
+        }
+        return true;
+    }
+
+private:
+    // Records the failure, with the engine's own error (when there is one) as its parameter.
+    bool fallito(const QString &testo)
+    {
+        const QString causa = ultimoErrore().messaggio;
+        impostaErrore(ERR_SERVER, testo, causa);
+        return false;
+    }
+
+    // A deterministic sequence of amounts between `minimo` and `massimo` in steps of `passo`.
+    double importo(double minimo, double massimo, double passo)
+    {
+        seme_ = seme_ * 1103515245u + 12345u;
+        const int passi = int((massimo - minimo) / passo) + 1;
+        return minimo + passo * double((seme_ >> 8) % unsigned(passi));
+    }
+
+    bool salva(Partita &p)
+    {
+        const int righe = int(p.righe.size());
+        const EsitoSalvataggio e = scrivipartita(p);
+        if (!e.registrata)
+            return fallito(QStringLiteral("Partita del %1 non registrata: %2")
+                               .arg(p.testata.datareg.toString(QStringLiteral("dd/MM/yyyy")), p.testata.causale));
+        ++esito_.partite;
+        esito_.righe += righe;
+        return true;
+    }
+
+    bool parcella(const QDate &data, int giro, bool rimborso)
+    {
+        // The benchmark's invoices all carry the withholding line.
+        const bool bench = r_.profilo == ProfiloLibroDemo::Benchmark;
+        const Soggetto *scelto = nullptr;
+        do
+            scelto = &clienti_[size_t(prossimoCliente_++ % clienti_.size())];
+        while (bench && !scelto->ritenuta);
+        const Soggetto &c = *scelto;
+        const double onorari = importo(400, 4800, 10);
+        const double spese = rimborso ? cento(onorari, 15) : 0;
+        const double base = onorari + spese;
+        const double cpa = cento(base, 4);
+        const double iva = cento(base + cpa, 22);
+        const double totale = Arrotonda(base + cpa + iva, EURO);
+        const double ritenuta = c.ritenuta ? cento(base, 20) : 0;
+        const double netto = Arrotonda(totale - ritenuta, EURO);
+        const QString numero = QString::number(++numeroVendita_);
+        Partita p;
+        p.testata = fattura(data, SETTORE_VENDITE,
+                            giro % 3 == 0 ? QStringLiteral("Onorari per assistenza stragiudiziale")
+                                          : giro % 3 == 1 ? QStringLiteral("Onorari per attività giudiziale")
+                                                          : QStringLiteral("Onorari per consulenza contrattuale"),
+                            numero, data, c, totale, netto);
+        p.righe << riga(CLIENTI, "D", netto);
+        if (ritenuta > 0)
+            p.righe << riga(RITENUTE, "D", ritenuta);
+        p.righe << riga(ONORARI, "A", onorari);
+        if (spese > 0)
+            p.righe << riga(RIMBORSO, "A", spese);
+        p.righe << riga(CASSA_FORENSE, "A", cpa) << riga(IVA_VENDITE, "A", iva, QStringLiteral("22"));
+        if (!salva(p))
+            return false;
+        vendite_.push_back({numero, data, c.denom, netto});
+        return true;
+    }
+
+    bool acquisto(const QDate &data, size_t fornitore, const QList<std::pair<QString, double>> &costi,
+                  const QString &codiva, double aliquota, const QString &causale)
+    {
+        const Soggetto &f = fornitori_[fornitore % fornitori_.size()];
+        double imponibile = 0;
+        for (const auto &c : costi)
+            imponibile += c.second;
+        const double iva = cento(imponibile, aliquota);
+        const double totale = Arrotonda(imponibile + iva, EURO);
+        const QString numero = QStringLiteral("%1/%2").arg(++numeroAcquisto_).arg(data.year());
+        const QDate documento = data.addDays(-2);
+        Partita p;
+        p.testata = fattura(data, SETTORE_ACQUISTI, causale, numero, documento, f, totale, totale);
+        for (const auto &c : costi)
+            p.righe << riga(c.first, "D", c.second);
+        p.righe << riga(IVA_ACQUISTI, "D", iva, codiva) << riga(FORNITORI, "A", totale);
+        if (!salva(p))
+            return false;
+        acquisti_.push_back({numero, documento, f.denom, totale});
+        return true;
+    }
+
+    // A collection or a payment of the oldest open document registered at least two weeks
+    // earlier; a cash withdrawal when there is none.
+    bool saldo(const QDate &data, bool incasso)
+    {
+        std::deque<Aperta> &aperte = incasso ? vendite_ : acquisti_;
+        if (aperte.empty() || aperte.front().data.daysTo(data) < 14)
+            return movimento(data, CASSA, BANCA, importo(200, 800, 50), QStringLiteral("Prelevamento dalla banca"));
+        const Aperta a = aperte.front();
+        aperte.pop_front();
+        Partita p;
+        p.testata = testata(data, incasso ? SETTORE_VENDITE : SETTORE_ACQUISTI, CODSPESA_MOVIMENTO,
+                            (incasso ? QStringLiteral("Incasso fatt. n. %1 - %2") : QStringLiteral("Pagamento fatt. %1 - %2"))
+                                .arg(a.numero, a.nome)
+                                .left(70));
+        if (incasso)
+            p.righe << riga(BANCA, "D", a.importo) << riga(CLIENTI, "A", a.importo);
+        else
+            p.righe << riga(FORNITORI, "D", a.importo) << riga(BANCA, "A", a.importo);
+        return salva(p);
+    }
+
+    bool movimento(const QDate &data, const QString &dare, const QString &avere, double quanto, const QString &causale)
+    {
+        Partita p;
+        p.testata = testata(data, SETTORE_ACQUISTI, CODSPESA_MOVIMENTO, causale);
+        p.righe << riga(dare, "D", quanto) << riga(avere, "A", quanto);
+        return salva(p);
+    }
+
+    bool partita(Tipo tipo, const QDate &data, int giro)
+    {
+        switch (tipo) {
+        case Tipo::Parcella: return parcella(data, giro, false);
+        case Tipo::ParcellaRimborso: return parcella(data, giro, true);
+        case Tipo::Affitto:
+            return acquisto(data, 0, {{AFFITTO, 1500}}, QStringLiteral("22"), 22, QStringLiteral("Canone di locazione dello studio"));
+        case Tipo::Cancelleria:
+            // Stationery, law books at 4 per cent and copies in turn.
+            switch (giro % 3) {
+            case 0:
+                return acquisto(data, 1, {{CANCELLERIA, importo(60, 400, 5)}}, QStringLiteral("22"), 22,
+                                QStringLiteral("Materiale di cancelleria"));
+            case 1:
+                return acquisto(data, 3, {{CANCELLERIA, importo(80, 300, 5)}}, QStringLiteral("04"), 4,
+                                QStringLiteral("Codici e riviste giuridiche"));
+            default:
+                return acquisto(data, 4, {{CANCELLERIA, importo(40, 250, 5)}}, QStringLiteral("22"), 22,
+                                QStringLiteral("Copie e rilegature"));
+            }
+        case Tipo::Telefono:
+            return acquisto(data, 2, {{TELEFONO, importo(70, 160, 1)}}, QStringLiteral("22"), 22,
+                            QStringLiteral("Telefonia e connessione internet"));
+        case Tipo::Acquisto2:
+            return acquisto(data, size_t(giro), {{CANCELLERIA, importo(40, 400, 5)}, {TELEFONO, importo(30, 150, 1)}},
+                            QStringLiteral("22"), 22, QStringLiteral("Forniture per lo studio"));
+        case Tipo::Incasso: return saldo(data, true);
+        case Tipo::Pagamento: return saldo(data, false);
+        case Tipo::Prelievo:
+            return movimento(data, CASSA, BANCA, importo(200, 800, 50), QStringLiteral("Prelevamento dalla banca"));
+        case Tipo::Contanti:
+            return movimento(data, CANCELLERIA, CASSA, importo(10, 60, 1), QStringLiteral("Valori bollati pagati in contanti"));
+        }
+        return false;
+    }
+
+    const RichiestaLibroDemo &r_;
+    EsitoLibroDemo &esito_;
+    std::vector<Soggetto> clienti_, fornitori_;
+    std::deque<Aperta> vendite_, acquisti_;
+    size_t prossimoCliente_ = 0;
+    int numeroVendita_ = 0;
+    int numeroAcquisto_ = 0;
+    unsigned seme_ = 20240101u;
+};
+
+} // namespace
+
+EsitoLibroDemo popolaAziendaDemo(const QString &cartella, const RichiestaLibroDemo &richiesta)
+{
+    EsitoLibroDemo esito;
+    registraSchema();
+    registraViste();
+    // Declared before the saved state, so that the program's state is put back (and the
+    // allocator bound to this link released) while the link is still open.
+    database_link link;
+    datigen dati;
+    StatoProgramma stato;
+    // The new file is the work's alone: held exclusively, and written without waiting for the
+    // disk at every entry (the demo is listed only after it is complete; a crash means making it
+    // again). The last entry's commit is synchronous, which puts the whole file on the disk.
+    if (!link.connettidatabase(QDir(cartella).filePath(FILE_AZIENDA), true, false))
+        return esito;
+    const auto sincronia = [&](bool piena) {
+        return link.eseguicomando(QStringLiteral("PRAGMA %1.synchronous=%2").arg(link.schema(), piena ? QStringLiteral("FULL")
+                                                                                                     : QStringLiteral("OFF")));
+    };
+    if (!sincronia(false))
+        return esito;
+    odbzelnor = &link;
+    if (!creaOcursorid(&link)) {
+        impostaErrore(ERR_SERVER, QStringLiteral("Contatori degli id non disponibili"), cartella);
+        return esito;
+    }
+    odatigen = &dati;
+    dati.caricadatigen();
+    const int anno = dati.impostazione(QStringLiteral("esercur")).toInt();
+    if (dati.datigenerali.righe() != 1 || anno <= 0 || !caricaarraycodiva(2)) {
+        impostaErrore(ERR_SERVER, QStringLiteral("Impostazioni dell'azienda non leggibili"), cartella);
+        return esito;
+    }
+    dati.esercur = anno;
+    dati.lasteserc = anno;
+    dati.puntaesercizio(anno);
+    caricaArrayValute(2);
+    const QDate inizio(anno, 1, 1);
+    const QDate oggi = QDate::currentDate();
+    const QDate fine = oggi.year() == anno && oggi.dayOfYear() > 31 ? oggi : oggi.year() == anno ? QDate(anno, 1, 31)
+                                                                                             : QDate(anno, 12, 31);
+    Generatore g(richiesta, esito);
+    esito.riuscito = g.soggetti() && g.partite(inizio, fine, [&] { return sincronia(true); });
+    return esito;
+}
+
+void registraLibroDemo()
+{
+    servizi().popolaAziendaDemo = [](const QString &cartella) { return popolaAziendaDemo(cartella).riuscito; };
+}
+
+} // namespace tavrin
