@@ -45,7 +45,7 @@ std::optional<int> fattureSuccessive(database_link &link, const QDate &data, con
 {
     const auto r = link.eseguiquery2(
         QStringLiteral("SELECT count(*) FROM %1.partcapo WHERE datareg > ? AND datareg <= ? AND "
-                       "(codspesa > 1 OR trim(substr(codpartita, 2, 2)) = 'FC') AND tipo = 0 AND settore = 1")
+                       "(codspesa > 1 OR trim(substr(codpartita, 2, 2)) = 'FC') AND +tipo = 0 AND +settore = 1")
             .arg(link.schema()),
         {data, fine});
     if (!r || r->righe() == 0)
@@ -149,7 +149,7 @@ std::optional<int> ctrldoppioneacq(const QDate &datadocum, const QString &codocu
     if (!odbzelnor)
         return std::nullopt;
     const auto r = odbzelnor->eseguiquery2(
-        QStringLiteral("SELECT count(*) FROM %1.partcapo WHERE datadocum = ? AND settore = 1 AND tipo = 0 AND "
+        QStringLiteral("SELECT count(*) FROM %1.partcapo WHERE datadocum = ? AND +settore = 1 AND +tipo = 0 AND "
                        "trim(codocum) = ? AND codcliforn = ?")
             .arg(odbzelnor->schema()),
         {datadocum, codocum.trimmed(), codcliforn});
