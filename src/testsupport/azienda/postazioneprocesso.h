@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 namespace tavrin::test {
 
@@ -55,40 +54,6 @@ inline std::unique_ptr<database_link> apriPostazione(const QString &opzione, con
     return link;
 }
 
-// A workstation process's company: the link and the company data with the year made current.
-struct PostazioneAperta {
-    std::unique_ptr<database_link> link;
-    std::unique_ptr<datigen> dati;
-};
-
-// Checks the process's arguments (`argomenti` in all, the first two "--sqlite FILE" or
-// "--pg SERVICE"), opens the company and makes `anno` current, setting `odbzelnor` and
-// `odatigen`. On failure says why on the standard error, naming the process, and answers
-// nothing with the exit code in `esito` (2 wrong arguments, 3 no company).
-inline std::optional<PostazioneAperta> apriPostazioneAnno(const char *nome, const QStringList &a, int argomenti,
-                                                          const char *uso, int anno, int &esito)
-{
-    if (a.size() != argomenti) {
-        std::fprintf(stderr, "%s: uso: %s %s\n", nome, nome, uso);
-        esito = 2;
-        return std::nullopt;
-    }
-    QString perche;
-    PostazioneAperta p;
-    p.link = apriPostazione(a[1], a[2], perche);
-    if (!p.link) {
-        std::fprintf(stderr, "%s: %s\n", nome, qPrintable(perche));
-        esito = 3;
-        return std::nullopt;
-    }
-    odbzelnor = p.link.get();
-    p.dati = std::make_unique<datigen>();
-    odatigen = p.dati.get();
-    odatigen->caricadatigen();
-    odatigen->puntaesercizio(anno);
-    return p;
-}
-
 // A workstation process's company opened as apriPostazione opens it, the link as `odbzelnor`
 // and the company data of the year (settings row and year row) as `odatigen`; all released at
 // destruction. Check `link` before use (`perche` says why it is null).
@@ -118,5 +83,26 @@ public:
 private:
     std::unique_ptr<datigen> dati_ = std::make_unique<datigen>();
 };
+
+// Checks the process's arguments (`argomenti` in all, the first two "--sqlite FILE" or
+// "--pg SERVICE") and opens the company with `anno` current. On failure says why on the
+// standard error, naming the process, and answers null with the exit code in `esito`
+// (2 wrong arguments, 3 no company).
+inline std::unique_ptr<DatiPostazione> apriPostazioneAnno(const char *nome, const QStringList &a, int argomenti,
+                                                          const char *uso, int anno, int &esito)
+{
+    if (a.size() != argomenti) {
+        std::fprintf(stderr, "%s: uso: %s %s\n", nome, nome, uso);
+        esito = 2;
+        return nullptr;
+    }
+    auto p = std::make_unique<DatiPostazione>(a[1], a[2], anno);
+    if (!p->link) {
+        std::fprintf(stderr, "%s: %s\n", nome, qPrintable(p->perche));
+        esito = 3;
+        return nullptr;
+    }
+    return p;
+}
 
 } // namespace tavrin::test

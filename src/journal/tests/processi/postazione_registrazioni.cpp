@@ -162,10 +162,6 @@ int main(int argc, char **argv)
         }
     }
     out.flush();
-    odatigen = nullptr;
-    postazione->dati.reset();
-    odbzelnor = nullptr;
-    rilasciaOcursorid();
-    postazione->link.reset();
+    postazione.reset();
     return esito;
 }

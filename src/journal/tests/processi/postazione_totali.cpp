@@ -113,10 +113,6 @@ int main(int argc, char **argv)
             out << numreg << ' ' << centesimi << '\n';
     }
     out.flush();
-    odatigen = nullptr;
-    postazione->dati.reset();
-    odbzelnor = nullptr;
-    rilasciaOcursorid();
-    postazione->link.reset();
+    postazione.reset();
     return esito;
 }
