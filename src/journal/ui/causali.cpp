@@ -141,7 +141,7 @@ CAUSALI::CAUSALI(QWidget *parent) : finestra_base(false, parent)
     connect(Anagrafico, &QPushButton::clicked, this, &CAUSALI::anagrafico);
     // The VAT-code and nature pickers fill the current line when they are installed.
     connect(CodiceIva, &QPushButton::clicked, this, [this] {
-        const QString c = apriForm(QStringLiteral("CODIVA"), {}, true).toString().trimmed();
+        const QString c = apriForm(QStringLiteral("CD_CODIVA"), {}, true).toString().trimmed();
         if (!c.isEmpty() && cautrattata != 0 && Grid2->currentRow() >= 0)
             Grid2->setItem(Grid2->currentRow(), R_IVA, cella(c));
     });

@@ -781,7 +781,7 @@ void PARTITE::apriCodice(const QString &picker, QString RigaPartita::*campo)
     mostraRighe();
 }
 
-void PARTITE::apriCodiva() { apriCodice(QStringLiteral("CODIVA"), &RigaPartita::codiva); }
+void PARTITE::apriCodiva() { apriCodice(QStringLiteral("CD_CODIVA"), &RigaPartita::codiva); }
 
 void PARTITE::apriNatura() { apriCodice(QStringLiteral("CD_NATMV"), &RigaPartita::codnatura); }
 
