@@ -36,7 +36,11 @@ struct Documento {
 
 class Previsione : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(ambiente.valido()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(ambiente.valido());
+        odatigen->puntaesercizio(2012);
+    }
 
     void documento(const Documento &d)
     {
