@@ -12,6 +12,7 @@
 #include "ledger/core/serviziledger.h"
 #include "journal/ui/formpartite.h"
 #include "ledger/ui/formledger.h"
+#include "ledger/ui/stampeledger.h"
 #include "journal/ui/formcausali.h"
 #include "journal/core/librodemo.h"
 #include "journal/ui/formjournal.h"
@@ -34,6 +35,7 @@ inline void registraProgramma()
     registraFormSchema();
     registraServiziCespiti();
     registraFormLedger();
+    registraStampeLedger();
     registraFormJournal();
     registraFormCausali();
     registraFormPartite();
