@@ -11,6 +11,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -81,9 +82,11 @@ ConfrontoBudget::ConfrontoBudget(const QString &nome, const QString &titolo, con
                               {QStringLiteral("Budg. adeguato"), importo("budaoggi"), {}, DESTRA},
                               {QStringLiteral("Delta"), importo("oggidelta"), {}, DESTRA},
                               {QStringLiteral("Perc."), numero("oggiperc"), {}, DESTRA}});
-    const int larghezze[] = {60, 230, 50, 95, 95, 95, 60, 95, 95};
-    for (int i = 0; i < 9; ++i)
-        griglia_->setColumnWidth(i, larghezze[i]);
+    // Every column as wide as what it shows; the description takes the rest.
+    QHeaderView *testata = griglia_->horizontalHeader();
+    testata->setStretchLastSection(false);
+    testata->setSectionResizeMode(QHeaderView::ResizeToContents);
+    testata->setSectionResizeMode(1, QHeaderView::Stretch);
 
     auto *sopra = new QHBoxLayout;
     sopra->addLayout(criteri_);
