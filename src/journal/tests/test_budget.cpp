@@ -129,6 +129,39 @@ protected:
     RisponditoreScriptato avvisi;
 };
 
+// The budget entry's save on either engine: the rows typed, stored in one transaction, groups
+// and accounts summed from their sub-accounts.
+class InserimentoBudgetMotori : public BudgetLibro {};
+
+TEST_P(InserimentoBudgetMotori, SommeRegistrateERilette)
+{
+    auto righe = righeInserimentoBudget(2013);
+    ASSERT_TRUE(righe);
+    const int cId = righe->indiceColonna(QStringLiteral("id"));
+    const int cBudget = righe->indiceColonna(QStringLiteral("budganno"));
+    ASSERT_GE(cBudget, 0);
+    for (int i = 0; i < righe->righe(); ++i) {
+        const QString id = righe->testo(i, cId).trimmed();
+        const double importo = id == QLatin1String("301001") ? 120.25 : id == QLatin1String("301002") ? 30 : 0;
+        ASSERT_TRUE(righe->sostituisci(i, cBudget, importo));
+    }
+    ASSERT_TRUE(registraBudget(2013, *righe, false));
+    EXPECT_EQ(libro.cent(QStringLiteral("301001"), "budganno"), 12025);
+    EXPECT_EQ(libro.cent(QStringLiteral("301000"), "budganno"), 15025);
+    EXPECT_EQ(libro.cent(QStringLiteral("300000"), "budganno"), 15025);
+    EXPECT_EQ(libro.cent(QStringLiteral("301003"), "budganno"), 0);  // typed 0 on the disabled one
+    EXPECT_EQ(libro.cent(QStringLiteral("400000"), "budganno"), 0);
+    // Read back as the entry shows it.
+    const auto rilette = righeInserimentoBudget(2013);
+    ASSERT_TRUE(rilette);
+    const int conto = trova(*rilette, "id", QStringLiteral("301000"));
+    ASSERT_GE(conto, 0);
+    EXPECT_EQ(cent(*rilette, conto, "budganno"), 15025);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, InserimentoBudgetMotori, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
+                         nomeMotore);
+
 class ControlloBudget : public BudgetLibro {
 protected:
     void SetUp() override

@@ -259,6 +259,11 @@ TEST_F(FormBudget, BudgetClientiNonImpostato)
     clic(*f, "PROCEDI");
     EXPECT_TRUE(c<butt_base>(*f, "PROCEDI")->isEnabled());
     EXPECT_EQ(f->griglia()->modello()->rowCount(), 0);
+    // A date that is no date reads nothing.
+    c(*f, "data_da")->setText(QString());
+    avvisi.poi(QString(), QStringLiteral("Dati insufficienti o errati."));
+    clic(*f, "PROCEDI");
+    EXPECT_FALSE(c<butt_base>(*f, "Stampa")->isEnabled());
 }
 
 } // namespace
