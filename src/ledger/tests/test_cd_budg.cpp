@@ -162,6 +162,11 @@ TEST_F(InserimentoBudget, AnnullaNonCambiaNulla)
 {
     auto d = apri();
     digita(*d, "301001", 100);
+    // Enter in the grid neither stores nor closes.
+    d->griglia()->setFocus();
+    QTest::keyClick(d->griglia(), Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_DOUBLE_EQ(letto("301001"), 0);
     d->findChild<butt_base *>(QStringLiteral("Annulla"))->click();
     EXPECT_FALSE(d->isVisible());
     EXPECT_DOUBLE_EQ(letto("301001"), 0);

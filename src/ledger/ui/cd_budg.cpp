@@ -112,6 +112,11 @@ CD_BUDG::CD_BUDG(QWidget *parent)
     setWindowTitle(QStringLiteral("Inserimento del budget"));
     OK->setText(QStringLiteral("Registra"));
     Annulla->setText(QStringLiteral("Annulla"));
+    // Enter in the grid moves on; only a click on "Registra" stores the budgets.
+    for (butt_base *b : {OK, Annulla}) {
+        b->setDefault(false);
+        b->setAutoDefault(false);
+    }
     griglia_->setObjectName(QStringLiteral("Grid1"));
     escludi_->setObjectName(QStringLiteral("escludi"));
     escludi_->setText(QStringLiteral("Escludi calcolo automatico per gruppi e conti"));
