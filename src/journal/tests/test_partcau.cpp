@@ -343,6 +343,17 @@ TEST_F(FormScritturaCausale, DialogoDelCambio)
     premi(d, "OK");
     EXPECT_FALSE(d.isVisible());
     EXPECT_DOUBLE_EQ(d.Unload().toDouble(), 0.8);
+    // Ctrl+W answers the first box as typed.
+    EXTRACOM chiuso(1.2, QStringLiteral("Franco svizzero"));
+    ASSERT_TRUE(chiuso.Init());
+    chiuso.show();
+    auto *primo = c<textedit_base>(chiuso, "eurocontro");
+    primo->setFocus();
+    primo->selectAll();
+    QTest::keyClicks(primo, QStringLiteral("1,4"));
+    QTest::keyClick(primo, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(chiuso.isVisible());
+    EXPECT_DOUBLE_EQ(chiuso.Unload().toDouble(), 1.4);
     EXTRACOM annullato(1.2, QStringLiteral("Franco svizzero"));
     ASSERT_TRUE(annullato.Init());
     annullato.show();

@@ -67,6 +67,8 @@ EXTRACOM::EXTRACOM(double cambio, const QString &nome, QWidget *parent)
     v->addLayout(riga);
     resize(440, 240);
     connect(calcola, &QPushButton::clicked, this, &EXTRACOM::calcolaInverso);
+    // Ctrl+W answers the first box as it stands.
+    connect(Eurocontro, &QLineEdit::textEdited, this, [this] { leggi(); });
 }
 
 void EXTRACOM::leggi() { eurocontro = leggiCambio(Eurocontro->text()); }
