@@ -10,6 +10,7 @@
 #include "journal/core/scritturadacausale.h"
 #include "journal/core/statopartita.h"
 #include "journal/tests/causaliprova.h"
+#include "journal/tests/libromotore.h"
 #include "library/core/importi.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/libro/libroprova.h"
@@ -542,5 +543,89 @@ TEST_F(ScritturaDaCausale, GiroIvaLetturaFallitaNonDaSaldi)
         EXPECT_FALSE(v.testo.contains(QStringLiteral("Saldi IVA a zero")));
     EXPECT_TRUE(r.visti()[0].testo.contains(QStringLiteral("partmovi")));
 }
+
+// ---- the same queries on both engines ----
+
+class SuMotore : public ::testing::TestWithParam<Motore> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(libro.apri(GetParam(), 2)) << qPrintable(libro.errore());
+        ASSERT_TRUE(libro.esegui(QStringLiteral("INSERT INTO czelnor.pconti (id, classe, gruppo, conto, sotto, descr) "
+                                                "VALUES ('102003', 'A', 1, 2, 3, 'IVA su acquisti')")));
+        ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.datigen SET ivaven = '201003', ivaacq = '102003'")));
+        odatigen->caricadatigen();
+    }
+    LibroMotore libro;
+};
+
+TEST_P(SuMotore, SaldiIvaFinoAllaData)
+{
+    struct Entrata {
+        int numreg;
+        QDate data;
+        int settore;
+        bool tipo;
+        const char *conto, *lato;
+        double importo;
+    } entrate[] = {
+        {1, QDate(2012, 1, 10), SETTORE_VENDITE, false, "201003", "A", 220.00},
+        {2, QDate(2012, 2, 5), SETTORE_ACQUISTI, false, "102003", "D", 22.00},
+        {3, QDate(2012, 2, 20), SETTORE_ACQUISTI, false, "102003", "A", 2.20},   // a purchase credit note
+        {4, QDate(2012, 3, 1), SETTORE_VENDITE, true, "201003", "D", 50.00},     // a collection: left out
+        {5, QDate(2012, 3, 31), SETTORE_VENDITE, false, "201003", "A", 44.00},  // the last day counts
+        {6, QDate(2012, 4, 1), SETTORE_VENDITE, false, "201003", "A", 66.00},   // after the date
+    };
+    for (const Entrata &e : entrate) {
+        Partita p = libro.partita(e.numreg, e.data, CODSPESA_FATTURA, e.tipo);
+        p.testata.settore = e.settore;
+        const QString altro = QString::fromLatin1(e.lato) == QLatin1String("A") ? QStringLiteral("D") : QStringLiteral("A");
+        p.righe = {LibroProva::riga(QString::fromLatin1(e.conto), QString::fromLatin1(e.lato), e.importo),
+                   LibroProva::riga(QStringLiteral("101001"), altro, e.importo)};
+        for (RigaPartita &r : p.righe)
+            r.datareg = e.data;
+        ASSERT_TRUE(libro.registra(p, false)) << e.numreg;
+    }
+    const std::optional<SaldiIva> s = saldiIva(QDate(2012, 1, 1), QDate(2012, 3, 31));
+    ASSERT_TRUE(s);
+    EXPECT_DOUBLE_EQ(s->vendite, 264.00);
+    EXPECT_DOUBLE_EQ(s->acquisti, 19.80);
+}
+
+TEST_P(SuMotore, ElenchiDelleCausali)
+{
+    ASSERT_TRUE(libro.esegui(QStringLiteral(
+        "INSERT INTO czelnor.causcapo (id_causc, numcau, causale, generica, codclifo, settore, tipomov) VALUES "
+        "(1, 1, 'Spese di cancelleria', 0, 0, 'M', 0), (2, 2, 'Acquisto 50%', 0, 0, 'FA', 0), "
+        "(3, 3, 'Incasso 100%_pieno', 0, 0, 'PV', 1)")));
+    ASSERT_TRUE(libro.esegui(QStringLiteral(
+        "INSERT INTO czelnor.causmovi (id_causm, numcau, subconto, dareavere, codice, formula, cnatura, mostracont) VALUES "
+        "(10, 1, '301001', 'D', '', 'I', '', ''), (11, 1, '101001', 'A', '', 'I', '', ''), "
+        "(12, 2, '301001', 'D', '22', 'I', '', '*'), (13, 3, '999999', 'D', '', 'I', '', '')")));
+    const auto numeri = [](const std::optional<QList<TipoCausale>> &t) {
+        QList<int> n;
+        for (const TipoCausale &x : t.value_or(QList<TipoCausale>{}))
+            n << x.numcau;
+        return n;
+    };
+    EXPECT_EQ(numeri(elencoCausali(OrdineCausali::Alfabetico)), (QList<int>{2, 3, 1}));
+    EXPECT_EQ(numeri(elencoCausali(OrdineCausali::Numerico)), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(numeri(elencoCausali(OrdineCausali::Operazione)), (QList<int>{2, 1, 3}));
+    EXPECT_EQ(numeri(cercaCausalePerNumero(2)), (QList<int>{2}));
+    // Typed text is matched literally: "%" and "_" are not wildcards.
+    EXPECT_EQ(numeri(cercaCausaliPerDescrizione(QStringLiteral("50%"))), (QList<int>{2}));
+    EXPECT_EQ(numeri(cercaCausaliPerDescrizione(QStringLiteral("0%_p"))), (QList<int>{3}));
+    EXPECT_TRUE(numeri(cercaCausaliPerDescrizione(QStringLiteral("_"))).size() == 1);
+    // The print: the lines on accounts of the chart, type 3 (only a missing account) left out.
+    const auto r = elencoCausaliDaStampare(OrdineCausali::Alfabetico);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->righe(), 3);
+    EXPECT_EQ(r->valore(0, QStringLiteral("numcau")).toInt(), 2);
+    EXPECT_EQ(r->valore(0, QStringLiteral("descr")).toString().trimmed(), QStringLiteral("Voce 301001"));
+    EXPECT_EQ(r->valore(1, QStringLiteral("subconto")).toString().trimmed(), QStringLiteral("301001"));
+    EXPECT_EQ(r->valore(2, QStringLiteral("subconto")).toString().trimmed(), QStringLiteral("101001"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, SuMotore, ::testing::Values(Motore::SQLite, Motore::PostgreSQL), nomeMotore);
 
 } // namespace
