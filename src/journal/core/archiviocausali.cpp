@@ -101,6 +101,19 @@ std::optional<QList<TipoCausale>> cercaCausaliPerDescrizione(const QString &test
                         {QLatin1Char('%') + database_link::escapeLike(testo.trimmed().toUpper()) + QLatin1Char('%')});
 }
 
+std::optional<QList<TipoCausale>> elencoCausali(OrdineCausali ordine)
+{
+    const QString chiavi = ordine == OrdineCausali::Numerico     ? QStringLiteral("numcau")
+                           : ordine == OrdineCausali::Operazione ? QStringLiteral("settore, numcau")
+                                                                 : QStringLiteral("causale, numcau");
+    return leggiTestate(QString(), chiavi);
+}
+
+std::optional<QList<TipoCausale>> cercaCausalePerNumero(int numcau)
+{
+    return leggiTestate(QStringLiteral(" WHERE numcau = ?"), QStringLiteral("numcau"), {numcau});
+}
+
 std::optional<QList<RigaTipoCausale>> leggiRigheCausale(int numcau)
 {
     if (!odbzelnor)

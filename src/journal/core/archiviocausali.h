@@ -54,6 +54,14 @@ std::optional<QList<TipoCausale>> cercaCausali(int codclifo, int natclifo);
 // order, whatever the party. Nothing when the query failed.
 std::optional<QList<TipoCausale>> cercaCausaliPerDescrizione(const QString &testo);
 
+// The orders of a list of types: by description, by number, by operation code (each then by
+// number).
+enum class OrdineCausali { Alfabetico = 1, Numerico = 2, Operazione = 3 };
+// Every type in that order; nothing when the query failed.
+std::optional<QList<TipoCausale>> elencoCausali(OrdineCausali ordine);
+// The type of that number (an empty list when there is none); nothing when the query failed.
+std::optional<QList<TipoCausale>> cercaCausalePerNumero(int numcau);
+
 class ArchivioCausali {
 public:
     // Validates and writes the headers (and the lines each carries). Codes and formulas are

@@ -17,11 +17,6 @@ namespace tavrin {
 namespace {
 
 QTableWidgetItem *spunta(bool acceso) { return spuntaCausali(acceso, false); }
-// "101001" shown as "1.01.001".
-QString contoPuntato(const QString &id)
-{
-    return id.size() == 6 ? id.left(1) + QLatin1Char('.') + id.mid(1, 2) + QLatin1Char('.') + id.mid(3) : id;
-}
 
 } // namespace
 
@@ -30,8 +25,7 @@ CD_CAUS::CD_CAUS(int codice, int natura, QWidget *parent)
       Cerca(new QPushButton(QStringLiteral("Cerca"), corpo())), Ltrovate(new label_base(corpo())),
       Grid1(grigliaCausali(corpo(), "Grid1", titoliTipiCausale(), true)),
       Grid2(grigliaCausali(corpo(), "Grid2",
-                    {QStringLiteral("Sottoconto"), QStringLiteral("Descrizione"), QStringLiteral("C.IVA"),
-                     QStringLiteral("D/A"), QStringLiteral("Formula"), QStringLiteral("C.Nat"), QStringLiteral("*")},
+                    titoliRigheCausale(),
                            true))
 {
     setObjectName(QStringLiteral("CD_CAUS"));

@@ -2,6 +2,9 @@
 #include "frame/ui/registroform.h"
 #include "journal/ui/causali.h"
 #include "journal/ui/cd_caus.h"
+#include "journal/ui/extracom.h"
+#include "journal/ui/getautom.h"
+#include "journal/ui/partcau.h"
 
 namespace tavrin {
 
@@ -11,6 +14,12 @@ void registraFormCausali()
     registraForm(QStringLiteral("CAUSALI"), [](const QVariantList &) { return new CAUSALI; });
     registraForm(QStringLiteral("CD_CAUS"),
                  [](const QVariantList &a) { return new CD_CAUS(a.value(0).toInt(), a.value(1).toInt()); });
+    // The entry from a type (the opener and F2), the menu's choice before it, the rate of a
+    // third currency with its rate and name.
+    registraForm(QStringLiteral("PARTCAU"), [](const QVariantList &) { return new PARTCAU; });
+    registraForm(QStringLiteral("GETAUTOM"), [](const QVariantList &) { return new GETAUTOM; });
+    registraForm(QStringLiteral("EXTRACOM"),
+                 [](const QVariantList &a) { return new EXTRACOM(a.value(0).toDouble(), a.value(1).toString()); });
 }
 
 } // namespace tavrin

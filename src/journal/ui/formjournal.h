@@ -2,7 +2,7 @@
 
 namespace tavrin {
 
-// Registers the forms of the journal: RICERCHE.
+// Registers the forms of the journal: RICERCHE and GIROIVA.
 void registraFormJournal();
 
 } // namespace tavrin

@@ -13,6 +13,20 @@ inline QStringList titoliTipiCausale()
             QStringLiteral("Op"), QStringLiteral("Anag"), QStringLiteral("F.la")};
 }
 
+// The columns of a read-only lines grid: "Sottoconto", "Descrizione", "C.IVA", "D/A", "Formula",
+// "C.Nat", "*".
+inline QStringList titoliRigheCausale()
+{
+    return {QStringLiteral("Sottoconto"), QStringLiteral("Descrizione"), QStringLiteral("C.IVA"), QStringLiteral("D/A"),
+            QStringLiteral("Formula"),    QStringLiteral("C.Nat"),       QStringLiteral("*")};
+}
+
+// "101001" shown as "1.01.001".
+inline QString contoPuntato(const QString &id)
+{
+    return id.size() == 6 ? id.left(1) + QLatin1Char('.') + id.mid(1, 2) + QLatin1Char('.') + id.mid(3) : id;
+}
+
 // A grid of one selectable cell or row at a time, with its name and column titles.
 inline QTableWidget *grigliaCausali(QWidget *padre, const char *nome, const QStringList &titoli, bool solaLettura)
 {
