@@ -41,6 +41,7 @@ protected:
         servizi().pianoammto = nullptr;
         servizi().controllocespiti = nullptr;
         servizi().cespitiperbilan = nullptr;
+        servizi().quotechiusura = nullptr;
     }
 
     sc_cesp &cesp() { return *dynamic_cast<sc_cesp *>(c_.get()); }
