@@ -1,4 +1,5 @@
 #include "assets/core/motorecespiti.h"
+#include "assets/core/quotechiusura.h"
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
@@ -324,6 +325,7 @@ void registraServiziCespiti()
     s.pianoammto = pianoammto;
     s.controllocespiti = controllocespiti;
     s.cespitiperbilan = cespitiperbilan;
+    s.quotechiusura = quotechiusura;
 }
 
 } // namespace tavrin

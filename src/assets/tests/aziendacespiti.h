@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QVariantMap>
+
 #include <memory>
 
 namespace tavrin::test {
@@ -41,6 +43,27 @@ protected:
         servizi().pianoammto = nullptr;
         servizi().controllocespiti = nullptr;
         servizi().cespitiperbilan = nullptr;
+        servizi().quotechiusura = nullptr;
+    }
+
+    // The fields of a complete indirect euro asset card bought on 1 January 2010.
+    static QVariantMap schedaCompleta(int id)
+    {
+        return {{QStringLiteral("bene_id"), id},
+                {QStringLiteral("b_descr"), QStringLiteral("Bene %1").arg(id)},
+                {QStringLiteral("tipoamto"), 1},
+                {QStringLiteral("modif"), 1},
+                {QStringLiteral("percord"), 20.0},
+                {QStringLiteral("perceff"), 20.0},
+                {QStringLiteral("percprimo"), 100.0},
+                {QStringLiteral("costo"), 5000.0},
+                {QStringLiteral("dataacq"), QStringLiteral("2010-01-01")},
+                {QStringLiteral("mesi"), 12.0},
+                {QStringLiteral("contopatri"), QStringLiteral("101001")},
+                {QStringLiteral("contocosto"), QStringLiteral("301001")},
+                {QStringLiteral("contofondo"), QStringLiteral("201001")},
+                {QStringLiteral("contoinde"), QStringLiteral("301002")},
+                {QStringLiteral("valutabene"), 2}};
     }
 
     sc_cesp &cesp() { return *dynamic_cast<sc_cesp *>(c_.get()); }

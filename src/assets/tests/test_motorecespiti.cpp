@@ -18,21 +18,7 @@ protected:
     // An asset card: a complete indirect euro asset unless the fields say otherwise.
     void cespite(int id, const QVariantMap &campi)
     {
-        QVariantMap c{{QStringLiteral("bene_id"), id},
-                      {QStringLiteral("b_descr"), QStringLiteral("Bene %1").arg(id)},
-                      {QStringLiteral("tipoamto"), 1},
-                      {QStringLiteral("modif"), 1},
-                      {QStringLiteral("percord"), 20.0},
-                      {QStringLiteral("perceff"), 20.0},
-                      {QStringLiteral("percprimo"), 100.0},
-                      {QStringLiteral("costo"), 5000.0},
-                      {QStringLiteral("dataacq"), QStringLiteral("2010-01-01")},
-                      {QStringLiteral("mesi"), 12.0},
-                      {QStringLiteral("contopatri"), QStringLiteral("101001")},
-                      {QStringLiteral("contocosto"), QStringLiteral("301001")},
-                      {QStringLiteral("contofondo"), QStringLiteral("201001")},
-                      {QStringLiteral("contoinde"), QStringLiteral("301002")},
-                      {QStringLiteral("valutabene"), 2}};
+        QVariantMap c = schedaCompleta(id);
         for (auto it = campi.cbegin(); it != campi.cend(); ++it)
             c.insert(it.key(), it.value());
         QStringList segni;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -33,6 +34,23 @@ struct ArgomentiPianoAmmto {
     int lnlasteserc = 0;    // the last year to compute
     int lncalcmesi = 1;     // months rule: 1 and 3 the card's months, 2 the months elapsed to today
     QDate oggi;             // today for months rule 2; the null date means the system's date
+};
+
+// One asset's depreciation of the year, as the year-end closing posts it.
+struct QuotaCespite {
+    int bene_id = 0;
+    QString descrizione;    // the card's `b_descr`
+    double quota = 0;       // the year's depreciation (the plan row's `quota`)
+    int tipoamto = 0;       // 1 through the fund account, 2 direct reduction of the asset account
+    double percambile = 0;  // non-deductible percentage of the quota
+    QString contopatri, contofondo, contocosto, contoinde;
+};
+
+// The outcome of the closing's depreciation step.
+enum class EsitoQuoteChiusura {
+    Fatto,
+    ArchivioNonValido,  // an asset card is incomplete: nothing was written
+    Errore,             // an engine error or no id: the caller's transaction must roll back
 };
 
 // Services of higher subsystems that the frame calls. Each is filled by the subsystem that
@@ -73,6 +91,12 @@ struct ServiziContabili {
         pianoammto;
     std::function<bool(const Risultato &cespiti, int lnvaluta)> controllocespiti;
     std::function<bool(Risultato &conti, int lnvalutaeser, int lncalcmesi, const QDate &oggi)> cespitiperbilan;
+    // The year-end closing's depreciation (assets), inside the caller's open transaction on the
+    // company link: the assets whose plan has not ended and whose quota of the year is not yet
+    // posted, checked all together; each one's plan computed through the year after, its plan
+    // rows and its card (`esercstop` the year, `eserfine` when the plan ends in it) written, and
+    // its quota of the year handed back (assets whose plan cannot be computed are skipped).
+    std::function<EsitoQuoteChiusura(int anno, int valuta, QList<QuotaCespite> &quote)> quotechiusura;
 };
 
 ServiziContabili &servizi();

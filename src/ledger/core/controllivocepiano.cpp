@@ -69,6 +69,15 @@ QString controlladeducibilita(const QString &testo, double &valore)
     return QString();
 }
 
+QString controllaclassevoce(const QString &classe)
+{
+    static const QStringList classi{QStringLiteral("A"), QStringLiteral("P"), QStringLiteral("C"), QStringLiteral("R"),
+                                    QStringLiteral("T")};
+    return classi.contains(classe.trimmed())
+               ? QString()
+               : QStringLiteral("Classe del conto non indicata: il gruppo del conto manca o non ha una classe.");
+}
+
 QString controllacodbilcee(const QString &codice)
 {
     return codice.trimmed().toUpper() == QLatin1String("DISAB")

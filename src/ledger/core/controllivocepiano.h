@@ -33,6 +33,11 @@ QString controllanumerivoce(int livello, const QString &gruppo, const QString &c
 // The deductible percentage of a cost sub-account: a number from 0 to 100, left in `valore`.
 QString controlladeducibilita(const QString &testo, double &valore);
 
+// The class of a new voice: one of "A", "P", "C", "R", "T". A blank class (an account or
+// sub-account whose group row is missing, or a group given none) is refused: a balance without
+// class would be closed both with the income statement and with the balance sheet.
+QString controllaclassevoce(const QString &classe);
+
 // The reclassification code: "DISAB" is the mark of a disabled account and is never assigned.
 QString controllacodbilcee(const QString &codice);
 

@@ -103,6 +103,8 @@ TEST_F(EditorePiano, NessunSaldoQuandoLaVoceNonVieneRegistrata)
 
 TEST_F(EditorePiano, NumeriControllati)
 {
+    // Group 9 exists, so its sub-accounts take its class.
+    ASSERT_TRUE(amb.conto(QStringLiteral("900000"), QStringLiteral("CONTI D'ORDINE"), QStringLiteral("T")));
     struct Caso {
         int livello;
         const char *g, *co, *s;
@@ -235,6 +237,30 @@ TEST_F(EditorePiano, UnContoPrendeLaClasseDelSuoGruppo)
     auto g = apri();
     EXPECT_EQ(c<QComboBox>(*g, "classe")->currentData().toString(), QStringLiteral("T"));
     g->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorePiano, UnContoSenzaGruppoNonPrendeUnaClasseVuota)
+{
+    // Group 7 has no row: the account would be stored without a class and be closed twice.
+    avvisi.poi(QStringLiteral("OK"), QStringLiteral("Classe del conto non indicata"));
+    auto e = apri();
+    nuova(*e, 3, "7", "1", "1", "Senza gruppo");
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM czelnor.pconti WHERE id = '701001'")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM czelnor.conteser WHERE vocepianoc = '701001'")), 0);
+    e->close();
+}
+
+TEST(ControlliVocePiano, ClasseRichiesta)
+{
+    for (const char *classe : {"A", "P", "C", "R", "T"})
+        EXPECT_EQ(controllaclassevoce(QString::fromLatin1(classe)), QString()) << classe;
+    for (const char *classe : {"", " ", "X", "A1"})
+        EXPECT_FALSE(controllaclassevoce(QString::fromLatin1(classe)).isEmpty()) << classe;
 }
 
 } // namespace

@@ -298,6 +298,8 @@ void AGPIANOC::registra()
                 FaMyAlert(vocegiapresente(id));
             return;
         }
+        if (rifiuta(controllaclassevoce(codiceclasse())))
+            return;
         c->imposta(QStringLiteral("gruppo"), numeri.gruppo);
         c->imposta(QStringLiteral("conto"), numeri.conto);
         c->imposta(QStringLiteral("sotto"), numeri.sotto);

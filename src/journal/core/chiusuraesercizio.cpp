@@ -1,0 +1,401 @@
+#include "journal/core/chiusuraesercizio.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/errori.h"
+#include "frame/core/globali.h"
+#include "frame/core/messaggi.h"
+#include "frame/core/risultato.h"
+#include "frame/core/sc_ids.h"
+#include "frame/core/stringhe.h"
+#include "frame/core/transazione.h"
+#include "journal/core/archiviopartite.h"
+#include "ledger/core/datibilan.h"
+#include "ledger/core/esercizio.h"
+#include "ledger/core/ricostruzionetotali.h"
+#include "library/core/conti.h"
+#include "library/core/importi.h"
+
+#include <cmath>
+
+namespace tavrin {
+
+namespace {
+
+QString impostazione(const char *campo)
+{
+    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
+}
+
+// The header of a year-end movement dated `data`.
+TestataPartita testata(const QDate &data, int valuta, const QString &causale, const QString &marca, double importot,
+                       bool rettifica)
+{
+    TestataPartita t;
+    t.datareg = data;
+    t.datasaldo = data;
+    t.importot = Arrotonda(std::abs(importot), valuta);
+    t.settore = SETTORE_ACQUISTI;
+    t.codspesa = CODSPESA_MOVIMENTO;
+    t.direttific = rettifica;
+    t.saldato = true;
+    t.valuta = valuta;
+    t.causale = causale.left(70);
+    t.codpartita = marca;
+    return t;
+}
+
+const QStringList CONTI_CHIUSURA{QStringLiteral("profiperd"), QStringLiteral("utile"), QStringLiteral("perdita"),
+                                 QStringLiteral("bilchius")};
+
+// The closing of one basis inside the caller's transaction: the figures read from totals rebuilt
+// in that transaction, the four entries written. False after its message.
+bool chiudiBase(Transazione &t, bool cassa, const ContiFineAnno &conti, int anno, int valuta)
+{
+    const std::optional<FigureBilancio> figure = datibilan(cassa ? 2 : 1, 0);
+    if (!figure || !figure->cursore)
+        return false;  // the rebuild has shown why
+    QString errore;
+    QList<Partita> scritture = scrittureChiusura(*figure->cursore, figure->sospesi, cassa, anno, valuta, conti, errore);
+    if (!errore.isEmpty()) {
+        FaMyAlert(errore);
+        return false;
+    }
+    for (Partita &p : scritture)
+        if (!scriviScritturaNuova(t, p)) {
+            IOErr();
+            return false;
+        }
+    return true;
+}
+
+// The depreciation entries inside the caller's transaction. False after its message.
+bool contabilizzaQuote(Transazione &t, int anno, int valuta)
+{
+    if (!servizi().quotechiusura)
+        return true;  // no assets subsystem: nothing to post
+    WaitStart(QStringLiteral("Contabilizzazione dei cespiti ammortizzabili."));
+    QList<QuotaCespite> quote;
+    const EsitoQuoteChiusura esito = servizi().quotechiusura(anno, valuta, quote);
+    WaitEnd();
+    if (esito == EsitoQuoteChiusura::ArchivioNonValido) {
+        FaMyAlert(QStringLiteral("Lo stato dell'archivio cespiti non consente la chiusura automatica dell'esercizio."));
+        return false;
+    }
+    if (esito != EsitoQuoteChiusura::Fatto) {
+        IOErr();
+        return false;
+    }
+    for (const QuotaCespite &q : quote) {
+        Partita p = scritturaAmmortamento(q, anno, valuta);
+        if (!scriviScritturaNuova(t, p)) {
+            IOErr();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Marks the year closed in the caller's transaction and reloads it into the company data, so
+// that the figures read next take the closed year's path.
+bool segnaChiuso(Transazione &t, int anno)
+{
+    const LetturaEsercizio l = leggiEsercizioPerAggiornare(t, anno);
+    if (!l.ok || !l.esercizio)
+        return false;
+    Esercizio e = *l.esercizio;
+    e.chiuso = true;
+    if (!scriviEsercizio(t, e))
+        return false;
+    odatigen->puntaesercizio(anno);
+    return true;
+}
+
+// What a closing run does.
+struct PianoChiusura {
+    bool quote = false;       // post the depreciation quotas
+    bool soloQuote = false;   // only them
+    QList<bool> basi;         // the bases closed, in order (false accrual, true cash)
+};
+
+// One closing run in one transaction; the year reloaded afterwards whatever the outcome.
+bool eseguiChiusura(const PianoChiusura &piano)
+{
+    if (!odbzelnor || !odatigen || !ocursorid)
+        return false;
+    const int anno = odatigen->esercur;
+    const ContiFineAnno conti = contiFineAnno();
+    const auto esercizio = esercizioCorrente();
+    const int valuta = esercizio ? esercizio->valutaeser : 2;
+    const bool fatto = inUnaTransazione(QStringLiteral("Fase di chiusura dell'esercizio corrente."), [&](Transazione &t) {
+        if (piano.quote && !contabilizzaQuote(t, anno, valuta))
+            return false;
+        if (piano.soloQuote)
+            return true;
+        WaitStart(QStringLiteral("Scritture di chiusura esercizio."));
+        bool ok = true;
+        for (int i = 0; ok && i < piano.basi.size(); ++i) {
+            ok = chiudiBase(t, piano.basi.at(i), conti, anno, valuta);
+            if (ok && i == 0)
+                ok = segnaChiuso(t, anno);
+        }
+        ok = ok && ricostruisciTotaliPropri(t);
+        WaitEnd();
+        return ok;
+    });
+    odatigen->puntaesercizio(anno);
+    return fatto && !piano.soloQuote;
+}
+
+bool chiedi(const QString &domanda) { return FaMyAlert(domanda, 1) == QLatin1String("S"); }
+
+} // namespace
+
+ContiFineAnno contiFineAnno()
+{
+    ContiFineAnno c;
+    c.profiperd = impostazione("profiperd");
+    c.utile = impostazione("utile");
+    c.perdita = impostazione("perdita");
+    c.bilchius = impostazione("bilchius");
+    c.bilapert = impostazione("bilapert");
+    c.parabbacq = impostazione("parabbacq");
+    c.clisosp = impostazione("clisosp");
+    c.fornsosp = impostazione("fornsosp");
+    return c;
+}
+
+QString contoNonIndicato(const ContiFineAnno &c, const QStringList &campi)
+{
+    const struct {
+        const char *campo;
+        const QString *valore;
+        const char *nome;
+    } conti[] = {
+        {"profiperd", &c.profiperd, "Profitti e Perdite"},  {"utile", &c.utile, "Utile d'esercizio"},
+        {"perdita", &c.perdita, "Perdita d'esercizio"},     {"bilchius", &c.bilchius, "Bilancio di chiusura"},
+        {"bilapert", &c.bilapert, "Bilancio di apertura"},  {"parabbacq", &c.parabbacq, "Chiusura sospesi"},
+    };
+    for (const QString &campo : campi)
+        for (const auto &k : conti)
+            if (campo == QLatin1String(k.campo) && k.valore->isEmpty())
+                return QStringLiteral("Conto %1 non indicato nelle impostazioni generali.").arg(QString::fromUtf8(k.nome));
+    return QString();
+}
+
+Partita scritturaAmmortamento(const QuotaCespite &q, int anno, int valuta)
+{
+    const QDate data(anno, 12, 31);
+    const double quota = Arrotonda(q.quota, valuta);
+    const double indeducibile = q.percambile > 0 ? Arrotonda(quota * q.percambile / 100, valuta) : 0.0;
+    const double deducibile = Arrotonda(quota - indeducibile, valuta);
+    Partita p;
+    p.testata = testata(data, valuta, QStringLiteral("Quota amm.to cespite: ") + q.descrizione.trimmed(), QString(),
+                        quota, false);
+    p.testata.importot = quota;
+    p.righe << rigaFineAnno(q.tipoamto == 1 ? q.contofondo : q.contopatri, false, quota, data, valuta);
+    if (deducibile != 0)
+        p.righe << rigaFineAnno(q.contocosto, true, deducibile, data, valuta);
+    if (indeducibile != 0)
+        p.righe << rigaFineAnno(q.contoinde, true, indeducibile, data, valuta);
+    return p;
+}
+
+QList<Partita> scrittureChiusura(const Risultato &figure, double sospesi, bool cassa, int anno, int valuta,
+                                 const ContiFineAnno &conti, QString &errore)
+{
+    errore.clear();
+    const QDate data(anno, 12, 31);
+    const int cId = figure.indiceColonna(QStringLiteral("id"));
+    const int cClasse = figure.indiceColonna(QStringLiteral("classe"));
+    const int cSotto = figure.indiceColonna(QStringLiteral("sotto"));
+    const int cSaldo = figure.indiceColonna(QStringLiteral("saldo"));
+    QList<RigaPartita> economici, patrimoniali;
+    double e = 0, p = 0;
+    for (int i = 0; i < figure.righe(); ++i) {
+        if (figure.intero(i, cSotto) <= 0)
+            continue;
+        const double saldo = Arrotonda(figure.numero(i, cSaldo), valuta);
+        if (saldo == 0)
+            continue;
+        const QString id = figure.testo(i, cId).trimmed();
+        const QString classe = figure.testo(i, cClasse).trimmed();
+        // A debit balance is closed by a credit, a credit balance by a debit.
+        const RigaPartita r = rigaFineAnno(id, saldo < 0, saldo, data, valuta);
+        if (classe == QLatin1String("C") || classe == QLatin1String("R")) {
+            economici << r;
+            e += saldo;
+        } else if (classe == QLatin1String("A") || classe == QLatin1String("P") || classe == QLatin1String("T")) {
+            patrimoniali << r;
+            p += saldo;
+        } else {
+            errore = QStringLiteral("Il conto %1 non ha una classe valida: la chiusura dell'esercizio non è possibile.")
+                         .arg(id);
+            return {};
+        }
+    }
+    const double so = Arrotonda(sospesi, valuta);
+    e = Arrotonda(e, valuta);
+    p = Arrotonda(p + so, valuta);
+    const QString base = cassa ? QStringLiteral("Cassa: ") : QStringLiteral("Competenza: ");
+
+    QList<Partita> scritture(4);
+    scritture[0].testata = testata(data, valuta, base + QStringLiteral("Chiusura Conti economici a PP."),
+                                   marcaChiusura(cassa, 1), e, true);
+    scritture[0].righe = economici;
+    scritture[0].righe << rigaFineAnno(conti.profiperd, e >= 0, e, data, valuta);
+
+    scritture[1].testata = testata(data, valuta,
+                                   cassa ? QStringLiteral("Cassa: Rilevazione risultato di esercizio.")
+                                         : QStringLiteral("Competenza: Rilev.ne risultato di esercizio."),
+                                   marcaChiusura(cassa, 2), e, true);
+    scritture[1].righe << rigaFineAnno(conti.profiperd, e < 0, e, data, valuta);
+    scritture[1].righe << (e < 0 ? rigaFineAnno(conti.utile, false, e, data, valuta) : rigaFineAnno(conti.perdita, true, e, data, valuta));
+
+    scritture[2].testata = testata(data, valuta, base + QStringLiteral("Chiusura Stato patrimoniale."),
+                                   marcaChiusura(cassa, 3), p, true);
+    scritture[2].righe = patrimoniali;
+    scritture[2].righe << rigaFineAnno(conti.bilchius, p >= 0, p, data, valuta);
+    if (so != 0)
+        scritture[2].righe << rigaFineAnno(conti.parabbacq, so < 0, so, data, valuta);
+
+    scritture[3].testata = testata(data, valuta,
+                                   QStringLiteral("Chiusura Risultato economico.") +
+                                       (cassa ? QStringLiteral(" Di cassa") : QStringLiteral(" Di competenza")),
+                                   marcaChiusura(cassa, 4), p, true);
+    scritture[3].righe << rigaFineAnno(conti.bilchius, p < 0, p, data, valuta);
+    scritture[3].righe << (p >= 0 ? rigaFineAnno(conti.utile, true, p, data, valuta) : rigaFineAnno(conti.perdita, false, p, data, valuta));
+    return scritture;
+}
+
+bool ricostruisciTotaliPropri(Transazione &t, bool eserprima)
+{
+    const EsitoRicostruzione esito =
+        ricostruisciTotali(t, richiestaRicostruzione(MembroRicostruzione::TuttiConti, basePropria(), {}, {}, false, false, eserprima));
+    if (esito == EsitoRicostruzione::ContiInesistenti)
+        FaMyAlert(QStringLiteral("Risultano contabili con conti inesistenti."));
+    else if (esito == EsitoRicostruzione::Errore)
+        IOErr();
+    return esito == EsitoRicostruzione::Fatto;
+}
+
+RigaPartita rigaFineAnno(const QString &conto, bool dare, double importo, const QDate &data, int valuta)
+{
+    RigaPartita r;
+    r.contoalfa = conto;
+    TraduciIDConto(conto, r.gruppo, r.conto, r.sotto);
+    r.dareavere = dare ? QStringLiteral("D") : QStringLiteral("A");
+    r.importo = Arrotonda(std::abs(importo), valuta);
+    r.datareg = data;
+    return r;
+}
+
+bool inUnaTransazione(const QString &attesa, const std::function<bool(Transazione &)> &passi)
+{
+    if (!odbzelnor)
+        return false;
+    bool fatto = false;
+    WaitStart(attesa);
+    {
+        Transazione t(*odbzelnor);
+        fatto = t.aperta() && passi(t);
+        if (fatto && !t.commit()) {
+            fatto = false;
+            IOErr();
+        }
+    }
+    WaitEnd();
+    return fatto;
+}
+
+bool scriviScritturaNuova(Transazione &t, Partita &p)
+{
+    if (!ocursorid || !t.aperta())
+        return false;
+    const int numreg = ocursorid->nuovoid(QStringLiteral("partcapo"));
+    if (numreg <= 0)
+        return false;
+    p.testata.numreg = numreg;
+    if (!p.righe.isEmpty()) {
+        const int primo = ocursorid->nuovoid(QStringLiteral("partmovi"), int(p.righe.size()));
+        if (primo <= 0)
+            return false;
+        for (int i = 0; i < p.righe.size(); ++i) {
+            p.righe[i].id_movi = primo + i;
+            p.righe[i].numreg_id = numreg;
+        }
+    }
+    return scriviPartita(t, p);
+}
+
+bool chiudieser2(int lnsolocespiti, int cassaecompe)
+{
+    if (!odatigen)
+        return false;
+    const bool cassa = cassaecompe == 2;
+    const ContiFineAnno conti = contiFineAnno();
+    PianoChiusura piano;
+    piano.soloQuote = lnsolocespiti > 0;
+    if (!piano.soloQuote) {
+        QStringList richiesti = CONTI_CHIUSURA;
+        if (basePropria() == 2)
+            richiesti.prepend(QStringLiteral("parabbacq"));
+        if (const QString rifiuto = contoNonIndicato(conti, richiesti); !rifiuto.isEmpty()) {
+            FaMyAlert(rifiuto);
+            return false;
+        }
+        piano.basi << cassa;
+    }
+    if (!cassa)
+        piano.quote = chiedi(
+            QStringLiteral("Vuoi effettuare la contabilizzazione automatica delle quote dei cespiti ammort.li ?"));
+    if (piano.soloQuote && !piano.quote)
+        return false;
+    return eseguiChiusura(piano);
+}
+
+bool chiusuraEsercizio(const QDate &oggi)
+{
+    if (!odbzelnor || !odatigen)
+        return false;
+    const int anno = odatigen->esercur;
+    const LetturaEsercizio questo = leggiEsercizio(*odbzelnor, anno);
+    const LetturaEsercizio successivo = leggiEsercizio(*odbzelnor, anno + 1);
+    if (!questo.ok || !successivo.ok || !questo.esercizio) {
+        IOErr();
+        return false;
+    }
+    if (!successivo.esercizio) {
+        FaMyAlert(QStringLiteral("Non risulta istituito l'esercizio successivo."));
+        return false;
+    }
+    if (questo.esercizio->chiuso) {
+        FaMyAlert(QStringLiteral("Esercizio gia chiuso. Non sono possibili elaborazioni automatiche."));
+        return false;
+    }
+    if (!questo.esercizio->normale()) {
+        FaMyAlert(msg(QStringLiteral("msg_natesercerrata")));
+        return false;
+    }
+    QStringList richiesti = CONTI_CHIUSURA;
+    const bool cassa = basePropria() == 2;
+    if (cassa)
+        richiesti.prepend(QStringLiteral("parabbacq"));
+    if (const QString rifiuto = contoNonIndicato(contiFineAnno(), richiesti); !rifiuto.isEmpty()) {
+        FaMyAlert(rifiuto);
+        return false;
+    }
+    if (!chiedi(QStringLiteral("Confermi la chiusura contabile dell'esercizio %1?").arg(anno)))
+        return false;
+    const QDate data = oggi.isValid() ? oggi : QDate::currentDate();
+    if (data <= QDate(anno, 12, 31) && !chiedi(QStringLiteral("La data odierna risulta ancora nell'esercizio! Sei proprio sicuro?")))
+        return false;
+    PianoChiusura piano;
+    piano.quote = chiedi(
+        QStringLiteral("Vuoi effettuare la contabilizzazione automatica delle quote dei cespiti ammort.li ?"));
+    piano.basi << false;
+    if (cassa)
+        piano.basi << true;
+    return eseguiChiusura(piano);
+}
+
+} // namespace tavrin

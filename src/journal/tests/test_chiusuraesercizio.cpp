@@ -1,0 +1,391 @@
+// The year-end closing and the opening of the next year on the demo company's year of entries:
+// the opening balances equal the closing balance sheet to the cent on both bases; a failure in
+// the middle of the closing leaves the books as they were; the refusals; the reopening.
+#include "frame/core/arrayfissi.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/errori.h"
+#include "frame/core/risultato.h"
+#include "frame/core/sc_ids.h"
+#include "journal/core/aperturaesercizio.h"
+#include "journal/core/chiusuraesercizio.h"
+#include "journal/core/esercizi.h"
+#include "journal/core/librodemo.h"
+#include "ledger/core/datibilan.h"
+#include "schema/core/nuovaazienda.h"
+#include "schema/core/schema.h"
+#include "schema/core/viste.h"
+#include "testsupport/core/risponditorescriptato.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+constexpr int ANNO = 2012;
+const QDate DOPO(2013, 3, 1);  // "today", after the year
+
+qint64 cent(double v) { return qRound64(v * 100); }
+
+class ChiusuraDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        registraSchema();
+        registraViste();
+        caricaarrays();
+        ASSERT_TRUE(creaAziendaDemo(dir_.path(), ANNO)) << ultimoErrore().messaggio.toStdString();
+        {
+            RisponditoreScriptato r;
+            ASSERT_TRUE(popolaAziendaDemo(dir_.path()).riuscito) << ultimoErrore().messaggio.toStdString();
+        }
+        odbzelnor = new database_link;
+        ASSERT_TRUE(odbzelnor->connettidatabase(QDir(dir_.path()).filePath(FILE_AZIENDA), false, false));
+        ASSERT_TRUE(creaOcursorid(odbzelnor));
+        odatigen = new datigen;
+        odatigen->lasteserc = ANNO;
+        odatigen->caricadatigen();
+        odatigen->puntaesercizio(ANNO);
+        // The account that receives the suspended cash items, which the cash-basis closing needs.
+        ASSERT_TRUE(esegui("INSERT INTO czelnor.pconti (id, classe, gruppo, conto, sotto, descr) "
+                           "VALUES ('501004', 'T', 5, 1, 4, 'Chiusura sospesi')"));
+        ASSERT_TRUE(esegui("INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc) VALUES (?, ?, '501004')",
+                           {ocursorid->nuovoid(QStringLiteral("conteser")), ANNO}));
+        impostazione("parabbacq", "501004");
+        {
+            RisponditoreScriptato r;
+            ASSERT_TRUE(creaesercizio(ANNO + 1, 1, 0, 2));
+        }
+        EXPECT_EQ(odatigen->lasteserc, ANNO + 1);
+        EXPECT_EQ(odatigen->esercur, ANNO + 1);
+        odatigen->puntaesercizio(ANNO);
+    }
+    void TearDown() override
+    {
+        delete odatigen;
+        odatigen = nullptr;
+        rilasciaOcursorid();
+        delete odbzelnor;
+        odbzelnor = nullptr;
+    }
+
+public:
+    bool esegui(const char *sql, const QVariantList &v = {}) { return odbzelnor->eseguicomando(QString::fromLatin1(sql), v); }
+    void impostazione(const char *campo, const QString &valore)
+    {
+        ASSERT_TRUE(odbzelnor->eseguicomando(QStringLiteral("UPDATE czelnor.datigen SET %1 = ?").arg(QString::fromLatin1(campo)),
+                                             {valore}));
+        odatigen->caricadatigen();
+    }
+protected:
+    int numero(const QString &sql, const QVariantList &v = {})
+    {
+        const auto r = odbzelnor->eseguiquery2(sql, v);
+        return r && r->righe() == 1 ? int(r->intero(0, 0)) : -1;
+    }
+    int chiusure() { return numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE codpartita LIKE 'CHIU%'")); }
+    bool chiuso(int anno)
+    {
+        return numero(QStringLiteral("SELECT chiuso FROM czelnor.eserc WHERE id_anno = ?"), {anno}) == 1;
+    }
+    // Every entry's imbalance in cents, for the entries of the condition that do not balance.
+    QStringList sbilanciate(const QString &dove)
+    {
+        const auto r = odbzelnor->eseguiquery2(
+            QStringLiteral("SELECT c.codpartita FROM czelnor.partcapo c JOIN czelnor.partmovi m ON m.numreg_id = c.numreg "
+                           "WHERE %1 GROUP BY c.numreg, c.codpartita HAVING abs(round(sum(CASE WHEN m.dareavere = 'D' "
+                           "THEN m.importo ELSE -m.importo END) * 100)) >= 1")
+                .arg(dove));
+        QStringList v;
+        for (int i = 0; r && i < r->righe(); ++i)
+            v << r->testo(i, 0);
+        return r ? v : QStringList{QStringLiteral("query fallita")};
+    }
+    // The balance of every sub-account of the figures of a basis.
+    struct Bilancio {
+        std::map<QString, qint64> patrimoniali;  // classes A, P, T
+        qint64 sospesi = 0;
+        qint64 p = 0;  // their sum plus the suspended items
+    };
+    Bilancio bilancio(int percosa)
+    {
+        Bilancio b;
+        const auto f = datibilan(percosa, 0);
+        EXPECT_TRUE(f && f->cursore);
+        if (!f || !f->cursore)
+            return b;
+        const Risultato &r = *f->cursore;
+        for (int i = 0; i < r.righe(); ++i) {
+            const QString classe = r.valore(i, QStringLiteral("classe")).toString().trimmed();
+            if (r.valore(i, QStringLiteral("sotto")).toInt() <= 0 || !QStringList{"A", "P", "T"}.contains(classe))
+                continue;
+            const qint64 s = cent(r.valore(i, QStringLiteral("saldo")).toDouble());
+            if (s != 0)
+                b.patrimoniali[r.valore(i, QStringLiteral("id")).toString().trimmed()] = s;
+            b.p += s;
+        }
+        b.sospesi = cent(f->sospesi);
+        b.p += b.sospesi;
+        return b;
+    }
+    std::map<QString, qint64> totali(int anno, const char *colonna)
+    {
+        std::map<QString, qint64> t;
+        const auto r = odbzelnor->eseguiquery2(QStringLiteral("SELECT c.vocepianoc, c.%1 FROM czelnor.conteser c JOIN "
+                                                              "czelnor.pconti p ON p.id = c.vocepianoc WHERE c.id_anno = ? "
+                                                              "AND p.sotto > 0")
+                                                   .arg(QString::fromLatin1(colonna)),
+                                               {anno});
+        for (int i = 0; r && i < r->righe(); ++i)
+            if (const qint64 v = cent(r->numero(i, 1)); v != 0)
+                t[r->testo(i, 0).trimmed()] = v;
+        return t;
+    }
+    std::map<QString, qint64> totaliAnno(int anno)
+    {
+        std::map<QString, qint64> t;
+        for (const char *c : {"totcompe", "totcassa", "darecompe", "averecompe", "darecassa", "averecassa"})
+            for (const auto &[conto, v] : totali(anno, c))
+                t[conto + QLatin1Char('.') + QString::fromLatin1(c)] = v;
+        return t;
+    }
+    // The closing with its questions answered yes.
+    bool chiudi(RisponditoreScriptato &r)
+    {
+        r.poi(QStringLiteral("S"), QStringLiteral("Confermi la chiusura contabile dell'esercizio 2012?"))
+            .poi(QStringLiteral("S"), QStringLiteral("cespiti"));
+        return chiusuraEsercizio(DOPO);
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(ChiusuraDemo, LAperturaRiportaIlBilancioDiChiusuraAlCentesimoSuEntrambeLeBasi)
+{
+    const Bilancio competenza = bilancio(1);
+    const Bilancio cassa = bilancio(2);
+    ASSERT_GT(competenza.patrimoniali.size(), 5u);
+    ASSERT_GT(cassa.patrimoniali.size(), 5u);
+    EXPECT_EQ(competenza.sospesi, 0);
+    const auto totaliPrima = totaliAnno(ANNO);
+    {
+        RisponditoreScriptato r;
+        ASSERT_TRUE(chiudi(r));
+    }
+    // Four balanced closing entries a basis, dated 31 December; the year closed; its stored totals
+    // those of the year's entries, without the closing entries.
+    EXPECT_EQ(chiusure(), 8);
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE codpartita LIKE 'CHIU%' AND datareg = ?"),
+                     {QDate(ANNO, 12, 31)}),
+              8);
+    EXPECT_EQ(sbilanciate(QStringLiteral("c.codpartita LIKE 'CHIU%'")), QStringList());
+    EXPECT_TRUE(chiuso(ANNO));
+    EXPECT_TRUE(odatigen->datiesercizio.valore(0, QStringLiteral("chiuso")).toBool());
+    EXPECT_EQ(totaliAnno(ANNO), totaliPrima);
+
+    // The opening of the next year.
+    odatigen->puntaesercizio(ANNO + 1);
+    {
+        RisponditoreScriptato r;
+        ASSERT_TRUE(riportosaldipatrim());
+    }
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE diapertura = 1 AND datareg = ?"),
+                     {QDate(ANNO + 1, 1, 1)}),
+              2);
+    EXPECT_EQ(sbilanciate(QStringLiteral("c.diapertura = 1")), QStringList());
+
+    const ContiFineAnno conti = contiFineAnno();
+    const struct {
+        const char *nome;
+        const Bilancio &bilancio;
+        const char *colonna;
+    } basi[] = {{"competenza", competenza, "totcompe"}, {"cassa", cassa, "totcassa"}};
+    for (const auto &b : basi) {
+        SCOPED_TRACE(b.nome);
+        const auto aperti = totali(ANNO + 1, b.colonna);
+        const QString risultato = b.bilancio.p >= 0 ? conti.utile : conti.perdita;
+        qint64 somma = 0;
+        for (const auto &[conto, v] : aperti)
+            somma += v;
+        EXPECT_EQ(somma, 0);
+        // Every balance-sheet account opens with its closing balance; the result of the year goes
+        // to the profit or the loss account; the transit, suspended and balance accounts are not
+        // carried, their amounts ending on the opening balance account.
+        qint64 nonRiportati = 0;
+        for (const auto &[conto, saldo] : b.bilancio.patrimoniali) {
+            if (conto == conti.clisosp || conto == conti.fornsosp || conto == conti.parabbacq || conto == conti.bilapert ||
+                conto == conti.bilchius) {
+                nonRiportati += saldo;
+                continue;
+            }
+            const auto it = aperti.find(conto);
+            const qint64 aperto = it == aperti.end() ? 0 : it->second;
+            const qint64 atteso = saldo - (conto == risultato ? b.bilancio.p : 0);
+            EXPECT_EQ(aperto, atteso) << qPrintable(conto);
+        }
+        if (!b.bilancio.patrimoniali.count(risultato)) {
+            const auto it = aperti.find(risultato);
+            EXPECT_EQ(it == aperti.end() ? 0 : it->second, -b.bilancio.p) << qPrintable(risultato);
+        }
+        const auto it = aperti.find(conti.bilapert);
+        EXPECT_EQ(it == aperti.end() ? 0 : it->second, nonRiportati + b.bilancio.sospesi);
+    }
+
+    // Repeated, the opening replaces the year's openings.
+    {
+        RisponditoreScriptato r;
+        ASSERT_TRUE(riportosaldipatrim());
+    }
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE diapertura = 1")), 2);
+    // Deleting them rebuilds the year's totals.
+    {
+        RisponditoreScriptato r;
+        ASSERT_TRUE(eliminasaldiriportati());
+    }
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE diapertura = 1")), 0);
+    EXPECT_TRUE(totaliAnno(ANNO + 1).empty());
+}
+
+TEST_F(ChiusuraDemo, UnGuastoNellaTerzaScritturaNonLasciaNullaELAnnoAperto)
+{
+    ASSERT_TRUE(esegui("CREATE TRIGGER czelnor.guasto_chiusura BEFORE INSERT ON partcapo "
+                       "WHEN NEW.codpartita = 'CHIUCOM3' BEGIN SELECT RAISE(ABORT, 'guasto provocato'); END"));
+    const int partite = numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo"));
+    const int righe = numero(QStringLiteral("SELECT count(*) FROM czelnor.partmovi"));
+    const auto totaliPrima = totaliAnno(ANNO);
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("Confermi la chiusura"))
+            .poi(QStringLiteral("S"), QStringLiteral("cespiti"))
+            .poi(QStringLiteral("OK"), QStringLiteral("guasto provocato"));
+        EXPECT_FALSE(chiusuraEsercizio(DOPO));
+    }
+    EXPECT_EQ(chiusure(), 0);
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")), partite);
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partmovi")), righe);
+    EXPECT_FALSE(chiuso(ANNO));
+    EXPECT_FALSE(odatigen->datiesercizio.valore(0, QStringLiteral("chiuso")).toBool());
+    EXPECT_EQ(totaliAnno(ANNO), totaliPrima);
+
+    // Once the fault is gone the same closing goes through.
+    ASSERT_TRUE(esegui("DROP TRIGGER czelnor.guasto_chiusura"));
+    RisponditoreScriptato r;
+    EXPECT_TRUE(chiudi(r));
+    EXPECT_EQ(chiusure(), 8);
+}
+
+TEST_F(ChiusuraDemo, RifiutiPrimaDiScrivere)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(ChiusuraDemo &)> prepara;
+        const char *messaggio;
+    } casi[] = {
+        {"conto dei sospesi vuoto", [](ChiusuraDemo &t) { t.impostazione("parabbacq", QString()); },
+         "Conto Chiusura sospesi non indicato nelle impostazioni generali."},
+        {"conto dell'utile vuoto", [](ChiusuraDemo &t) { t.impostazione("utile", QString()); },
+         "Conto Utile d'esercizio non indicato nelle impostazioni generali."},
+        {"bilancio di chiusura vuoto", [](ChiusuraDemo &t) { t.impostazione("bilchius", QString()); },
+         "Conto Bilancio di chiusura non indicato nelle impostazioni generali."},
+        {"anno piu recente", [](ChiusuraDemo &) { odatigen->puntaesercizio(ANNO + 1); },
+         "Non risulta istituito l'esercizio successivo."},
+        {"anno gia chiuso", [](ChiusuraDemo &t) { ASSERT_TRUE(t.esegui("UPDATE czelnor.eserc SET chiuso = 1 WHERE id_anno = 2012")); },
+         "Esercizio gia chiuso. Non sono possibili elaborazioni automatiche."},
+    };
+    const int partite = numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo"));
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString prima[] = {QStringLiteral("parabbacq"), QStringLiteral("utile"), QStringLiteral("bilchius")};
+        const QString valori[] = {QStringLiteral("501004"), QStringLiteral("202001"), QStringLiteral("501002")};
+        for (int i = 0; i < 3; ++i)
+            impostazione(qPrintable(prima[i]), valori[i]);
+        ASSERT_TRUE(esegui("UPDATE czelnor.eserc SET chiuso = 0"));
+        odatigen->puntaesercizio(ANNO);
+        c.prepara(*this);
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("OK"), QString::fromUtf8(c.messaggio));
+        EXPECT_FALSE(chiusuraEsercizio(DOPO));
+        EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")), partite);
+    }
+    EXPECT_FALSE(chiuso(ANNO + 1));
+}
+
+TEST_F(ChiusuraDemo, LaRiaperturaTogleSoloLeChiusureDelTrentunoDicembre)
+{
+    {
+        RisponditoreScriptato r;
+        ASSERT_TRUE(chiudi(r));
+    }
+    // A "CHIU" entry on another date is not a closing of the year.
+    ASSERT_TRUE(esegui("UPDATE czelnor.partcapo SET datareg = '2012-12-30' WHERE codpartita = 'CHIUCAS4'"));
+    {
+        RisponditoreScriptato r;
+        EXPECT_TRUE(riaprieserc());
+    }
+    EXPECT_EQ(chiusure(), 1);
+    EXPECT_FALSE(chiuso(ANNO));
+    // Reopening an open year changes nothing.
+    EXPECT_FALSE(riaprieserc());
+    EXPECT_EQ(chiusure(), 1);
+}
+
+TEST_F(ChiusuraDemo, AperturaDaUnAnnoNonChiusoDaiTotali)
+{
+    const Bilancio competenza = bilancio(1);
+    odatigen->puntaesercizio(ANNO + 1);
+    {
+        RisponditoreScriptato r;
+        ASSERT_TRUE(riportosaldipatrim());
+    }
+    const ContiFineAnno conti = contiFineAnno();
+    const auto aperti = totali(ANNO + 1, "totcompe");
+    qint64 somma = 0;
+    for (const auto &[conto, v] : aperti)
+        somma += v;
+    EXPECT_EQ(somma, 0);
+    // No line on the profit or the loss account: the result is part of the opening balance's share.
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partmovi WHERE datareg = '2013-01-01' AND contoalfa IN (?, ?)"),
+                     {conti.utile, conti.perdita}),
+              0);
+    for (const auto &[conto, saldo] : competenza.patrimoniali) {
+        if (conto != conti.clisosp && conto != conti.fornsosp && conto != conti.parabbacq && conto != conti.bilchius) {
+            EXPECT_EQ(aperti.count(conto) ? aperti.at(conto) : 0, saldo) << qPrintable(conto);
+        }
+    }
+}
+
+TEST_F(ChiusuraDemo, NuoviEserciziRifiutati)
+{
+    const auto anni = anniEsercizio();
+    ASSERT_TRUE(anni);
+    EXPECT_EQ(*anni, (QList<int>{2013, 2012}));
+    struct Caso {
+        int anno;
+        const char *messaggio;
+    } casi[] = {{2013, "Esercizio esistente: operazione non ammessa."}, {1979, "Esercizio inaccettabile"},
+                {2015, "Esercizio inaccettabile"},                      {0, "Esercizio inaccettabile"},
+                {2014, ""},                                             {2005, ""}};
+    for (const Caso &c : casi)
+        EXPECT_EQ(rifiutoNuovoEsercizio(c.anno, *anni), QString::fromUtf8(c.messaggio)) << c.anno;
+    // An older year becomes current but not the company's year.
+    RisponditoreScriptato r;
+    ASSERT_TRUE(creaesercizio(2001, 1, 0, 1));
+    EXPECT_EQ(odatigen->esercur, 2001);
+    EXPECT_EQ(odatigen->lasteserc, 2013);
+    EXPECT_EQ(numero(QStringLiteral("SELECT esercur FROM czelnor.datigen")), 2013);
+    EXPECT_EQ(numero(QStringLiteral("SELECT valutaeser FROM czelnor.eserc WHERE id_anno = 2001")), 1);
+    ASSERT_TRUE(creaesercizio(2005, 1, 0, 1));
+    EXPECT_EQ(numero(QStringLiteral("SELECT valutaeser FROM czelnor.eserc WHERE id_anno = 2005")), 2);
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.conteser WHERE id_anno = 2005")),
+              numero(QStringLiteral("SELECT count(*) FROM czelnor.pconti")));
+}
+
+} // namespace
