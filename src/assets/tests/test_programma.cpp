@@ -285,18 +285,21 @@ TEST_F(Programma, OgniVoceAbilitataApreCioCheNomina)
             continue;
         ++provate;
         if (!azione.isEmpty()) {
-            // The routine answers with a message: the backup asks its first question, declined
-            // here; any other routine says what it did.
+            // The routine answers with a message or a dialog of its own (closed here): the
+            // backup asks its first question, declined here; any other routine says what it did
+            // or asks what it needs.
             const qsizetype prima = r.visti().size();
             if (a->objectName() == QLatin1String("Archivio_5")) {
                 r.poi(QStringLiteral("N"), QStringLiteral("backup"));
             } else {
                 r.accettaTutto();
             }
+            Chiusore chiusore(finestreVisibili());
             a->trigger();
             r.accettaTutto(false);
             EXPECT_EQ(r.rimasti(), 0);
-            EXPECT_GT(r.visti().size(), prima);
+            EXPECT_TRUE(r.visti().size() > prima || !chiusore.aperte.isEmpty());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             continue;
         }
         Chiusore chiusore(finestreVisibili());
