@@ -5,6 +5,8 @@
 #include "frame/core/risultato.h"
 #include "frame/report/reportenv.h"
 #include "frame/tests/report_comune.h"
+#include "frame/ui/gestmenu.h"
+#include "frame/ui/showerr.h"
 #include "ledger/ui/stampelibreria.h"
 #include "library/core/controlloanno.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -12,7 +14,9 @@
 #include "testsupport/libro/libroprova.h"
 #include "testsupport/ui/schermata.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -164,6 +168,47 @@ TEST_F(StampeLibreria, CertificatoSuDueEsercizi)
     EXPECT_EQ(oreportenv->swreport2, 9);
     avvisi.poi(QStringLiteral("S"), QStringLiteral("La ricerca non ha prodotto risultati."));
     EXPECT_FALSE(stampaCertificatiIrpef(QDate(2010, 1, 1), QDate(2010, 12, 31)));
+}
+
+TEST_F(StampeLibreria, IlMenuRaggiungeIlControllo)
+{
+    // The program's registration makes "Utilità > Controllo Partitario" run the check: here an
+    // entry without the party snapshot, shown in the check dialog with the correction offer,
+    // answered "Chiudi"; then the menu's closing message.
+    TestataPartita t = libro->testata(1, QDate(2012, 4, 2), SETTORE_ACQUISTI, CODSPESA_FATTURA);
+    t.codcliforn = 7;
+    t.codocum = QStringLiteral("45");
+    t.datadocum = QDate(2012, 3, 30);
+    t.importot = 122;
+    t.pagcontest = false;
+    ASSERT_TRUE(registra(t, {LibroProva::riga(QStringLiteral("301001"), QStringLiteral("D"), 100),
+                             LibroProva::riga(QStringLiteral("102003"), QStringLiteral("D"), 22, QStringLiteral("22")),
+                             LibroProva::riga(QStringLiteral("201001"), QStringLiteral("A"), 122)}));
+    registraControlloAnnoProgramma();
+    bool visto = false;
+    const QString png = QDir(cartellaSchermate().isEmpty() ? cartella.path() : cartellaSchermate())
+                            .filePath(QStringLiteral("controllo_partitario.png"));
+    QTimer::singleShot(0, [&visto, png] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *d = qobject_cast<SHOWERR *>(w);
+            if (!d || !d->isVisible())
+                continue;
+            visto = true;
+            EXPECT_TRUE(salvaSchermata(d, png, {QStringLiteral("C1"), QStringLiteral("C2"),
+                                                                                      QStringLiteral("C3")}));
+            if (auto *chiudi = d->findChild<QWidget *>(QStringLiteral("C1")))
+                QMetaObject::invokeMethod(chiudi, "click");
+        }
+    });
+    scelta.offerti.clear();
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("Controllo eseguito."));
+    Menu_Utility(3);
+    impostaPresentatoreControllo({});
+    impostaStampaControllo({});
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(avvisi.rimasti(), 0);
+    ASSERT_EQ(scelta.offerti.size(), 1);
+    EXPECT_TRUE(testo().contains(QStringLiteral("Mancano i dati anagrafici")));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "frame/core/utilita.h"
 #include "library/core/condizione.h"
 #include "library/core/conti.h"
+#include "library/core/controllopartita.h"
 #include "library/core/importi.h"
 #include "library/core/partita.h"
 #include "library/core/partitequery.h"
@@ -327,14 +328,10 @@ int ControllaPartita2(sc_partcapo &testa, sc_partmovi &righe, int numreg, bool c
     }
 
     // The lines.
-    const QString fornsosp = impostazione("fornsosp");
-    const QString clisosp = impostazione("clisosp");
-    const QString ivaven = impostazione("ivaven");
-    const QString ivaacq = impostazione("ivaacq");
     const QString cnap = impostazione("cnap");
     const QString riteffett = impostazione("riteffett");
     const QString ritsubita = impostazione("ritsubita");
-    double dare = 0, avere = 0, patrimoniale = 0, economico = 0;
+    RegoleRighe regole;
     bool ritenuta = false;
     for (int i = 0; i < s.righe.size();) {
         RigaPartita &r = s.righe[i];
@@ -342,15 +339,9 @@ int ControllaPartita2(sc_partcapo &testa, sc_partmovi &righe, int numreg, bool c
         const QString id = r.idConto();
         if (r.dareavere != QLatin1String("D") && r.dareavere != QLatin1String("A"))
             rileva(QStringLiteral("ERRORE: Movimento con segno errato."));
-        const bool transito = (!fornsosp.isEmpty() && id == fornsosp) || (!clisosp.isEmpty() && id == clisosp);
-        if (transito && ((documento && !t.tipo) || (t.movimento() && !t.direttific)))
+        if (regole.transitoVietato(t, id))
             rileva(QStringLiteral("ERRORE: Il tipo di scrittura NON ammette il conto ") + id);
-        if (documento)
-            ControllaSbilancio(r.dareavere, r.importo, id, patrimoniale, economico);
-        if (r.dareavere == QLatin1String("A"))
-            avere += r.importo;
-        else
-            dare += r.importo;
+        regole.somma(t, r, id);
         if (documento) {
             if (t.settore == SETTORE_VENDITE && t.tipo && !cnap.isEmpty() && id == cnap && !cnapCassa) {
                 rileva(QStringLiteral("ERRORE: Cassa Naz. Previdenza trattata di cassa."));
@@ -359,9 +350,8 @@ int ControllaPartita2(sc_partcapo &testa, sc_partmovi &righe, int numreg, bool c
             const QString alfa = r.contoalfa.trimmed();
             if (!alfa.isEmpty() && (alfa == riteffett || alfa == ritsubita))
                 ritenuta = true;
-            if ((!ivaven.isEmpty() && id == ivaven) || (!ivaacq.isEmpty() && id == ivaacq))
-                if (r.codiva.trimmed().isEmpty() || CercaElementoArray(array_codiva, 1, r.codiva) == 0)
-                    rileva(QStringLiteral("ERRORE: Movimento di conto IVA privo di codifica valida."));
+            if (regole.ivaSenzaCodice(r, id))
+                rileva(QStringLiteral("ERRORE: Movimento di conto IVA privo di codifica valida."));
         }
         if (r.gruppo < 1 && r.conto < 1 && r.sotto < 1) {
             rileva(QStringLiteral("ERRORE: Movimento con conto inesistente: ") + id);
@@ -383,11 +373,11 @@ int ControllaPartita2(sc_partcapo &testa, sc_partmovi &righe, int numreg, bool c
         t.conritirpe = ritenuta;
 
     // The balance, then the balance sheet against the income statement.
-    double differenza = arrotondaDecimali(dare - avere, 2);
+    double differenza = arrotondaDecimali(regole.dare - regole.avere, 2);
     if (std::fabs(differenza) >= 0.01)
         rileva(QStringLiteral("ERRORE: La scrittura non risulta in pareggio. Differenza = ") +
                importoTesto(differenza, valutaEser));
-    const double sbilancio = std::fabs(patrimoniale) - std::fabs(economico);
+    const double sbilancio = std::fabs(regole.patrimoniale) - std::fabs(regole.economico);
     if (arrotondaDecimali(sbilancio, decimaliValuta(valutaEser)) != 0)
         rileva(QStringLiteral("ERRORE: Stato patrimoniale e Conto economico non bilanciano per:") +
                QString::number(sbilancio, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')).trimmed());
@@ -411,7 +401,7 @@ int ControllaPartita2(sc_partcapo &testa, sc_partmovi &righe, int numreg, bool c
     Scrittura corretta = prima;
     bool ok = true;
     if (correggiSurcharge)
-        ok = correggiCnap(corretta, cnap, clisosp, corretta.testata.valuta);
+        ok = correggiCnap(corretta, cnap, regole.clisosp, corretta.testata.valuta);
     if (ok && correggiParte)
         copiaDatiAnagrafici(corretta.testata);
     if (ok)
