@@ -8,6 +8,9 @@
 #include "frame/core/registroazioni.h"
 #include "frame/core/risultato.h"
 #include "library/core/controlloanno.h"
+#include "schema/core/schema.h"
+#include "schema/core/viste.h"
+#include "testsupport/azienda/aziendaserver.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/libro/libroprova.h"
 
@@ -405,6 +408,58 @@ TEST_F(ControlloAnno, AnnoSenzaScrittureNonFaNulla)
     ASSERT_TRUE(CntlPartitario());
     EXPECT_TRUE(mostrati.isEmpty());
     EXPECT_TRUE(stampati.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The repairs on a client-server company: the rounding of a lira entry, the redating of its
+// lines and the filling of a missing rate, written in one transaction with the totals' difference.
+TEST(ControlloAnnoPostgres, RiparazioniConITotali)
+{
+    registraSchema();
+    registraViste();
+    test::AziendaServerCorrente azienda(2, 2012);
+    ASSERT_TRUE(azienda.valido()) << qPrintable(azienda.errore());
+    database_link &link = azienda.link();
+    int id = 1;
+    for (const char *voce : {"100000", "101000", "101001", "300000", "301000", "301001"}) {
+        const QString v = QString::fromLatin1(voce);
+        ASSERT_TRUE(link.eseguicomando(QStringLiteral("INSERT INTO czelnor.pconti (id, classe, gruppo, conto, sotto, descr) "
+                                                      "VALUES (?, ?, ?, ?, ?, 'Voce')"),
+                                       {v, v.startsWith(u'1') ? QStringLiteral("A") : QStringLiteral("C"), v.left(1).toInt(),
+                                        v.mid(1, 2).toInt(), v.mid(3).toInt()}));
+        ASSERT_TRUE(link.eseguicomando(QStringLiteral("INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc) VALUES (?, 2012, ?)"),
+                                       {id++, v}));
+    }
+    ASSERT_TRUE(link.eseguicomando(QStringLiteral("INSERT INTO czelnor.partcapo (numreg, datareg, settore, codspesa, valuta, "
+                                                  "valutaorig, cambio) VALUES (1, '2012-03-01', 1, 1, 1, 2, 0.5)")));
+    for (const char *riga : {"1,D,101001", "2,A,301001"}) {
+        const QStringList r = QString::fromLatin1(riga).split(u',');
+        ASSERT_TRUE(link.eseguicomando(QStringLiteral("INSERT INTO czelnor.partmovi (id_movi, numreg_id, datareg, dareavere, "
+                                                      "importo, gruppo, conto, sotto, contoalfa) "
+                                                      "VALUES (?, 1, '2012-02-01', ?, 1000.4, ?, ?, ?, ?)"),
+                                       {r[0].toInt(), r[1], r[2].left(1).toInt(), r[2].mid(1, 2).toInt(), r[2].mid(3).toInt(), r[2]}));
+    }
+    QStringList mostrati;
+    impostaPresentatoreControllo([&mostrati](const QString &testo, bool) {
+        mostrati << testo;
+        return int(CONTROLLO_CHIUDI);
+    });
+    EXPECT_TRUE(CntlPartitario());
+    impostaPresentatoreControllo({});
+    EXPECT_TRUE(mostrati.isEmpty()) << qPrintable(mostrati.join(u'\n'));
+    auto valore = [&link](const QString &sql) {
+        auto r = link.eseguiquery2(sql);
+        return r && r->righe() > 0 ? r->valore(0, 0) : QVariant();
+    };
+    EXPECT_EQ(valore(QStringLiteral("SELECT sum(importo) FROM czelnor.partmovi WHERE numreg_id = 1 AND datareg = '2012-03-01'"))
+                  .toDouble(),
+              2000.0);
+    EXPECT_EQ(valore(QStringLiteral("SELECT cambio FROM czelnor.partcapo WHERE numreg = 1")).toDouble(), 0.0);
+    EXPECT_NEAR(valore(QStringLiteral("SELECT darecompe FROM czelnor.conteser WHERE vocepianoc = '101001'")).toDouble(), -0.4, 1e-9);
+    EXPECT_NEAR(valore(QStringLiteral("SELECT totcompe FROM czelnor.conteser WHERE vocepianoc = '300000'")).toDouble(), 0.4, 1e-9);
 }
 
 } // namespace
