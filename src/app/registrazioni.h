@@ -13,6 +13,7 @@
 #include "journal/ui/formpartite.h"
 #include "ledger/ui/formledger.h"
 #include "ledger/ui/stampeledger.h"
+#include "ledger/ui/stampelibreria.h"
 #include "journal/ui/formcausali.h"
 #include "journal/core/librodemo.h"
 #include "journal/ui/formjournal.h"
@@ -41,6 +42,7 @@ inline void registraProgramma()
     registraFormPartite();
     registraLibroDemo();
     registraAzioniLibreria();
+    registraControlloAnnoProgramma();
     // The library shows an entry's findings and opens an entry through the frame's forms.
     impostaPresentatoreRilievi([](const QString &testo) { apriForm(QStringLiteral("SHOWERR"), {testo, false}, true); });
     impostaAperturaPartite({[] { return otavrin && otavrin->finestraaperta(QStringLiteral("PARTITA")); },

@@ -98,6 +98,34 @@ bool EsitoControllo::contiene(const QString &testo) const
     return false;
 }
 
+RegoleRighe::RegoleRighe()
+    : fornsosp(impostazione("fornsosp")), clisosp(impostazione("clisosp")), ivaven(impostazione("ivaven")),
+      ivaacq(impostazione("ivaacq"))
+{
+}
+
+bool RegoleRighe::transitoVietato(const TestataPartita &t, const QString &id) const
+{
+    const bool transito = !id.isEmpty() && ((!fornsosp.isEmpty() && id == fornsosp) || (!clisosp.isEmpty() && id == clisosp));
+    return transito && ((t.documento() && !t.tipo) || (t.movimento() && !t.direttific));
+}
+
+bool RegoleRighe::ivaSenzaCodice(const RigaPartita &r, const QString &id) const
+{
+    const bool iva = (!ivaven.isEmpty() && id == ivaven) || (!ivaacq.isEmpty() && id == ivaacq);
+    return iva && (r.codiva.isEmpty() || CercaElementoArray(array_codiva, 1, r.codiva) == 0);
+}
+
+void RegoleRighe::somma(const TestataPartita &t, const RigaPartita &r, const QString &id)
+{
+    if (t.documento())
+        ControllaSbilancio(r.dareavere, r.importo, id, patrimoniale, economico);
+    if (r.dareavere == QLatin1String("A"))
+        avere += r.importo;
+    else
+        dare += r.importo;
+}
+
 PresentatoreRilievi impostaPresentatoreRilievi(PresentatoreRilievi p)
 {
     std::swap(presentatore(), p);
@@ -145,11 +173,7 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
     }
 
     // 3. The lines.
-    const QString fornsosp = impostazione("fornsosp");
-    const QString clisosp = impostazione("clisosp");
-    const QString ivaven = impostazione("ivaven");
-    const QString ivaacq = impostazione("ivaacq");
-    double dare = 0, avere = 0, patrimoniale = 0, economico = 0;
+    RegoleRighe regole;
     bool cassaBanca = false;
     for (int i = 0; i < righe.size();) {
         RigaPartita &r = righe[i];
@@ -161,19 +185,12 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
         if (r.dareavere != QLatin1String("D") && r.dareavere != QLatin1String("A"))
             rileva(QStringLiteral("ERRORE: Movimento con segno errato."), i);
         const QString id = CreaIDConto(r.gruppo, r.conto, r.sotto);
-        const bool transito = !id.isEmpty() && ((!fornsosp.isEmpty() && id == fornsosp) || (!clisosp.isEmpty() && id == clisosp));
-        if (transito && ((documento && !t.tipo) || (t.movimento() && !t.direttific)))
+        if (regole.transitoVietato(t, id))
             rileva(QStringLiteral("ERRORE: Il TIPO di scrittura non ammette il conto ") + id, i);
-        if (documento)
-            ControllaSbilancio(r.dareavere, r.importo, id, patrimoniale, economico);
-        if (r.dareavere == QLatin1String("A"))
-            avere += r.importo;
-        else
-            dare += r.importo;
+        regole.somma(t, r, id);
         if (documento) {
-            if ((!ivaven.isEmpty() && id == ivaven) || (!ivaacq.isEmpty() && id == ivaacq))
-                if (r.codiva.isEmpty() || CercaElementoArray(array_codiva, 1, r.codiva) == 0)
-                    rileva(QStringLiteral("ERRORE: Movimento di conto IVA privo di codifica valida."), i);
+            if (regole.ivaSenzaCodice(r, id))
+                rileva(QStringLiteral("ERRORE: Movimento di conto IVA privo di codifica valida."), i);
             if (GetContoCassaBanca(id))
                 cassaBanca = true;
         }
@@ -188,8 +205,8 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
         rileva(QStringLiteral("ERRORE: Incoerenza tra saldo contestuale e movimento di cassa o banca."));
 
     // 5. Amounts, compared at the currency's decimals.
-    dare = arrotondaDecimali(dare, decimali);
-    avere = arrotondaDecimali(avere, decimali);
+    const double dare = arrotondaDecimali(regole.dare, decimali);
+    const double avere = arrotondaDecimali(regole.avere, decimali);
     if (dare == 0 && avere == 0)
         rileva(QStringLiteral("ERRORE: Importi non significativi."));
     double differenza = arrotondaDecimali(dare - avere, decimali);
@@ -220,7 +237,7 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
 
     // 7. Balance sheet against income statement, for documents.
     if (documento) {
-        const double sbilancio = arrotondaDecimali(patrimoniale + economico, 2);
+        const double sbilancio = arrotondaDecimali(regole.patrimoniale + regole.economico, 2);
         if (sbilancio != 0)
             rileva(QStringLiteral("ERRORE: Stato patrimoniale e Conto economico non bilanciano per:") +
                    QString::number(sbilancio, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')).trimmed());

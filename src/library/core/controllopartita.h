@@ -31,6 +31,23 @@ struct EsitoControllo {
     bool contiene(const QString &testo) const;
 };
 
+// The line rules that the entry check and the whole-year check share, over the settings read
+// once: a transit account (`fornsosp`, `clisosp`) is refused on an invoice or credit note that is
+// not a payment entry and on a movement not marked `direttific`; a line on a VAT account
+// (`ivaven`, `ivaacq`) needs a VAT code found in array_codiva; and the lines' sums: debit and
+// credit, and for a document the balance-sheet and income-statement sums (ControllaSbilancio).
+class RegoleRighe {
+public:
+    RegoleRighe();
+    bool transitoVietato(const TestataPartita &t, const QString &id) const;
+    bool ivaSenzaCodice(const RigaPartita &r, const QString &id) const;
+    // Adds the line (its amount as it stands) to the sums.
+    void somma(const TestataPartita &t, const RigaPartita &r, const QString &id);
+
+    QString fornsosp, clisosp, ivaven, ivaacq;
+    double dare = 0, avere = 0, patrimoniale = 0, economico = 0;
+};
+
 // Who shows the findings of an erroneous entry (the check dialog SHOWERR, without the correction
 // offer, in the program); nothing is shown while none is installed. Returns the previous one.
 using PresentatoreRilievi = std::function<void(const QString &testo)>;
