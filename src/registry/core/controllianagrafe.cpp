@@ -72,15 +72,15 @@ QString captioncontrollo(int opzione)
     }
 }
 
-QString messaggiocontrollo(EsitoControllo e)
+QString messaggiocontrollo(EsitoLista e)
 {
     switch (e) {
-    case EsitoControllo::MancaTipo: return QStringLiteral("Manca il tipo di riferimento.");
-    case EsitoControllo::MancaData: return QStringLiteral("Manca la data di riferimento.");
-    case EsitoControllo::Vuoto: return msg(QStringLiteral("msg_ricercasenzaesito"));
-    case EsitoControllo::NessunaErrata: return QStringLiteral("Non risultano schede errate.");
-    case EsitoControllo::Pronto:
-    case EsitoControllo::Errore: break;
+    case EsitoLista::MancaTipo: return QStringLiteral("Manca il tipo di riferimento.");
+    case EsitoLista::MancaData: return QStringLiteral("Manca la data di riferimento.");
+    case EsitoLista::Vuoto: return msg(QStringLiteral("msg_ricercasenzaesito"));
+    case EsitoLista::NessunaErrata: return QStringLiteral("Non risultano schede errate.");
+    case EsitoLista::Pronto:
+    case EsitoLista::Errore: break;
     }
     return {};
 }
@@ -105,13 +105,13 @@ std::unique_ptr<Risultato> copiarighe(const Risultato &da, const QList<int> &rig
 
 } // namespace
 
-Controllo controlloanagrafe(const RichiestaControllo &r)
+ListaControllo controlloanagrafe(const RichiestaControllo &r)
 {
-    Controllo esito;
+    ListaControllo esito;
     if (!odbzelnor)
         return esito;
     if (r.opzione == 1 && r.tipo.trimmed().isEmpty()) {
-        esito.esito = EsitoControllo::MancaTipo;
+        esito.esito = EsitoLista::MancaTipo;
         return esito;
     }
     QString condizione = QStringLiteral("natclifo = ?");
@@ -152,7 +152,7 @@ Controllo controlloanagrafe(const RichiestaControllo &r)
     if (!trovati)
         return esito;
     if (trovati->righe() == 0) {
-        esito.esito = EsitoControllo::Vuoto;
+        esito.esito = EsitoLista::Vuoto;
         return esito;
     }
     QList<int> tutte;
@@ -162,7 +162,7 @@ Controllo controlloanagrafe(const RichiestaControllo &r)
     const int ccod = selezione->indiceColonna(QStringLiteral("codclifo"));
     if (r.opzione > 1 && r.movimenti) {
         if (!r.dal.isValid()) {
-            esito.esito = EsitoControllo::MancaData;
+            esito.esito = EsitoLista::MancaData;
             return esito;
         }
         const auto codici = odbzelnor->eseguiquery(
@@ -172,7 +172,7 @@ Controllo controlloanagrafe(const RichiestaControllo &r)
         if (!codici)
             return esito;
         if (codici->righe() == 0) {
-            esito.esito = EsitoControllo::Vuoto;
+            esito.esito = EsitoLista::Vuoto;
             return esito;
         }
         QSet<qint64> conmovimenti;
@@ -187,7 +187,7 @@ Controllo controlloanagrafe(const RichiestaControllo &r)
                 qualcuno = true;
         }
         if (!qualcuno) {
-            esito.esito = EsitoControllo::NessunaErrata;
+            esito.esito = EsitoLista::NessunaErrata;
             return esito;
         }
     }
@@ -233,7 +233,7 @@ Controllo controlloanagrafe(const RichiestaControllo &r)
             i = j;
         }
         if (doppi->righe() == 0) {
-            esito.esito = EsitoControllo::Vuoto;
+            esito.esito = EsitoLista::Vuoto;
             return esito;
         }
         esito.conteggio = doppi->righe();
@@ -242,11 +242,11 @@ Controllo controlloanagrafe(const RichiestaControllo &r)
         selezione = std::move(doppi);
     }
     if (r.opzione == 4 && selezione->righe() == 0) {
-        esito.esito = EsitoControllo::Vuoto;
+        esito.esito = EsitoLista::Vuoto;
         return esito;
     }
     esito.righe = std::move(selezione);
-    esito.esito = EsitoControllo::Pronto;
+    esito.esito = EsitoLista::Pronto;
     return esito;
 }
 

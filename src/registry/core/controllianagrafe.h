@@ -29,7 +29,7 @@ struct RichiestaControllo {
     QDate dal;
 };
 
-enum class EsitoControllo {
+enum class EsitoLista {
     Pronto,
     MancaTipo,       // "Manca il tipo di riferimento."
     MancaData,       // "Manca la data di riferimento."
@@ -38,18 +38,18 @@ enum class EsitoControllo {
     Errore           // a query failed (recorded on the link)
 };
 
-struct Controllo {
-    EsitoControllo esito = EsitoControllo::Errore;
+struct ListaControllo {
+    EsitoLista esito = EsitoLista::Errore;
     // Every field of `anagcf` (options 1-4, 7) or the duplicates' six columns (5, 6).
     std::unique_ptr<Risultato> righe;
     QString titolo;
     int conteggio = 0;   // the wrong VAT numbers (4) or the rows in the groups (5, 6)
 };
 
-Controllo controlloanagrafe(const RichiestaControllo &r);
+ListaControllo controlloanagrafe(const RichiestaControllo &r);
 // The caption of an option on the checks page.
 QString captioncontrollo(int opzione);
 // The message that a refused check list shows; "" for Pronto.
-QString messaggiocontrollo(EsitoControllo e);
+QString messaggiocontrollo(EsitoLista e);
 
 } // namespace tavrin

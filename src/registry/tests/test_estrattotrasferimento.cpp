@@ -8,6 +8,7 @@
 #include "library/core/partita.h"
 #include "registry/core/controllianagrafe.h"
 #include "registry/core/estrattoconto.h"
+#include "registry/core/scritturarapida.h"
 #include "registry/core/trasferimento.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/libro/libroprova.h"
@@ -299,35 +300,35 @@ TEST_F(Registro, ListeDiControllo)
     soggetto(2, 7, QStringLiteral("Eta"), QStringLiteral("A"));
     soggetto(1, 8, QStringLiteral("Cliente"), QStringLiteral("A"));
 
-    Controllo c = controlloanagrafe({4, 2, {}, false, {}});
-    ASSERT_EQ(c.esito, EsitoControllo::Pronto);
+    ListaControllo c = controlloanagrafe({4, 2, {}, false, {}});
+    ASSERT_EQ(c.esito, EsitoLista::Pronto);
     EXPECT_EQ(c.titolo, QStringLiteral("Soggetti con P.IVA errata: 2"));
     ASSERT_EQ(c.righe->righe(), 2);
     EXPECT_EQ(c.righe->valore(0, QStringLiteral("partiva")).toString(), QStringLiteral("E: 00743110158"));
     EXPECT_EQ(c.righe->valore(1, QStringLiteral("partiva")).toString(), QStringLiteral("E: 12345"));
 
     c = controlloanagrafe({2, 2, {}, false, {}});
-    ASSERT_EQ(c.esito, EsitoControllo::Pronto);
+    ASSERT_EQ(c.esito, EsitoLista::Pronto);
     QStringList nomi;
     for (int i = 0; i < c.righe->righe(); ++i)
         nomi << c.righe->valore(i, QStringLiteral("denom")).toString();
     EXPECT_EQ(nomi, (QStringList{QStringLiteral("Eta"), QStringLiteral("Zeta")}));
 
-    EXPECT_EQ(controlloanagrafe({1, 2, {}, false, {}}).esito, EsitoControllo::MancaTipo);
+    EXPECT_EQ(controlloanagrafe({1, 2, {}, false, {}}).esito, EsitoLista::MancaTipo);
     c = controlloanagrafe({1, 2, QStringLiteral("A"), false, {}});
-    ASSERT_EQ(c.esito, EsitoControllo::Pronto);
+    ASSERT_EQ(c.esito, EsitoLista::Pronto);
     EXPECT_EQ(c.righe->righe(), 2);
-    EXPECT_EQ(controlloanagrafe({3, 2, {}, true, {}}).esito, EsitoControllo::MancaData);
+    EXPECT_EQ(controlloanagrafe({3, 2, {}, true, {}}).esito, EsitoLista::MancaData);
 
     // The movement filter keeps the parties without entries, with code 0.
     partita(1, QDate(2012, 4, 1), 2, 6, 2, QStringLiteral("A"), 10);
     c = controlloanagrafe({2, 2, {}, true, QDate(2012, 4, 1)});
-    ASSERT_EQ(c.esito, EsitoControllo::Pronto);
+    ASSERT_EQ(c.esito, EsitoLista::Pronto);
     ASSERT_EQ(c.righe->righe(), 2);
     EXPECT_EQ(c.righe->valore(0, QStringLiteral("codclifo")).toInt(), 0);
     EXPECT_EQ(c.righe->valore(1, QStringLiteral("codclifo")).toInt(), 6);
-    EXPECT_EQ(controlloanagrafe({2, 2, {}, true, QDate(2012, 4, 2)}).esito, EsitoControllo::Vuoto);
-    EXPECT_EQ(controlloanagrafe({3, 1, {}, true, QDate(2012, 4, 1)}).esito, EsitoControllo::Vuoto);
+    EXPECT_EQ(controlloanagrafe({2, 2, {}, true, QDate(2012, 4, 2)}).esito, EsitoLista::Vuoto);
+    EXPECT_EQ(controlloanagrafe({3, 1, {}, true, QDate(2012, 4, 1)}).esito, EsitoLista::Vuoto);
 }
 
 TEST_F(Registro, DuplicatiInGruppi)
@@ -338,14 +339,79 @@ TEST_F(Registro, DuplicatiInGruppi)
         soggetto(1, codice, QStringLiteral("N%1").arg(codice), QStringLiteral("G"), QString(), QString::fromLatin1(v));
         ++codice;
     }
-    Controllo c = controlloanagrafe({5, 1, {}, false, {}});
-    ASSERT_EQ(c.esito, EsitoControllo::Pronto);
+    ListaControllo c = controlloanagrafe({5, 1, {}, false, {}});
+    ASSERT_EQ(c.esito, EsitoLista::Pronto);
     EXPECT_EQ(c.righe->righe(), 5);
     EXPECT_EQ(c.conteggio, 5);
     EXPECT_EQ(c.titolo, QStringLiteral("P.IVA duplicate: 5"));
     EXPECT_EQ(c.righe->numeroColonne(), 6);
     EXPECT_EQ(c.righe->valore(0, QStringLiteral("partiva")).toString(), QStringLiteral("B"));
-    EXPECT_EQ(controlloanagrafe({6, 1, {}, false, {}}).esito, EsitoControllo::Vuoto);
+    EXPECT_EQ(controlloanagrafe({6, 1, {}, false, {}}).esito, EsitoLista::Vuoto);
+}
+
+struct CasoScrittura {
+    const char *nome;
+    const char *settore;     // the type's operation code ("" for a manual entry)
+    bool pagata;             // the type is settled at registration
+    int natura;              // the party's nature
+    const char *numero;
+    QDate datadoc;
+    const char *domanda;     // the question expected, answered No ("" none)
+    const char *messaggio;   // the refusal expected ("" the entry opens)
+    int tipo;                // the type number or kind handed to the entry form
+};
+
+TEST_F(Registro, ScritturaRapidaConUnaCausale)
+{
+    ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.eserc SET natura = 1")));
+    odatigen->puntaesercizio(2012);
+    const CasoScrittura casi[] = {
+        {"fattura di vendita", "FV", false, 1, "7", QDate(2012, 4, 2), "", "", 31},
+        {"senza numero", "FV", false, 1, "", QDate(2012, 4, 2), "", "Dati del documento insufficienti", 0},
+        {"documento del 1985", "FV", false, 1, "7", QDate(1985, 4, 2), "", "Dati del documento insufficienti", 0},
+        {"pagamento: domanda", "PV", false, 1, "", QDate(), "La causale presuppone", "", 0},
+        {"vendita a un fornitore", "FV", false, 2, "7", QDate(2012, 4, 2), "", "Causale incompatibile con il soggetto.", 0},
+        {"acquisto pagato", "FA", true, 2, "9", QDate(2012, 4, 2), "", "", 31},
+        {"manuale di un fornitore", "", false, 2, "", QDate(), "", "", -11},
+    };
+    for (const CasoScrittura &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(libro.esegui(QStringLiteral("DELETE FROM czelnor.causcapo")));
+        ASSERT_TRUE(libro.esegui(QStringLiteral("INSERT INTO czelnor.causcapo (id_causc, numcau, causale, settore, tipomov) "
+                                                "VALUES (1, 31, 'Parcella', ?, ?)"),
+                                 {QString::fromLatin1(c.settore), c.pagata ? 1 : 0}));
+        RichiestaScrittura r;
+        r.parte.natclifo = c.natura;
+        r.parte.codclifo = 5;
+        r.parte.denom = QStringLiteral("Soggetto");
+        r.sorgente = *c.settore ? 2 : 3;
+        r.causpecifica = *c.settore ? 31 : 0;
+        r.documento = 1;
+        r.datareg = QDate(2012, 4, 2);
+        r.datadoc = c.datadoc;
+        r.importo = 100;
+        r.numero = QString::fromLatin1(c.numero);
+        r.saldocontestuale = true;
+        r.contosaldo = QStringLiteral("101002");
+        if (*c.domanda)
+            risposte.poi(QStringLiteral("N"), QString::fromLatin1(c.domanda));
+        const PreparazioneScrittura p = preparascrittura(r, {});
+        if (*c.messaggio || *c.domanda) {
+            EXPECT_FALSE(p.pronta);
+            if (*c.messaggio)
+                EXPECT_TRUE(p.messaggio.startsWith(QString::fromLatin1(c.messaggio))) << qPrintable(p.messaggio);
+            else
+                EXPECT_TRUE(p.messaggio.isEmpty()) << qPrintable(p.messaggio);
+            continue;
+        }
+        ASSERT_TRUE(p.pronta) << qPrintable(p.messaggio);
+        ASSERT_EQ(p.argomenti.size(), 18);
+        EXPECT_EQ(p.argomenti[3].toInt(), c.tipo);
+        EXPECT_EQ(p.argomenti[4].isValid() && p.argomenti[4].userType() == qMetaTypeId<CausaleTestata>(), c.tipo > 0);
+        // A type settled at registration gives the settled flag and no settlement account.
+        EXPECT_TRUE(p.argomenti[10].toBool());
+        EXPECT_EQ(p.argomenti[11].toString(), c.pagata ? QString() : QStringLiteral("101002"));
+    }
 }
 
 } // namespace

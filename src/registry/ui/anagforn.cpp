@@ -1058,13 +1058,13 @@ void ANAGFORN::stamp(int origine)
         const RichiestaControllo r = p5_->richiesta(natura);
         data_da = r.dal.isValid() ? r.dal : data_da;
         WaitStart(QStringLiteral("Fase di ricerca"));
-        const Controllo c = controlloanagrafe(r);
+        const ListaControllo c = controlloanagrafe(r);
         WaitEnd();
-        if (c.esito == EsitoControllo::Errore) {
+        if (c.esito == EsitoLista::Errore) {
             IOErr();
             return;
         }
-        if (c.esito != EsitoControllo::Pronto) {
+        if (c.esito != EsitoLista::Pronto) {
             FaMyAlert(messaggiocontrollo(c.esito));
             return;
         }
