@@ -109,10 +109,22 @@ RisultatoTrasferimento trasferiscipartite(const RichiestaTrasferimento &r)
     return esito;
 }
 
+namespace {
+QString &cartellaprocedure()
+{
+    static QString c;
+    return c;
+}
+} // namespace
+
+void impostacartellaprocedure(const QString &cartella) { cartellaprocedure() = cartella; }
+
 QString fileprocedureopzionali()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-        .filePath(QStringLiteral("procedure.ini"));
+    const QString c = cartellaprocedure().isEmpty()
+                          ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                          : cartellaprocedure();
+    return QDir(c).filePath(QStringLiteral("procedure.ini"));
 }
 
 ProcedureOpzionali leggiprocedureopzionali()

@@ -47,8 +47,10 @@ struct ProcedureOpzionali {
     QStringList partiteiva;
     QString hash;
 };
-// The file of the settings (an INI file): "procedure.ini" in the configuration folder.
+// The file of the settings (an INI file): "procedure.ini" in the configuration folder, or in the
+// folder given here ("" the configuration folder again; tests use a folder of their own).
 QString fileprocedureopzionali();
+void impostacartellaprocedure(const QString &cartella);
 ProcedureOpzionali leggiprocedureopzionali();
 // Writes the list and the hash of `password` (an empty password removes the hash); false when the
 // file could not be written. For the administrator's set-up.

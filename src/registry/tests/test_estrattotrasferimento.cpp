@@ -14,7 +14,7 @@
 #include "testsupport/libro/libroprova.h"
 
 #include <QFile>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -220,8 +220,9 @@ TEST_F(Registro, UnGuastoAMetaTrasferimentoLasciaIDueSoggettiComErano)
 
 TEST_F(Registro, PasswordDelleProcedureOpzionali)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QFile::remove(fileprocedureopzionali());
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    impostacartellaprocedure(cartella.path());
     // Nothing set: offered to no firm, and no password accepted.
     EXPECT_FALSE(procedureofferte(QStringLiteral("01234567890")));
     EXPECT_FALSE(passwordprocedure(QString()));
@@ -240,7 +241,7 @@ TEST_F(Registro, PasswordDelleProcedureOpzionali)
     EXPECT_TRUE(testo.contains("argon2id"));
     ASSERT_TRUE(scriviprocedureopzionali({}, QString()));
     EXPECT_FALSE(passwordprocedure(QStringLiteral("parola segreta")));
-    QFile::remove(fileprocedureopzionali());
+    impostacartellaprocedure(QString());
 }
 
 struct CasoTipo {

@@ -35,7 +35,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -88,8 +87,7 @@ protected:
         creaReportenv();
         ASSERT_TRUE(cartella.isValid());
         presentatore.pdf = cartella.filePath(QStringLiteral("stampa.pdf"));
-        QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(fileprocedureopzionali());
+        impostacartellaprocedure(cartella.path());
         arraybutfondo.fill(false);
     }
     void TearDown() override
@@ -97,7 +95,7 @@ protected:
         rilasciaReportenv();
         arrayvaluta = valute;
         ocodfiscali.reset();
-        QFile::remove(fileprocedureopzionali());
+        impostacartellaprocedure(QString());
     }
     void soggetto(int natura, int codice, const QString &denom, const QString &partiva = QString(),
                   const QString &tipo = QStringLiteral("F"))
