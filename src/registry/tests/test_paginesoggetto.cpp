@@ -20,6 +20,8 @@
 #include "library/core/partita.h"
 #include "registry/core/trasferimento.h"
 #include "registry/ui/anagforn.h"
+#include "registry/ui/notacertif.h"
+#include "registry/ui/paginaestratto.h"
 #include "registry/ui/paginascrittura.h"
 #include "journal/core/statopartita.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -511,6 +513,86 @@ TEST_F(PagineSoggetto, EsportazioneDellArchivioIntero)
     EXPECT_EQ(foglio.count(QStringLiteral("<row ")), 1 + 3);
     const QString intestazione = foglio.left(foglio.indexOf(QStringLiteral("</row>")));
     EXPECT_EQ(intestazione.count(QStringLiteral("<c ")), 20);
+}
+
+TEST_F(PagineSoggetto, CertificatoDelleRitenuteConLaNota)
+{
+    soggetto(2, 12, QStringLiteral("Avv. Neri"));
+    odatigen->denom = QStringLiteral("Studio Legale Prova");
+    odatigen->via = QStringLiteral("Via Roma 1");
+    odatigen->cap = QStringLiteral("00100");
+    odatigen->citta = QStringLiteral("Roma");
+    odatigen->prov = QStringLiteral("RM");
+    odatigen->partiva = QStringLiteral("01234567890");
+    odatigen->codfisc = QStringLiteral("01234567890");
+    auto f = apri(2);
+    QDate da, a;
+    int codice = 0;
+    bool trovate = false;
+    f->paginaestratto()->certificato = [&](const QDate &d1, const QDate &d2, const QString &, int c)
+        -> std::unique_ptr<Risultato> {
+        da = d1;
+        a = d2;
+        codice = c;
+        if (!trovate)
+            return nullptr;
+        auto r = std::make_unique<Risultato>(QStringLiteral("certificato"),
+                                             QList<ColonnaRisultato>{{QStringLiteral("numreg"), TipoColonna::Intero}});
+        r->impostaModificabile(true);
+        r->aggiungi({1});
+        return r;
+    };
+    int note = 0;
+    f->paginaestratto()->chiedinota = [&note] {
+        ++note;
+        return QString();  // the note dialog cancelled
+    };
+    ASSERT_TRUE(f->aprianag(12, 2));
+    f->data_da = QDate(2012, 3, 1);
+    cmd(*f, "LC4")->clic();
+    ASSERT_EQ(pagina(*f), 4);
+    auto *C4 = c<QPushButton>(*f, 4, "C4");
+    ASSERT_TRUE(C4->isEnabled());
+    // Nothing found: nothing printed, no note asked.
+    c<check_base>(*f, 4, "CK1")->setChecked(true);
+    C4->click();
+    EXPECT_EQ(codice, 12);
+    EXPECT_EQ(da, QDate(2012, 3, 1));
+    EXPECT_EQ(a, QDate(2012, 12, 31));
+    EXPECT_EQ(note, 0);
+    // Found: the parameters of the certificate, the note cancelled and the box unticked.
+    trovate = true;
+    C4->click();
+    EXPECT_EQ(note, 1);
+    EXPECT_FALSE(c<check_base>(*f, 4, "CK1")->isChecked());
+    EXPECT_EQ(oreportenv->campo1, QString());
+    EXPECT_EQ(oreportenv->swreport, 7);
+    EXPECT_EQ(oreportenv->swreport2, 9);
+    EXPECT_EQ(oreportenv->esercizio, 2012);
+    EXPECT_EQ(oreportenv->valutacur, 2);
+    EXPECT_EQ(oreportenv->titoloreport, QStringLiteral("01-01-2012 / 31-12-2012"));
+    EXPECT_EQ(oreportenv->inte, QStringLiteral("Studio Legale Prova\r      Via Roma 1\r      00100 Roma RM\r"
+                                               "      P.IVA:  01234567890     C.F:  01234567890"));
+    // Only the certificate's layouts are offered (none in this folder): nothing printed.
+    EXPECT_FALSE(QFile::exists(presentatore.pdf));
+    // A customer of a stand-alone kind has no certificate.
+    soggetto(1, 13, QStringLiteral("Cliente"));
+    cmd(*f, "LC1")->clic();
+    ASSERT_TRUE(f->aprianag(13, 1));
+    EXPECT_FALSE(c<QPushButton>(*f, 4, "C4")->isEnabled());
+}
+
+TEST(NotaCertificato, OkRispondeIlTestoAnnullaNiente)
+{
+    NOTACERTIF d;
+    d.findChild<textedit_base *>(QStringLiteral("TE1"))->setText(QStringLiteral("Nota aggiunta"));
+    QMetaObject::invokeMethod(&d, [&d] { d.findChild<QPushButton *>(QStringLiteral("OK"))->click(); }, Qt::QueuedConnection);
+    EXPECT_EQ(d.esegui().toString(), QStringLiteral("Nota aggiunta"));
+    NOTACERTIF e;
+    e.findChild<textedit_base *>(QStringLiteral("TE1"))->setText(QStringLiteral("Nota"));
+    QMetaObject::invokeMethod(&e, [&e] { e.findChild<QPushButton *>(QStringLiteral("Annulla"))->click(); },
+                              Qt::QueuedConnection);
+    EXPECT_EQ(e.esegui().toString(), QString());
 }
 
 } // namespace

@@ -129,6 +129,7 @@ ANAGFORN::ANAGFORN(bool llmodal, int lnnatcliforn, int lnqualeanag, QWidget *par
         l->addWidget(w);
     }
     p4_->schedacontabile = [this] { skcontabile(1); };
+    p4_->periodo = [this] { return std::pair{data_da, data_a}; };
     p7_->torna = [this] {
         mostrapagina(2);
         impostacontrolli();

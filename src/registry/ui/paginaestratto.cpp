@@ -2,6 +2,9 @@
 #include "frame/core/cursorevista.h"
 #include "frame/core/datigen.h"
 #include "frame/core/errori.h"
+#include "frame/core/impostazioni.h"
+#include "frame/core/risultato.h"
+#include "frame/report/reportenv.h"
 #include "frame/core/messaggi.h"
 #include "frame/ui/base.h"
 #include "frame/ui/butt_base.h"
@@ -14,6 +17,7 @@
 #include "library/core/importi.h"
 #include "registry/core/anagrafe.h"
 #include "registry/core/estrattoconto.h"
+#include "registry/ui/notacertif.h"
 #include "schema/ui/controlliform.h"
 
 #include <QGridLayout>
@@ -116,9 +120,8 @@ PaginaEstratto::PaginaEstratto(std::function<CursoreVista *()> cursore, QWidget 
 
     C4_ = bottone(this, QStringLiteral("C4"), QStringLiteral("Stampa Certificazione ritenute IRPEF"));
     CK1_ = spunta(this, QStringLiteral("CK1"), QStringLiteral("Eventuale nota aggiuntiva al certificato"));
-    // The certificate's cursor is computed by the library's withholding routine, not built yet.
-    C4_->setEnabled(false);
-    CK1_->setEnabled(false);
+    connect(C4_, &QPushButton::clicked, this, &PaginaEstratto::stampacertificato);
+    chiedinota = [] { return NOTACERTIF::chiedi(); };
     auto *certificato = new QHBoxLayout;
     certificato->addWidget(C4_);
     certificato->addWidget(CK1_);
@@ -166,6 +169,10 @@ void PaginaEstratto::prepara()
     TE2_->clear();
     TE3_->clear();
     L4_->clear();
+    // No certificate for a customer of a stand-alone kind.
+    const bool certificabile = bool(certificato) && !(cliente && otavrin && otavrin->qualecont > 1);
+    C4_->setEnabled(certificabile);
+    CK1_->setEnabled(certificabile);
     mostra();
 }
 
@@ -202,6 +209,41 @@ void PaginaEstratto::calcolasituazione()
     TE2_->setText(MostraDareAvere(e.registrato, e.valuta));
     TE3_->setText(MostraDareAvere(e.saldo, e.valuta));
     L4_->setText(statoestratto(e));
+}
+
+void PaginaEstratto::stampacertificato()
+{
+    const int codice = campo(QStringLiteral("codclifo")).toInt();
+    if (codice <= 0 || !certificato || !odatigen || !oreportenv)
+        return;
+    const auto [da, a] = periodo ? periodo() : std::pair{odatigen->esercinit, odatigen->esercend};
+    const QString riteffett = odatigen->impostazione(QStringLiteral("riteffett")).toString().trimmed();
+    WaitStart(QStringLiteral("Fase di esame del partitario"));
+    std::unique_ptr<Risultato> righe = certificato(da, a, riteffett, codice);
+    WaitEnd();
+    if (!righe)
+        return;
+    reportenv &env = *oreportenv;
+    env.reset();
+    env.esercizio = odatigen->esercur;
+    env.titoloreport = formatoData(odatigen->esercinit) + QStringLiteral(" / ") + formatoData(odatigen->esercend);
+    env.valutacur = valutaesercizio();
+    env.swreport = 7;
+    env.swreport2 = 9;
+    if (CK1_->isChecked()) {
+        env.campo1 = chiedinota ? chiedinota() : QString();
+        CK1_->setChecked(false);
+    }
+    const QString sei(6, QLatin1Char(' '));
+    env.inte = odatigen->denom.trimmed() + QLatin1Char('\r') + sei + odatigen->via.trimmed() + QLatin1Char('\r') + sei
+               + odatigen->cap.trimmed() + QLatin1Char(' ') + odatigen->citta.trimmed() + QLatin1Char(' ')
+               + odatigen->prov.trimmed() + QLatin1Char('\r') + sei + QStringLiteral("P.IVA:  ") + odatigen->partiva.trimmed()
+               + QStringLiteral("     C.F:  ") + odatigen->codfisc.trimmed();
+    QList<QStringList> lista;
+    env.chiediqualereport(lista, QStringLiteral("CRTIRPEF"));
+    if (env.param_reportnum < 1 || env.param_report.isEmpty())
+        return;
+    env.stampapredefinita(*righe);
 }
 
 void PaginaEstratto::apripartitario()

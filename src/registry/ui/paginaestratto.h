@@ -1,10 +1,14 @@
 #pragma once
+#include <QDate>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace tavrin {
 
 class CursoreVista;
+class Risultato;
 class butt_base;
 class check_base;
 class combo_base;
@@ -30,6 +34,8 @@ public:
     void calcolasituazione();
     // "Apri partitario": the ledger search on the party.
     void apripartitario();
+    // "Stampa Certificazione ritenute IRPEF": the party's withholding certificate of the period.
+    void stampacertificato();
 
     // The account of the account box and the account card's choice of years (1 or 2).
     QString conto() const;
@@ -39,6 +45,15 @@ public:
     std::function<void()> schedacontabile;
     // The account picker (CD_CONTI, any account), unless a test replaces it.
     std::function<QString()> sceglieconto;
+    // The period of the certificate (the form's data_da and data_a), set by the form.
+    std::function<std::pair<QDate, QDate>()> periodo;
+    // The certificate's cursor of the party's withholding entries in the period, on the
+    // withholding account given (null, after its message, when there is none). Without it the
+    // certificate cannot be printed.
+    std::function<std::unique_ptr<Risultato>(const QDate &da, const QDate &a, const QString &conto, int codclifo)>
+        certificato;
+    // The note dialog NOTACERTIF, unless a test replaces it.
+    std::function<QString()> chiedinota;
 
 private:
     QVariant campo(const QString &nome) const;

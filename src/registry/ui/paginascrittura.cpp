@@ -332,7 +332,7 @@ void PaginaScrittura::mostra()
         showlastfatt();
         const bool autonoma = qualecont() > 1;
         TE1_->setEnabled(autonoma && OG1_->valore() != 1);
-        const bool propria = autonoma && odatigen && !odatigen->impostazione(QStringLiteral("stessanum")).toBool();
+        const bool propria = autonoma && odatigen && !odatigen->stessanum;
         L_nota_->setVisible(propria);
     } else {
         TE1_->setEnabled(false);
