@@ -40,6 +40,14 @@ std::unique_ptr<Risultato> cercaanagrafe(const RicercaAnagrafe &r)
     return odbzelnor->eseguiquery({QStringLiteral("anagcf")}, {QStringLiteral("*")}, condizione, ordine, valori);
 }
 
+std::unique_ptr<Risultato> schedamemorizzata(int anag_id)
+{
+    if (!odbzelnor)
+        return nullptr;
+    return odbzelnor->eseguiquery({QStringLiteral("anagcf")}, {QStringLiteral("*")}, QStringLiteral("anag_id = ?"),
+                                  std::nullopt, {anag_id});
+}
+
 QString impaccafiller(const DatiFiller &d)
 {
     const QString prov = d.provnasc.size() == 2 ? d.provnasc : QStringLiteral("  ");

@@ -29,6 +29,10 @@ struct RicercaAnagrafe {
 // The rows found, with every field of `anagcf`; null when the query failed (error recorded).
 std::unique_ptr<Risultato> cercaanagrafe(const RicercaAnagrafe &ricerca);
 
+// The stored row of the party with that id (every field; no row for an id not stored); null when
+// the query failed.
+std::unique_ptr<Risultato> schedamemorizzata(int anag_id);
+
 // The four values packed into `filler`: birth province (positions 1-2, kept only when it has
 // exactly two characters), birth nation (3-5), the exclusion mark "X" or blank (6), the foreign
 // nation's code (7-9); position 10 blank.

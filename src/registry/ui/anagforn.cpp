@@ -11,7 +11,10 @@
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/stringhe.h"
 #include "frame/ui/base.h"
+#include "frame/report/esportazione.h"
+#include "frame/report/reportenv.h"
 #include "frame/ui/butt_base.h"
+#include "frame/ui/cd_passw.h"
 #include "frame/ui/check_base.h"
 #include "frame/ui/combo_base.h"
 #include "frame/ui/editbox_base.h"
@@ -23,11 +26,18 @@
 #include "frame/ui/textedit_base.h"
 #include "library/core/conti.h"
 #include "registry/core/anagrafe.h"
+#include "registry/core/controllianagrafe.h"
 #include "registry/core/importaanagrafe.h"
+#include "registry/core/trasferimento.h"
 #include "registry/ui/cd_clie.h"
 #include "registry/ui/cd_enti.h"
 #include "registry/ui/cf.h"
 #include "registry/ui/maiuscole.h"
+#include "registry/ui/paginabanca.h"
+#include "registry/ui/paginacontrolli.h"
+#include "registry/ui/paginaestratto.h"
+#include "registry/ui/paginaprocedure.h"
+#include "registry/ui/paginascrittura.h"
 #include "schema/core/vistaconcursore.h"
 #include "schema/ui/controlliform.h"
 #include "schema/ui/grigliarisultato.h"
@@ -39,6 +49,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace tavrin {
 
@@ -76,8 +87,8 @@ ANAGFORN::ANAGFORN(bool llmodal, int lnnatcliforn, int lnqualeanag, QWidget *par
     impostapagine(7);
     aggiungicomandopagina(QStringLiteral("Elenco"), [this] { return elenco(); });
     aggiungicomandopagina(QStringLiteral("Scheda Anagrafica"), [this] { return schedaanagrafica(); });
-    aggiungicomandopagina(QString(), [] { return false; });  // the quick entry's page
-    aggiungicomandopagina(QStringLiteral("Estratto Conto"), [] { return false; });
+    aggiungicomandopagina(QString(), [this] { return registrazionescritture(); });
+    aggiungicomandopagina(QStringLiteral("Estratto Conto"), [this] { return estrattoconto(); });
     aggiungicomandopagina(QStringLiteral("Nuovo Cliente"), [this] {
         if (otavrin && otavrin->qualecont <= 1) {
             importadapondra();
@@ -90,41 +101,39 @@ ANAGFORN::ANAGFORN(bool llmodal, int lnnatcliforn, int lnqualeanag, QWidget *par
         nuovo(2);
         return cosafare == 2;
     });
-    aggiungicomandopagina(QStringLiteral("Procedure Opzionali"), [] { return false; });
-    aggiungicomandopagina(QStringLiteral("Esporta"), [] { return false; });
-    aggiungicomandopagina(QStringLiteral("Ricerche e Controlli"), [] { return false; });
+    aggiungicomandopagina(QStringLiteral("Procedure Opzionali"), [this] { return procedureopzionali(); });
+    aggiungicomandopagina(QStringLiteral("Esporta"), [this] {
+        esporta();
+        return false;
+    });
+    aggiungicomandopagina(QStringLiteral("Ricerche e Controlli"), [this] { return ricerchecontrolli(); });
     aggiungicomandopagina(QStringLiteral("Budget Clienti"), [] {
         if (formRegistrato(QStringLiteral("CLIBUDGE")))
             apriForm(QStringLiteral("CLIBUDGE"), {}, true);
         return false;
     });
-    aggiungicomandopagina(QStringLiteral("Scheda contabile"), [this] {
-        if (!card() || !cw_anagcf_ || cw_anagcf_->cursore()->eof())
-            return false;
-        abilita(QStringLiteral("LC8"), false);
-        const int natura = campo(QStringLiteral("natclifo")).toInt();
-        const QString conto = odatigen ? odatigen->impostazione(natura == 1 ? QStringLiteral("contocli")
-                                                                            : QStringLiteral("contoforn"))
-                                             .toString()
-                                       : QString();
-        const QString descr = GetSoloDescrconto(conto);
-        if (descr.isEmpty()) {
-            FaMyAlert(msg(QStringLiteral("msg_contoerrato")));
-            return false;
-        }
-        const int codice = campo(QStringLiteral("codclifo")).toInt();
-        const QString titolo = descr + (natura == 2 ? QStringLiteral(" - F. ") : QStringLiteral(" - C. "))
-                               + QString::number(codice) + QStringLiteral(": ")
-                               + campo(QStringLiteral("denom")).toString().left(50).trimmed();
-        const int famiglia = natura == 1 && otavrin && otavrin->qualecont <= 1 ? campo(QStringLiteral("id_pondra")).toInt() : 0;
-        if (otavrin)
-            otavrin->apriskconto({true, conto, titolo, valutaesercizio(), codice, natura, famiglia,
-                                  campo(QStringLiteral("sitdebprec")).toDouble(), 1,
-                                  campo(QStringLiteral("valsitprec")).toInt()});
-        return true;
-    });
+    aggiungicomandopagina(QStringLiteral("Scheda contabile"), [this] { return skcontabile(2); });
+    chiedipassword = [] { return CD_PASSW::chiedi(); };
     costruiscielenco(pagina(1));
     costruiscischeda(pagina(2));
+    auto cursore = [this]() -> CursoreVista * { return cw_anagcf_ ? cw_anagcf_->cursore() : nullptr; };
+    p3_ = new PaginaScrittura(cursore);
+    p4_ = new PaginaEstratto(cursore);
+    p5_ = new PaginaControlli;
+    p6_ = new PaginaProcedure;
+    p7_ = new PaginaBanca(cursore);
+    int n = 3;
+    for (QWidget *w : std::initializer_list<QWidget *>{p3_, p4_, p5_, p6_, p7_}) {
+        auto *l = new QVBoxLayout(pagina(n++));
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(w);
+    }
+    p4_->schedacontabile = [this] { skcontabile(1); };
+    p4_->periodo = [this] { return std::pair{data_da, data_a}; };
+    p7_->torna = [this] {
+        mostrapagina(2);
+        impostacontrolli();
+    };
 
     comando(QStringLiteral("Aiuti"))->setcaption(QStringLiteral("Apri"));
     comando(QStringLiteral("Aiuti"))->impostaClic([this] {
@@ -315,7 +324,7 @@ void ANAGFORN::costruiscischeda(QWidget *p)
     lega(escluso_, QString(), Tipo::Filler);
     g->addWidget(escluso_, 11, 2, 1, 4);
     auto *c4 = bottone(p, QStringLiteral("C4"), QStringLiteral("Dati Bancari  -  Altri dati"));
-    c4->setEnabled(false);  // page 7, the bank data
+    connect(c4, &QPushButton::clicked, this, &ANAGFORN::datibancari);
     g->addWidget(c4, 12, 0, 1, 2);
     auto *image1 = bottone(p, QStringLiteral("Image1"), QStringLiteral("@"));
     image1->setToolTip(indirizzoVIES.toString());
@@ -461,7 +470,10 @@ bool ANAGFORN::Init()
     no_elcliforn = QStringLiteral(" ");
     for (const char *c : {"Elimina", "Precedente", "Successivo", "Registra", "LC2", "LC4", "LC11"})
         mostra(QString::fromLatin1(c), false);
-    mostra(QStringLiteral("LC7"), false);
+    swprocopt = false;
+    mostra(QStringLiteral("LC7"), odatigen && procedureofferte(odatigen->partiva));
+    data_da = odatigen ? odatigen->esercinit : QDate();
+    data_a = odatigen ? odatigen->esercend : QDate();
     comando(QStringLiteral("Aiuti"))->setEnabled(true);
     comando(QStringLiteral("Aiuti"))->show();
     cosafare = 0;
@@ -532,7 +544,15 @@ void ANAGFORN::indica(const QString &comando)
         Qualepag->setstringa(l->text());
 }
 
-void ANAGFORN::mostrapagina(int n) { Pageframe1->setCurrentIndex(n - 1); }
+void ANAGFORN::mostrapagina(int n)
+{
+    // The page frame takes the size of the page shown, not of the widest page.
+    for (int i = 1; i <= Pageframe1->count(); ++i)
+        pagina(i)->setSizePolicy(i == n ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                 i == n ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    Pageframe1->setCurrentIndex(n - 1);
+    Pageframe1->updateGeometry();
+}
 
 int ANAGFORN::paginacorrente() const { return Pageframe1->currentIndex() + 1; }
 
@@ -636,9 +656,13 @@ bool ANAGFORN::aprianag(int codice, int natura)
     ck770_->setVisible(fornitore);
     ck770_->setEnabled(fornitore);
     natura2_->setEnabled(false);
+    p3_->prepara();
+    p4_->prepara();
     mostrapagina(1);  // so that the card's command always acts
     schedaanagrafica();
     indica(QStringLiteral("LC2"));
+    if (apripagina3 && registrazionescritture())
+        indica(QStringLiteral("LC3"));
     return true;
 }
 
@@ -677,6 +701,7 @@ bool ANAGFORN::elenco()
         findChild<label_cmd *>(QString::fromLatin1(c))->show();
     abilita(QStringLiteral("LC5"), true);
     abilita(QStringLiteral("LC6"), true);
+    mostra(QStringLiteral("LC7"), swprocopt);
     cercadenom_->clear();
     cercapiva_->clear();
     cercacodice_->clear();
@@ -890,6 +915,206 @@ bool ANAGFORN::eventFilter(QObject *o, QEvent *e)
         }
     }
     return form_base_tabs::eventFilter(o, e);
+}
+
+// ---- the pages of the party
+
+bool ANAGFORN::skcontabile(int origine)
+{
+    if (!card() || !cw_anagcf_ || cw_anagcf_->cursore()->eof())
+        return false;
+    abilita(QStringLiteral("LC8"), false);
+    const int natura = campo(QStringLiteral("natclifo")).toInt();
+    const QString controllo = odatigen ? odatigen->impostazione(natura == 1 ? QStringLiteral("contocli")
+                                                                            : QStringLiteral("contoforn"))
+                                             .toString()
+                                             .trimmed()
+                                       : QString();
+    const QString conto = origine == 1 ? p4_->conto() : controllo;
+    const QString descr = GetSoloDescrconto(conto);
+    if (descr.isEmpty()) {
+        FaMyAlert(msg(QStringLiteral("msg_contoerrato")));
+        return false;
+    }
+    const int codice = campo(QStringLiteral("codclifo")).toInt();
+    const QString titolo = descr + (natura == 2 ? QStringLiteral(" - F. ") : QStringLiteral(" - C. "))
+                           + QString::number(codice) + QStringLiteral(": ")
+                           + campo(QStringLiteral("denom")).toString().left(50).trimmed();
+    const int famiglia = natura == 1 && otavrin && otavrin->qualecont <= 1 ? campo(QStringLiteral("id_pondra")).toInt() : 0;
+    // The carried balance belongs to the party's control account only.
+    const bool riporto = origine != 1 || conto == controllo;
+    const int tipo = origine == 1 ? p4_->anni() : 1;
+    if (otavrin)
+        otavrin->apriskconto({true, conto, titolo, valutaesercizio(), codice, natura, famiglia,
+                              riporto ? campo(QStringLiteral("sitdebprec")).toDouble() : 0.0, tipo,
+                              campo(QStringLiteral("valsitprec")).toInt()});
+    return true;
+}
+
+bool ANAGFORN::registrazionescritture()
+{
+    if (cosafare > 0 || !card() || campo(QStringLiteral("codclifo")).toInt() <= 0)
+        return false;
+    mostrapagina(3);
+    abilita(QStringLiteral("LC8"), false);
+    mostra(QStringLiteral("LC11"), true);
+    p3_->mostra();
+    return true;
+}
+
+bool ANAGFORN::estrattoconto()
+{
+    abilita(QStringLiteral("LC8"), false);
+    if (paginacorrente() == 4 || !card() || cw_anagcf_->cursore()->eof())
+        return false;
+    mostrapagina(4);
+    p4_->mostra();
+    return true;
+}
+
+bool ANAGFORN::ricerchecontrolli()
+{
+    if (paginacorrente() != 1)
+        return false;
+    mostra(QStringLiteral("LC11"), false);
+    abilita(QStringLiteral("LC7"), false);
+    p5_->prepara(naturaelenco(), data_da);
+    mostrapagina(5);
+    return true;
+}
+
+bool ANAGFORN::procedureopzionali()
+{
+    const QString digitata = chiedipassword ? chiedipassword() : QString();
+    if (!passwordprocedure(digitata)) {
+        swprocopt = false;
+        FaMyAlert(QStringLiteral("Codice errato."));
+        return false;
+    }
+    swprocopt = true;
+    abilita(QStringLiteral("LC7"), false);
+    mostra(QStringLiteral("LC11"), false);
+    if (paginacorrente() != 1)
+        return false;
+    p6_->prepara(naturaelenco());
+    mostrapagina(6);
+    return true;
+}
+
+bool ANAGFORN::datibancari()
+{
+    if (paginacorrente() != 2 || !cw_anagcf_ || cw_anagcf_->cursore()->eof())
+        return false;
+    p7_->mostra();
+    mostrapagina(7);
+    return true;
+}
+
+// ---- prints and spreadsheet lists
+
+namespace {
+
+// Resets the print environment with the nature, lets the user choose a layout of the pattern
+// and prints the rows; nothing when the choice is given up.
+void stampaelenco(const Risultato &righe, const QString &pattern, int natura, int swreport2, const QString &titolo)
+{
+    if (!oreportenv)
+        return;
+    oreportenv->reset();
+    oreportenv->swreport = natura;
+    oreportenv->swreport2 = swreport2;
+    oreportenv->titoloreport = titolo;
+    QList<QStringList> lista;
+    oreportenv->chiediqualereport(lista, pattern, QStringLiteral("PRNANAG"));
+    if (oreportenv->param_reportnum < 1 || oreportenv->param_report.isEmpty())
+        return;
+    oreportenv->stampapredefinita(righe);
+}
+
+} // namespace
+
+void ANAGFORN::stamp(int origine)
+{
+    const int natura = naturaelenco();
+    switch (paginacorrente()) {
+    case 1:
+        if (origine == 0 && lcaliasmask_)
+            stampaelenco(*lcaliasmask_, QStringLiteral("PRNANAG*"), natura, lcaliasmask_->righe(), QString());
+        return;
+    case 2: {
+        if (origine != 0 || !cw_anagcf_)
+            return;
+        // The stored row: changes not saved yet are not printed.
+        WaitStart(QStringLiteral("Fase di ricerca"));
+        const auto riga = schedamemorizzata(campo(QStringLiteral("anag_id")).toInt());
+        WaitEnd();
+        if (!riga) {
+            IOErr();
+            return;
+        }
+        stampaelenco(*riga, QStringLiteral("PRNANAG2"), natura, 1, QString());
+        return;
+    }
+    case 5: {
+        const RichiestaControllo r = p5_->richiesta(natura);
+        data_da = r.dal.isValid() ? r.dal : data_da;
+        WaitStart(QStringLiteral("Fase di ricerca"));
+        const ListaControllo c = controlloanagrafe(r);
+        WaitEnd();
+        if (c.esito == EsitoLista::Errore) {
+            IOErr();
+            return;
+        }
+        if (c.esito != EsitoLista::Pronto) {
+            FaMyAlert(messaggiocontrollo(c.esito));
+            return;
+        }
+        const bool doppi = r.opzione == 5 || r.opzione == 6;
+        if (origine == 3) {
+            // The duplicates export their six columns, in the groups' order.
+            ::tavrin::esporta(*c.righe, QStringLiteral("ElencoCF"),
+                    doppi ? QStringList()
+                          : QStringList{QStringLiteral("codclifo"), QStringLiteral("tipoclifo"), QStringLiteral("denom"),
+                                        QStringLiteral("indir"), QStringLiteral("citta"), QStringLiteral("cap"),
+                                        QStringLiteral("prov"), QStringLiteral("codfisc"), QStringLiteral("partiva")});
+            return;
+        }
+        stampaelenco(*c.righe, doppi ? QStringLiteral("PRNANAG") : QStringLiteral("PRNANAG*"), natura, 0, c.titolo);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void ANAGFORN::esporta()
+{
+    if (paginacorrente() == 5)
+        stamp(3);
+    else if (paginacorrente() == 1)
+        esportaarchivio();
+}
+
+void ANAGFORN::esportaarchivio()
+{
+    RicercaAnagrafe r;
+    r.natura = naturaelenco();
+    r.tutto = true;
+    r.alfabetico = ordine_->valore() != 2;
+    WaitStart(QStringLiteral("Fase di completamento della ricerca"));
+    const std::unique_ptr<Risultato> tutti = cercaanagrafe(r);
+    WaitEnd();
+    if (!tutti) {
+        IOErr();
+        return;
+    }
+    static const QStringList colonne{
+        QStringLiteral("tipoclifo"), QStringLiteral("denom"),   QStringLiteral("indir"),    QStringLiteral("citta"),
+        QStringLiteral("cap"),       QStringLiteral("prov"),    QStringLiteral("codfisc"),  QStringLiteral("partiva"),
+        QStringLiteral("fax"),       QStringLiteral("email"),   QStringLiteral("luogonasc"), QStringLiteral("datanasc"),
+        QStringLiteral("provanag"),  QStringLiteral("banca"),   QStringLiteral("agenzia"),  QStringLiteral("cc"),
+        QStringLiteral("abi"),       QStringLiteral("cab"),     QStringLiteral("cin"),      QStringLiteral("codpagto")};
+    ::tavrin::esporta(*tutti, QStringLiteral("ElencoCF"), colonne);
 }
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #pragma once
 #include "frame/ui/form_base_tabs.h"
 
+#include <QDate>
 #include <QUrl>
 #include <QVariantMap>
 #include <functional>
@@ -20,6 +21,11 @@ class label_base;
 class label_cmd;
 class optgroup_base;
 class textedit_base;
+class PaginaBanca;
+class PaginaControlli;
+class PaginaEstratto;
+class PaginaProcedure;
+class PaginaScrittura;
 
 // "Gestione Archivio Anagrafico": the registry of customers and suppliers. Page 1 lists the
 // parties found by the search fields; page 2 is the card of one party, edited in the record
@@ -57,6 +63,26 @@ public:
     void importaclienti(int numero, int natura);
     void aggiornaskclienti(int numero);
     void sceglicomune();
+    // The quick entry (page 3), the statement (page 4), the checks (page 5), the optional
+    // procedures (page 6) and the bank data (page 7); each answers true when it showed its page.
+    bool registrazionescritture();
+    bool estrattoconto();
+    bool ricerchecontrolli();
+    bool procedureopzionali();
+    bool datibancari();
+    // The party's account card: origin 1 from the statement page, 2 from the command.
+    bool skcontabile(int origine);
+    // Prints what the page shows (origin 0) or exports the check list (origin 3); "Esporta" on
+    // the list page writes the whole archive of the nature.
+    void stamp(int origine);
+    void esporta();
+    void esportaarchivio();
+
+    PaginaScrittura *paginascrittura() const { return p3_; }
+    PaginaEstratto *paginaestratto() const { return p4_; }
+    PaginaControlli *paginacontrolli() const { return p5_; }
+    PaginaProcedure *paginaprocedure() const { return p6_; }
+    PaginaBanca *paginabanca() const { return p7_; }
 
     int cosafare = 0;
     int anagtrovati = 0;
@@ -64,6 +90,13 @@ public:
     int codanag = 0;
     QString no_elcliforn = QStringLiteral(" ");
     bool apripagina3 = false;
+    // The password of the optional procedures was accepted during this opening of the form.
+    bool swprocopt = false;
+    // The period of the withholding certificate, also the date of the checks' movement filter.
+    QDate data_da;
+    QDate data_a;
+    // The password prompt CD_PASSW, unless a test replaces it.
+    std::function<QString()> chiedipassword;
 
     // The fixed address of the European Commission's VAT-number check, and the opener of an
     // https address (the desktop's, unless a test replaces it).
@@ -82,6 +115,7 @@ protected:
     void cursoreripristina() override;
     bool cursorecambiato() const override;
     void impostacontrolli() override;
+    void stamp() override { stamp(0); }
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
@@ -139,6 +173,12 @@ private:
     textedit_base *codestero_ = nullptr;
     check_base *ck770_ = nullptr;
     check_base *escluso_ = nullptr;
+
+    PaginaScrittura *p3_ = nullptr;
+    PaginaEstratto *p4_ = nullptr;
+    PaginaControlli *p5_ = nullptr;
+    PaginaProcedure *p6_ = nullptr;
+    PaginaBanca *p7_ = nullptr;
 };
 
 } // namespace tavrin

@@ -1,0 +1,64 @@
+#include "registry/core/estrattoconto.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/risultato.h"
+#include "library/core/importi.h"
+#include "registry/core/anagrafe.h"
+
+namespace tavrin {
+
+bool Estratto::aperto() const { return Arrotonda(saldo, valuta) != 0; }
+
+QString statoestratto(const Estratto &e)
+{
+    return e.aperto() ? QStringLiteral("Rapporto aperto") : QStringLiteral("Rapporto Chiuso");
+}
+
+EsitoEstratto calcolaestratto(const RichiestaEstratto &r, Estratto &esito)
+{
+    esito = {};
+    if (!odbzelnor || !odatigen)
+        return EsitoEstratto::Errore;
+    const int valuta = valutaesercizio();
+    esito.valuta = valuta;
+    if (r.riporto != 0 && r.valutariporto != VALUTA_LIRA && r.valutariporto != VALUTA_EURO)
+        return EsitoEstratto::ValutaRiporto;
+    esito.riporto = r.riporto == 0 ? 0 : ConvertiValuta(r.riporto, r.valutariporto, valuta);
+
+    const bool fornitore = r.natura == 2;
+    const QString conto =
+        odatigen->impostazione(fornitore ? QStringLiteral("contoforn") : QStringLiteral("contocli")).toString().trimmed();
+    const QString s = odbzelnor->schema();
+    QString sql = QStringLiteral("SELECT m.dareavere, m.importo, m.contoalfa, m.numreg_id, c.valuta, c.datareg "
+                                 "FROM %1.partmovi m JOIN %1.partcapo c ON c.numreg = m.numreg_id "
+                                 "WHERE c.settore = ? AND substr(c.codpartita, 1, 1) <> 'X' AND c.codcliforn = ? "
+                                 "AND m.contoalfa = ? AND m.datareg <= ?")
+                      .arg(s);
+    QVariantList valori{fornitore ? 1 : 2, r.codice, conto, odatigen->esercend};
+    if (!fornitore && r.collegata) {
+        sql += QStringLiteral(" AND (c.codspesa = 1 OR c.pondra_id = ? OR c.pondra_id = 0)");
+        valori << r.idpondra;
+    }
+    sql += QStringLiteral(" ORDER BY c.datareg, c.numreg, m.id_movi");
+    const auto righe = odbzelnor->eseguiquery2(sql, valori);
+    if (!righe)
+        return EsitoEstratto::Errore;
+    for (int i = 0; i < righe->righe(); ++i) {
+        int da = int(righe->intero(i, 4));
+        if (da <= 0)
+            da = valuta;
+        const double importo = ConvertiValuta(righe->numero(i, 1), da, valuta);
+        if (righe->testo(i, 0).trimmed() == QLatin1String("D"))
+            esito.dare += importo;
+        else
+            esito.avere += importo;
+    }
+    esito.righe = righe->righe();
+    esito.dare = Arrotonda(esito.dare, valuta);
+    esito.avere = Arrotonda(esito.avere, valuta);
+    esito.registrato = Arrotonda(esito.dare - esito.avere, valuta);
+    esito.saldo = Arrotonda(esito.riporto + esito.registrato, valuta);
+    return EsitoEstratto::Calcolato;
+}
+
+} // namespace tavrin

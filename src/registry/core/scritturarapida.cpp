@@ -1,0 +1,165 @@
+#include "registry/core/scritturarapida.h"
+#include "frame/core/arrayfissi.h"
+#include "frame/core/controlloconti.h"
+#include "frame/core/datigen.h"
+#include "frame/core/messaggi.h"
+#include "frame/core/risultato.h"
+#include "frame/core/stringhe.h"
+
+namespace tavrin {
+
+namespace {
+
+QVariant esercizio(const QString &campo)
+{
+    return odatigen && odatigen->datiesercizio.righe() > 0 ? odatigen->datiesercizio.valore(0, campo) : QVariant();
+}
+
+PreparazioneScrittura ferma(const QString &messaggio)
+{
+    PreparazioneScrittura p;
+    p.messaggio = messaggio;
+    return p;
+}
+
+// The rate and the name of the currency of that id in arrayvaluta.
+bool valutadi(int id, double &cambio, QString &nome)
+{
+    for (const QVariantList &v : arrayvaluta)
+        if (v.value(3).toInt() == id) {
+            nome = v.value(0).toString();
+            cambio = v.value(2).toDouble();
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+AnagraficaParte parteDaValori(const std::function<QVariant(const QString &)> &v)
+{
+    AnagraficaParte a;
+    a.anag_id = v(QStringLiteral("anag_id")).toInt();
+    a.natclifo = v(QStringLiteral("natclifo")).toInt();
+    a.codclifo = v(QStringLiteral("codclifo")).toInt();
+    a.id_pondra = v(QStringLiteral("id_pondra")).toInt();
+    for (auto [campo, dove] : {std::pair{"tipoclifo", &a.tipoclifo}, {"denom", &a.denom}, {"indir", &a.indir},
+                               {"ncivico", &a.ncivico}, {"citta", &a.citta}, {"cap", &a.cap}, {"prov", &a.prov},
+                               {"naz", &a.naz}, {"codfisc", &a.codfisc}, {"partiva", &a.partiva},
+                               {"causalestd", &a.causalestd}, {"codpagto", &a.codpagto}, {"luogonasc", &a.luogonasc}})
+        *dove = v(QString::fromLatin1(campo)).toString();
+    a.datanasc = v(QStringLiteral("datanasc")).toDate();
+    a.gruppostd = v(QStringLiteral("gruppostd")).toInt();
+    a.contostd = v(QStringLiteral("contostd")).toInt();
+    a.sottostd = v(QStringLiteral("sottostd")).toInt();
+    return a;
+}
+
+PreparazioneScrittura preparascrittura(const RichiestaScrittura &r,
+                                       const std::function<double(double, const QString &)> &cambio)
+{
+    const bool cliente = r.parte.natclifo == 1;
+    const bool documento = r.documento == 2 || r.documento == 3;
+    // 1-2. A customer's document is registered on its own date, never before the last invoice.
+    const QDate ultima = esercizio(r.aggiuntiva ? QStringLiteral("datafnstd") : QStringLiteral("lastdfven")).toDate();
+    QDate datareg = r.datareg;
+    if (cliente && documento) {
+        datareg = r.datadoc;
+        if (ultima.isValid() && (!r.datadoc.isValid() || r.datadoc < ultima))
+            return ferma(QStringLiteral("Data fattura anteriore alle registrazioni esistenti."));
+    }
+    // 3. The number, and for a customer its letter after "_".
+    QString numero = r.numero.trimmed();
+    if (cliente && !numero.isEmpty() && !r.lettera.trimmed().isEmpty())
+        numero += QStringLiteral("_") + r.lettera.trimmed();
+    // 4.
+    if (r.datadoc.isValid() && datareg.isValid() && r.datadoc > datareg)
+        return ferma(QStringLiteral("La data registrazione precede la data documento."));
+    // 5. The transaction type and the habitual account.
+    int numcau = 0;
+    QString abituale;
+    if (r.sorgente == 2 && r.causpecifica > 0) {
+        numcau = r.causpecifica;
+    } else if (r.sorgente == 1) {
+        numcau = r.numcaustd;
+        if (!r.contoabituale.isEmpty() && ControllaConto(r.contoabituale))
+            abituale = r.contoabituale;
+    }
+    // 6. The settlement account.
+    bool saldato = r.saldocontestuale;
+    QString contosaldo;
+    if (saldato && !r.contosaldo.isEmpty() && ControllaConto(r.contosaldo))
+        contosaldo = r.contosaldo;
+    // 7.
+    if (!odatigen || !datareg.isValid() || datareg < odatigen->esercinit || datareg > odatigen->esercend)
+        return ferma(msg(QStringLiteral("msg_datafuorieserc")));
+    if (r.importo == 0)
+        return ferma(msg(QStringLiteral("msg_senzaimporto")));
+
+    QVariant testata = 0, righe = 0;
+    int tipo = 0;
+    if (numcau > 0) {
+        // 8. The type's header and lines.
+        const std::optional<Causale> c = leggiCausale(numcau);
+        if (!c)
+            return ferma(QString());  // the link has shown why
+        if (c->testata.numcau == 0)
+            return ferma(QStringLiteral("Causale inesistente."));
+        if (c->testata.tipomov) {
+            saldato = true;
+            contosaldo.clear();
+        }
+        const QString settore = c->testata.settore.trimmed().toUpper();
+        const int naturacausale = settore.endsWith(QLatin1Char('V')) ? 1 : 2;
+        if (settore.startsWith(QLatin1Char('P'))) {
+            if (!SeiSicuro(QStringLiteral(
+                    "La causale presuppone che non sia registrata la fattura di riferimento. Prosegui?")))
+                return ferma(QString());
+        } else if (!settore.startsWith(QLatin1Char('M'))) {
+            const int anno = r.datadoc.isValid() ? r.datadoc.year() : 0;
+            if (numero.isEmpty() || anno < 1986 || anno > odatigen->esercur)
+                return ferma(msg(QStringLiteral("msg_datifattpochi")));
+        }
+        if (naturacausale != r.parte.natclifo)
+            return ferma(QStringLiteral("Causale incompatibile con il soggetto."));
+        tipo = numcau;
+        testata = QVariant::fromValue(c->testata);
+        righe = QVariant::fromValue(c->righe);
+    } else {
+        // 9. A manual entry of the kind chosen.
+        tipo = -r.documento - (cliente ? 0 : 10);
+    }
+    double rate = 0;
+    if (r.valuta > 2) {
+        double predefinito = 0;
+        QString nome;
+        valutadi(r.valuta, predefinito, nome);
+        rate = cambio ? cambio(predefinito, nome) : -1;
+        if (rate < 0)
+            return ferma(QString());
+    }
+    PreparazioneScrittura p;
+    p.pronta = true;
+    p.datareg = datareg;
+    p.argomenti = {true,
+                   0,
+                   r.parte.codclifo,
+                   tipo,
+                   testata,
+                   righe,
+                   datareg,
+                   r.importo,
+                   numero,
+                   r.datadoc,
+                   saldato,
+                   contosaldo,
+                   abituale,
+                   QVariant::fromValue(r.parte),
+                   r.valuta,
+                   rate,
+                   0,
+                   r.parte.codpagto.trimmed()};
+    return p;
+}
+
+} // namespace tavrin
