@@ -19,6 +19,7 @@
 #include "registry/core/estrattoconto.h"
 #include "registry/ui/notacertif.h"
 #include "schema/ui/controlliform.h"
+#include "library/core/certificati.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,6 +36,9 @@ PaginaEstratto::PaginaEstratto(std::function<CursoreVista *()> cursore, QWidget 
         return formRegistrato(QStringLiteral("CD_CONTI"))
                    ? apriForm(QStringLiteral("CD_CONTI"), {false}, true).toString().trimmed()
                    : QString();
+    };
+    certificato = [](const QDate &da, const QDate &a, const QString &conto, int codclifo) {
+        return printcertif(1, da, a, conto, codclifo);
     };
     auto *g = new QGridLayout(this);
 
