@@ -2,12 +2,13 @@
 // note's year, the conversion of an invoice in another currency (withholdings included) with the
 // write-off line of the rounding, the invoice closed by its own outstanding amount, no limit on
 // the number of lines, a note dated in the next year, and one transaction for the note, its
-// counter, the invoice's update and every total.
+// counter, the invoice's update and every total, on SQLite and on PostgreSQL.
 #include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "journal/core/notacredito.h"
 #include "journal/core/salvapartita.h"
+#include "journal/tests/libromotore.h"
 #include "journal/tests/libroregistrazioni.h"
 #include "ledger/core/ricostruzionetotali.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -261,5 +262,47 @@ TEST_F(NotaCredito, RifiutiSenzaScrivereNulla)
         EXPECT_FALSE(creanotacredito(*p, QDate(2012, 4, 2)).registrata);
     EXPECT_EQ(conta(QStringLiteral("partcapo")), 1);
 }
+
+// On either engine: the note, the purchase protocol, the note's totals and the invoice's update
+// in one transaction, the year row and the invoice read under its lock inside it.
+class NotaCreditoSuMotore : public ::testing::TestWithParam<Motore> {};
+
+TEST_P(NotaCreditoSuMotore, AcquistoChiusoInUnaTransazione)
+{
+    RisponditoreScriptato r;
+    LibroMotore libro;
+    ASSERT_TRUE(libro.apri(GetParam(), 2)) << qPrintable(libro.errore());
+    ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.eserc SET ctprotacq = 7 WHERE id_anno = 2012")));
+    odatigen->lasteserc = 2012;
+    Partita fattura = libro.partita(900, QDate(2012, 3, 1), CODSPESA_FATTURA);
+    fattura.testata.settore = SETTORE_ACQUISTI;
+    fattura.testata.codocum = QStringLiteral("F-1");
+    fattura.testata.codcliforn = 3;
+    fattura.testata.protocollo = 7;
+    fattura.testata.importot = 300;
+    fattura.testata.causale = QStringLiteral("Consulenza");
+    fattura.righe << LibroProva::riga(QStringLiteral("301001"), QStringLiteral("D"), 300)
+                  << LibroProva::riga(QStringLiteral("201001"), QStringLiteral("A"), 300);
+    ASSERT_TRUE(libro.registra(fattura, true));
+    r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
+    r.poi(QStringLiteral("S"), QStringLiteral("Controllare sequenza del protocollo"));
+    const EsitoNotaCredito e = creanotacredito(fattura, QDate(2012, 4, 2));
+    ASSERT_TRUE(e.registrata);
+    EXPECT_EQ(r.rimasti(), 0);
+    EXPECT_EQ(e.protocollo, 8);
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT ctprotacq FROM czelnor.eserc WHERE id_anno = 2012")).toInt(), 8);
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT codspesa FROM czelnor.partcapo WHERE numreg = ?"), {e.lnrifprimanota}).toInt(),
+              CODSPESA_NOTA);
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT count(*) FROM czelnor.partmovi WHERE numreg_id = ?"), {e.lnrifprimanota}).toInt(),
+              2);
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT saldato FROM czelnor.partcapo WHERE numreg = 900")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(libro.leggi(QStringLiteral("SELECT riscosso FROM czelnor.partcapo WHERE numreg = 900")).toDouble(), 300);
+    // The cost taken back and the supplier paid off on the accrual basis.
+    EXPECT_EQ(libro.cent(QStringLiteral("301001"), "darecompe"), 30000);
+    EXPECT_EQ(libro.cent(QStringLiteral("301001"), "averecompe"), 30000);
+    EXPECT_EQ(libro.cent(QStringLiteral("201001"), "totcompe"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, NotaCreditoSuMotore, ::testing::Values(Motore::SQLite, Motore::PostgreSQL), nomeMotore);
 
 } // namespace
