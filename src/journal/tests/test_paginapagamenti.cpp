@@ -334,6 +334,81 @@ TEST_F(PaginaPagamentiForm, ScelteDiIncassoConRiba)
     EXPECT_DOUBLE_EQ(libro->totale(SBF, QStringLiteral("averecompe")), 500);
 }
 
+TEST_F(PaginaPagamentiForm, SpesaAggiuntivaEControlliDeiConti)
+{
+    RisponditoreScriptato r;
+    ASSERT_TRUE(libro->conto(QStringLiteral("301004"), QStringLiteral("Spese bancarie"), QStringLiteral("C")));
+    ASSERT_TRUE(libro->righeTotali(2012));
+    const int numreg = registrata(fatturaAcquisto(QStringLiteral("10"), QDate(2012, 3, 1), 100));
+    apri(numreg);
+    // A year before 1990 is questioned, the date kept.
+    r.poi(QStringLiteral("S"), QStringLiteral("Controllare l'anno indicato"));
+    digita("TE1", QStringLiteral("02-04-1989"));
+    EXPECT_EQ(pagina->dataratamask(), QDate(1989, 4, 2));
+    digita("TE1", QStringLiteral("02-04-2012"));
+    // A payment account that does not exist empties its description.
+    r.poi(QStringLiteral("S"), QStringLiteral("Il conto: 109009, è inesistente"));
+    digita("TE3", QStringLiteral("1"));
+    digita("TE4", QStringLiteral("09"));
+    digita("TE5", QStringLiteral("009"));
+    EXPECT_FALSE(c<label_base>("L7")->isVisible());
+    // "Piano dei conti" with the expense ticked but no payment sub-account fills the payment
+    // account; with one, the expense account.
+    c<check_base>("CK4")->click();
+    EXPECT_TRUE(c("TE10")->isEnabled());
+    r.poi(QStringLiteral("S"), QStringLiteral("Il conto: 109000, è inesistente"));
+    digita("TE5", QStringLiteral("0"));
+    risposte << BANCA << QStringLiteral("301004");
+    premi("C4");
+    EXPECT_EQ(c("TE5")->text(), QStringLiteral("002"));
+    EXPECT_EQ(testo("L7"), QStringLiteral("Banca c/c"));
+    premi("C4");
+    EXPECT_EQ(c("TE13")->text(), QStringLiteral("004"));
+    EXPECT_EQ(testo("L14"), QStringLiteral("Spese bancarie"));
+    // An expense account outside the costs asks; "No" keeps the description.
+    r.poi(QStringLiteral("N"), QStringLiteral("Sei sicuro di utilizzare un conto non rientrante nei costi?"));
+    digita("TE11", QStringLiteral("4"));
+    digita("TE12", QStringLiteral("01"));
+    digita("TE13", QStringLiteral("001"));
+    EXPECT_EQ(testo("L14"), QStringLiteral("Spese bancarie"));
+    digita("TE11", QStringLiteral("3"));
+    digita("TE13", QStringLiteral("004"));
+    digita("TE10", QStringLiteral("5"));
+    // Both entries are previewed in the payment dialog, then written with the invoice's update.
+    digita("TE2", QStringLiteral("122"));
+    risposte << true << true;
+    r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
+    r.poi(QStringLiteral("S"), QStringLiteral("Scrittura di pagamento creata con successo."));
+    r.poi(QStringLiteral("S"), QStringLiteral("Scrittura di spesa creata con successo."));
+    picker.clear();
+    premi("C3");
+    EXPECT_EQ(r.rimasti(), 0);
+    EXPECT_EQ(picker, (QStringList{QStringLiteral("VEDIPAG"), QStringLiteral("VEDIPAG")}));
+    ASSERT_EQ(argomenti.size(), 4);
+    EXPECT_TRUE(argomenti.at(2).value(0).canConvert<Partita>());
+    EXPECT_EQ(argomenti.at(3).value(1).toInt(), 2);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->Unload().toInt(), 0);
+    EXPECT_TRUE(testata(numreg).saldato);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("301004"), QStringLiteral("darecassa")), 5);
+}
+
+TEST_F(PaginaPagamentiForm, PagamentiBloccati)
+{
+    RisponditoreScriptato r;
+    Partita fattura = fatturaAcquisto(QStringLiteral("11"), QDate(2012, 3, 1), 100);
+    OpzioniSalvataggio o;
+    o.bloccoPagamenti = true;
+    ASSERT_TRUE(scrivipartita(fattura, o).registrata);
+    r.poi(QStringLiteral("S"), QStringLiteral("I pagamenti sono bloccati."));
+    apri(fattura.testata.numreg);
+    EXPECT_EQ(r.rimasti(), 0);
+    EXPECT_FALSE(c<QPushButton>("C3")->isEnabled());
+    // The credit note is not blocked.
+    EXPECT_TRUE(c<QPushButton>("C5")->isEnabled());
+    f->findChild<label_cmd *>(QStringLiteral("Chiudi"))->clic();
+}
+
 TEST_F(PaginaPagamentiForm, DialogoDellaScritturaEBilancio)
 {
     RisponditoreScriptato r;

@@ -67,7 +67,8 @@ textedit_base *casellaConto(const char *nome, int cifre)
 {
     textedit_base *t = casella(nome, cifre, 14 + 11 * cifre);
     t->impostaTipo(textedit_base::Tipo::Numero);
-    t->setInputMask(QString(cifre, QLatin1Char('9')));
+    // Digits only, none of them required, so that leaving a box half typed still checks it.
+    t->setInputMask(QString(cifre, QLatin1Char('0')));
     t->setAlignment(Qt::AlignRight);
     return t;
 }
