@@ -334,6 +334,24 @@ TEST_F(PaginaPagamentiForm, ScelteDiIncassoConRiba)
     EXPECT_DOUBLE_EQ(libro->totale(SBF, QStringLiteral("averecompe")), 500);
 }
 
+TEST_F(PaginaPagamentiForm, MarcaRibaCambiataAltroveRiportataAlRientro)
+{
+    RisponditoreScriptato r;
+    apri(registrata(fatturaVendita(QStringLiteral("1"), QString(), QDate(2012, 3, 1), 1000, 200, QDate(2012, 3, 1))));
+    EXPECT_FALSE(c<optgroup_base>("OG2")->isEnabled());
+    EXPECT_EQ(c<optgroup_base>("OG2")->valore(), 1);
+    EXPECT_TRUE(c<QPushButton>("C3")->isEnabled());
+    // The due-dates page ticks the bank receipt: back on this page the advance comes first.
+    f->findChild<label_cmd *>(QStringLiteral("LC1"))->clic();
+    f->stato().impostaRiba(true);
+    f->findChild<label_cmd *>(QStringLiteral("LC3"))->clic();
+    EXPECT_TRUE(c<optgroup_base>("OG2")->isEnabled());
+    EXPECT_EQ(c<optgroup_base>("OG2")->valore(), 2);
+    EXPECT_TRUE(c<QPushButton>("C7")->isEnabled());
+    EXPECT_FALSE(c<QPushButton>("C3")->isEnabled());
+    EXPECT_FALSE(c<check_base>("CK3")->isVisible());
+}
+
 TEST_F(PaginaPagamentiForm, SpesaAggiuntivaEControlliDeiConti)
 {
     RisponditoreScriptato r;

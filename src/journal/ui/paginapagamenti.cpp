@@ -384,8 +384,7 @@ void PaginaPagamenti::prepara()
     }
     // 2. The bank advance.
     applicaSbf();
-    // 3-4.
-    const bool nellAnno = t.datareg.year() == stato_.anno;
+    // 4.
     C1->setEnabled(!t.pagcontest);
     // 5. What is due and the proposed account.
     if (documentoDaPagare() && !t.saldato) {
@@ -407,16 +406,30 @@ void PaginaPagamenti::prepara()
             gruppoNota_->setEnabled(true);
         }
     }
-    // 6.
-    if (!nellAnno || t.movimento() || t.tipo || t.datasaldo.isValid() || t.saldato)
+    bloccaSeNonPagabile();
+    riempiendo_ = false;
+}
+
+void PaginaPagamenti::bloccaSeNonPagabile()
+{
+    // 3, 6: no payment from here for an entry dated outside the year, a movement, a payment
+    // entry, an entry with a settlement date or a closed one.
+    const TestataPartita &t = stato_.testata;
+    if (t.datareg.year() != stato_.anno || t.movimento() || t.tipo || t.datasaldo.isValid() || t.saldato)
         abilitaPagamento(false);
     if (!stato_.controlli.registraPagamento)
         C3->setEnabled(false);
-    riempiendo_ = false;
+}
+
+PaginaPagamenti::StatoSbf PaginaPagamenti::statoSbf() const
+{
+    const ControlliPartita &c = stato_.controlli;
+    return {c.riba, c.sceltaIncasso, c.anticipoSbf, c.sceltaIncassoValore, stato_.importoscad};
 }
 
 void PaginaPagamenti::applicaSbf()
 {
+    sbfApplicato_ = statoSbf();
     const ControlliPartita &c = stato_.controlli;
     OG2->setVisible(c.sceltaIncassoVisibile);
     C7->setVisible(c.anticipoSbfVisibile);
@@ -434,8 +447,13 @@ void PaginaPagamenti::applicaSbf()
 
 void PaginaPagamenti::entra()
 {
-    if (!preparata_)
+    if (!preparata_) {
         prepara();
+    } else if (stato_.inaggiornamento > 0 && !(statoSbf() == sbfApplicato_)) {
+        // The bank-receipt mark or the due item of the due-dates page changed since.
+        applicaSbf();
+        bloccaSeNonPagabile();
+    }
     const TestataPartita &t = stato_.testata;
     if (stato_.codpartita1 == QLatin1String("9"))
         C3->setEnabled(false);

@@ -46,6 +46,15 @@ private:
     void costruisci();
     void prepara();
     void applicaSbf();
+    void bloccaSeNonPagabile();
+    // What the bank-advance controls follow (the state's `abilitasbf`), as last applied.
+    struct StatoSbf {
+        bool riba = false, scelta = false, anticipo = false;
+        QString valore;
+        double importoscad = 0;
+        bool operator==(const StatoSbf &) const = default;
+    };
+    StatoSbf statoSbf() const;
     void impostaData(const QDate &data, textedit_base *da);
     QString contoDa(textedit_base *g, textedit_base *c, textedit_base *s) const;
     void impostaConto(const QString &id, textedit_base *g, textedit_base *c, textedit_base *s);
@@ -73,6 +82,7 @@ private:
     QDate dataratamask_;
     QList<OperazioneCollegata> elenco_;
     bool elencoAperto_ = false;
+    StatoSbf sbfApplicato_;
 
     label_base *L1 = nullptr;
     textedit_base *TE1 = nullptr, *TE2 = nullptr, *TE3 = nullptr, *TE4 = nullptr, *TE5 = nullptr;
