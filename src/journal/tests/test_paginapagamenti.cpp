@@ -16,6 +16,7 @@
 #include "journal/core/statopartita.h"
 #include "journal/tests/libroregistrazioni.h"
 #include "journal/ui/formpartite.h"
+#include "journal/ui/getrata.h"
 #include "journal/ui/paginapagamenti.h"
 #include "journal/ui/partite.h"
 #include "journal/ui/vedipag.h"
@@ -74,7 +75,8 @@ protected:
         f->show();
         f->activateWindow();
         QApplication::processEvents();
-        f->findChild<label_cmd *>(QStringLiteral("LC3"))->clic();
+        if (f->Pageframe1->currentIndex() != 2)
+            f->findChild<label_cmd *>(QStringLiteral("LC3"))->clic();
         ASSERT_EQ(f->Pageframe1->currentIndex(), 2);
         pagina = f->findChild<PaginaPagamenti *>();
         ASSERT_NE(pagina, nullptr);
@@ -425,6 +427,36 @@ TEST_F(PaginaPagamentiForm, PagamentiBloccati)
     // The credit note is not blocked.
     EXPECT_TRUE(c<QPushButton>("C5")->isEnabled());
     f->findChild<label_cmd *>(QStringLiteral("Chiudi"))->clic();
+}
+
+TEST_F(PaginaPagamentiForm, RichiamoDellaScritturaSullaPaginaDeiPagamenti)
+{
+    RisponditoreScriptato r;
+    const int numreg = registrata(fatturaAcquisto(QStringLiteral("13"), QDate(2012, 3, 1), 100));
+    // "Annulla" closes without opening anything.
+    QList<QVariantList> aperture;
+    GETRATA annullata(numreg, QString());
+    annullata.apripartita = [&](const QVariantList &a) { aperture << a; };
+    annullata.show();
+    EXPECT_EQ(annullata.L3, nullptr);
+    annullata.findChild<QPushButton *>(QStringLiteral("Annulla"))->click();
+    EXPECT_TRUE(aperture.isEmpty());
+    // "OK" opens the entry modally in the entry form, which goes straight to its payments page.
+    GETRATA g(numreg, QStringLiteral("  Fattura n. 13  "));
+    g.apripartita = [&](const QVariantList &a) {
+        aperture << a;
+        apri(a.value(1).toInt());
+    };
+    g.show();
+    ASSERT_NE(g.L3, nullptr);
+    EXPECT_EQ(g.L3->text(), QStringLiteral("Fattura n. 13"));
+    g.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+    ASSERT_EQ(aperture.size(), 1);
+    EXPECT_EQ(aperture.first(), (QVariantList{true, numreg, 0, 0}));
+    EXPECT_FALSE(g.isVisible());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 2);
+    EXPECT_EQ(odatigen->pagedaopenpartita, 0);
 }
 
 TEST_F(PaginaPagamentiForm, DialogoDellaScritturaEBilancio)

@@ -170,6 +170,12 @@ bool PARTITE::Init()
                         : stato_.testata.movimento() && stato_.testata.datareg == QDate(stato_.anno, 1, 1));
     OG2->setEnabled(stato_.inaggiornamento == 0);
     mostrapagina(1);
+    // An entry marked for its payments page (by the offer to reopen it) opens there.
+    if (odatigen && stato_.inaggiornamento > 0 && odatigen->pagedaopenpartita == stato_.inaggiornamento) {
+        odatigen->pagedaopenpartita = 0;
+        if (auto *lc3 = findChild<label_cmd *>(QStringLiteral("LC3")))
+            lc3->clic();
+    }
     return true;
 }
 
