@@ -311,6 +311,11 @@ TEST_F(PaginaPagamentiForm, ScelteDiIncassoConRiba)
     EXPECT_FALSE(c<QPushButton>("C3")->isEnabled());
     EXPECT_FALSE(c<check_base>("CK3")->isVisible());
     EXPECT_DOUBLE_EQ(c("TE2")->importo(), 0);
+    EXPECT_TRUE(c<QWidget>("GruppoNota")->isVisible());
+    const QString cartella = cartellaSchermate();
+    EXPECT_TRUE(salvaSchermata(f.get(), QDir(cartella.isEmpty() ? QDir::tempPath() : cartella)
+                                            .filePath(QStringLiteral("partite_pagina3_incassi_riba.png")),
+                               {QStringLiteral("C7"), QStringLiteral("C5"), QStringLiteral("GruppoNota")}));
     // "Incasso": the payment with its write-off group.
     c<optgroup_base>("OG2")->opzione(1)->click();
     EXPECT_FALSE(c<QPushButton>("C7")->isEnabled());
@@ -512,3 +517,4 @@ TEST_F(PaginaPagamentiForm, DialogoDellaScritturaEBilancio)
 }
 
 } // namespace
+

@@ -58,6 +58,7 @@ textedit_base *casellaData(const char *nome)
 textedit_base *casellaImporto(const char *nome)
 {
     textedit_base *t = casella(nome, 0, 110);
+    t->setMinimumWidth(90);
     t->setvaluta(VALUTA_EURO);
     return t;
 }
@@ -166,13 +167,18 @@ void PaginaPagamenti::costruisci()
     TE9 = casellaImporto("TE9");
     L10 = etichetta(QStringLiteral("Importo dell'abbuono:"), "L10");
     C2 = bottone("C2", QStringLiteral("(Calcola)"));
-    pagamento->addWidget(L10, riga, 0);
-    pagamento->addWidget(inRiga({TE9, C2}), riga++, 1);
     OG1 = new optgroup_base;
     OG1->setObjectName(QStringLiteral("OG1"));
     OG1->opzione(1)->setText(QStringLiteral("In meno"));
     OG1->opzione(2)->setText(QStringLiteral("In più"));
-    pagamento->addWidget(OG1, riga++, 1);
+    // The two options side by side, under the amount.
+    if (auto *b = qobject_cast<QBoxLayout *>(OG1->layout())) {
+        b->setDirection(QBoxLayout::LeftToRight);
+        b->setContentsMargins(0, 0, 0, 0);
+    }
+    pagamento->addWidget(L10, riga, 0);
+    pagamento->addWidget(inRiga({TE9, C2}), riga++, 1);
+    pagamento->addWidget(inRiga({OG1}), riga++, 1);
     CK4 = new check_base;
     CK4->setObjectName(QStringLiteral("CK4"));
     CK4->setText(QStringLiteral("Registrazione spese"));
@@ -192,6 +198,7 @@ void PaginaPagamenti::costruisci()
     pagamento->addWidget(inRiga({TE11, TE12, TE13, L14}), riga++, 1);
     C3 = bottone("C3", QStringLiteral("&Registra il pagamento"));
     pagamento->addWidget(C3, riga++, 0, 1, 2);
+    pagamento->setRowStretch(riga, 1);
     pagamento->setColumnStretch(1, 1);
 
     // Right: the bank advance, the settlement data, the credit note.
@@ -265,7 +272,9 @@ void PaginaPagamenti::costruisci()
     Grid1->horizontalHeader()->setSectionResizeMode(TIPO, QHeaderView::Stretch);
     Grid1->verticalHeader()->setDefaultSectionSize(20);
     Grid1->verticalHeader()->hide();
-    Grid1->setMinimumHeight(80);
+    // The list takes the height that is left, whatever its own wish.
+    Grid1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    Grid1->setMinimumHeight(64);
     operazioni->addWidget(Grid1, 1);
     auto *comandi = new QVBoxLayout;
     operazioni->addLayout(comandi);
