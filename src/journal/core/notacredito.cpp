@@ -113,8 +113,12 @@ EsitoNotaCredito creanotacredito(Partita &fattura, const QDate &data, OpzioniSal
     if (differenza != 0) {
         QList<RigaMaschera> abbuono;
         StatoPartita::rigaabbuono(differenza, t.settore, t.codspesa, abbuono);
-        if (!abbuono.isEmpty() && !abbuono.first().senzaConto())
-            righe.prepend(abbuono.first());
+        // Without the settings' write-off account the note would not balance: nothing is written.
+        if (abbuono.isEmpty() || abbuono.first().senzaConto()) {
+            FaMyAlert(QStringLiteral("ERRORE:Nota di credito non creata. Controllare."));
+            return esito;
+        }
+        righe.prepend(abbuono.first());
     }
     for (const RigaMaschera &r : righe) {
         RigaPartita n = r;

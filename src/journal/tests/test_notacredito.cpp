@@ -124,7 +124,18 @@ TEST_F(NotaCredito, FatturaInValutaEsteraConvertitaConAbbuonoDiArrotondamento)
     r.poi(QStringLiteral("S"), QStringLiteral("Possibile incoerenza tra importo operazione e contropartite"));
     Partita fattura = registrata(p);
     ASSERT_EQ(fattura.testata.valuta, 3);
-    // 10.01, 2.20 and 12.21 dollars give 13.71, 3.01 and 16.73 euro: a cent apart.
+    // 10.01, 2.20 and 12.21 dollars give 13.71, 3.01 and 16.73 euro: a cent apart. Without the
+    // write-off account of the settings the note would not balance, and is not written.
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET abbuoatti = ''")));
+    odatigen->caricadatigen();
+    const int testate = conta(QStringLiteral("partcapo"));
+    r.poi(QStringLiteral("S"), QStringLiteral("Codice sottoconto errato."));
+    r.poi(QStringLiteral("S"), QStringLiteral("Abbuono automatico a pareggio. Controllare!"));
+    r.poi(QStringLiteral("S"), QStringLiteral("ERRORE:Nota di credito non creata. Controllare."));
+    EXPECT_FALSE(creanotacredito(fattura, QDate(2012, 6, 1)).registrata);
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), testate);
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET abbuoatti = '401002'")));
+    odatigen->caricadatigen();
     r.poi(QStringLiteral("S"), QStringLiteral("Abbuono automatico a pareggio. Controllare!"));
     r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
     r.poi(QStringLiteral("S"), QStringLiteral("Controllare sequenza del protocollo"));
