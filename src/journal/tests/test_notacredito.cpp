@@ -1,8 +1,9 @@
 // The closing credit note of an unpaid invoice: the mirrored lines, the purchase protocol of the
 // note's year, the conversion of an invoice in another currency (withholdings included) with the
-// write-off line of the rounding, the invoice closed by its own outstanding amount, no limit on
-// the number of lines, a note dated in the next year, and one transaction for the note, its
-// counter, the invoice's update and every total, on SQLite and on PostgreSQL.
+// write-off line of the rounding, an invoice in lire closed in a year kept in euro, the invoice
+// closed by its own outstanding amount, no limit on the number of lines, a note dated in the next
+// year, and one transaction for the note, its counter, the invoice's update and every total, on
+// SQLite and on PostgreSQL.
 #include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
@@ -33,6 +34,17 @@ protected:
 
     static QStringList righe(int numreg) { return righeRegistrate(numreg); }
     static TestataPartita testata(int numreg) { return testataRegistrata(numreg); }
+    // A note whose converted lines are a cent apart: the write-off message, "No" to deleting the
+    // due items, the protocol reminder.
+    static EsitoNotaCredito notaConArrotondamento(RisponditoreScriptato &r, Partita &fattura, const QDate &data)
+    {
+        r.poi(QStringLiteral("S"), QStringLiteral("Abbuono automatico a pareggio. Controllare!"));
+        r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
+        r.poi(QStringLiteral("S"), QStringLiteral("Controllare sequenza del protocollo"));
+        const EsitoNotaCredito e = creanotacredito(fattura, data);
+        EXPECT_EQ(r.rimasti(), 0);
+        return e;
+    }
     // A stored invoice as the form holds it after opening it.
     Partita registrata(Partita p)
     {
@@ -136,10 +148,7 @@ TEST_F(NotaCredito, FatturaInValutaEsteraConvertitaConAbbuonoDiArrotondamento)
     EXPECT_EQ(conta(QStringLiteral("partcapo")), testate);
     ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET abbuoatti = '401002'")));
     odatigen->caricadatigen();
-    r.poi(QStringLiteral("S"), QStringLiteral("Abbuono automatico a pareggio. Controllare!"));
-    r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
-    r.poi(QStringLiteral("S"), QStringLiteral("Controllare sequenza del protocollo"));
-    const EsitoNotaCredito e = creanotacredito(fattura, QDate(2012, 6, 1));
+    const EsitoNotaCredito e = notaConArrotondamento(r, fattura, QDate(2012, 6, 1));
     ASSERT_TRUE(e.registrata);
     const TestataPartita n = testata(e.lnrifprimanota);
     EXPECT_EQ(n.valuta, 2);
@@ -156,6 +165,40 @@ TEST_F(NotaCredito, FatturaInValutaEsteraConvertitaConAbbuonoDiArrotondamento)
     EXPECT_TRUE(f.saldato);
     EXPECT_DOUBLE_EQ(f.riscosso, 11.21);
     EXPECT_EQ(f.valuta, 3);
+}
+
+TEST_F(NotaCredito, FatturaInLireChiusaInUnAnnoInEuro)
+{
+    RisponditoreScriptato r;
+    arrayvaluta = Matrice{{QStringLiteral("Lire"), QStringLiteral("L."), 1.0 / 1936.27, 1},
+                          {QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2}};
+    ASSERT_TRUE(annoSeguente());
+    ASSERT_TRUE(impostaAnno(QStringLiteral("valutaeser = 1")));
+    Partita p = fatturaAcquisto(QStringLiteral("L-1"), QDate(2012, 3, 1), 0);
+    p.testata.valuta = 1;
+    p.testata.valutaorig = 1;
+    p.testata.importot = 20000;
+    p.righe = {LibroProva::riga(QStringLiteral("301001"), QStringLiteral("D"), 10000),
+               LibroProva::riga(QStringLiteral("102003"), QStringLiteral("D"), 10000, QStringLiteral("22")),
+               LibroProva::riga(QStringLiteral("201001"), QStringLiteral("A"), 20000)};
+    Partita fattura = registrata(p);
+    // 10000, 10000 and 20000 lire give 5.16, 5.16 and 10.33 euro: a cent apart.
+    const EsitoNotaCredito e = notaConArrotondamento(r, fattura, QDate(2013, 2, 1));
+    ASSERT_TRUE(e.registrata);
+    const TestataPartita n = testata(e.lnrifprimanota);
+    EXPECT_EQ(n.valuta, 2);
+    EXPECT_EQ(n.valutaorig, 1);
+    EXPECT_DOUBLE_EQ(n.importot, 10.33);
+    EXPECT_EQ(righe(e.lnrifprimanota),
+              (QStringList{QStringLiteral("401002 A 1"), QStringLiteral("301001 A 516"), QStringLiteral("102003 A 516"),
+                           QStringLiteral("201001 D 1033")}));
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("201001"), QStringLiteral("darecompe"), 2013), 10.33);
+    EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("401002"), QStringLiteral("averecompe"), 2013), 0.01);
+    // The invoice keeps its lire and is closed by them; its year is current afterwards.
+    const TestataPartita f = testata(fattura.testata.numreg);
+    EXPECT_TRUE(f.saldato);
+    EXPECT_DOUBLE_EQ(f.riscosso, 20000);
+    EXPECT_EQ(odatigen->esercur, 2012);
 }
 
 TEST_F(NotaCredito, FatturaDiMoltiRigheSenzaLimite)
