@@ -7,6 +7,7 @@
 #include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
 #include "journal/core/archiviopartite.h"
+#include "journal/core/ripristinoanno.h"
 #include "journal/core/statopartita.h"
 #include "ledger/core/esercizio.h"
 #include "library/core/conti.h"
@@ -31,23 +32,6 @@ QString impostazione(const char *campo)
 }
 
 QString opposto(const QString &lato) { return lato == D ? A : D; }
-
-// Makes the document's year current again on every way out.
-class RipristinoAnno {
-public:
-    explicit RipristinoAnno(int anno) : anno_(anno) {}
-    ~RipristinoAnno() { ripristina(); }
-    RipristinoAnno(const RipristinoAnno &) = delete;
-    RipristinoAnno &operator=(const RipristinoAnno &) = delete;
-    void ripristina()
-    {
-        if (odatigen && odatigen->esercur != anno_)
-            odatigen->puntaesercizio(anno_);
-    }
-
-private:
-    int anno_;
-};
 
 RigaPartita nuovaRiga(const QString &conto, const QString &lato, double importo, const QString &codiva = QString())
 {
@@ -88,7 +72,8 @@ double sommaLato(const QList<RigaPartita> &righe, const QString &lato, int valut
     return Arrotonda(s, valuta);
 }
 
-// The header fields of a generated entry copied from its document.
+} // namespace
+
 TestataPartita testataGenerata(const TestataPartita &doc, const QDate &data, int valutaAnno, double importo,
                                const QString &causale)
 {
@@ -107,8 +92,6 @@ TestataPartita testataGenerata(const TestataPartita &doc, const QDate &data, int
     t.causale = causale;
     return t;
 }
-
-} // namespace
 
 EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &dati, OpzioniSalvataggio od,
                             const AnteprimaPagamento &anteprima)

@@ -49,6 +49,13 @@ struct EsitoPagamento {
     EsitoSalvataggio documento;  // the document's update (payments only)
 };
 
+// The header of an entry generated from a document (payment, advance, expense, credit note):
+// registered and settled on `data`, in the year's currency `valutaAnno` with the document's as
+// `valutaorig`, the document's side, number, letter, date and party name, the amount and the
+// description given.
+TestataPartita testataGenerata(const TestataPartita &documento, const QDate &data, int valutaAnno, double importo,
+                               const QString &causale);
+
 // Generates and stores the entries of the command (`modo` as ModoPagamento) for the stored
 // document `documento` (as the form holds it; on success of a payment it holds the document as
 // re-saved). `opzioniDocumento` are the form's save options; the payment fields are filled here.

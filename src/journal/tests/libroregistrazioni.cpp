@@ -20,6 +20,47 @@ bool LibriSalvataggio::prepara()
     return true;
 }
 
+bool LibriSalvataggio::preparaPagamenti()
+{
+    const bool ok =
+        libro->conto(QStringLiteral("101003"), QStringLiteral("Banca c/anticipi SBF")) &&
+        libro->conto(QStringLiteral("301003"), QStringLiteral("Abbuoni passivi"), QStringLiteral("C")) &&
+        libro->conto(QStringLiteral("401002"), QStringLiteral("Abbuoni attivi"), QStringLiteral("R")) &&
+        libro->righeTotali(2012) &&
+        libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET abbuoatti = '401002', abbuopassi = '301003', "
+                                     "parabbven = '401002', optconto3 = '101003'"));
+    odatigen->caricadatigen();
+    odatigen->puntaesercizio(2012);
+    return ok;
+}
+
+bool LibriSalvataggio::annoSeguente()
+{
+    if (!libro->esercizio(2013) || !libro->righeTotali(2013))
+        return false;
+    odatigen->caricadatigen();
+    odatigen->lasteserc = 2013;
+    odatigen->puntaesercizio(2012);
+    return true;
+}
+
+QStringList LibriSalvataggio::righeRegistrate(int numreg)
+{
+    QStringList out;
+    const auto p = leggiPartita(*odbzelnor, numreg);
+    if (!p)
+        return {QStringLiteral("lettura fallita")};
+    for (const RigaPartita &r : p->righe)
+        out << QStringLiteral("%1 %2 %3").arg(r.idConto(), r.dareavere).arg(qRound64(r.importo * 100));
+    return out;
+}
+
+TestataPartita LibriSalvataggio::testataRegistrata(int numreg)
+{
+    const auto p = leggiPartita(*odbzelnor, numreg);
+    return p ? p->testata : TestataPartita{};
+}
+
 bool LibriSalvataggio::impostaAnno(const QString &assegnazioni)
 {
     if (!libro->esegui(QStringLiteral("UPDATE czelnor.eserc SET %1 WHERE id_anno = 2012").arg(assegnazioni)))

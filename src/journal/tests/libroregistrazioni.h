@@ -28,6 +28,16 @@ struct LibriSalvataggio {
     int conta(const QString &daDove);
     // Every totals row of the year as text, amounts at the cent.
     QStringList istantanea();
+    // The accounts and settings that payments and credit notes use: the advance account 101003
+    // (`optconto3`), the write-off accounts 301003 (`abbuopassi`) and 401002 (`abbuoatti`,
+    // `parabbven`), with their totals rows of 2012.
+    bool preparaPagamenti();
+    // The year 2013 with its totals rows, the last year that exists; 2012 current again.
+    bool annoSeguente();
+    // The lines of a stored entry as "id side cents", in line order ("lettura fallita" when it
+    // cannot be read), and its header (empty when it cannot be read).
+    static QStringList righeRegistrate(int numreg);
+    static TestataPartita testataRegistrata(int numreg);
     // Empties the journal and the schedule, zeroes the totals and the year's counters.
     bool svuotaGiornale();
 

@@ -29,36 +29,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(prepara()) << "azienda di prova non pronta";
-        ASSERT_TRUE(libro->conto(SBF, QStringLiteral("Banca c/anticipi SBF")));
-        ASSERT_TRUE(libro->conto(QStringLiteral("301003"), QStringLiteral("Abbuoni passivi"), QStringLiteral("C")));
-        ASSERT_TRUE(libro->conto(QStringLiteral("401002"), QStringLiteral("Abbuoni attivi"), QStringLiteral("R")));
+        ASSERT_TRUE(preparaPagamenti());
         ASSERT_TRUE(libro->conto(QStringLiteral("301004"), QStringLiteral("Spese bancarie"), QStringLiteral("C")));
         ASSERT_TRUE(libro->righeTotali(2012));
         ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.pconti SET gestcassa = 1 WHERE id = '102005'")));
-        ASSERT_TRUE(libro->esegui(QStringLiteral(
-            "UPDATE czelnor.datigen SET abbuoatti = '401002', abbuopassi = '301003', parabbven = '401002', "
-            "optconto3 = '101003', fornvari = '201001'")));
+        ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET fornvari = '201001'")));
         odatigen->caricadatigen();
         odatigen->puntaesercizio(2012);
     }
 
-    // The lines of a stored entry as "id side cents", in line order.
-    QStringList righe(int numreg)
-    {
-        QStringList out;
-        const auto p = leggiPartita(*odbzelnor, numreg);
-        if (!p)
-            return {QStringLiteral("lettura fallita")};
-        for (const RigaPartita &r : p->righe)
-            out << QStringLiteral("%1 %2 %3").arg(r.idConto(), r.dareavere).arg(qRound64(r.importo * 100));
-        return out;
-    }
-
-    TestataPartita testata(int numreg)
-    {
-        const auto p = leggiPartita(*odbzelnor, numreg);
-        return p ? p->testata : TestataPartita{};
-    }
+    static QStringList righe(int numreg) { return righeRegistrate(numreg); }
+    static TestataPartita testata(int numreg) { return testataRegistrata(numreg); }
 
     static DatiPagamento dati(const QDate &data, double importo, double dovuto, double abbuono = 0)
     {
@@ -135,11 +116,7 @@ TEST_F(Pagamenti, PagamentoSopraIlDovutoPareggiaConAbbuonoAutomatico)
 TEST_F(Pagamenti, IncassoNellAnnoSeguentePostaNeiTotaliDelSuoAnno)
 {
     RisponditoreScriptato r;
-    ASSERT_TRUE(libro->esercizio(2013));
-    ASSERT_TRUE(libro->righeTotali(2013));
-    odatigen->caricadatigen();
-    odatigen->lasteserc = 2013;
-    odatigen->puntaesercizio(2012);
+    ASSERT_TRUE(annoSeguente());
     Partita fattura = fatturaVendita(QStringLiteral("1"), QString(), QDate(2012, 12, 20), 1000, 200, QDate(2012, 12, 20));
     ASSERT_TRUE(scrivipartita(fattura).registrata);
     const QStringList prima2012 = istantanea().filter(QRegularExpression(QStringLiteral("^2012 10100")));

@@ -21,6 +21,7 @@
 #include "library/core/controllopartita.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/libro/libroprova.h"
+#include "testsupport/ui/digitazione.h"
 #include "testsupport/ui/schermata.h"
 
 #include <QApplication>
@@ -106,14 +107,7 @@ protected:
     QString testo(const char *nome) { return c<label_base>(nome)->text(); }
 
     // Types into a header box as a user does: focus, the text, Tab out.
-    void digita(const char *nome, const QString &t)
-    {
-        textedit_base *w = c(nome);
-        w->setFocus();
-        w->selectAll();
-        QTest::keyClicks(w, t);
-        QTest::keyClick(w, Qt::Key_Tab);
-    }
+    void digita(const char *nome, const QString &t) { test::digita(c(nome), t); }
     // Types into a cell of the grid: the keys go to whatever has the focus (the cell's editor
     // once the first one opened it); `fine` ends it (Tab or Enter).
     void cella(int riga, int colonna, const QString &t, Qt::Key fine = Qt::Key_Tab)

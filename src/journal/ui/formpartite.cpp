@@ -3,13 +3,25 @@
 #include "journal/core/statopartita.h"
 #include "journal/ui/cd_cliva.h"
 #include "journal/ui/cd_natmv.h"
+#include "journal/ui/getrata.h"
 #include "journal/ui/partite.h"
+#include "journal/ui/vedipag.h"
 
 namespace tavrin {
 
 void registraFormPartite()
 {
     registraForm(QStringLiteral("PARTITE"), [](const QVariantList &a) { return new PARTITE(a); });
+    // An entry's number: its lines read-only; an entry not yet saved and the currency of its
+    // amounts: the preview, answering true for "OK".
+    registraForm(QStringLiteral("VEDIPAG"), [](const QVariantList &a) -> finestra_base * {
+        if (a.size() >= 2 && a.at(0).canConvert<Partita>())
+            return new VEDIPAG(a.at(0).value<Partita>(), a.value(1, 2).toInt());
+        return new VEDIPAG(a.value(0).toInt());
+    });
+    // An entry just saved and a text to show under the offer to reopen it.
+    registraForm(QStringLiteral("GETRATA"),
+                 [](const QVariantList &a) { return new GETRATA(a.value(0).toInt(), a.value(1).toString()); });
     registraForm(QStringLiteral("CD_NATMV"), [](const QVariantList &) { return new CD_NATMV; });
     // Amount, code, rate, non-deductible percentage, new amount, deductible, non-deductible and
     // total VAT; then the currency of the amounts.

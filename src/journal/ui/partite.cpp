@@ -16,6 +16,7 @@
 #include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
 #include "journal/ui/eventitestata.h"
+#include "journal/ui/paginapagamenti.h"
 #include "journal/ui/registrazionepartita.h"
 #include "library/core/datepartite.h"
 
@@ -113,17 +114,22 @@ PARTITE::PARTITE(const QVariantList &argomenti, QWidget *parent)
             FaMyAlert(QStringLiteral("I pagamenti sono bloccati."));
         if (stato_.bloccamodifiche)
             return false;
-        return mostrapagina(3);
+        // The payments page is built at its first display: its controls carry the names of
+        // page 3, some of which page 1 uses too.
+        if (!pagamenti_) {
+            pagamenti_ = new PaginaPagamenti(*this, pagina(3));
+            pagina(3)->layout()->addWidget(pagamenti_);
+        }
+        const bool mostrata = mostrapagina(3);
+        pagamenti_->entra();
+        return mostrata;
     });
     aggiungicomandopagina(QStringLiteral("Scadenze e Note"), [this] { return mostrapagina(4); });
     L2->setText(QStringLiteral("Scrittura Contabile"));
     costruiscipagina1(pagina(1));
     costruiscipagina2(pagina(2));
     auto *l3 = new QVBoxLayout(pagina(3));
-    titolo3_ = new label_base(QStringLiteral("FATTURE: Registrazione dei pagamenti"));
-    titolo3_->setObjectName(QStringLiteral("TitoloPagina3"));
-    l3->addWidget(titolo3_);
-    l3->addStretch(1);
+    l3->setContentsMargins(0, 0, 0, 0);
     auto *l4 = new QVBoxLayout(pagina(4));
     auto *t4 = new label_base(QStringLiteral("Scadenze e Note"));
     t4->setObjectName(QStringLiteral("TitoloPagina4"));
@@ -164,6 +170,12 @@ bool PARTITE::Init()
                         : stato_.testata.movimento() && stato_.testata.datareg == QDate(stato_.anno, 1, 1));
     OG2->setEnabled(stato_.inaggiornamento == 0);
     mostrapagina(1);
+    // An entry marked for its payments page (by the offer to reopen it) opens there.
+    if (odatigen && stato_.inaggiornamento > 0 && odatigen->pagedaopenpartita == stato_.inaggiornamento) {
+        odatigen->pagedaopenpartita = 0;
+        if (auto *lc3 = findChild<label_cmd *>(QStringLiteral("LC3")))
+            lc3->clic();
+    }
     return true;
 }
 
@@ -594,7 +606,8 @@ void PARTITE::mostra()
                                      : (t.settore == SETTORE_VENDITE ? QStringLiteral("Cliente:") : QStringLiteral("Fornitore:")));
     if (auto *lc3 = findChild<label_cmd *>(QStringLiteral("LC3")))
         lc3->setcaption(c.comandoPagamenti);
-    titolo3_->setText(c.titoloPagina3.isEmpty() ? QStringLiteral("FATTURE: Registrazione dei pagamenti") : c.titoloPagina3);
+    if (pagamenti_)
+        pagamenti_->mostra();
     riempiendo_ = false;
     mostraRighe();
 }

@@ -17,6 +17,7 @@ class label_base;
 class optgroup_base;
 class textedit_base;
 class GrigliaRighe;
+class PaginaPagamenti;
 
 // The journal entry form `PARTITE` (form object PARTITA): the frame with its pages, page 1 with
 // the header, the kind switch and the lines grid with the entry's totals and balance shown while
@@ -118,7 +119,7 @@ private:
     label_base *totDare_ = nullptr;
     label_base *totAvere_ = nullptr;
     label_base *sbilancio_ = nullptr;
-    label_base *titolo3_ = nullptr;
+    PaginaPagamenti *pagamenti_ = nullptr;
     combo_base *tipoclifo_ = nullptr;
     QWidget *codiceExport_ = nullptr;
     QList<QWidget *> pickerRighe_;

@@ -6,7 +6,7 @@
 
 namespace tavrin {
 
-EsitoRegistrazione registraPartita(StatoPartita &s)
+OpzioniSalvataggio opzioniRegistrazione(const StatoPartita &s)
 {
     OpzioniSalvataggio o;
     o.modo = 1;
@@ -17,6 +17,12 @@ EsitoRegistrazione registraPartita(StatoPartita &s)
     o.lnparticolare = s.lnparticolare;
     o.bloccoPagamenti = s.codpartita1 == QLatin1String("9");
     o.riba = s.controlli.riba;
+    return o;
+}
+
+EsitoRegistrazione registraPartita(StatoPartita &s)
+{
+    const OpzioniSalvataggio o = opzioniRegistrazione(s);
     Partita p = s.partita();
     const EsitoSalvataggio e = scrivipartita(p, o);
     EsitoRegistrazione esito;

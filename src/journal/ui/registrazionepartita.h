@@ -7,6 +7,7 @@
 namespace tavrin {
 
 class StatoPartita;
+struct OpzioniSalvataggio;
 
 struct EsitoRegistrazione {
     bool registrata = false;  // the entry was stored
@@ -14,6 +15,10 @@ struct EsitoRegistrazione {
     bool blocca = false;      // the form stays open on the stored entry, locked
     int numreg = 0;
 };
+
+// The save options of the form's state as they stand (mode 1); the payments page fills the
+// payment fields of mode 2 through the engine that writes the payment.
+OpzioniSalvataggio opzioniRegistrazione(const StatoPartita &stato);
 
 // Saves the entry of the form's state (mode 1). Refusals and failures are shown here and leave
 // the state as it was typed (`registrata` false, the form stays open). On success the state holds

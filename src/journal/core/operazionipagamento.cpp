@@ -1,0 +1,56 @@
+#include "journal/core/operazionipagamento.h"
+#include "frame/core/database_link.h"
+#include "library/core/importi.h"
+#include "library/core/totaliconti.h"
+
+#include <cmath>
+
+namespace tavrin {
+
+std::optional<QList<OperazioneCollegata>> cercaoperazioni(const TestataPartita &t)
+{
+    if (!odbzelnor)
+        return std::nullopt;
+    const auto r = odbzelnor->eseguiquery2(
+        QStringLiteral("SELECT datareg, importot, numreg, causale, datascadf1, valuta FROM %1.partcapo "
+                       "WHERE numreg <> ? AND datadocum = ? AND codcliforn = ? AND trim(codocum) = ? "
+                       "ORDER BY datareg, numreg")
+            .arg(odbzelnor->schema()),
+        {t.numreg, t.datadocum, t.codcliforn, t.codocum.trimmed()});
+    if (!r)
+        return std::nullopt;
+    QList<OperazioneCollegata> elenco;
+    for (int i = 0; i < r->righe(); ++i) {
+        OperazioneCollegata o;
+        o.datareg = r->data(i, 0);
+        o.importot = r->numero(i, 1);
+        o.numreg = int(r->intero(i, 2));
+        o.causale = r->testo(i, 3);
+        o.datascadf1 = r->data(i, 4);
+        o.valuta = int(r->intero(i, 5));
+        elenco << o;
+    }
+    return elenco;
+}
+
+AbbuonoCalcolato calcolaabbuono(double pagato, double dovuto, const QDate &data, int valutaAnno)
+{
+    const bool inEuro = valutaAnno == VALUTA_LIRA && data.isValid() && data.year() > 2001;
+    if (inEuro)
+        dovuto = ConvertiValuta(dovuto, VALUTA_LIRA, VALUTA_EURO);
+    const int valuta = inEuro ? VALUTA_EURO : (valutaAnno > 0 ? valutaAnno : VALUTA_EURO);
+    AbbuonoCalcolato a;
+    a.importo = Arrotonda(std::abs(dovuto - pagato), valuta);
+    a.segno = Arrotonda(pagato - dovuto, valuta) > 0 ? 2 : 1;
+    return a;
+}
+
+double sbilanciopatrimoniale(const QList<RigaPartita> &righe)
+{
+    double patrimoniale = 0, economico = 0;
+    for (const RigaPartita &r : righe)
+        ControllaSbilancio(r.dareavere, r.importo, r.idConto(), patrimoniale, economico);
+    return Arrotonda(patrimoniale + economico, VALUTA_EURO);
+}
+
+} // namespace tavrin
