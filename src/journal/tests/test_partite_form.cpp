@@ -3,20 +3,26 @@
 // question, the kind switch, the form locked after its save. Set TAVRIN_SCHERMATE to a folder to
 // keep the screenshots of its pages.
 #include "frame/core/arrayfissi.h"
+#include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
+#include "frame/core/impostazioni.h"
+#include "frame/core/risultato.h"
 #include "frame/ui/base.h"
 #include "frame/ui/check_base.h"
+#include "frame/ui/combo_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/label_cmd.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/qualepag.h"
 #include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
+#include "journal/core/condizionipagamento.h"
 #include "journal/core/statopartita.h"
 #include "journal/ui/cd_cliva.h"
 #include "journal/ui/cd_natmv.h"
 #include "journal/ui/formpartite.h"
+#include "journal/ui/paginascadenze.h"
 #include "journal/ui/partite.h"
 #include "library/core/controllopartita.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -96,19 +102,30 @@ protected:
         f->activateWindow();
         QApplication::processEvents();
     }
+    // A control by name: on the page shown first (each page names its own controls), then
+    // anywhere in the form.
     template <class T = textedit_base> T *c(const char *nome)
     {
-        auto *w = f->findChild<T *>(QString::fromLatin1(nome));
+        T *w = f->Pageframe1->currentWidget()->findChild<T *>(QString::fromLatin1(nome));
+        if (!w)
+            w = f->findChild<T *>(QString::fromLatin1(nome));
         EXPECT_TRUE(w) << nome;
+        return w;
+    }
+    // A control of a page.
+    template <class T = textedit_base> T *cp(int pagina, const char *nome)
+    {
+        auto *w = f->pagina(pagina)->findChild<T *>(QString::fromLatin1(nome));
+        EXPECT_TRUE(w) << pagina << ' ' << nome;
         return w;
     }
     QTableWidget *griglia() { return c<QTableWidget>("Griglia"); }
     QString testo(const char *nome) { return c<label_base>(nome)->text(); }
 
     // Types into a header box as a user does: focus, the text, Tab out.
-    void digita(const char *nome, const QString &t)
+    void digita(const char *nome, const QString &t) { digita(c(nome), t); }
+    void digita(textedit_base *w, const QString &t)
     {
-        textedit_base *w = c(nome);
         w->setFocus();
         w->selectAll();
         QTest::keyClicks(w, t);
@@ -574,3 +591,115 @@ TEST(DialoghiPartite, NaturaEAnteprimaIva)
 }
 
 } // namespace
+
+// ---- the due dates and notes page ----
+
+// Payment terms in the table and in the array the page offers: immediate, 30/60/90 days end of
+// month, 30 days by bank receipt.
+class FormPartiteScadenze : public FormPartite {
+protected:
+    void SetUp() override
+    {
+        FormPartite::SetUp();
+        ASSERT_TRUE(libro->esegui(QStringLiteral("DELETE FROM czelnor.condpag")));
+        ASSERT_TRUE(libro->esegui(QStringLiteral(
+            "INSERT INTO czelnor.condpag (codice, descr, giorni1, giorni2, giorni3, finemese, conriba) VALUES "
+            "(1, 'Rimessa diretta', 0, 0, 0, '', ''), (2, '30/60/90 gg. f.m.', 30, 60, 90, 'SI', ''), "
+            "(3, 'RIBA 30 gg.', 30, 0, 0, '', 'R')")));
+        const auto termini = leggicond();
+        ASSERT_TRUE(termini);
+        costruisciArrayCondpag(*termini);
+    }
+    template <class T = textedit_base> T *p4(const char *nome) { return cp<T>(4, nome); }
+    // Chooses a row of the payment terms with the keyboard from the row above it, as a user
+    // does: the focus goes to the first due date, and leaving the list computes the due dates.
+    void scegliTermini(int riga)
+    {
+        auto *cb = p4<combo_base>("CB3");
+        cb->setFocus();
+        cb->setCurrentIndex(riga - 1);
+        QTest::keyClick(cb, Qt::Key_Down);
+    }
+    // The due items of the entry in the schedule: date, amount, code, description.
+    QStringList scadenze(int numreg)
+    {
+        QStringList v;
+        const auto r = odbzelnor->eseguiquery2(
+            QStringLiteral("SELECT datascad, importo, codelab, descrscad FROM czelnor.scadenze WHERE numpartita = ? "
+                           "ORDER BY datascad"),
+            {numreg});
+        EXPECT_TRUE(r);
+        for (int i = 0; r && i < r->righe(); ++i)
+            v << QStringLiteral("%1 %2 %3 %4")
+                     .arg(formatoData(r->data(i, 0)), QString::number(r->numero(i, 1), 'f', 2))
+                     .arg(r->intero(i, 2))
+                     .arg(r->testo(i, 3).trimmed());
+        return v;
+    }
+    // A sales invoice of fees: 1000 with VAT 22 and a withholding of 200, the customer's 1020.
+    void fatturaVendita(const QString &numero)
+    {
+        apri({false, 0, 0, -2});
+        testataFattura(numero, QStringLiteral("1220,00"));
+        riga(0, "401001", "22", "A", "1000");
+        c<QPushButton>("AggiungiRiga")->click();
+        riga(2, "102005", "", "D", "200");
+        c<QPushButton>("AggiungiRiga")->click();
+        riga(3, "102001", "", "D", "1020");
+    }
+};
+
+TEST_F(FormPartiteScadenze, TerminiDiPagamentoERegistrazione)
+{
+    RisponditoreScriptato r;
+    fatturaVendita(QStringLiteral("1"));
+    c<label_cmd>("LC4")->clic();
+    ASSERT_EQ(f->Pageframe1->currentIndex(), 3);
+    EXPECT_EQ(f->Qualepag->stringa().trimmed(), QStringLiteral("Scadenze e Note"));
+    // An unsettled sales invoice: the terms are offered, the payment entry's controls are not.
+    EXPECT_TRUE(p4<combo_base>("CB3")->isVisibleTo(f.get()));
+    EXPECT_FALSE(p4<check_base>("CK2")->isVisibleTo(f.get()));
+    EXPECT_FALSE(p4("TE7")->isVisibleTo(f.get()));
+    EXPECT_FALSE(p4<QPushButton>("C5")->isVisibleTo(f.get()));
+    EXPECT_FALSE(p4<QPushButton>("C4")->isVisibleTo(f.get()));
+    EXPECT_TRUE(p4<QPushButton>("C2")->isVisibleTo(f.get()));
+    EXPECT_FALSE(p4<QPushButton>("C2")->isEnabled());
+    EXPECT_EQ(p4<label_base>("L20")->text(), QStringLiteral("Euro"));
+    ASSERT_EQ(p4<combo_base>("CB3")->count(), 4);
+    EXPECT_TRUE(p4<combo_base>("CB3")->itemText(0).isEmpty());
+    // 30/60/90 days end of month from 14 March 2012: three instalments of the amount, the last
+    // one taking the cent left; the third date is not on the page.
+    scegliTermini(2);
+    EXPECT_EQ(QApplication::focusWidget(), p4("TE3"));
+    EXPECT_EQ(f->stato().testata.codclifexp, QStringLiteral("2"));
+    p4("TE5")->setFocus();  // leaving the first date with the second set: no message
+    EXPECT_EQ(p4("TE3")->text(), QStringLiteral("30-04-2012"));
+    EXPECT_EQ(p4("TE4")->text(), QStringLiteral("31-05-2012"));
+    EXPECT_EQ(p4("TE5")->text(), QStringLiteral("406,67"));
+    EXPECT_EQ(p4("TE6")->text(), QStringLiteral("406,67"));
+    EXPECT_EQ(f->stato().dataterzascad, QDate(2012, 6, 30));
+    // Both dates set: "Genera scadenze" opens the schedule on a new item of this entry.
+    ASSERT_TRUE(p4<QPushButton>("C4")->isVisibleTo(f.get()));
+    QVariantList schedario;
+    f->findChild<PaginaScadenze *>()->apriscadenzario = [&](const QVariantList &a) { schedario = a; };
+    p4<QPushButton>("C4")->click();
+    EXPECT_EQ(schedario, (QVariantList{true, 0, 102, QStringLiteral("F. 1: Onorari pratica Bianchi")}));
+    // The print note keeps 40 characters.
+    digita(p4("TE2"), QString(45, u'x'));
+    EXPECT_EQ(f->stato().testata.notauffici, QString(40, u'x'));
+    const QString cartella = cartellaSchermate();
+    EXPECT_TRUE(salvaSchermata(f.get(), QDir(cartella.isEmpty() ? QDir::tempPath() : cartella).filePath(QStringLiteral("partite_pagina4.png")),
+                               {QStringLiteral("CB3"), QStringLiteral("Grid1"), QStringLiteral("CB2")}));
+
+    // Saved: the entry's three due items are in the schedule, written with it.
+    c<label_cmd>("Registra")->clic();
+    ASSERT_TRUE(f->stato().bloccamodifiche);
+    const int numreg = f->stato().testata.numreg;
+    ASSERT_GT(numreg, 0);
+    EXPECT_EQ(scadenze(numreg), (QStringList{QStringLiteral("30-04-2012 406.67 102 F. 1: Bianchi Srl"),
+                                             QStringLiteral("31-05-2012 406.67 102 F. 1: Bianchi Srl"),
+                                             QStringLiteral("30-06-2012 406.66 102 F. 1: Bianchi Srl")}));
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.scadenze")).toInt(), 3);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT datascadf2 FROM czelnor.partcapo WHERE numreg = ?"), {numreg}).toDate(),
+              QDate(2012, 5, 31));
+}

@@ -16,7 +16,18 @@ EsitoRegistrazione registraPartita(StatoPartita &s)
     o.dasaldare = s.dasaldare;
     o.lnparticolare = s.lnparticolare;
     o.bloccoPagamenti = s.codpartita1 == QLatin1String("9");
+    // The due dates from the payment terms proposed again with the amount and date as typed
+    // (nothing changes once the entry has due dates); the third one, which the header has no
+    // field for, goes to the schedule with the others, in the save's transaction.
+    if (!s.bloccamodifiche && !s.faiscadautom()) {
+        FaMyAlert(s.lasterror);
+        return {};
+    }
     o.riba = s.controlli.riba;
+    if (s.dataterzascad.isValid() && !s.testata.datasaldo.isValid()) {
+        const TestataPartita &t = s.testata;
+        o.scadenze = ScadenzePartita{t.datascadf1, t.impscad1, t.datascadf2, t.impscad2, s.dataterzascad, s.impterzascad};
+    }
     Partita p = s.partita();
     const EsitoSalvataggio e = scrivipartita(p, o);
     EsitoRegistrazione esito;
