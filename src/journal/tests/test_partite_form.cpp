@@ -636,6 +636,14 @@ protected:
                      .arg(r->testo(i, 3).trimmed());
         return v;
     }
+    // A stored entry opened as the search opens it: modal, shown by its opener.
+    void riapri(int numreg)
+    {
+        apri({true, numreg, 0, 0});
+        f->show();
+        f->activateWindow();
+        QApplication::processEvents();
+    }
     // A sales invoice of fees: 1000 with VAT 22 and a withholding of 200, the customer's 1020.
     void fatturaVendita(const QString &numero)
     {
@@ -702,4 +710,145 @@ TEST_F(FormPartiteScadenze, TerminiDiPagamentoERegistrazione)
     EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.scadenze")).toInt(), 3);
     EXPECT_EQ(libro->leggi(QStringLiteral("SELECT datascadf2 FROM czelnor.partcapo WHERE numreg = ?"), {numreg}).toDate(),
               QDate(2012, 5, 31));
+}
+
+TEST_F(FormPartiteScadenze, DateAManoERibaSuUnAcquisto)
+{
+    RisponditoreScriptato r;
+    apri({false, 0, 0, -12});
+    digita("TE2", QStringLiteral("14-03-2012"));
+    digita("TE4", QStringLiteral("10-03-2012"));
+    digita("TE5", QStringLiteral("A-1"));
+    digita("TE3", QStringLiteral("1220,00"));
+    digita("TE1", QStringLiteral("Cancelleria di marzo"));
+    digita("TE14", QStringLiteral("9"));
+    riga(0, "301001", "22", "D", "1000");
+    c<QPushButton>("AggiungiRiga")->click();
+    riga(2, "201001", "", "A", "1220");
+    c<label_cmd>("LC4")->clic();
+    EXPECT_FALSE(p4<QPushButton>("C2")->isVisibleTo(f.get()));
+    // RIBA by hand: position 4 of the entry code.
+    p4<check_base>("CK3")->click();
+    EXPECT_EQ(f->stato().codpartita4, QStringLiteral("R"));
+    // A first date of last year is pointed out; with the second empty the first instalment is
+    // the whole amount.
+    r.poi(QStringLiteral("S"), QStringLiteral("Controllare l'anno indicato"));
+    r.poi(QStringLiteral("S"), QStringLiteral("Controlla l'importo calcolato automaticamente."));
+    digita(p4("TE3"), QStringLiteral("15-04-2011"));
+    EXPECT_EQ(p4("TE3")->text(), QStringLiteral("15-04-2011"));
+    EXPECT_DOUBLE_EQ(f->stato().testata.impscad1, 1220);
+    r.poi(QStringLiteral("S"), QStringLiteral("Controlla l'importo calcolato automaticamente."));
+    digita(p4("TE3"), QStringLiteral("15-04-2012"));
+    digita(p4("TE5"), QStringLiteral("600"));
+    // The second date takes the remainder.
+    r.poi(QStringLiteral("S"), QStringLiteral("Controlla l'importo calcolato automaticamente."));
+    digita(p4("TE4"), QStringLiteral("15-05-2012"));
+    EXPECT_EQ(p4("TE6")->text(), QStringLiteral("620,00"));
+    EXPECT_EQ(r.rimasti(), 0);
+    c<label_cmd>("Registra")->clic();
+    ASSERT_TRUE(f->stato().bloccamodifiche);
+    const int numreg = f->stato().testata.numreg;
+    EXPECT_EQ(scadenze(numreg), (QStringList{QStringLiteral("15-04-2012 600.00 111 F. A-1: Cartoleria Verdi"),
+                                             QStringLiteral("15-05-2012 620.00 111 F. A-1: Cartoleria Verdi")}));
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT codpartita FROM czelnor.partcapo WHERE numreg = ?"), {numreg}).toString(),
+              QStringLiteral("   R"));
+}
+
+// An invoice saved with its due dates from the terms, then reopened: its due items are listed, a
+// save without changes writes none again, a changed date replaces its own item, and the terms no
+// longer compute the dates.
+TEST_F(FormPartiteScadenze, RiapertaConLeSueScadenze)
+{
+    RisponditoreScriptato r;
+    fatturaVendita(QStringLiteral("1"));
+    c<label_cmd>("LC4")->clic();
+    scegliTermini(2);
+    c<label_cmd>("Registra")->clic();
+    const int numreg = f->stato().testata.numreg;
+    ASSERT_GT(numreg, 0);
+    f.reset();
+    const QStringList prime = scadenze(numreg);
+    ASSERT_EQ(prime.size(), 3);
+
+    riapri(numreg);
+    c<label_cmd>("LC4")->clic();
+    EXPECT_EQ(p4("TE3")->text(), QStringLiteral("30-04-2012"));
+    // "Cerca": the entry's items by date.
+    auto *elenco = p4<QTableWidget>("Grid1");
+    EXPECT_EQ(elenco->rowCount(), 0);
+    p4<QPushButton>("C1")->click();
+    ASSERT_EQ(elenco->rowCount(), 3);
+    EXPECT_EQ(elenco->item(0, 0)->text(), QStringLiteral("30-04-2012"));
+    EXPECT_EQ(elenco->item(0, 1)->text(), QStringLiteral("406,67"));
+    EXPECT_EQ(elenco->item(2, 2)->text(), QStringLiteral("F. 1: Bianchi Srl"));
+    // Saved unchanged: nothing new in the schedule.
+    c<label_cmd>("Registra")->clic();
+    EXPECT_FALSE(f->isVisible());
+    f.reset();
+    EXPECT_EQ(scadenze(numreg), prime);
+
+    riapri(numreg);
+    c<label_cmd>("LC4")->clic();
+    // Other terms do not compute the dates of an entry that has them.
+    scegliTermini(3);
+    EXPECT_EQ(p4("TE3")->text(), QStringLiteral("30-04-2012"));
+    EXPECT_EQ(p4("TE4")->text(), QStringLiteral("31-05-2012"));
+    digita(p4("TE3"), QStringLiteral("15-05-2012"));
+    c<label_cmd>("Registra")->clic();
+    EXPECT_FALSE(f->isVisible());
+    f.reset();
+    EXPECT_EQ(scadenze(numreg), (QStringList{QStringLiteral("15-05-2012 406.67 102 F. 1: Bianchi Srl"),
+                                             QStringLiteral("31-05-2012 406.67 102 F. 1: Bianchi Srl"),
+                                             QStringLiteral("30-06-2012 406.66 102 F. 1: Bianchi Srl")}));
+}
+
+// The collection entry of a sales invoice: the deferred-VAT mark, its invoice's number and "Apri".
+TEST_F(FormPartiteScadenze, IncassoConIvaSospesaEFatturaOrigine)
+{
+    RisponditoreScriptato r;
+    Partita fattura;
+    fattura.testata = libro->testata(50, QDate(2012, 3, 1), SETTORE_VENDITE, CODSPESA_FATTURA);
+    fattura.testata.codocum = QStringLiteral("7");
+    fattura.testata.importot = 500;
+    fattura.righe = {LibroProva::riga(QStringLiteral("102001"), QStringLiteral("D"), 500),
+                     LibroProva::riga(QStringLiteral("401001"), QStringLiteral("A"), 500)};
+    ASSERT_TRUE(libro->registra(fattura, 500));
+    Partita incasso;
+    incasso.testata = libro->testata(51, QDate(2012, 4, 2), SETTORE_VENDITE, CODSPESA_FATTURA);
+    incasso.testata.tipo = true;
+    incasso.testata.madrerata = 50;
+    incasso.testata.codocum = QStringLiteral("7");
+    incasso.testata.importot = 500;
+    incasso.testata.datasaldo = QDate(2012, 4, 2);
+    incasso.testata.saldato = true;
+    incasso.righe = {LibroProva::riga(QStringLiteral("101002"), QStringLiteral("D"), 500),
+                     LibroProva::riga(QStringLiteral("102001"), QStringLiteral("A"), 500)};
+    ASSERT_TRUE(libro->registra(incasso, 510));
+
+    riapri(51);
+    c<label_cmd>("LC4")->clic();
+    EXPECT_FALSE(p4<combo_base>("CB3")->isVisibleTo(f.get()));
+    EXPECT_TRUE(p4("TE7")->isVisibleTo(f.get()));
+    EXPECT_EQ(p4("TE7")->text(), QStringLiteral("50"));
+    ASSERT_TRUE(p4<QPushButton>("C5")->isVisibleTo(f.get()));
+    auto *iva = p4<check_base>("CK2");
+    ASSERT_TRUE(iva->isVisibleTo(f.get()));
+    EXPECT_FALSE(iva->isChecked());
+    iva->click();
+    EXPECT_EQ(f->stato().testata.tipofatven, 9);
+    // Removing the mark asks first: "No" keeps it.
+    r.poi(QStringLiteral("N"), QStringLiteral("Confermi di togliere l'indicazione"));
+    iva->click();
+    EXPECT_TRUE(iva->isChecked());
+    EXPECT_EQ(f->stato().testata.tipofatven, 9);
+    // "Apri" asks about the change first: "Annulla" keeps the form, "Non Registrare" drops the
+    // change and the form answers the invoice.
+    r.poi(QStringLiteral("A"), QStringLiteral("Vuoi registrare le modifiche?"));
+    p4<QPushButton>("C5")->click();
+    EXPECT_TRUE(f->isVisible());
+    r.poi(QStringLiteral("N"), QStringLiteral("Vuoi registrare le modifiche?"));
+    p4<QPushButton>("C5")->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->Unload().toInt(), 50);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT tipofatven FROM czelnor.partcapo WHERE numreg = 51")).toInt(), 0);
 }

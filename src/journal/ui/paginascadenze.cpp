@@ -242,6 +242,10 @@ PaginaScadenze::PaginaScadenze(StatoPartita &stato, QWidget *parent) : QWidget(p
     legami_.importo(TE5, &TestataPartita::impscad1);
     legami_.importo(TE6, &TestataPartita::impscad2);
     legami_.data(TE1, &TestataPartita::datattvers);
+    // The instalments beside their dates: first date, first instalment, second date, second.
+    setTabOrder(TE3, TE5);
+    setTabOrder(TE5, TE4);
+    setTabOrder(TE4, TE6);
     legami_.intero(TE7, &TestataPartita::madrerata, [this] { lasciaRiferimentoOrigine(stato_); });
     legami_ << LegamePartita{TE2, [this] { stato_.testata.notauffici = TE2->text().left(40); },
                              [this] { TE2->setText(stato_.testata.notauffici.trimmed()); }, {}};
@@ -342,8 +346,9 @@ bool PaginaScadenze::scrivibile() const { return !(solalettura && solalettura())
 
 bool PaginaScadenze::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    // Leaving a control: not when the window only loses the focus to a message or a popup.
-    if (evento->type() == QEvent::FocusOut && !riempiendo_) {
+    // Leaving a control: not when the window only loses the focus to a message or a popup, nor
+    // when the page goes out of view (the form has read the value being typed already).
+    if (evento->type() == QEvent::FocusOut && !riempiendo_ && isVisible()) {
         const auto motivo = static_cast<QFocusEvent *>(evento)->reason();
         if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && scrivibile())
             if (legami_.lascia(qobject_cast<QWidget *>(oggetto)))
