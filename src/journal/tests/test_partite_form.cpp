@@ -609,7 +609,17 @@ protected:
         const auto termini = leggicond();
         ASSERT_TRUE(termini);
         costruisciArrayCondpag(*termini);
+        valute = arrayvaluta;
+        arrayvaluta = {{QStringLiteral("Lire"), QStringLiteral("L."), 1936.27, 1},
+                       {QStringLiteral("Euro"), QStringLiteral("E"), 1.0, 2},
+                       {QStringLiteral("Dollaro USA"), QStringLiteral("$"), 1.3055, 7}};
     }
+    void TearDown() override
+    {
+        FormPartite::TearDown();
+        arrayvaluta = valute;
+    }
+    Matrice valute;
     template <class T = textedit_base> T *p4(const char *nome) { return cp<T>(4, nome); }
     // Chooses a row of the payment terms with the keyboard from the row above it, as a user
     // does: the focus goes to the first due date, and leaving the list computes the due dates.
@@ -781,6 +791,15 @@ TEST_F(FormPartiteScadenze, RiapertaConLeSueScadenze)
     EXPECT_EQ(elenco->item(0, 0)->text(), QStringLiteral("30-04-2012"));
     EXPECT_EQ(elenco->item(0, 1)->text(), QStringLiteral("406,67"));
     EXPECT_EQ(elenco->item(2, 2)->text(), QStringLiteral("F. 1: Bianchi Srl"));
+    // The stored invoice has its withholding: the attestation is offered, received for sales.
+    EXPECT_TRUE(p4<check_base>("CK1")->isVisibleTo(f.get()));
+    EXPECT_EQ(p4<label_base>("L13")->text(), QStringLiteral("200,00"));
+    EXPECT_EQ(p4<label_base>("L4")->text(), QStringLiteral("Pervenuto"));
+    EXPECT_EQ(p4<combo_base>("CB2")->currentText(), QStringLiteral("Euro"));
+    EXPECT_FALSE(p4("TE12")->isEnabled());
+    const QString cartella = cartellaSchermate();
+    EXPECT_TRUE(salvaSchermata(f.get(), QDir(cartella.isEmpty() ? QDir::tempPath() : cartella).filePath(QStringLiteral("partite_pagina4_riaperta.png")),
+                               {QStringLiteral("CK1"), QStringLiteral("Grid1"), QStringLiteral("L13")}));
     // Saved unchanged: nothing new in the schedule.
     c<label_cmd>("Registra")->clic();
     EXPECT_FALSE(f->isVisible());
@@ -800,6 +819,27 @@ TEST_F(FormPartiteScadenze, RiapertaConLeSueScadenze)
     EXPECT_EQ(scadenze(numreg), (QStringList{QStringLiteral("15-05-2012 406.67 102 F. 1: Bianchi Srl"),
                                              QStringLiteral("31-05-2012 406.67 102 F. 1: Bianchi Srl"),
                                              QStringLiteral("30-06-2012 406.66 102 F. 1: Bianchi Srl")}));
+
+    // Collected by bank receipt: an item picked in the list becomes the amount of an SBF advance
+    // on the collections page.
+    riapri(numreg);
+    c<label_cmd>("LC4")->clic();
+    p4<check_base>("CK3")->click();
+    EXPECT_EQ(f->stato().codpartita4, QStringLiteral("R"));
+    EXPECT_FALSE(p4<QPushButton>("C2")->isEnabled());
+    p4<QPushButton>("C1")->click();
+    auto *voci = p4<QTableWidget>("Grid1");
+    ASSERT_EQ(voci->rowCount(), 3);
+    QApplication::processEvents();
+    QTest::mouseClick(voci->viewport(), Qt::LeftButton, {}, voci->visualItemRect(voci->item(2, 0)).center());
+    EXPECT_DOUBLE_EQ(f->stato().importoscad, 406.66);
+    ASSERT_TRUE(p4<QPushButton>("C2")->isEnabled());
+    p4<QPushButton>("C2")->click();
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 2);
+    EXPECT_DOUBLE_EQ(f->stato().controlli.importoPagamento, 406.66);
+    EXPECT_TRUE(f->stato().controlli.anticipoSbf);
+    r.poi(QStringLiteral("N"), QStringLiteral("Vuoi registrare le modifiche?"));
+    c<label_cmd>("Chiudi")->clic();
 }
 
 // The collection entry of a sales invoice: the deferred-VAT mark, its invoice's number and "Apri".
@@ -851,4 +891,150 @@ TEST_F(FormPartiteScadenze, IncassoConIvaSospesaEFatturaOrigine)
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(f->Unload().toInt(), 50);
     EXPECT_EQ(libro->leggi(QStringLiteral("SELECT tipofatven FROM czelnor.partcapo WHERE numreg = 51")).toInt(), 0);
+}
+
+// ---- the reclassification pages ----
+
+class FormPartiteRiclassifica : public FormPartiteRiaperta {
+protected:
+    // The reclassified scheme: groups, accounts and sub-accounts.
+    void piano()
+    {
+        ASSERT_TRUE(libro->esegui(QStringLiteral(
+            "INSERT INTO czelnor.econricl (idricl, descr, riferto) VALUES ('100000', 'Ricavi', ''), "
+            "('101000', 'Ricavi professionali', ''), ('101001', 'Onorari giudiziali', ''), "
+            "('101002', 'Onorari stragiudiziali', ''), ('200000', 'Costi', ''), ('201000', 'Costi generali', ''), "
+            "('201001', 'Cancelleria', '')")));
+    }
+    QTableWidget *griglia(int pagina) { return cp<QTableWidget>(pagina, "Grid1"); }
+    void doppioClic(QTableWidget *g, int riga)
+    {
+        QApplication::processEvents();
+        const QPoint p = g->visualItemRect(g->item(riga, 0)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
+    }
+    void clic(QTableWidget *g, int riga)
+    {
+        QApplication::processEvents();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(riga, 0)).center());
+    }
+    // The current line of page 1, then "Riclassificazione".
+    void riclassifica(int riga)
+    {
+        FormPartite::griglia()->setCurrentCell(riga, DESCR);
+        cp<QPushButton>(1, "C7")->click();
+    }
+    int righeRiclassificate() { return libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partricl")).toInt(); }
+};
+
+TEST_F(FormPartiteRiclassifica, RiclassificataElencataEliminataConLaPartita)
+{
+    RisponditoreScriptato r;
+    const int numreg = fatturaRiaperta();
+    ASSERT_GT(numreg, 0);
+    const QString cartella = cartellaSchermate().isEmpty() ? QDir::tempPath() : cartellaSchermate();
+    // Without a scheme there is nothing to reclassify onto.
+    r.poi(QStringLiteral("S"), QStringLiteral("Non risulta impostato il piano di riclassificazione."));
+    riclassifica(0);
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
+    piano();
+
+    // The fee line: its account, side and amount; the scheme; 100 percent proposed.
+    riclassifica(0);
+    ASSERT_EQ(f->Pageframe1->currentIndex(), 4);
+    EXPECT_EQ(cp<label_base>(5, "L3")->text(), QStringLiteral("401001"));
+    EXPECT_EQ(cp<label_base>(5, "L5")->text(), QStringLiteral("A"));
+    EXPECT_EQ(cp<label_base>(5, "L7")->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(cp(5, "TE2")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(cp(5, "TE3")->text(), QStringLiteral("Onorari pratica Bianchi"));
+    ASSERT_EQ(griglia(5)->rowCount(), 7);
+    EXPECT_EQ(griglia(5)->item(2, 1)->text(), QStringLiteral("Onorari giudiziali"));
+    // A group row is not a target; a sub-account is.
+    doppioClic(griglia(5), 0);
+    EXPECT_TRUE(cp(5, "TE1")->text().isEmpty());
+    doppioClic(griglia(5), 2);
+    EXPECT_EQ(cp(5, "TE1")->text(), QStringLiteral("101001"));
+    digita(cp(5, "TE2"), QStringLiteral("60"));
+    EXPECT_TRUE(salvaSchermata(f.get(), QDir(cartella).filePath(QStringLiteral("partite_pagina5.png")),
+                               {QStringLiteral("Grid1"), QStringLiteral("C1"), QStringLiteral("L3")}));
+    r.poi(QStringLiteral("S"), QStringLiteral("L'operazione è stata registrata."));
+    cp<QPushButton>(5, "C1")->click();
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
+    EXPECT_EQ(righeRiclassificate(), 1);
+    // 50 percent more is refused with the 40 left; the page stays for a correction; "Annulla".
+    riclassifica(0);
+    cp(5, "TE1")->setText(QStringLiteral("101002"));
+    digita(cp(5, "TE2"), QStringLiteral("50"));
+    r.poi(QStringLiteral("S"), QStringLiteral("La percentuale utilizzabile è pari a 40,00"));
+    cp<QPushButton>(5, "C1")->click();
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 4);
+    cp<QPushButton>(5, "C2")->click();
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
+    EXPECT_EQ(righeRiclassificate(), 1);
+    // The VAT line on its own account, 150 percent taken as 100.
+    riclassifica(1);
+    cp(5, "TE1")->setText(QStringLiteral("201001"));
+    digita(cp(5, "TE2"), QStringLiteral("150"));
+    r.poi(QStringLiteral("S"), QStringLiteral("L'operazione è stata registrata."));
+    cp<QPushButton>(5, "C1")->click();
+    EXPECT_EQ(righeRiclassificate(), 2);
+
+    // The entry's rows on page 6.
+    cp<QPushButton>(1, "C8")->click();
+    ASSERT_EQ(f->Pageframe1->currentIndex(), 5);
+    QTableWidget *elenco = griglia(6);
+    ASSERT_EQ(elenco->rowCount(), 2);
+    const QStringList prima = {elenco->item(0, 0)->text(), elenco->item(0, 1)->text(), elenco->item(0, 2)->text(),
+                               elenco->item(0, 3)->text(), elenco->item(0, 4)->text(), elenco->item(0, 5)->text()};
+    EXPECT_EQ(prima, (QStringList{QStringLiteral("401001"), QStringLiteral("101001"), QStringLiteral("1.000,00"),
+                                  QStringLiteral("A"), QStringLiteral("60,00"), QStringLiteral("Onorari pratica Bianchi")}));
+    EXPECT_EQ(elenco->item(1, 4)->text(), QStringLiteral("100,00"));
+    EXPECT_TRUE(salvaSchermata(f.get(), QDir(cartella).filePath(QStringLiteral("partite_pagina6.png")),
+                               {QStringLiteral("Grid1"), QStringLiteral("C2")}));
+    // "Elimina" without a chosen row.
+    r.poi(QStringLiteral("S"), QStringLiteral("Non risulta selezionata una contropartita."));
+    cp<QPushButton>(6, "C2")->click();
+    // The row clicked, asked about, deleted; the list stays as it was.
+    clic(elenco, 0);
+    const QString id = elenco->item(0, 6)->text();
+    EXPECT_EQ(cp(6, "TE1")->text(), id);
+    r.poi(QStringLiteral("N"), QStringLiteral("Sei sicuro di voler eliminare la scrittura n. ") + id + QStringLiteral(" ?"));
+    cp<QPushButton>(6, "C2")->click();
+    EXPECT_EQ(righeRiclassificate(), 2);
+    r.poi(QStringLiteral("S"), QStringLiteral("Sei sicuro di voler eliminare la scrittura n. ") + id);
+    r.poi(QStringLiteral("S"), QStringLiteral("L'eliminazione è stata eseguita."));
+    cp<QPushButton>(6, "C2")->click();
+    EXPECT_EQ(righeRiclassificate(), 1);
+    EXPECT_EQ(elenco->rowCount(), 2);
+    // Again on the same id: asked, and nothing to delete.
+    r.poi(QStringLiteral("S"), QStringLiteral("Sei sicuro"));
+    cp<QPushButton>(6, "C2")->click();
+    EXPECT_EQ(righeRiclassificate(), 1);
+    cp<QPushButton>(6, "C1")->click();
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
+
+    // The entry deleted takes its rows with it.
+    r.poi(QStringLiteral("S"), QStringLiteral("Sei sicuro di voler eliminare questa scheda?"));
+    c<label_cmd>("Elimina")->clic();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")).toInt(), 0);
+    EXPECT_EQ(righeRiclassificate(), 0);
+}
+
+TEST_F(FormPartiteRiclassifica, RifiutataSuUnaScritturaNonRegistrata)
+{
+    RisponditoreScriptato r;
+    piano();
+    apri({false, 0, 0, 0});
+    riga(0, "401001", "", "A", "100");
+    r.poi(QStringLiteral("S"), QStringLiteral("La scrittura non è ancora registrata"));
+    riclassifica(0);
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
+    r.poi(QStringLiteral("S"), QStringLiteral("Non risulta alcuna scrittura riferita alla contabile."));
+    cp<QPushButton>(1, "C8")->click();
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
+    EXPECT_EQ(righeRiclassificate(), 0);
+    r.poi(QStringLiteral("N"), QStringLiteral("Vuoi registrare le modifiche?"));
+    c<label_cmd>("Chiudi")->clic();
 }

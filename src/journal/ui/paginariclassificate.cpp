@@ -88,6 +88,7 @@ bool PaginaRiclassificate::prepara(int numreg)
         return false;
     }
     Grid1->carica(*elenco_);
+    Grid1->vai(-1);  // a row is chosen by a click
     TE1->clear();
     return true;
 }

@@ -155,6 +155,7 @@ PaginaScadenze::PaginaScadenze(StatoPartita &stato, QWidget *parent) : QWidget(p
          GrigliaRisultato::campo(QStringLiteral("Descrizione"), QStringLiteral("descrscad"))});
     Grid1->setColumnWidth(0, 76);
     Grid1->setColumnWidth(1, 76);
+    Grid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     Grid1->verticalHeader()->setDefaultSectionSize(20);
     Grid1->setMinimumHeight(90);
     sinistra->addWidget(Grid1, 1);
