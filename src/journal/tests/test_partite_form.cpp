@@ -1038,3 +1038,44 @@ TEST_F(FormPartiteRiclassifica, RifiutataSuUnaScritturaNonRegistrata)
     r.poi(QStringLiteral("N"), QStringLiteral("Vuoi registrare le modifiche?"));
     c<label_cmd>("Chiudi")->clic();
 }
+
+// The terms chosen before the amount and the document date are typed: the save computes the due
+// dates again with them. A date typed over those of the terms stays as typed.
+TEST_F(FormPartiteScadenze, TerminiPrimaDellImportoEDataCorretta)
+{
+    RisponditoreScriptato r;
+    apri({false, 0, 0, -2});
+    c<label_cmd>("LC4")->clic();
+    scegliTermini(2);
+    EXPECT_DOUBLE_EQ(f->stato().testata.impscad1, 0);
+    c<label_cmd>("LC1")->clic();
+    testataFattura(QStringLiteral("1"), QStringLiteral("1220,00"));
+    riga(0, "401001", "22", "A", "1000");
+    c<QPushButton>("AggiungiRiga")->click();
+    riga(2, "102001", "", "D", "1220");
+    c<label_cmd>("Registra")->clic();
+    ASSERT_TRUE(f->stato().bloccamodifiche);
+    EXPECT_EQ(scadenze(f->stato().testata.numreg),
+              (QStringList{QStringLiteral("30-04-2012 406.67 102 F. 1: Bianchi Srl"), QStringLiteral("31-05-2012 406.67 102 F. 1: Bianchi Srl"),
+                           QStringLiteral("30-06-2012 406.66 102 F. 1: Bianchi Srl")}));
+    f.reset();
+
+    fatturaVendita(QStringLiteral("2"));
+    c<label_cmd>("LC4")->clic();
+    scegliTermini(2);
+    digita(p4("TE3"), QStringLiteral("20-04-2012"));
+    // Other terms, of one date by bank receipt: the first date is theirs, the second and the
+    // third go.
+    scegliTermini(3);
+    EXPECT_EQ(p4("TE3")->text(), QStringLiteral("13-04-2012"));
+    EXPECT_TRUE(p4("TE4")->text().isEmpty());
+    EXPECT_FALSE(f->stato().dataterzascad.isValid());
+    EXPECT_TRUE(p4<check_base>("CK3")->isChecked());
+    // The date typed over it, with no second date: the whole amount.
+    r.poi(QStringLiteral("S"), QStringLiteral("Controlla l'importo calcolato automaticamente."));
+    digita(p4("TE3"), QStringLiteral("20-04-2012"));
+    EXPECT_EQ(r.rimasti(), 0);
+    c<label_cmd>("Registra")->clic();
+    ASSERT_TRUE(f->stato().bloccamodifiche);
+    EXPECT_EQ(scadenze(f->stato().testata.numreg), (QStringList{QStringLiteral("20-04-2012 1220.00 112 F. 2: Bianchi Srl")}));
+}

@@ -17,9 +17,10 @@ EsitoRegistrazione registraPartita(StatoPartita &s)
     o.lnparticolare = s.lnparticolare;
     o.bloccoPagamenti = s.codpartita1 == QLatin1String("9");
     // The due dates from the payment terms proposed again with the amount and date as typed
-    // (nothing changes once the entry has due dates); the third one, which the header has no
-    // field for, goes to the schedule with the others, in the save's transaction.
-    if (!s.bloccamodifiche && !s.faiscadautom()) {
+    // (nothing changes once the entry has due dates, nor dates typed over those of the terms);
+    // the third one, which the header has no field for, goes to the schedule with the others,
+    // in the save's transaction.
+    if (!s.bloccamodifiche && s.scadenzeDaRicalcolare() && !s.faiscadautom()) {
         FaMyAlert(s.lasterror);
         return {};
     }
