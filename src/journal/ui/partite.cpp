@@ -369,8 +369,8 @@ void PARTITE::costruiscipagina1(QWidget *p)
     totDare_ = totale("TotaleDare", QStringLiteral("Totale Dare:"));
     totAvere_ = totale("TotaleAvere", QStringLiteral("Totale Avere:"));
     sbilancio_ = totale("Sbilancio", QStringLiteral("Sbilancio:"));
-    // The reclassification of the current line (page 5) and the entry's rows (page 6).
     v->addLayout(totali);
+    // The reclassification of the current line (page 5) and the entry's rows (page 6).
     auto *riclassifica = new QHBoxLayout;
     riclassifica->addStretch(1);
     const auto comandoRiga = [this, riclassifica](const char *nome, const char *testo, void (PARTITE::*azione)()) {
@@ -396,7 +396,7 @@ void PARTITE::costruiscipagina1(QWidget *p)
     legami_.intero(TE8, &TestataPartita::numreg);
     legami_.data(TE7, &TestataPartita::datasaldo);
     legami_ << LegamePartita{TE10, [this] { stato_.codpartita23 = TE10->text().left(2).leftJustified(2, u' '); },
-                      [this] { TE10->setText(stato_.codpartita23.trimmed()); }, {}};
+                             [this] { TE10->setText(stato_.codpartita23.trimmed()); }, {}};
     legami_.testo(T9, &TestataPartita::forzaelcf, [this] { stato_.ctrlspesomsino(); });
     connect(TE10, &QLineEdit::textEdited, this,
             [this](const QString &t) { stato_.codpartita23 = t.left(2).leftJustified(2, u' '); });
@@ -463,11 +463,11 @@ void PARTITE::costruiscipagina2(QWidget *p)
     tipoclifo_->insertItem(0, QString(), QString());
     aggiungi(QStringLiteral("Tipo:"), tipoclifo_);
     legami_ << LegamePartita{tipoclifo_, [this] { stato_.testata.tipoclifo = tipoclifo_->currentData().toString(); },
-                      [this] {
-                          const int i = tipoclifo_->findData(stato_.testata.tipoclifo.trimmed());
-                          tipoclifo_->setCurrentIndex(i < 0 ? 0 : i);
-                      },
-                      {}};
+                             [this] {
+                                 const int i = tipoclifo_->findData(stato_.testata.tipoclifo.trimmed());
+                                 tipoclifo_->setCurrentIndex(i < 0 ? 0 : i);
+                             },
+                             {}};
     connect(tipoclifo_, &QComboBox::activated, this, [this] { stato_.testata.tipoclifo = tipoclifo_->currentData().toString(); });
     struct Campo {
         const char *nome, *etichetta;
