@@ -925,6 +925,16 @@ protected:
         FormPartite::griglia()->setCurrentCell(riga, DESCR);
         cp<QPushButton>(1, "C7")->click();
     }
+    // "Riclassificazione" on a line, the target and the percentage typed, "AGGIORNA" answered
+    // with the message it gives.
+    void aggiorna(RisponditoreScriptato &r, int riga, const char *destinazione, const char *percentuale, const QString &messaggio)
+    {
+        riclassifica(riga);
+        cp(5, "TE1")->setText(QString::fromLatin1(destinazione));
+        digita(cp(5, "TE2"), QString::fromLatin1(percentuale));
+        r.poi(QStringLiteral("S"), messaggio);
+        cp<QPushButton>(5, "C1")->click();
+    }
     int righeRiclassificate() { return libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partricl")).toInt(); }
 };
 
@@ -963,21 +973,13 @@ TEST_F(FormPartiteRiclassifica, RiclassificataElencataEliminataConLaPartita)
     EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
     EXPECT_EQ(righeRiclassificate(), 1);
     // 50 percent more is refused with the 40 left; the page stays for a correction; "Annulla".
-    riclassifica(0);
-    cp(5, "TE1")->setText(QStringLiteral("101002"));
-    digita(cp(5, "TE2"), QStringLiteral("50"));
-    r.poi(QStringLiteral("S"), QStringLiteral("La percentuale utilizzabile è pari a 40,00"));
-    cp<QPushButton>(5, "C1")->click();
+    aggiorna(r, 0, "101002", "50", QStringLiteral("La percentuale utilizzabile è pari a 40,00"));
     EXPECT_EQ(f->Pageframe1->currentIndex(), 4);
     cp<QPushButton>(5, "C2")->click();
     EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
     EXPECT_EQ(righeRiclassificate(), 1);
     // The VAT line on its own account, 150 percent taken as 100.
-    riclassifica(1);
-    cp(5, "TE1")->setText(QStringLiteral("201001"));
-    digita(cp(5, "TE2"), QStringLiteral("150"));
-    r.poi(QStringLiteral("S"), QStringLiteral("L'operazione è stata registrata."));
-    cp<QPushButton>(5, "C1")->click();
+    aggiorna(r, 1, "201001", "150", QStringLiteral("L'operazione è stata registrata."));
     EXPECT_EQ(righeRiclassificate(), 2);
 
     // The entry's rows on page 6.

@@ -5,6 +5,15 @@
 
 namespace tavrin {
 
+textedit_base *casellaPartita(const char *nome, int larghezza)
+{
+    auto *t = new textedit_base;
+    t->setObjectName(QString::fromLatin1(nome));
+    if (larghezza > 0)
+        t->impostaLarghezzaCampo(larghezza);
+    return t;
+}
+
 void LegamiPartita::testo(textedit_base *t, QString TestataPartita::*campo, std::function<void()> lascia)
 {
     append({t, [this, t, campo] { stato_.testata.*campo = t->text(); }, [this, t, campo] { t->setText(stato_.testata.*campo); },

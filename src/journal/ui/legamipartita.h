@@ -12,6 +12,10 @@ namespace tavrin {
 class StatoPartita;
 class textedit_base;
 
+// A text box of the entry form named as its control, holding at most `larghezza` characters
+// (no limit with 0).
+textedit_base *casellaPartita(const char *nome, int larghezza = 0);
+
 // The binding of one control of the entry form to the entry state.
 struct LegamePartita {
     QWidget *controllo;

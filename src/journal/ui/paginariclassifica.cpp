@@ -7,6 +7,7 @@
 #include "frame/ui/butt_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/textedit_base.h"
+#include "journal/ui/legamipartita.h"
 #include "library/core/importi.h"
 #include "schema/ui/grigliarisultato.h"
 
@@ -75,16 +76,10 @@ PaginaRiclassifica::PaginaRiclassifica(QWidget *parent) : QWidget(parent)
 
     v->addWidget(etichetta("L8", QStringLiteral("Ricontabilizza dal conto:")));
     auto *g = new QGridLayout;
-    const auto casella = [](const char *nome, int larghezza) {
-        auto *t = new textedit_base;
-        t->setObjectName(QString::fromLatin1(nome));
-        t->impostaLarghezzaCampo(larghezza);
-        return t;
-    };
-    TE1 = casella("TE1", 6);
-    TE2 = casella("TE2", 6);
+    TE1 = casellaPartita("TE1", 6);
+    TE2 = casellaPartita("TE2", 6);
     TE2->setvaluta(VALUTA_EURO);
-    TE3 = casella("TE3", 49);
+    TE3 = casellaPartita("TE3", 49);
     TE1->setMaximumWidth(90);
     TE2->setMaximumWidth(90);
     g->addWidget(etichetta("L9", QStringLiteral("Sul sottoconto riclassificato:")), 0, 0);

@@ -87,10 +87,10 @@ PaginaScadenze::PaginaScadenze(StatoPartita &stato, QWidget *parent) : QWidget(p
     date->addWidget(etichetta(nullptr, QStringLiteral("(Importi)")), 0, 2);
     date->addWidget(etichetta(nullptr, QStringLiteral("1°")), 1, 0);
     date->addWidget(etichetta(nullptr, QStringLiteral("2°")), 2, 0);
-    TE3 = casella("TE3", 10);
-    TE4 = casella("TE4", 10);
-    TE5 = casella("TE5");
-    TE6 = casella("TE6");
+    TE3 = casellaPartita("TE3", 10);
+    TE4 = casellaPartita("TE4", 10);
+    TE5 = casellaPartita("TE5");
+    TE6 = casellaPartita("TE6");
     date->addWidget(TE3, 1, 1);
     date->addWidget(TE4, 2, 1);
     date->addWidget(TE5, 1, 2);
@@ -178,7 +178,7 @@ PaginaScadenze::PaginaScadenze(StatoPartita &stato, QWidget *parent) : QWidget(p
     L13->setMinimumWidth(60);
     L13->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     L3 = etichetta("L3", QStringLiteral("in data:"));
-    TE1 = casella("TE1", 10);
+    TE1 = casellaPartita("TE1", 10);
     TE1->setMaximumWidth(100);
     data->addWidget(L13);
     data->addSpacing(10);
@@ -190,7 +190,7 @@ PaginaScadenze::PaginaScadenze(StatoPartita &stato, QWidget *parent) : QWidget(p
     destra->addWidget(L4);
     destra->addSpacing(4);
     destra->addWidget(etichetta("L6", QStringLiteral("Annotazioni :")));
-    TE2 = casella("TE2", 40);
+    TE2 = casellaPartita("TE2", 40);
     destra->addWidget(TE2);
     destra->addWidget(etichetta("L7", QStringLiteral("(Per le stampe  - max 40 caratteri)")));
     CK2 = new check_base;
@@ -216,10 +216,10 @@ PaginaScadenze::PaginaScadenze(StatoPartita &stato, QWidget *parent) : QWidget(p
     nomeCambio->addWidget(etichetta("L15", QStringLiteral("Cambio")));
     nomeCambio->addWidget(etichetta("Lb18", QStringLiteral(" c/euro:")));
     valuta->addLayout(nomeCambio, 1, 0);
-    TE12 = casella("TE12", 20);
+    TE12 = casellaPartita("TE12", 20);
     valuta->addWidget(TE12, 1, 1, 1, 2);
     valuta->addWidget(etichetta("L16", QStringLiteral("Cod.:")), 2, 0);
-    TE9 = casella("TE9", 3);
+    TE9 = casellaPartita("TE9", 3);
     TE9->setReadOnly(true);
     TE9->setFocusPolicy(Qt::NoFocus);
     TE9->setMaximumWidth(40);
@@ -228,7 +228,7 @@ PaginaScadenze::PaginaScadenze(StatoPartita &stato, QWidget *parent) : QWidget(p
     valuta->addWidget(L20, 2, 2);
     L19 = etichetta("L19", QStringLiteral("Rif. 1° nota fattura origine:"));
     valuta->addWidget(L19, 3, 0);
-    TE7 = casella("TE7", 10);
+    TE7 = casellaPartita("TE7", 10);
     valuta->addWidget(TE7, 3, 1);
     C5 = new butt_base(QStringLiteral("Apri"));
     C5->setObjectName(QStringLiteral("C5"));
@@ -325,15 +325,6 @@ PaginaScadenze::PaginaScadenze(StatoPartita &stato, QWidget *parent) : QWidget(p
 }
 
 PaginaScadenze::~PaginaScadenze() = default;
-
-textedit_base *PaginaScadenze::casella(const char *nome, int larghezza)
-{
-    auto *t = new textedit_base;
-    t->setObjectName(QString::fromLatin1(nome));
-    if (larghezza > 0)
-        t->impostaLarghezzaCampo(larghezza);
-    return t;
-}
 
 label_base *PaginaScadenze::etichetta(const char *nome, const QString &testo)
 {

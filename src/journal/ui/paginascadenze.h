@@ -60,7 +60,6 @@ protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
-    textedit_base *casella(const char *nome, int larghezza = 0);
     label_base *etichetta(const char *nome, const QString &testo);
     bool scrivibile() const;
     void riempiCondizioni();

@@ -167,14 +167,7 @@ bool PARTITE::Init()
     return true;
 }
 
-textedit_base *PARTITE::casella(const char *nome, int larghezza)
-{
-    auto *t = new textedit_base;
-    t->setObjectName(QString::fromLatin1(nome));
-    if (larghezza > 0)
-        t->impostaLarghezzaCampo(larghezza);
-    return t;
-}
+textedit_base *PARTITE::casella(const char *nome, int larghezza) { return casellaPartita(nome, larghezza); }
 
 void PARTITE::costruiscipagina1(QWidget *p)
 {
