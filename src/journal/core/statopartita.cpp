@@ -5,7 +5,9 @@
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
+#include "frame/core/mascheravaluta.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/numeri.h"
 #include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
 #include "journal/core/formula.h"
@@ -1029,6 +1031,11 @@ bool StatoPartita::faiscadautom()
         resto -= importo;
         return importo;
     };
+    // Terms with due dates replace every date an earlier choice left.
+    if (quante > 0) {
+        testata.datascadf1 = testata.datascadf2 = dataterzascad = QDate();
+        testata.impscad1 = testata.impscad2 = impterzascad = 0;
+    }
     if (giorni[0] > 0) {
         testata.datascadf1 = faiscadfutura(giorni[0], base, finemese);
         testata.impscad1 = prossima();
@@ -1043,7 +1050,22 @@ bool StatoPartita::faiscadautom()
     }
     if (testoCampo(*r, 0, "conriba") == QLatin1String("R"))
         controlli.riba = true;
+    scadenzeDaTermini = ScadenzeDaTermini{testata.datascadf1, testata.datascadf2, dataterzascad,
+                                          testata.impscad1,   testata.impscad2,   impterzascad};
     return true;
+}
+
+bool StatoPartita::scadenzeDaRicalcolare() const
+{
+    const TestataPartita &t = testata;
+    if (!t.datascadf1.isValid() && !t.datascadf2.isValid())
+        return true;
+    if (!scadenzeDaTermini)
+        return false;
+    const ScadenzeDaTermini &d = *scadenzeDaTermini;
+    const auto stesso = [this](double a, double b) { return importiUguali(a, b, decimaliValuta(valutaAnno)); };
+    return d.data1 == t.datascadf1 && d.data2 == t.datascadf2 && stesso(d.importo1, t.impscad1) &&
+           stesso(d.importo2, t.impscad2);
 }
 
 void StatoPartita::gestcodpartita(int cosafare)
@@ -1092,6 +1114,7 @@ void StatoPartita::reimposta()
     scadpresenti = 0;
     datascad1 = datascad2 = dataterzascad = QDate();
     impterzascad = importoscad = 0;
+    scadenzeDaTermini.reset();
     lcassanorm.clear();
     llspesomsino = false;
     savedreg = savedfatt = QDate();

@@ -220,6 +220,15 @@ public:
     QDate datascad1, datascad2;
     QDate dataterzascad;
     double impterzascad = 0;
+    // The due dates and instalments as the payment terms last gave them; none before.
+    struct ScadenzeDaTermini {
+        QDate data1, data2, data3;
+        double importo1 = 0, importo2 = 0, importo3 = 0;
+    };
+    std::optional<ScadenzeDaTermini> scadenzeDaTermini;
+    // The save computes the due dates from the terms again (with the amount and date as typed
+    // then) only while they are none or those the terms last gave: dates typed over them stay.
+    bool scadenzeDaRicalcolare() const;
     double importoscad = 0;
     QString lcassanorm;
     bool llspesomsino = false;
@@ -271,8 +280,9 @@ public:
 
     // ---- due dates and entry code ----
     // Due dates of an unpaid invoice from its payment terms (`codclifexp`): instalments rounded
-    // to the currency, the remainder on the last one. False only when the terms could not be
-    // read (the error is recorded; nothing changed).
+    // to the currency, the remainder on the last one; a due date the terms do not give is
+    // emptied. False only when the terms could not be read (the error is recorded; nothing
+    // changed).
     bool faiscadautom();
     // 1 splits `codpartita` into the positions; any other value writes it back from them.
     void gestcodpartita(int cosafare);

@@ -3,20 +3,26 @@
 // question, the kind switch, the form locked after its save. Set TAVRIN_SCHERMATE to a folder to
 // keep the screenshots of its pages.
 #include "frame/core/arrayfissi.h"
+#include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
+#include "frame/core/impostazioni.h"
+#include "frame/core/risultato.h"
 #include "frame/ui/base.h"
 #include "frame/ui/check_base.h"
+#include "frame/ui/combo_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/label_cmd.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/qualepag.h"
 #include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
+#include "journal/core/condizionipagamento.h"
 #include "journal/core/statopartita.h"
 #include "journal/ui/cd_cliva.h"
 #include "journal/ui/cd_natmv.h"
 #include "journal/ui/formpartite.h"
+#include "journal/ui/paginascadenze.h"
 #include "journal/ui/partite.h"
 #include "library/core/controllopartita.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -97,10 +103,21 @@ protected:
         f->activateWindow();
         QApplication::processEvents();
     }
+    // A control by name: on the page shown first (each page names its own controls), then
+    // anywhere in the form.
     template <class T = textedit_base> T *c(const char *nome)
     {
-        auto *w = f->findChild<T *>(QString::fromLatin1(nome));
+        T *w = f->Pageframe1->currentWidget()->findChild<T *>(QString::fromLatin1(nome));
+        if (!w)
+            w = f->findChild<T *>(QString::fromLatin1(nome));
         EXPECT_TRUE(w) << nome;
+        return w;
+    }
+    // A control of a page.
+    template <class T = textedit_base> T *cp(int pagina, const char *nome)
+    {
+        auto *w = f->pagina(pagina)->findChild<T *>(QString::fromLatin1(nome));
+        EXPECT_TRUE(w) << pagina << ' ' << nome;
         return w;
     }
     QTableWidget *griglia() { return c<QTableWidget>("Griglia"); }
@@ -108,6 +125,7 @@ protected:
 
     // Types into a header box as a user does: focus, the text, Tab out.
     void digita(const char *nome, const QString &t) { test::digita(c(nome), t); }
+    void digita(textedit_base *w, const QString &t) { test::digita(w, t); }
     // Types into a cell of the grid: the keys go to whatever has the focus (the cell's editor
     // once the first one opened it); `fine` ends it (Tab or Enter).
     void cella(int riga, int colonna, const QString &t, Qt::Key fine = Qt::Key_Tab)
@@ -568,3 +586,493 @@ TEST(DialoghiPartite, NaturaEAnteprimaIva)
 }
 
 } // namespace
+
+// ---- the due dates and notes page ----
+
+// Payment terms in the table and in the array the page offers: immediate, 30/60/90 days end of
+// month, 30 days by bank receipt.
+class FormPartiteScadenze : public FormPartite {
+protected:
+    void SetUp() override
+    {
+        FormPartite::SetUp();
+        ASSERT_TRUE(libro->esegui(QStringLiteral("DELETE FROM czelnor.condpag")));
+        ASSERT_TRUE(libro->esegui(QStringLiteral(
+            "INSERT INTO czelnor.condpag (codice, descr, giorni1, giorni2, giorni3, finemese, conriba) VALUES "
+            "(1, 'Rimessa diretta', 0, 0, 0, '', ''), (2, '30/60/90 gg. f.m.', 30, 60, 90, 'SI', ''), "
+            "(3, 'RIBA 30 gg.', 30, 0, 0, '', 'R')")));
+        const auto termini = leggicond();
+        ASSERT_TRUE(termini);
+        costruisciArrayCondpag(*termini);
+        valute = arrayvaluta;
+        arrayvaluta = {{QStringLiteral("Lire"), QStringLiteral("L."), 1936.27, 1},
+                       {QStringLiteral("Euro"), QStringLiteral("E"), 1.0, 2},
+                       {QStringLiteral("Dollaro USA"), QStringLiteral("$"), 1.3055, 7}};
+    }
+    void TearDown() override
+    {
+        FormPartite::TearDown();
+        arrayvaluta = valute;
+    }
+    Matrice valute;
+    template <class T = textedit_base> T *p4(const char *nome) { return cp<T>(4, nome); }
+    // Chooses a row of the payment terms with the keyboard from the row above it, as a user
+    // does: the focus goes to the first due date, and leaving the list computes the due dates.
+    void scegliTermini(int riga)
+    {
+        auto *cb = p4<combo_base>("CB3");
+        cb->setFocus();
+        cb->setCurrentIndex(riga - 1);
+        QTest::keyClick(cb, Qt::Key_Down);
+    }
+    // The due items of the entry in the schedule: date, amount, code, description.
+    QStringList scadenze(int numreg)
+    {
+        QStringList v;
+        const auto r = odbzelnor->eseguiquery2(
+            QStringLiteral("SELECT datascad, importo, codelab, descrscad FROM czelnor.scadenze WHERE numpartita = ? "
+                           "ORDER BY datascad"),
+            {numreg});
+        EXPECT_TRUE(r);
+        for (int i = 0; r && i < r->righe(); ++i)
+            v << QStringLiteral("%1 %2 %3 %4")
+                     .arg(formatoData(r->data(i, 0)), QString::number(r->numero(i, 1), 'f', 2))
+                     .arg(r->intero(i, 2))
+                     .arg(r->testo(i, 3).trimmed());
+        return v;
+    }
+    // A stored entry opened as the search opens it: modal, shown by its opener.
+    void riapri(int numreg)
+    {
+        apri({true, numreg, 0, 0});
+        f->show();
+        f->activateWindow();
+        QApplication::processEvents();
+    }
+    // A sales invoice of fees: 1000 with VAT 22 and a withholding of 200, the customer's 1020.
+    void fatturaVendita(const QString &numero)
+    {
+        apri({false, 0, 0, -2});
+        testataFattura(numero, QStringLiteral("1220,00"));
+        riga(0, "401001", "22", "A", "1000");
+        c<QPushButton>("AggiungiRiga")->click();
+        riga(2, "102005", "", "D", "200");
+        c<QPushButton>("AggiungiRiga")->click();
+        riga(3, "102001", "", "D", "1020");
+    }
+};
+
+TEST_F(FormPartiteScadenze, TerminiDiPagamentoERegistrazione)
+{
+    RisponditoreScriptato r;
+    fatturaVendita(QStringLiteral("1"));
+    c<label_cmd>("LC4")->clic();
+    ASSERT_EQ(f->Pageframe1->currentIndex(), 3);
+    EXPECT_EQ(f->Qualepag->stringa().trimmed(), QStringLiteral("Scadenze e Note"));
+    // An unsettled sales invoice: the terms are offered, the payment entry's controls are not.
+    EXPECT_TRUE(p4<combo_base>("CB3")->isVisibleTo(f.get()));
+    EXPECT_FALSE(p4<check_base>("CK2")->isVisibleTo(f.get()));
+    EXPECT_FALSE(p4("TE7")->isVisibleTo(f.get()));
+    EXPECT_FALSE(p4<QPushButton>("C5")->isVisibleTo(f.get()));
+    EXPECT_FALSE(p4<QPushButton>("C4")->isVisibleTo(f.get()));
+    EXPECT_TRUE(p4<QPushButton>("C2")->isVisibleTo(f.get()));
+    EXPECT_FALSE(p4<QPushButton>("C2")->isEnabled());
+    EXPECT_EQ(p4<label_base>("L20")->text(), QStringLiteral("Euro"));
+    ASSERT_EQ(p4<combo_base>("CB3")->count(), 4);
+    EXPECT_TRUE(p4<combo_base>("CB3")->itemText(0).isEmpty());
+    // 30/60/90 days end of month from 14 March 2012: three instalments of the amount, the last
+    // one taking the cent left; the third date is not on the page.
+    scegliTermini(2);
+    EXPECT_EQ(QApplication::focusWidget(), p4("TE3"));
+    EXPECT_EQ(f->stato().testata.codclifexp, QStringLiteral("2"));
+    p4("TE5")->setFocus();  // leaving the first date with the second set: no message
+    EXPECT_EQ(p4("TE3")->text(), QStringLiteral("30-04-2012"));
+    EXPECT_EQ(p4("TE4")->text(), QStringLiteral("31-05-2012"));
+    EXPECT_EQ(p4("TE5")->text(), QStringLiteral("406,67"));
+    EXPECT_EQ(p4("TE6")->text(), QStringLiteral("406,67"));
+    EXPECT_EQ(f->stato().dataterzascad, QDate(2012, 6, 30));
+    // Both dates set: "Genera scadenze" opens the schedule on a new item of this entry.
+    ASSERT_TRUE(p4<QPushButton>("C4")->isVisibleTo(f.get()));
+    QVariantList schedario;
+    f->findChild<PaginaScadenze *>()->apriscadenzario = [&](const QVariantList &a) { schedario = a; };
+    p4<QPushButton>("C4")->click();
+    EXPECT_EQ(schedario, (QVariantList{true, 0, 102, QStringLiteral("F. 1: Onorari pratica Bianchi")}));
+    // The print note keeps 40 characters.
+    digita(p4("TE2"), QString(45, u'x'));
+    EXPECT_EQ(f->stato().testata.notauffici, QString(40, u'x'));
+    const QString cartella = cartellaSchermate();
+    EXPECT_TRUE(salvaSchermata(f.get(), QDir(cartella.isEmpty() ? QDir::tempPath() : cartella).filePath(QStringLiteral("partite_pagina4.png")),
+                               {QStringLiteral("CB3"), QStringLiteral("Grid1"), QStringLiteral("CB2")}));
+
+    // Saved: the entry's three due items are in the schedule, written with it.
+    c<label_cmd>("Registra")->clic();
+    ASSERT_TRUE(f->stato().bloccamodifiche);
+    const int numreg = f->stato().testata.numreg;
+    ASSERT_GT(numreg, 0);
+    EXPECT_EQ(scadenze(numreg), (QStringList{QStringLiteral("30-04-2012 406.67 102 F. 1: Bianchi Srl"),
+                                             QStringLiteral("31-05-2012 406.67 102 F. 1: Bianchi Srl"),
+                                             QStringLiteral("30-06-2012 406.66 102 F. 1: Bianchi Srl")}));
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.scadenze")).toInt(), 3);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT datascadf2 FROM czelnor.partcapo WHERE numreg = ?"), {numreg}).toDate(),
+              QDate(2012, 5, 31));
+}
+
+TEST_F(FormPartiteScadenze, DateAManoERibaSuUnAcquisto)
+{
+    RisponditoreScriptato r;
+    apri({false, 0, 0, -12});
+    digita("TE2", QStringLiteral("14-03-2012"));
+    digita("TE4", QStringLiteral("10-03-2012"));
+    digita("TE5", QStringLiteral("A-1"));
+    digita("TE3", QStringLiteral("1220,00"));
+    digita("TE1", QStringLiteral("Cancelleria di marzo"));
+    digita("TE14", QStringLiteral("9"));
+    riga(0, "301001", "22", "D", "1000");
+    c<QPushButton>("AggiungiRiga")->click();
+    riga(2, "201001", "", "A", "1220");
+    c<label_cmd>("LC4")->clic();
+    EXPECT_FALSE(p4<QPushButton>("C2")->isVisibleTo(f.get()));
+    // RIBA by hand: position 4 of the entry code.
+    p4<check_base>("CK3")->click();
+    EXPECT_EQ(f->stato().codpartita4, QStringLiteral("R"));
+    // A first date of last year is pointed out; with the second empty the first instalment is
+    // the whole amount.
+    r.poi(QStringLiteral("S"), QStringLiteral("Controllare l'anno indicato"));
+    r.poi(QStringLiteral("S"), QStringLiteral("Controlla l'importo calcolato automaticamente."));
+    digita(p4("TE3"), QStringLiteral("15-04-2011"));
+    EXPECT_EQ(p4("TE3")->text(), QStringLiteral("15-04-2011"));
+    EXPECT_DOUBLE_EQ(f->stato().testata.impscad1, 1220);
+    r.poi(QStringLiteral("S"), QStringLiteral("Controlla l'importo calcolato automaticamente."));
+    digita(p4("TE3"), QStringLiteral("15-04-2012"));
+    digita(p4("TE5"), QStringLiteral("600"));
+    // The second date takes the remainder.
+    r.poi(QStringLiteral("S"), QStringLiteral("Controlla l'importo calcolato automaticamente."));
+    digita(p4("TE4"), QStringLiteral("15-05-2012"));
+    EXPECT_EQ(p4("TE6")->text(), QStringLiteral("620,00"));
+    EXPECT_EQ(r.rimasti(), 0);
+    c<label_cmd>("Registra")->clic();
+    ASSERT_TRUE(f->stato().bloccamodifiche);
+    const int numreg = f->stato().testata.numreg;
+    EXPECT_EQ(scadenze(numreg), (QStringList{QStringLiteral("15-04-2012 600.00 111 F. A-1: Cartoleria Verdi"),
+                                             QStringLiteral("15-05-2012 620.00 111 F. A-1: Cartoleria Verdi")}));
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT codpartita FROM czelnor.partcapo WHERE numreg = ?"), {numreg}).toString(),
+              QStringLiteral("   R"));
+}
+
+// An invoice saved with its due dates from the terms, then reopened: its due items are listed, a
+// save without changes writes none again, a changed date replaces its own item, and the terms no
+// longer compute the dates.
+TEST_F(FormPartiteScadenze, RiapertaConLeSueScadenze)
+{
+    RisponditoreScriptato r;
+    fatturaVendita(QStringLiteral("1"));
+    c<label_cmd>("LC4")->clic();
+    scegliTermini(2);
+    c<label_cmd>("Registra")->clic();
+    const int numreg = f->stato().testata.numreg;
+    ASSERT_GT(numreg, 0);
+    f.reset();
+    const QStringList prime = scadenze(numreg);
+    ASSERT_EQ(prime.size(), 3);
+
+    riapri(numreg);
+    c<label_cmd>("LC4")->clic();
+    EXPECT_EQ(p4("TE3")->text(), QStringLiteral("30-04-2012"));
+    // "Cerca": the entry's items by date.
+    auto *elenco = p4<QTableWidget>("Grid1");
+    EXPECT_EQ(elenco->rowCount(), 0);
+    p4<QPushButton>("C1")->click();
+    ASSERT_EQ(elenco->rowCount(), 3);
+    EXPECT_EQ(elenco->item(0, 0)->text(), QStringLiteral("30-04-2012"));
+    EXPECT_EQ(elenco->item(0, 1)->text(), QStringLiteral("406,67"));
+    EXPECT_EQ(elenco->item(2, 2)->text(), QStringLiteral("F. 1: Bianchi Srl"));
+    // The stored invoice has its withholding: the attestation is offered, received for sales.
+    EXPECT_TRUE(p4<check_base>("CK1")->isVisibleTo(f.get()));
+    EXPECT_EQ(p4<label_base>("L13")->text(), QStringLiteral("200,00"));
+    EXPECT_EQ(p4<label_base>("L4")->text(), QStringLiteral("Pervenuto"));
+    EXPECT_EQ(p4<combo_base>("CB2")->currentText(), QStringLiteral("Euro"));
+    EXPECT_FALSE(p4("TE12")->isEnabled());
+    const QString cartella = cartellaSchermate();
+    EXPECT_TRUE(salvaSchermata(f.get(), QDir(cartella.isEmpty() ? QDir::tempPath() : cartella).filePath(QStringLiteral("partite_pagina4_riaperta.png")),
+                               {QStringLiteral("CK1"), QStringLiteral("Grid1"), QStringLiteral("L13")}));
+    // Saved unchanged: nothing new in the schedule.
+    c<label_cmd>("Registra")->clic();
+    EXPECT_FALSE(f->isVisible());
+    f.reset();
+    EXPECT_EQ(scadenze(numreg), prime);
+
+    riapri(numreg);
+    c<label_cmd>("LC4")->clic();
+    // Other terms do not compute the dates of an entry that has them.
+    scegliTermini(3);
+    EXPECT_EQ(p4("TE3")->text(), QStringLiteral("30-04-2012"));
+    EXPECT_EQ(p4("TE4")->text(), QStringLiteral("31-05-2012"));
+    digita(p4("TE3"), QStringLiteral("15-05-2012"));
+    c<label_cmd>("Registra")->clic();
+    EXPECT_FALSE(f->isVisible());
+    f.reset();
+    EXPECT_EQ(scadenze(numreg), (QStringList{QStringLiteral("15-05-2012 406.67 102 F. 1: Bianchi Srl"),
+                                             QStringLiteral("31-05-2012 406.67 102 F. 1: Bianchi Srl"),
+                                             QStringLiteral("30-06-2012 406.66 102 F. 1: Bianchi Srl")}));
+
+    // Collected by bank receipt: an item picked in the list becomes the amount of an SBF advance
+    // on the collections page.
+    riapri(numreg);
+    c<label_cmd>("LC4")->clic();
+    p4<check_base>("CK3")->click();
+    EXPECT_EQ(f->stato().codpartita4, QStringLiteral("R"));
+    EXPECT_FALSE(p4<QPushButton>("C2")->isEnabled());
+    p4<QPushButton>("C1")->click();
+    auto *voci = p4<QTableWidget>("Grid1");
+    ASSERT_EQ(voci->rowCount(), 3);
+    QApplication::processEvents();
+    QTest::mouseClick(voci->viewport(), Qt::LeftButton, {}, voci->visualItemRect(voci->item(2, 0)).center());
+    EXPECT_DOUBLE_EQ(f->stato().importoscad, 406.66);
+    ASSERT_TRUE(p4<QPushButton>("C2")->isEnabled());
+    p4<QPushButton>("C2")->click();
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 2);
+    EXPECT_DOUBLE_EQ(f->stato().controlli.importoPagamento, 406.66);
+    EXPECT_TRUE(f->stato().controlli.anticipoSbf);
+    r.poi(QStringLiteral("N"), QStringLiteral("Vuoi registrare le modifiche?"));
+    c<label_cmd>("Chiudi")->clic();
+}
+
+// The collection entry of a sales invoice: the deferred-VAT mark, its invoice's number and "Apri".
+TEST_F(FormPartiteScadenze, IncassoConIvaSospesaEFatturaOrigine)
+{
+    RisponditoreScriptato r;
+    Partita fattura;
+    fattura.testata = libro->testata(50, QDate(2012, 3, 1), SETTORE_VENDITE, CODSPESA_FATTURA);
+    fattura.testata.codocum = QStringLiteral("7");
+    fattura.testata.importot = 500;
+    fattura.righe = {LibroProva::riga(QStringLiteral("102001"), QStringLiteral("D"), 500),
+                     LibroProva::riga(QStringLiteral("401001"), QStringLiteral("A"), 500)};
+    ASSERT_TRUE(libro->registra(fattura, 500));
+    Partita incasso;
+    incasso.testata = libro->testata(51, QDate(2012, 4, 2), SETTORE_VENDITE, CODSPESA_FATTURA);
+    incasso.testata.tipo = true;
+    incasso.testata.madrerata = 50;
+    incasso.testata.codocum = QStringLiteral("7");
+    incasso.testata.importot = 500;
+    incasso.testata.datasaldo = QDate(2012, 4, 2);
+    incasso.testata.saldato = true;
+    incasso.righe = {LibroProva::riga(QStringLiteral("101002"), QStringLiteral("D"), 500),
+                     LibroProva::riga(QStringLiteral("102001"), QStringLiteral("A"), 500)};
+    ASSERT_TRUE(libro->registra(incasso, 510));
+
+    riapri(51);
+    c<label_cmd>("LC4")->clic();
+    EXPECT_FALSE(p4<combo_base>("CB3")->isVisibleTo(f.get()));
+    EXPECT_TRUE(p4("TE7")->isVisibleTo(f.get()));
+    EXPECT_EQ(p4("TE7")->text(), QStringLiteral("50"));
+    ASSERT_TRUE(p4<QPushButton>("C5")->isVisibleTo(f.get()));
+    auto *iva = p4<check_base>("CK2");
+    ASSERT_TRUE(iva->isVisibleTo(f.get()));
+    EXPECT_FALSE(iva->isChecked());
+    iva->click();
+    EXPECT_EQ(f->stato().testata.tipofatven, 9);
+    // Removing the mark asks first: "No" keeps it.
+    r.poi(QStringLiteral("N"), QStringLiteral("Confermi di togliere l'indicazione"));
+    iva->click();
+    EXPECT_TRUE(iva->isChecked());
+    EXPECT_EQ(f->stato().testata.tipofatven, 9);
+    // "Apri" asks about the change first: "Annulla" keeps the form, "Non Registrare" drops the
+    // change and the form answers the invoice.
+    r.poi(QStringLiteral("A"), QStringLiteral("Vuoi registrare le modifiche?"));
+    p4<QPushButton>("C5")->click();
+    EXPECT_TRUE(f->isVisible());
+    r.poi(QStringLiteral("N"), QStringLiteral("Vuoi registrare le modifiche?"));
+    p4<QPushButton>("C5")->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->Unload().toInt(), 50);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT tipofatven FROM czelnor.partcapo WHERE numreg = 51")).toInt(), 0);
+}
+
+// ---- the reclassification pages ----
+
+class FormPartiteRiclassifica : public FormPartiteRiaperta {
+protected:
+    // The reclassified scheme: groups, accounts and sub-accounts.
+    void piano()
+    {
+        ASSERT_TRUE(libro->esegui(QStringLiteral(
+            "INSERT INTO czelnor.econricl (idricl, descr, riferto) VALUES ('100000', 'Ricavi', ''), "
+            "('101000', 'Ricavi professionali', ''), ('101001', 'Onorari giudiziali', ''), "
+            "('101002', 'Onorari stragiudiziali', ''), ('200000', 'Costi', ''), ('201000', 'Costi generali', ''), "
+            "('201001', 'Cancelleria', '')")));
+    }
+    QTableWidget *griglia(int pagina) { return cp<QTableWidget>(pagina, "Grid1"); }
+    void doppioClic(QTableWidget *g, int riga)
+    {
+        QApplication::processEvents();
+        const QPoint p = g->visualItemRect(g->item(riga, 0)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
+    }
+    void clic(QTableWidget *g, int riga)
+    {
+        QApplication::processEvents();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(riga, 0)).center());
+    }
+    // The current line of page 1, then "Riclassificazione".
+    void riclassifica(int riga)
+    {
+        FormPartite::griglia()->setCurrentCell(riga, DESCR);
+        cp<QPushButton>(1, "C7")->click();
+    }
+    // "Riclassificazione" on a line, the target and the percentage typed, "AGGIORNA" answered
+    // with the message it gives.
+    void aggiorna(RisponditoreScriptato &r, int riga, const char *destinazione, const char *percentuale, const QString &messaggio)
+    {
+        riclassifica(riga);
+        cp(5, "TE1")->setText(QString::fromLatin1(destinazione));
+        digita(cp(5, "TE2"), QString::fromLatin1(percentuale));
+        r.poi(QStringLiteral("S"), messaggio);
+        cp<QPushButton>(5, "C1")->click();
+    }
+    int righeRiclassificate() { return libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partricl")).toInt(); }
+};
+
+TEST_F(FormPartiteRiclassifica, RiclassificataElencataEliminataConLaPartita)
+{
+    RisponditoreScriptato r;
+    const int numreg = fatturaRiaperta();
+    ASSERT_GT(numreg, 0);
+    const QString cartella = cartellaSchermate().isEmpty() ? QDir::tempPath() : cartellaSchermate();
+    // Without a scheme there is nothing to reclassify onto.
+    r.poi(QStringLiteral("S"), QStringLiteral("Non risulta impostato il piano di riclassificazione."));
+    riclassifica(0);
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
+    piano();
+
+    // The fee line: its account, side and amount; the scheme; 100 percent proposed.
+    riclassifica(0);
+    ASSERT_EQ(f->Pageframe1->currentIndex(), 4);
+    EXPECT_EQ(cp<label_base>(5, "L3")->text(), QStringLiteral("401001"));
+    EXPECT_EQ(cp<label_base>(5, "L5")->text(), QStringLiteral("A"));
+    EXPECT_EQ(cp<label_base>(5, "L7")->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(cp(5, "TE2")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(cp(5, "TE3")->text(), QStringLiteral("Onorari pratica Bianchi"));
+    ASSERT_EQ(griglia(5)->rowCount(), 7);
+    EXPECT_EQ(griglia(5)->item(2, 1)->text(), QStringLiteral("Onorari giudiziali"));
+    // A group row is not a target; a sub-account is.
+    doppioClic(griglia(5), 0);
+    EXPECT_TRUE(cp(5, "TE1")->text().isEmpty());
+    doppioClic(griglia(5), 2);
+    EXPECT_EQ(cp(5, "TE1")->text(), QStringLiteral("101001"));
+    digita(cp(5, "TE2"), QStringLiteral("60"));
+    EXPECT_TRUE(salvaSchermata(f.get(), QDir(cartella).filePath(QStringLiteral("partite_pagina5.png")),
+                               {QStringLiteral("Grid1"), QStringLiteral("C1"), QStringLiteral("L3")}));
+    r.poi(QStringLiteral("S"), QStringLiteral("L'operazione è stata registrata."));
+    cp<QPushButton>(5, "C1")->click();
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
+    EXPECT_EQ(righeRiclassificate(), 1);
+    // 50 percent more is refused with the 40 left; the page stays for a correction; "Annulla".
+    aggiorna(r, 0, "101002", "50", QStringLiteral("La percentuale utilizzabile è pari a 40,00"));
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 4);
+    cp<QPushButton>(5, "C2")->click();
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
+    EXPECT_EQ(righeRiclassificate(), 1);
+    // The VAT line on its own account, 150 percent taken as 100.
+    aggiorna(r, 1, "201001", "150", QStringLiteral("L'operazione è stata registrata."));
+    EXPECT_EQ(righeRiclassificate(), 2);
+
+    // The entry's rows on page 6.
+    cp<QPushButton>(1, "C8")->click();
+    ASSERT_EQ(f->Pageframe1->currentIndex(), 5);
+    QTableWidget *elenco = griglia(6);
+    ASSERT_EQ(elenco->rowCount(), 2);
+    const QStringList prima = {elenco->item(0, 0)->text(), elenco->item(0, 1)->text(), elenco->item(0, 2)->text(),
+                               elenco->item(0, 3)->text(), elenco->item(0, 4)->text(), elenco->item(0, 5)->text()};
+    EXPECT_EQ(prima, (QStringList{QStringLiteral("401001"), QStringLiteral("101001"), QStringLiteral("1.000,00"),
+                                  QStringLiteral("A"), QStringLiteral("60,00"), QStringLiteral("Onorari pratica Bianchi")}));
+    EXPECT_EQ(elenco->item(1, 4)->text(), QStringLiteral("100,00"));
+    EXPECT_TRUE(salvaSchermata(f.get(), QDir(cartella).filePath(QStringLiteral("partite_pagina6.png")),
+                               {QStringLiteral("Grid1"), QStringLiteral("C2")}));
+    // "Elimina" without a chosen row.
+    r.poi(QStringLiteral("S"), QStringLiteral("Non risulta selezionata una contropartita."));
+    cp<QPushButton>(6, "C2")->click();
+    // The row clicked, asked about, deleted; the list stays as it was.
+    clic(elenco, 0);
+    const QString id = elenco->item(0, 6)->text();
+    EXPECT_EQ(cp(6, "TE1")->text(), id);
+    r.poi(QStringLiteral("N"), QStringLiteral("Sei sicuro di voler eliminare la scrittura n. ") + id + QStringLiteral(" ?"));
+    cp<QPushButton>(6, "C2")->click();
+    EXPECT_EQ(righeRiclassificate(), 2);
+    r.poi(QStringLiteral("S"), QStringLiteral("Sei sicuro di voler eliminare la scrittura n. ") + id);
+    r.poi(QStringLiteral("S"), QStringLiteral("L'eliminazione è stata eseguita."));
+    cp<QPushButton>(6, "C2")->click();
+    EXPECT_EQ(righeRiclassificate(), 1);
+    EXPECT_EQ(elenco->rowCount(), 2);
+    // Again on the same id: asked, and nothing to delete.
+    r.poi(QStringLiteral("S"), QStringLiteral("Sei sicuro"));
+    cp<QPushButton>(6, "C2")->click();
+    EXPECT_EQ(righeRiclassificate(), 1);
+    cp<QPushButton>(6, "C1")->click();
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
+
+    // The entry deleted takes its rows with it.
+    r.poi(QStringLiteral("S"), QStringLiteral("Sei sicuro di voler eliminare questa scheda?"));
+    c<label_cmd>("Elimina")->clic();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")).toInt(), 0);
+    EXPECT_EQ(righeRiclassificate(), 0);
+}
+
+TEST_F(FormPartiteRiclassifica, RifiutataSuUnaScritturaNonRegistrata)
+{
+    RisponditoreScriptato r;
+    piano();
+    apri({false, 0, 0, 0});
+    riga(0, "401001", "", "A", "100");
+    r.poi(QStringLiteral("S"), QStringLiteral("La scrittura non è ancora registrata"));
+    riclassifica(0);
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
+    r.poi(QStringLiteral("S"), QStringLiteral("Non risulta alcuna scrittura riferita alla contabile."));
+    cp<QPushButton>(1, "C8")->click();
+    EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
+    EXPECT_EQ(righeRiclassificate(), 0);
+    r.poi(QStringLiteral("N"), QStringLiteral("Vuoi registrare le modifiche?"));
+    c<label_cmd>("Chiudi")->clic();
+}
+
+// The terms chosen before the amount and the document date are typed: the save computes the due
+// dates again with them. A date typed over those of the terms stays as typed.
+TEST_F(FormPartiteScadenze, TerminiPrimaDellImportoEDataCorretta)
+{
+    RisponditoreScriptato r;
+    apri({false, 0, 0, -2});
+    c<label_cmd>("LC4")->clic();
+    scegliTermini(2);
+    EXPECT_DOUBLE_EQ(f->stato().testata.impscad1, 0);
+    c<label_cmd>("LC1")->clic();
+    testataFattura(QStringLiteral("1"), QStringLiteral("1220,00"));
+    riga(0, "401001", "22", "A", "1000");
+    c<QPushButton>("AggiungiRiga")->click();
+    riga(2, "102001", "", "D", "1220");
+    c<label_cmd>("Registra")->clic();
+    ASSERT_TRUE(f->stato().bloccamodifiche);
+    EXPECT_EQ(scadenze(f->stato().testata.numreg),
+              (QStringList{QStringLiteral("30-04-2012 406.67 102 F. 1: Bianchi Srl"), QStringLiteral("31-05-2012 406.67 102 F. 1: Bianchi Srl"),
+                           QStringLiteral("30-06-2012 406.66 102 F. 1: Bianchi Srl")}));
+    f.reset();
+
+    fatturaVendita(QStringLiteral("2"));
+    c<label_cmd>("LC4")->clic();
+    scegliTermini(2);
+    digita(p4("TE3"), QStringLiteral("20-04-2012"));
+    // Other terms, of one date by bank receipt: the first date is theirs, the second and the
+    // third go.
+    scegliTermini(3);
+    EXPECT_EQ(p4("TE3")->text(), QStringLiteral("13-04-2012"));
+    EXPECT_TRUE(p4("TE4")->text().isEmpty());
+    EXPECT_FALSE(f->stato().dataterzascad.isValid());
+    EXPECT_TRUE(p4<check_base>("CK3")->isChecked());
+    // The date typed over it, with no second date: the whole amount.
+    r.poi(QStringLiteral("S"), QStringLiteral("Controlla l'importo calcolato automaticamente."));
+    digita(p4("TE3"), QStringLiteral("20-04-2012"));
+    EXPECT_EQ(r.rimasti(), 0);
+    c<label_cmd>("Registra")->clic();
+    ASSERT_TRUE(f->stato().bloccamodifiche);
+    EXPECT_EQ(scadenze(f->stato().testata.numreg), (QStringList{QStringLiteral("20-04-2012 1220.00 112 F. 2: Bianchi Srl")}));
+}

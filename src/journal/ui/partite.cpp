@@ -17,6 +17,9 @@
 #include "frame/ui/textedit_base.h"
 #include "journal/ui/eventitestata.h"
 #include "journal/ui/paginapagamenti.h"
+#include "journal/ui/paginariclassifica.h"
+#include "journal/ui/paginariclassificate.h"
+#include "journal/ui/paginascadenze.h"
 #include "journal/ui/registrazionepartita.h"
 #include "library/core/datepartite.h"
 
@@ -105,7 +108,7 @@ PARTITE::PARTITE(const QVariantList &argomenti, QWidget *parent)
     apripicker = [](const QString &nome, const QVariantList &a) {
         return formRegistrato(nome) ? apriForm(nome, a, true) : QVariant();
     };
-    impostapagine(4);
+    impostapagine(6);
     aggiungicomandopagina(QStringLiteral("Dati contabili"), [this] { return mostrapagina(1); });
     aggiungicomandopagina(QStringLiteral("Dati Anagrafici"), [this] { return mostrapagina(2); });
     aggiungicomandopagina(QStringLiteral("Pagamenti"), [this] {
@@ -130,11 +133,7 @@ PARTITE::PARTITE(const QVariantList &argomenti, QWidget *parent)
     costruiscipagina2(pagina(2));
     auto *l3 = new QVBoxLayout(pagina(3));
     l3->setContentsMargins(0, 0, 0, 0);
-    auto *l4 = new QVBoxLayout(pagina(4));
-    auto *t4 = new label_base(QStringLiteral("Scadenze e Note"));
-    t4->setObjectName(QStringLiteral("TitoloPagina4"));
-    l4->addWidget(t4);
-    l4->addStretch(1);
+    costruiscipagine4a6();
     comando(QStringLiteral("Registra"))->impostaClic([this] { registrapartita(); });
     comando(QStringLiteral("Elimina"))->impostaClic([this] {
         if (eliminaPartita(stato_))
@@ -162,6 +161,7 @@ bool PARTITE::Init()
     if (odatigen)
         odatigen->partitaprecsuc.clear();
     inizializzata_ = true;
+    pagina4_->apertura();
     comando(QStringLiteral("Elimina"))->setEnabled(stato_.controlli.elimina && stato_.inaggiornamento > 0);
     // Which controls a new or stored entry allows at opening.
     const bool giroIva = argomenti_.value(2).toInt() == -1;
@@ -179,46 +179,7 @@ bool PARTITE::Init()
     return true;
 }
 
-textedit_base *PARTITE::casella(const char *nome, int larghezza)
-{
-    auto *t = new textedit_base;
-    t->setObjectName(QString::fromLatin1(nome));
-    if (larghezza > 0)
-        t->impostaLarghezzaCampo(larghezza);
-    return t;
-}
-
-void PARTITE::legaTesto(textedit_base *t, QString TestataPartita::*campo, std::function<void()> lascia)
-{
-    legami_ << Legame{t, [this, t, campo] { stato_.testata.*campo = t->text(); },
-                      [this, t, campo] { t->setText(stato_.testata.*campo); }, std::move(lascia)};
-}
-
-void PARTITE::legaData(textedit_base *t, QDate TestataPartita::*campo, std::function<void()> lascia)
-{
-    t->impostaTipo(textedit_base::Tipo::Data);
-    t->setPlaceholderText(QStringLiteral("gg-mm-aaaa"));
-    legami_ << Legame{t, [this, t, campo] { stato_.testata.*campo = leggiData(t->text()); },
-                      [this, t, campo] { t->setText(formatoData(stato_.testata.*campo)); }, std::move(lascia)};
-}
-
-void PARTITE::legaIntero(textedit_base *t, int TestataPartita::*campo, std::function<void()> lascia)
-{
-    t->impostaTipo(textedit_base::Tipo::Numero);
-    t->setAlignment(Qt::AlignRight);
-    legami_ << Legame{t, [this, t, campo] { stato_.testata.*campo = t->text().trimmed().toInt(); },
-                      [this, t, campo] { t->setText(QString::number(stato_.testata.*campo)); }, std::move(lascia)};
-}
-
-void PARTITE::legaImporto(textedit_base *t, double TestataPartita::*campo)
-{
-    legami_ << Legame{t, [this, t, campo] { stato_.testata.*campo = t->importo(); },
-                      [this, t, campo] {
-                          t->setvaluta(stato_.valutaAnno);
-                          t->impostaImporto(stato_.testata.*campo);
-                      },
-                      {}};
-}
+textedit_base *PARTITE::casella(const char *nome, int larghezza) { return casellaPartita(nome, larghezza); }
 
 void PARTITE::costruiscipagina1(QWidget *p)
 {
@@ -414,24 +375,37 @@ void PARTITE::costruiscipagina1(QWidget *p)
     totAvere_ = totale("TotaleAvere", QStringLiteral("Totale Avere:"));
     sbilancio_ = totale("Sbilancio", QStringLiteral("Sbilancio:"));
     v->addLayout(totali);
+    // The reclassification of the current line (page 5) and the entry's rows (page 6).
+    auto *riclassifica = new QHBoxLayout;
+    riclassifica->addStretch(1);
+    const auto comandoRiga = [this, riclassifica](const char *nome, const char *testo, void (PARTITE::*azione)()) {
+        auto *b = new butt_base(QString::fromLatin1(testo));
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, azione);
+        riclassifica->addWidget(b);
+    };
+    comandoRiga("C7", "Riclassificazione", &PARTITE::riclassifica);
+    comandoRiga("C8", "Mostra le Scritture generate", &PARTITE::mostraRiclassificate);
+    v->addLayout(riclassifica);
 
     // The header's bindings and events.
-    legaData(TE2, &TestataPartita::datareg, [this] { lasciaDataRegistrazione(stato_); });
-    legaData(TE4, &TestataPartita::datadocum, [this] { lasciaDataDocumento(stato_); });
-    legaTesto(TE5, &TestataPartita::codocum, [this] { lasciaNumeroDocumento(stato_); });
-    legaTesto(T7, &TestataPartita::num2, [this] { lasciaNumeroDocumento(stato_); });
-    legaImporto(TE3, &TestataPartita::importot);
-    legaIntero(TE6, &TestataPartita::protocollo);
-    legaTesto(TE1, &TestataPartita::causale);
-    legaIntero(TE14, &TestataPartita::codcliforn, [this] { stato_.denomclifo(); });
-    legaIntero(TE8, &TestataPartita::numreg);
-    legaData(TE7, &TestataPartita::datasaldo);
-    legami_ << Legame{TE10, [this] { stato_.codpartita23 = TE10->text().left(2).leftJustified(2, u' '); },
-                      [this] { TE10->setText(stato_.codpartita23.trimmed()); }, {}};
-    legaTesto(T9, &TestataPartita::forzaelcf, [this] { stato_.ctrlspesomsino(); });
+    legami_.data(TE2, &TestataPartita::datareg, [this] { lasciaDataRegistrazione(stato_); });
+    legami_.data(TE4, &TestataPartita::datadocum, [this] { lasciaDataDocumento(stato_); });
+    legami_.testo(TE5, &TestataPartita::codocum, [this] { lasciaNumeroDocumento(stato_); });
+    legami_.testo(T7, &TestataPartita::num2, [this] { lasciaNumeroDocumento(stato_); });
+    legami_.importo(TE3, &TestataPartita::importot);
+    legami_.intero(TE6, &TestataPartita::protocollo);
+    legami_.testo(TE1, &TestataPartita::causale);
+    legami_.intero(TE14, &TestataPartita::codcliforn, [this] { stato_.denomclifo(); });
+    legami_.intero(TE8, &TestataPartita::numreg);
+    legami_.data(TE7, &TestataPartita::datasaldo);
+    legami_ << LegamePartita{TE10, [this] { stato_.codpartita23 = TE10->text().left(2).leftJustified(2, u' '); },
+                             [this] { TE10->setText(stato_.codpartita23.trimmed()); }, {}};
+    legami_.testo(T9, &TestataPartita::forzaelcf, [this] { stato_.ctrlspesomsino(); });
     connect(TE10, &QLineEdit::textEdited, this,
             [this](const QString &t) { stato_.codpartita23 = t.left(2).leftJustified(2, u' '); });
-    for (const Legame &l : legami_) {
+    for (const LegamePartita &l : legami_) {
         auto *t = static_cast<textedit_base *>(l.controllo);
         connect(t, &QLineEdit::editingFinished, this, [this, t] {
             if (!riempiendo_ && inizializzata_)
@@ -493,12 +467,12 @@ void PARTITE::costruiscipagina2(QWidget *p)
         tipoclifo_->addItem(r.value(0).toString(), r.value(1).toString());
     tipoclifo_->insertItem(0, QString(), QString());
     aggiungi(QStringLiteral("Tipo:"), tipoclifo_);
-    legami_ << Legame{tipoclifo_, [this] { stato_.testata.tipoclifo = tipoclifo_->currentData().toString(); },
-                      [this] {
-                          const int i = tipoclifo_->findData(stato_.testata.tipoclifo.trimmed());
-                          tipoclifo_->setCurrentIndex(i < 0 ? 0 : i);
-                      },
-                      {}};
+    legami_ << LegamePartita{tipoclifo_, [this] { stato_.testata.tipoclifo = tipoclifo_->currentData().toString(); },
+                             [this] {
+                                 const int i = tipoclifo_->findData(stato_.testata.tipoclifo.trimmed());
+                                 tipoclifo_->setCurrentIndex(i < 0 ? 0 : i);
+                             },
+                             {}};
     connect(tipoclifo_, &QComboBox::activated, this, [this] { stato_.testata.tipoclifo = tipoclifo_->currentData().toString(); });
     struct Campo {
         const char *nome, *etichetta;
@@ -517,26 +491,26 @@ void PARTITE::costruiscipagina2(QWidget *p)
     QList<textedit_base *> nuove;
     for (const Campo &c : campi) {
         textedit_base *t = casella(c.nome, c.larghezza);
-        legaTesto(t, c.campo);
+        legami_.testo(t, c.campo);
         nuove << t;
         aggiungi(QString::fromUtf8(c.etichetta), t);
     }
     textedit_base *datanasc = casella("datanasc", 10);
     textedit_base *luogonasc = casella("luogonasc", 40);
-    legaData(datanasc, &TestataPartita::datanasc, [this, datanasc] {
+    legami_.data(datanasc, &TestataPartita::datanasc, [this, datanasc] {
         if (stato_.testata.datanasc.isValid())
             CntlAnnoData(stato_.testata.datanasc, 1900);
         Q_UNUSED(datanasc);
     });
-    legaTesto(luogonasc, &TestataPartita::luogonasc);
+    legami_.testo(luogonasc, &TestataPartita::luogonasc);
     nuove << datanasc << luogonasc;
     aggiungi(QStringLiteral("Data e luogo di nascita:"), datanasc, luogonasc);
     textedit_base *fascicolo = casella("fascicolo", 14);
-    legaTesto(fascicolo, &TestataPartita::fascicolo);
+    legami_.testo(fascicolo, &TestataPartita::fascicolo);
     nuove << fascicolo;
     aggiungi(QStringLiteral("Ev. Riferimento fascicolo:"), fascicolo);
     textedit_base *export_ = casella("codclifexp", 6);
-    legaTesto(export_, &TestataPartita::codclifexp);
+    legami_.testo(export_, &TestataPartita::codclifexp);
     nuove << export_;
     auto *etichettaExport = new label_base(QStringLiteral("Codice cliente per export:"));
     g->addWidget(etichettaExport, riga, 0);
@@ -554,22 +528,14 @@ void PARTITE::costruiscipagina2(QWidget *p)
 
 void PARTITE::leggiControllo(QWidget *w)
 {
-    for (const Legame &l : legami_) {
-        if (l.controllo != w)
-            continue;
-        l.leggi();
-        if (l.lascia)
-            l.lascia();
+    if (legami_.lascia(w))
         mostra();
-        return;
-    }
 }
 
 void PARTITE::scrivicontrollo(QWidget *controllo)
 {
-    for (const Legame &l : legami_)
-        if (l.controllo == controllo)
-            l.leggi();
+    if (!pagina4_->scrivicontrollo(controllo))
+        legami_.leggi(controllo);
 }
 
 void PARTITE::mostra()
@@ -577,7 +543,7 @@ void PARTITE::mostra()
     if (!inizializzata_)
         return;
     riempiendo_ = true;
-    for (const Legame &l : legami_)
+    for (const LegamePartita &l : legami_)
         if (l.controllo != QApplication::focusWidget() || getreadonly())
             l.mostra();
     const TestataPartita &t = stato_.testata;
@@ -619,7 +585,66 @@ bool PARTITE::mostrapagina(int n)
     mostra();
     if (n == 1)
         primaattivazione();
+    if (n == 4)
+        pagina4_->attiva();
     return true;
+}
+
+void PARTITE::costruiscipagine4a6()
+{
+    const auto riempi = [this](int n, QWidget *w) {
+        auto *l = new QVBoxLayout(pagina(n));
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(w);
+    };
+    pagina4_ = new PaginaScadenze(stato_);
+    pagina4_->solalettura = [this] { return getreadonly(); };
+    pagina4_->mostraPagamenti = [this] {
+        if (auto *lc3 = findChild<label_cmd *>(QStringLiteral("LC3")))
+            lc3->clic();
+    };
+    pagina4_->apriOrigine = [this] { apriOrigine(); };
+    riempi(4, pagina4_);
+    pagina5_ = new PaginaRiclassifica;
+    pagina5_->tornaPagina1 = [this] { mostrapagina(1); };
+    riempi(5, pagina5_);
+    pagina6_ = new PaginaRiclassificate;
+    pagina6_->tornaPagina1 = [this] { mostrapagina(1); };
+    riempi(6, pagina6_);
+}
+
+void PARTITE::riclassifica()
+{
+    writebuffer();
+    griglia_->confermaEditor();
+    RigaDaRiclassificare r;
+    r.numreg = stato_.testata.numreg;
+    r.datareg = stato_.testata.datareg;
+    r.causale = stato_.testata.causale;
+    if (const int i = griglia_->currentRow(); i >= 0 && i < stato_.righe.size()) {
+        const RigaMaschera &riga = stato_.righe[i];
+        r.dareavere = riga.dareavere;
+        r.importo = riga.importo;
+        r.contoalfa = riga.contoalfa.trimmed().isEmpty() && !riga.senzaConto() ? riga.idConto() : riga.contoalfa;
+    }
+    if (pagina5_->prepara(r))
+        mostrapagina(5);
+}
+
+void PARTITE::mostraRiclassificate()
+{
+    writebuffer();
+    if (pagina6_->prepara(stato_.testata.numreg))
+        mostrapagina(6);
+}
+
+void PARTITE::apriOrigine()
+{
+    // The changes of the entry are asked about first; "Annulla" keeps the form.
+    if (!QueryUnload())
+        return;
+    stato_.lnrifprimanota = stato_.testata.madrerata;
+    chiudisubito();
 }
 
 void PARTITE::primaattivazione()

@@ -1,6 +1,7 @@
 #pragma once
 #include "frame/ui/form_base_tabs.h"
 #include "journal/core/statopartita.h"
+#include "journal/ui/legamipartita.h"
 
 #include <QVariantList>
 #include <functional>
@@ -18,6 +19,9 @@ class optgroup_base;
 class textedit_base;
 class GrigliaRighe;
 class PaginaPagamenti;
+class PaginaRiclassifica;
+class PaginaRiclassificate;
+class PaginaScadenze;
 
 // The journal entry form `PARTITE` (form object PARTITA): the frame with its pages, page 1 with
 // the header, the kind switch and the lines grid with the entry's totals and balance shown while
@@ -51,23 +55,18 @@ protected:
     void scrivicontrollo(QWidget *controllo) override;
 
 private:
-    struct Legame {
-        QWidget *controllo;
-        std::function<void()> leggi;   // control -> state
-        std::function<void()> mostra;  // state -> control
-        std::function<void()> lascia;  // the control's event after its value was read
-    };
     void costruiscipagina1(QWidget *p);
     void costruiscipagina2(QWidget *p);
     textedit_base *casella(const char *nome, int larghezza);
-    void legaTesto(textedit_base *t, QString TestataPartita::*campo, std::function<void()> lascia = {});
-    void legaData(textedit_base *t, QDate TestataPartita::*campo, std::function<void()> lascia = {});
-    void legaIntero(textedit_base *t, int TestataPartita::*campo, std::function<void()> lascia = {});
-    void legaImporto(textedit_base *t, double TestataPartita::*campo);
     void leggiControllo(QWidget *w);
     bool mostrapagina(int n);
     void primaattivazione();
     void bloccadopo();
+    // Pages 4 to 6: the due dates and notes, the reclassification of a line and its rows.
+    void costruiscipagine4a6();
+    void riclassifica();
+    void mostraRiclassificate();
+    void apriOrigine();
 
     // The lines grid.
     void mostraRighe();
@@ -88,7 +87,7 @@ private:
 
     QVariantList argomenti_;
     StatoPartita stato_;
-    QList<Legame> legami_;
+    LegamiPartita legami_{stato_};
     bool riempiendo_ = false;
     bool inizializzata_ = false;
 
@@ -123,6 +122,9 @@ private:
     combo_base *tipoclifo_ = nullptr;
     QWidget *codiceExport_ = nullptr;
     QList<QWidget *> pickerRighe_;
+    PaginaScadenze *pagina4_ = nullptr;
+    PaginaRiclassifica *pagina5_ = nullptr;
+    PaginaRiclassificate *pagina6_ = nullptr;
 };
 
 } // namespace tavrin

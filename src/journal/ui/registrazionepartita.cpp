@@ -17,11 +17,23 @@ OpzioniSalvataggio opzioniRegistrazione(const StatoPartita &s)
     o.lnparticolare = s.lnparticolare;
     o.bloccoPagamenti = s.codpartita1 == QLatin1String("9");
     o.riba = s.controlli.riba;
+    // The third due date, which the header has no field for, goes to the schedule with the
+    // others, in the save's transaction.
+    if (s.dataterzascad.isValid() && !s.testata.datasaldo.isValid()) {
+        const TestataPartita &t = s.testata;
+        o.scadenze = ScadenzePartita{t.datascadf1, t.impscad1, t.datascadf2, t.impscad2, s.dataterzascad, s.impterzascad};
+    }
     return o;
 }
 
 EsitoRegistrazione registraPartita(StatoPartita &s)
 {
+    // The due dates from the payment terms proposed again with the amount and date as typed
+    // (nothing changes once the entry has due dates, nor dates typed over those of the terms).
+    if (!s.bloccamodifiche && s.scadenzeDaRicalcolare() && !s.faiscadautom()) {
+        FaMyAlert(s.lasterror);
+        return {};
+    }
     const OpzioniSalvataggio o = opzioniRegistrazione(s);
     Partita p = s.partita();
     const EsitoSalvataggio e = scrivipartita(p, o);

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace tavrin::test {
 
 namespace {
@@ -35,11 +37,12 @@ QStringList difettiDisposizione(QWidget *form, const QStringList &visibili)
     QStringList difetti;
     if (!form)
         return {QStringLiteral("nessuna maschera")};
+    // A name that several pages give to their own controls counts when one of them is seen.
     for (const QString &nome : visibili) {
-        auto *w = form->findChild<QWidget *>(nome);
-        if (!w)
+        const QList<QWidget *> omonimi = form->findChildren<QWidget *>(nome);
+        if (omonimi.isEmpty())
             difetti << QStringLiteral("%1: non c'è").arg(nome);
-        else if (!w->isVisibleTo(form))
+        else if (std::none_of(omonimi.begin(), omonimi.end(), [form](QWidget *w) { return w->isVisibleTo(form); }))
             difetti << QStringLiteral("%1: non si vede").arg(nome);
     }
     QWidget *finestra = form->window();

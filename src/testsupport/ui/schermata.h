@@ -8,7 +8,8 @@ class QWidget;
 namespace tavrin::test {
 
 // The faults of a form's layout as a user would see them, one text each:
-//   - a control named in `visibili` that is missing or not visible in the form;
+//   - a control named in `visibili` that is missing or not visible in the form (of several
+//     controls of that name, one per page, none visible);
 //   - a visible named control (a child with an objectName) that is empty (but for a plain
 //     container with nothing in it), or reaches outside
 //     its parent's rectangle or outside the window, so that part of it cannot be seen.
