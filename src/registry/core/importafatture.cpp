@@ -1,4 +1,5 @@
 #include "registry/core/importafatture.h"
+#include "registry/core/registrazioneimport.h"
 #include "frame/core/controlloconti.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
@@ -10,18 +11,15 @@
 #include "frame/core/stringhe.h"
 #include "frame/core/transazione.h"
 #include "frame/core/utilita.h"
-#include "journal/core/archiviopartite.h"
 #include "ledger/core/esercizio.h"
 #include "library/core/causali.h"
 #include "library/core/conti.h"
 #include "library/core/importi.h"
 #include "library/core/partita.h"
 #include "library/core/tipocontabilita.h"
-#include "library/core/totaliconti.h"
 
 #include <QRegularExpression>
 
-#include <map>
 
 namespace tavrin {
 
@@ -36,13 +34,6 @@ QString impostazione(const char *campo)
 {
     return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
 }
-
-// The fields of a result's row by name.
-QString txt(const Risultato &r, int i, const QString &c) { return r.valore(i, c).toString(); }
-qint64 intr(const Risultato &r, int i, const QString &c) { return r.valore(i, c).toLongLong(); }
-double num(const Risultato &r, int i, const QString &c) { return r.valore(i, c).toDouble(); }
-QDate dat(const Risultato &r, int i, const QString &c) { return r.valore(i, c).toDate(); }
-bool lgc(const Risultato &r, int i, const QString &c) { return r.valore(i, c).toBool(); }
 
 QString a10(qint64 n) { return QString::number(n).rightJustified(10, QLatin1Char(' ')); }
 
@@ -70,19 +61,6 @@ struct Contatore {
     QDate data;
     bool iniziale = false;  // an accounting continued within the year, no document taken yet
 };
-
-RigaPartita riga(const QString &conto, const QString &lato, double importo, const QDate &data,
-                 const QString &codiva = QString())
-{
-    RigaPartita r;
-    TraduciIDConto(conto, r.gruppo, r.conto, r.sotto);
-    r.contoalfa = conto;
-    r.dareavere = lato;
-    r.importo = importo;
-    r.codiva = codiva;
-    r.datareg = data;
-    return r;
-}
 
 // The registry customer of a document as the booking prepares it.
 struct ClientePreparato {
@@ -364,10 +342,10 @@ EsitoImportFatture Importazione::esegui()
 
 int Importazione::documento(const Risultato &doc, int i)
 {
-    const int numero = int(intr(doc, i, QStringLiteral("numero")));
-    const QString lettera = txt(doc, i, QStringLiteral("num2")).trimmed().toUpper();
-    const QDate data = dat(doc, i, QStringLiteral("data"));
-    const bool nota = intr(doc, i, QStringLiteral("tipodoc")) != 11;
+    const int numero = int(campoIntero(doc, i, QStringLiteral("numero")));
+    const QString lettera = campoTesto(doc, i, QStringLiteral("num2")).trimmed().toUpper();
+    const QDate data = campoData(doc, i, QStringLiteral("data"));
+    const bool nota = campoIntero(doc, i, QStringLiteral("tipodoc")) != 11;
     numeroDocumento_ = numero;
     // 1. The additional numbering.
     if (letteraAggiuntiva > QLatin1String("A") && !lettera.isEmpty() && lettera >= letteraAggiuntiva) {
@@ -388,13 +366,13 @@ int Importazione::documento(const Risultato &doc, int i)
             return IMPORT_ERRORE_NESSUNO;
     }
     // 4. Currency.
-    if (intr(doc, i, QStringLiteral("id_valuta")) != anno_.valutaeser) {
+    if (campoIntero(doc, i, QStringLiteral("id_valuta")) != anno_.valutaeser) {
         FaMyAlert(QStringLiteral("Il Documento ") + QString::number(numero)
                   + QStringLiteral(" utilizza una valuta diversa da quella dell'esercizio trattato.\n") + kInterrotta);
         return IMPORT_ERRORE_FERMATA;
     }
     // 5. Social-security withholding without its account.
-    if (num(doc, i, QStringLiteral("ritprevi")) > 0 && imp_.ritprevi.isEmpty())
+    if (campoNumero(doc, i, QStringLiteral("ritprevi")) > 0 && imp_.ritprevi.isEmpty())
         return IMPORT_ERRORE_RITPREVI;
     // 7. Sequence, in an ordinary year.
     Contatore fattureIniziali = fatture_, noteIniziali = note_;
@@ -444,12 +422,12 @@ int Importazione::documento(const Risultato &doc, int i)
 
 int Importazione::prepara(const Risultato &doc, int i, DocumentoPreparato &p)
 {
-    auto testo = [&](const char *c) { return txt(doc, i, QString::fromLatin1(c)).trimmed(); };
-    auto numero = [&](const char *c) { return num(doc, i, QString::fromLatin1(c)); };
-    auto intero = [&](const char *c) { return int(intr(doc, i, QString::fromLatin1(c))); };
+    auto testo = [&](const char *c) { return campoTesto(doc, i, QString::fromLatin1(c)).trimmed(); };
+    auto numero = [&](const char *c) { return campoNumero(doc, i, QString::fromLatin1(c)); };
+    auto intero = [&](const char *c) { return int(campoIntero(doc, i, QString::fromLatin1(c))); };
     const int id_anag = intero("id_anag");
     const int numdoc = intero("numero");
-    const QDate data = dat(doc, i, QStringLiteral("data"));
+    const QDate data = campoData(doc, i, QStringLiteral("data"));
     const bool nota = intero("tipodoc") != 11;
     const QString ricavo = nota ? D : A;
     const QString cliente = nota ? A : D;
@@ -491,7 +469,7 @@ int Importazione::prepara(const Risultato &doc, int i, DocumentoPreparato &p)
                                      : (irpef > 0 ? imp_.rconrit : imp_.rsenzarit);
     const QString fascicolo = pratica > 0 ? GetFascicoloFromID(pratica) : QString();
     // 6. Payment.
-    const QDate datasaldo = dat(doc, i, QStringLiteral("datasaldo"));
+    const QDate datasaldo = campoData(doc, i, QStringLiteral("datasaldo"));
     QString contoSaldo;
     QString ignorato;
     bool pagatoAllaData = false, pagatoDopo = false;
@@ -589,15 +567,15 @@ int Importazione::prepara(const Risultato &doc, int i, DocumentoPreparato &p)
     h.datanasc = datanasc;
     h.luogonasc = luogonasc;
     h.n_civico = civico;
-    h.attvers = lgc(doc, i, QStringLiteral("attvers"));
-    h.codpartita = lgc(doc, i, QStringLiteral("riba")) ? QStringLiteral("   R") : QString();
+    h.attvers = campoLogico(doc, i, QStringLiteral("attvers"));
+    h.codpartita = campoLogico(doc, i, QStringLiteral("riba")) ? QStringLiteral("   R") : QString();
     h.totiva = iva;
     h.tipofatven = 0;
     h.valuta = h.valutaorig = intero("id_valuta");
     h.causale = testo("descr");
     h.ritprevi = ritprevi;
     h.percprevi = numero("percprevi");
-    h.capimpon = lgc(doc, i, QStringLiteral("cnap_impon"));
+    h.capimpon = campoLogico(doc, i, QStringLiteral("cnap_impon"));
     h.perccnap = numero("cnap_perc");
     if (irpef > 0) {
         h.ritirpef = irpef;
@@ -618,26 +596,26 @@ int Importazione::prepara(const Risultato &doc, int i, DocumentoPreparato &p)
     QList<RigaPartita> &r = p.documento.righe;
     const QString codiva = testo("iva_codice");
     if (onorari != 0)
-        r << riga(contoOnorari, ricavo, onorari, data, codiva);
+        r << rigaImport(contoOnorari, ricavo, onorari, data, codiva);
     if (rimborso != 0)
-        r << riga(imp_.rimbforf, ricavo, rimborso, data, codiva);
+        r << rigaImport(imp_.rimbforf, ricavo, rimborso, data, codiva);
     if (spese != 0)
-        r << riga(imp_.spimp, ricavo, spese, data, codiva);
+        r << rigaImport(imp_.spimp, ricavo, spese, data, codiva);
     if (cnap != 0)
-        r << riga(imp_.cnap, ricavo, cnap, data, h.capimpon ? codiva : QString());
+        r << rigaImport(imp_.cnap, ricavo, cnap, data, h.capimpon ? codiva : QString());
     if (iva != 0)
-        r << riga(imp_.ivaven, ricavo, iva, data, codiva);
+        r << rigaImport(imp_.ivaven, ricavo, iva, data, codiva);
     if (speseNi != 0)
-        r << riga(imp_.antnimp, ricavo, speseNi, data, imp_.codnimp);
+        r << rigaImport(imp_.antnimp, ricavo, speseNi, data, imp_.codnimp);
     if (irpef != 0)
-        r << riga(imp_.ritsubita, cliente, irpef, data);
+        r << rigaImport(imp_.ritsubita, cliente, irpef, data);
     if (ritprevi != 0)
-        r << riga(imp_.ritprevi, cliente, ritprevi, data);
+        r << rigaImport(imp_.ritprevi, cliente, ritprevi, data);
     if (pagatoAllaData) {
-        r << riga(imp_.contocli, D, dovuto, data) << riga(imp_.contocli, A, dovuto, data);
-        r << riga(contoSaldo, cliente, dovuto, data);
+        r << rigaImport(imp_.contocli, D, dovuto, data) << rigaImport(imp_.contocli, A, dovuto, data);
+        r << rigaImport(contoSaldo, cliente, dovuto, data);
     } else {
-        r << riga(imp_.contocli, cliente, dovuto, data);
+        r << rigaImport(imp_.contocli, cliente, dovuto, data);
     }
     for (RigaPartita &x : r)
         x.importo = Arrotonda(x.importo, 2);
@@ -660,7 +638,7 @@ int Importazione::prepara(const Risultato &doc, int i, DocumentoPreparato &p)
         TraduciIDConto(conto, g, cc, s);
         if (conto.isEmpty() || cc <= 0 || s <= 0 || !ControllaConto(conto))
             return IMPORT_ERRORE_PAREGGIO;
-        r << riga(conto, manca, differenza, data);
+        r << rigaImport(conto, manca, differenza, data);
     }
     if (pagatoDopo) {
         Partita pag;
@@ -723,7 +701,7 @@ void Importazione::pagamento(const DocumentoPreparato &p, const QDate &datasaldo
         auto sposta = [&](const QString &conto, double importo, const QString &lato, const QString &codiva, int segno) {
             if (importo <= 0)
                 return;
-            r << riga(conto, lato, importo, datasaldo, codiva);
+            r << rigaImport(conto, lato, importo, datasaldo, codiva);
             sospeso += segno * importo;
         };
         sposta(p.contoOnorari, p.onorari, ricavo, CODIVA_DA_DOCUMENTO, 1);
@@ -739,9 +717,9 @@ void Importazione::pagamento(const DocumentoPreparato &p, const QDate &datasaldo
         sposta(imp_.ritprevi, p.ritprevi, cliente, QString(), -1);
         sospeso = Arrotonda(sospeso, 2);
         if (sospeso > 0)
-            r << riga(imp_.clisosp, cliente, sospeso, datasaldo, CODIVA_DA_DOCUMENTO);
+            r << rigaImport(imp_.clisosp, cliente, sospeso, datasaldo, CODIVA_DA_DOCUMENTO);
     }
-    r << riga(imp_.contocli, ricavo, dovuto, datasaldo) << riga(contoSaldo, cliente, dovuto, datasaldo);
+    r << rigaImport(imp_.contocli, ricavo, dovuto, datasaldo) << rigaImport(contoSaldo, cliente, dovuto, datasaldo);
 }
 
 int Importazione::salva(DocumentoPreparato &p)
@@ -751,28 +729,10 @@ int Importazione::salva(DocumentoPreparato &p)
         IOErr();
         return IMPORT_ERRORE_SCRITTURA;
     }
-    auto numera = [](Partita &e) {
-        e.testata.numreg = ocursorid->nuovoid(QStringLiteral("partcapo"));
-        if (e.testata.numreg <= 0)
-            return false;
-        int id = ocursorid->nuovoid(QStringLiteral("partmovi"), int(e.righe.size()));
-        if (id <= 0)
-            return false;
-        for (RigaPartita &r : e.righe) {
-            r.id_movi = id++;
-            r.numreg_id = e.testata.numreg;
-        }
-        return true;
-    };
-    std::map<int, VariazioniTotali> totali;
-    bool ok = numera(p.documento) && scriviPartita(tx, p.documento);
-    if (ok)
-        totali[p.documento.testata.datareg.year()].Contipartita(p.documento, QStringLiteral("+"));
+    bool ok = scriviImport(tx, p.documento);
     if (ok && p.pagamento) {
         p.pagamento->testata.madrerata = p.documento.testata.numreg;
-        ok = numera(*p.pagamento) && scriviPartita(tx, *p.pagamento);
-        if (ok)
-            totali[p.pagamento->testata.datareg.year()].Contipartita(*p.pagamento, QStringLiteral("+"));
+        ok = scriviImport(tx, *p.pagamento);
     }
     // The year's counters, under the transaction's lock.
     if (ok) {
@@ -820,9 +780,6 @@ int Importazione::salva(DocumentoPreparato &p)
                                           valori);
         }
     }
-    // The totals of both entries, as signed amounts added.
-    for (const auto &[anno, variazioni] : totali)
-        ok = ok && variazioni.registra(tx, anno);
     if (ok && prova_ && !prova_(esito_.importati + 1))
         ok = false;
     ok = ok && tx.commit();
