@@ -12,6 +12,7 @@
 #include "schema/core/nuovaazienda.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
+#include "testsupport/core/avviotest.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -36,6 +37,10 @@ public:
         if (!odbzelnor->connettidatabase(cartella + FILE_AZIENDA, false, false)
             || !odbpondra->connettidatabase(cartella + FILE_FAMIGLIA, false, false) || !creaOcursorid(odbzelnor))
             return;
+        if (OggettiProgramma *oggetti = oggettiProgramma()) {
+            oggetti->crea(1);
+            oggettiCreati_ = true;
+        }
         odatigen = new datigen;
         odatigen->esercur = anno;
         odatigen->lasteserc = anno;
@@ -49,6 +54,8 @@ public:
     {
         delete odatigen;
         odatigen = nullptr;
+        if (oggettiCreati_ && oggettiProgramma())
+            oggettiProgramma()->rilascia();
         rilasciaOcursorid();
         delete odbpondra;
         odbpondra = nullptr;
@@ -86,6 +93,7 @@ private:
     QTemporaryDir dir_;
     int anno_;
     bool valido_ = false;
+    bool oggettiCreati_ = false;
 };
 
 } // namespace tavrin::test
