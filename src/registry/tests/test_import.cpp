@@ -114,6 +114,8 @@ TEST_F(FormImport, LeSpeseSonoRegistrateEStampateEIlComandoRestaDisabilitato)
     c(2, "TE2")->setText(QStringLiteral("31-03-2012"));
     c<optgroup_base>(2, "OG1")->impostavalore(3);
     c<check_base>(2, "CK1")->setChecked(false);
+    // A parameter left by an earlier print does not reach this one.
+    oreportenv->titoloreport = QStringLiteral("Stampa precedente");
     {
         RisponditoreScriptato r;
         cmd("Registra")->clic();
@@ -124,6 +126,7 @@ TEST_F(FormImport, LeSpeseSonoRegistrateEStampateEIlComandoRestaDisabilitato)
     EXPECT_EQ(DemoPondra::leggi(odbzelnor, QStringLiteral("SELECT COUNT(*) FROM czelnor.partcapo")).toInt(), 4);
     EXPECT_EQ(DemoPondra::leggi(odbpondra, QStringLiteral("SELECT COUNT(*) FROM zelnor.prestaz WHERE tavrin = 1")).toInt(), 4);
     EXPECT_EQ(stampante.prompt, 1);
+    EXPECT_TRUE(oreportenv->titoloreport.isEmpty());
     const QStringList pagine = tavrin::test::testoPdf(stampante.pdf);
     ASSERT_FALSE(pagine.isEmpty());
     // (the writer's font joins "fi")
@@ -132,6 +135,20 @@ TEST_F(FormImport, LeSpeseSonoRegistrateEStampateEIlComandoRestaDisabilitato)
     EXPECT_TRUE(pagine[0].contains(QStringLiteral("Totale (4 spese)")));
     EXPECT_TRUE(pagine[0].contains(QStringLiteral("313,50")));
     rilasciaReportenv();
+}
+
+TEST_F(FormImport, UnaDataFuoriDallEsercizioEAvvisataERestaNellaCasella)
+{
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), QStringLiteral("Controllare l'anno indicato"));
+    c(1, "TE3")->setText(QStringLiteral("15-06-2011"));
+    emit c(1, "TE3")->editingFinished();
+    EXPECT_EQ(f->data_a, QDate(2011, 6, 15));
+    // Both pages show the one date limit.
+    EXPECT_EQ(c(2, "TE2")->text(), QStringLiteral("15-06-2011"));
+    c(1, "TE3")->setText(QStringLiteral("15-06-2012"));
+    emit c(1, "TE3")->editingFinished();
+    EXPECT_EQ(c(2, "TE2")->text(), QStringLiteral("15-06-2012"));
 }
 
 TEST_F(FormImport, RegistratoERaggiungibileDallaPaginaDelleSpese)

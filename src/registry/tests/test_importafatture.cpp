@@ -292,4 +292,77 @@ TEST_F(ImportaFatture, IlCriterioDellaDataPrendeFatturaENotaConNumerazioneComune
     totaliComeLeRighe();
 }
 
+TEST_F(ImportaFatture, NellaContabilitaDiCassaLaRiscossioneSpostaIRicaviSulleBasiDiCassa)
+{
+    ASSERT_TRUE(DemoPondra::esegui(odbzelnor, QStringLiteral("UPDATE czelnor.datigen SET qualecont = 0")));
+    odatigen->caricadatigen();
+    ASSERT_TRUE(DemoPondra::esegui(odbpondra,
+                                   QStringLiteral("UPDATE zelnor.doc SET datasaldo = '2012-05-02', n_gruppo = 1, n_conto = 1, "
+                                                  "n_sub = 2 WHERE id_doc = 1")));
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), QStringLiteral("Sono stati importati n. 1 documenti"));
+    EXPECT_EQ(importafatture(criteri("1", "", "1", "")).importati, 1);
+    const int pag = azienda(QStringLiteral("SELECT numreg FROM czelnor.partcapo WHERE tipo = 1")).toInt();
+    ASSERT_GT(pag, 0);
+    EXPECT_EQ(azienda(QStringLiteral("SELECT GROUP_CONCAT(contoalfa || dareavere || codiva, ' ') FROM (SELECT * FROM "
+                                     "czelnor.partmovi WHERE numreg_id = ? ORDER BY id_movi) x"),
+                      {pag})
+                  .toString(),
+              QStringLiteral("401001AIE 103001A 102004DIE 102001A 101002D"));
+    // The suspended total: the fees and the non-taxable expenses of the document.
+    EXPECT_NEAR(azienda(QStringLiteral("SELECT importo FROM czelnor.partmovi WHERE numreg_id = ? AND contoalfa = '102004'"), {pag})
+                    .toDouble(),
+                625.0 + 21.0, 0.001);
+    EXPECT_EQ(quante(QStringLiteral("SELECT COUNT(*) FROM (SELECT numreg_id FROM czelnor.partmovi GROUP BY numreg_id "
+                                    "HAVING ABS(SUM(CASE WHEN dareavere = 'D' THEN importo ELSE -importo END)) > 0.001) x")),
+              0);
+}
+
+TEST_F(ImportaFatture, InUnEsercizioDiSoliSospesiOgniIntervalloEAccettatoEIContatoriRestano)
+{
+    ASSERT_TRUE(DemoPondra::esegui(odbzelnor, QStringLiteral("UPDATE czelnor.eserc SET natura = 2 WHERE id_anno = 2012")));
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), QStringLiteral("Sono stati importati n. 2 documenti"));
+    EXPECT_EQ(importafatture(criteri("5", "", "6", "")).importati, 2);
+    EXPECT_EQ(documenti(), QStringLiteral("5 6"));
+    EXPECT_EQ(contatori(), QStringLiteral("0||"));
+}
+
+TEST_F(ImportaFatture, LeNoteConNumerazioneAutonomaAvanzanoSoloIlLoroContatore)
+{
+    ASSERT_TRUE(DemoPondra::esegui(odbpondra, QStringLiteral("UPDATE zelnor.doc SET numero = 1 WHERE tipodoc = 12")));
+    odatigen->stessanum = false;
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), QStringLiteral("Sono stati importati n. 1 documenti"));
+    CriteriFatture k = criteri("1", "", "5", "");
+    k.opzione = DOCUMENTI_NOTE;
+    EXPECT_EQ(importafatture(k).importati, 1);
+    EXPECT_EQ(azienda(QStringLiteral("SELECT ctnoteven || '|' || num2note || '|' || lastdnota || '|' || ctfattven || '|' || "
+                                     "lastdfven FROM czelnor.eserc WHERE id_anno = 2012"))
+                  .toString(),
+              QStringLiteral("1||2012-12-22|0|"));
+    EXPECT_EQ(quante(QStringLiteral("SELECT COUNT(*) FROM czelnor.partcapo WHERE codspesa = 3")), 1);
+}
+
+TEST_F(ImportaFatture, UnaScritturaCheNonPareggiaChiedeUnSottocontoDAppoggio)
+{
+    ASSERT_TRUE(DemoPondra::esegui(odbpondra, QStringLiteral("UPDATE zelnor.doc SET importo = importo + 10 WHERE id_doc IN (1, 2)")));
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("La scrittura non pareggia in avere per E.10,00 - Se giustificabile, vuoi "
+                                                  "comunicare un sottoconto d'appoggio?"));
+        r.poi(QStringLiteral("N"), QStringLiteral("La scrittura non pareggia in avere per E.10,00"));
+        r.poi(QStringLiteral("S"), QStringLiteral("ERRORE! Importazione interrotta."));
+        r.poi(QStringLiteral("S"), QStringLiteral("Non pareggiano gli importi del documento n. 2"));
+        const EsitoImportFatture e = importafatture(criteri("1", "", "2", ""), [] { return QStringLiteral("401004"); });
+        EXPECT_EQ(e.importati, 1);
+        EXPECT_EQ(e.errore, IMPORT_ERRORE_PAREGGIO);
+    }
+    EXPECT_EQ(documenti(), QStringLiteral("1"));
+    EXPECT_NEAR(azienda(QStringLiteral("SELECT importo FROM czelnor.partmovi WHERE contoalfa = '401004' AND dareavere = 'A'"))
+                    .toDouble(),
+                10.0, 0.001);
+    totaliComeLeRighe();
+}
+
 } // namespace
