@@ -5,6 +5,7 @@
 #include "frame/report/reportenv.h"
 #include "frame/tests/report_comune.h"
 #include "frame/ui/check_base.h"
+#include "frame/ui/gestmenu.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/label_cmd.h"
 #include "frame/ui/optgroup_base.h"
@@ -17,6 +18,7 @@
 #include "testsupport/ui/schermata.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -160,10 +162,17 @@ TEST_F(FormImport, RegistratoERaggiungibileDallaPaginaDelleSpese)
     apriForm(QStringLiteral("IMPORT"), {}, false);
     const QList<QWidget *> aperti = formAperti(QStringLiteral("IMPORT"));
     ASSERT_EQ(aperti.size(), 1);
-    auto *form = static_cast<IMPORT *>(aperti[0]);
+    QPointer<IMPORT> form = static_cast<IMPORT *>(aperti[0]);
     EXPECT_EQ(form->paginacorrente(), 2);
     EXPECT_FALSE(arraybutfondo[5]);
-    form->close();
+    delete form.data();
+    // The menu entry "Procedure" > "Importazioni" of a linked company.
+    Menu_Procedure(1);
+    const QList<QWidget *> dalMenu = formAperti(QStringLiteral("IMPORT"));
+    ASSERT_EQ(dalMenu.size(), 1);
+    EXPECT_EQ(static_cast<IMPORT *>(dalMenu[0])->paginacorrente(), 1);
+    delete dalMenu[0];
+    EXPECT_TRUE(formAperti(QStringLiteral("IMPORT")).isEmpty());
 }
 
 } // namespace
