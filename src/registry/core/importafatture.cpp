@@ -201,10 +201,8 @@ bool Importazione::controlli()
         }
     }
     const bool noteProprie = criteri_.opzione == DOCUMENTI_NOTE && !odatigen->stessanum;
-    const Contatore &inUso = noteProprie ? note_ : fatture_;
     const int numeroInUso = noteProprie ? anno_.ctnoteven : anno_.ctfattven;
     const QString letteraInUso = noteProprie ? num2noteIniziale_ : num2fattIniziale_;
-    Q_UNUSED(inUso);
 
     if (perNumero) {
         da_ = criteri_.da.trimmed().toInt(&ok);

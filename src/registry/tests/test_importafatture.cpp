@@ -365,4 +365,28 @@ TEST_F(ImportaFatture, UnaScritturaCheNonPareggiaChiedeUnSottocontoDAppoggio)
     totaliComeLeRighe();
 }
 
+TEST_F(ImportaFatture, DopoUnaContabilitaProseguitaIlPrimoDocumentoEAccettatoConOgniNumero)
+{
+    ASSERT_TRUE(DemoPondra::esegui(odbpondra, QStringLiteral("DELETE FROM zelnor.doc WHERE numero < 5")));
+    ASSERT_TRUE(DemoPondra::esegui(odbzelnor, QStringLiteral("UPDATE czelnor.datigen SET datanewcon = '2012-01-01', "
+                                                             "ripdatafat = '2012-05-20'")));
+    {
+        // Document 5 is dated 15-05-2012, before the carried-over date.
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("Ordine delle date inaccettabile."));
+        r.poi(QStringLiteral("S"), QStringLiteral("ERRORE! Importazione interrotta."));
+        r.poi(QStringLiteral("S"), QStringLiteral("ERRORE di sequenza nell'archivio fatturazione"));
+        EXPECT_EQ(importafatture(criteri("1", "", "6", "")).errore, IMPORT_ERRORE_SEQUENZA);
+    }
+    EXPECT_EQ(documenti(), QString());
+    ASSERT_TRUE(DemoPondra::esegui(odbzelnor, QStringLiteral("UPDATE czelnor.datigen SET ripdatafat = '2012-05-01'")));
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("Sono stati importati n. 2 documenti"));
+        EXPECT_EQ(importafatture(criteri("1", "", "6", "")).importati, 2);
+    }
+    EXPECT_EQ(documenti(), QStringLiteral("5 6"));
+    EXPECT_EQ(contatori(), QStringLiteral("6||2012-06-16"));
+}
+
 } // namespace
