@@ -2,6 +2,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/defschema.h"
 #include "frame/core/risultato.h"
+#include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
 
 namespace tavrin {
@@ -99,6 +100,23 @@ bool eliminaPartita(Transazione &t, int numreg)
     database_link &link = t.link();
     return link.eseguicomando(QStringLiteral("DELETE FROM %1.partmovi WHERE numreg_id = ?").arg(link.schema()), {numreg}) &&
            link.eseguicomando(QStringLiteral("DELETE FROM %1.partcapo WHERE numreg = ?").arg(link.schema()), {numreg});
+}
+
+bool numeraPartita(Partita &p)
+{
+    if (!ocursorid)
+        return false;
+    p.testata.numreg = ocursorid->nuovoid(QStringLiteral("partcapo"));
+    if (p.testata.numreg <= 0)
+        return false;
+    int id = ocursorid->nuovoid(QStringLiteral("partmovi"), int(p.righe.size()));
+    if (id <= 0)
+        return false;
+    for (RigaPartita &r : p.righe) {
+        r.id_movi = id++;
+        r.numreg_id = p.testata.numreg;
+    }
+    return true;
 }
 
 } // namespace tavrin

@@ -20,6 +20,10 @@ class Transazione;
 // the engine refused; the caller's guard then rolls everything back.
 bool scriviPartita(Transazione &t, Partita &partita);
 
+// Gives a new entry its number and its lines one block of consecutive ids from the allocator
+// `ocursorid` (each line's `numreg_id` the number); false when an id could not be taken.
+bool numeraPartita(Partita &partita);
+
 // Locks the entry's header row until the caller's transaction ends (PostgreSQL: FOR UPDATE; on
 // SQLite the transaction's write lock is held already); false when the statement failed.
 bool bloccaPartita(Transazione &t, int numreg);

@@ -393,16 +393,8 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     }
     VariazioniTotali totali;
     auto numera = [&](Partita &p) {
-        p.testata.numreg = ocursorid->nuovoid(QStringLiteral("partcapo"));
-        if (p.testata.numreg <= 0)
+        if (!numeraPartita(p))
             return false;
-        int id = ocursorid->nuovoid(QStringLiteral("partmovi"), int(p.righe.size()));
-        if (id <= 0)
-            return false;
-        for (RigaPartita &r : p.righe) {
-            r.id_movi = id++;
-            r.numreg_id = p.testata.numreg;
-        }
         if (!scriviPartita(tx, p)) {
             IOErr();
             return false;

@@ -202,17 +202,17 @@ bool riempiFamiglia(QSqlDatabase &db, int anno)
         const double imponibile = onorari + cnap;
         const double iva_imp = std::round(imponibile * 22.0) / 100.0;
         const double irpef = persona ? 0.0 : std::round(onorari * 20.0) / 100.0;
-        const double importo = imponibile + iva_imp - irpef + spese_ni;
+        const double importo = imponibile + iva_imp + spese_ni;
         const bool nota = p == 12;
         if (!riga(db, "doc", {{QStringLiteral("id_doc"), idDoc}, {QStringLiteral("id_tavrin"), 1},
-                              {QStringLiteral("tipodoc"), nota ? 12 : 11}, {QStringLiteral("numero"), nota ? 1 : idDoc},
+                              {QStringLiteral("tipodoc"), nota ? 12 : 11}, {QStringLiteral("numero"), idDoc},
                               {QStringLiteral("data"), QDate(anno, 1 + (p - 1) % 12, 10 + p % 15)},
                               {QStringLiteral("descr"), QStringLiteral("Assistenza legale pratica %1/%2").arg(p).arg(anno)},
                               {QStringLiteral("tipofatt"), 1}, {QStringLiteral("id_valuta"), 2},
                               {QStringLiteral("id_anag"), id_anag}, {QStringLiteral("inte_denom"), denom},
                               {QStringLiteral("inte_cf"), persona ? codiceFiscaleFinto(v, cliente - 1) : QString()},
                               {QStringLiteral("inte_pi"), persona ? QString() : partitaIva(2000000 + 37 * (cliente - 1))},
-                              {QStringLiteral("inte_tipo"), v.id_tipo}, {QStringLiteral("inte_indir"), 1},
+                              {QStringLiteral("inte_tipo"), v.id_tipo}, {QStringLiteral("inte_indir"), id_anag},
                               {QStringLiteral("id_pratica"), p}, {QStringLiteral("onorari"), onorari},
                               {QStringLiteral("spese_ni"), spese_ni}, {QStringLiteral("cnap"), cnap},
                               {QStringLiteral("cnap_impon"), true}, {QStringLiteral("cnap_perc"), 4.0},

@@ -2,6 +2,7 @@
 #include "registry/core/democollegata.h"
 #include "frame/ui/registroform.h"
 #include "registry/ui/anagforn.h"
+#include "registry/ui/import.h"
 #include "frame/core/servizi.h"
 #include "registry/ui/p_datig.h"
 
@@ -14,6 +15,7 @@ void registraFormRegistry()
         const bool tutti = a.size() >= 3;
         return new ANAGFORN(a.value(0).toBool(), tutti ? a.value(1).toInt() : 2, tutti ? a.value(2).toInt() : 0);
     });
+    registraForm(QStringLiteral("IMPORT"), [](const QVariantList &) { return new IMPORT; });
     servizi().collegamentoArchivi = [] { return collegamentoarchivi(); };
     servizi().creaAziendaDemoCollegata = [](const QString &cartella, const QString &hash) {
         return creaAziendaDemoCollegata(cartella, 0, hash);

@@ -195,6 +195,10 @@ QList<DefTabella> costruisciAzienda()
                 campi << DefCampo::carattere(QString::fromLatin1(serie) + QString::number(i + 4), larghezze[i]);
         t << tabella("speclifo", "dataagg", campi);
     }
+
+    // Case-file expenses of the family's archive booked as movements: the expense's id and the
+    // movement that books it, written in the movement's transaction.
+    t << tabella("spesepondra", "id_prestaz", {I("id_prestaz"), I("numreg")}, tag({"numreg"}));
     return t;
 }
 

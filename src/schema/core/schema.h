@@ -30,9 +30,9 @@ inline const QString SCHEMA_LOCALE = QStringLiteral("clocale");
 //    the new company's creation, and by a step of AggiornamentoArchivio for older databases).
 // Columns, indexes and tables are never removed or changed in place by the upgrade; a change
 // of type needs a step of its own in AggiornamentoArchivio.
-inline constexpr int VERSIONE_ARCHIVI = 2;
+inline constexpr int VERSIONE_ARCHIVI = 3;
 
-// The 24 tables of a company's database, in the order they are created.
+// The 25 tables of a company's database, in the order they are created.
 const QList<DefTabella> &tabelleAzienda();
 // The tables of the family's database that the program reads.
 const QList<DefTabella> &tabelleFamiglia();

@@ -149,6 +149,7 @@ const TabellaAttesa TABELLE_ATTESE[] = {
     {"benimov", 11, {{2, "id_bene"}, {11, "costoeserc"}}},
     {"catbeni", 9, {{1, "codcat"}, {9, "costoinde"}}},
     {"speclifo", 45, {{1, "dataagg"}, {2, "t4"}, {23, "t25"}, {24, "c4"}, {45, "c25"}}},
+    {"spesepondra", 2, {{1, "id_prestaz"}, {2, "numreg"}}},
 };
 
 // Primary key and further tags in creation order, as the reindex must make them.
@@ -178,6 +179,7 @@ const std::map<std::string, std::vector<std::string>> CHIAVI_ATTESE = {
     {"econricl", {"idricl"}},
     {"partricl", {"id_part"}},
     {"speclifo", {"dataagg"}},
+    {"spesepondra", {"id_prestaz", "numreg"}},
 };
 
 // The unique indexes added for the invariants, after the tags.
@@ -200,16 +202,16 @@ QStringList indiciAttesi(const std::string &tabella)
 
 } // namespace
 
-TEST(DefinizioniAzienda, VentiquattroTabelleConICampiElencati)
+TEST(DefinizioniAzienda, VenticinqueTabelleConICampiElencati)
 {
-    ASSERT_EQ(tabelleAzienda().size(), 24);
+    ASSERT_EQ(tabelleAzienda().size(), 25);
     for (const TabellaAttesa &a : TABELLE_ATTESE) {
         const DefTabella &t = def(a.nome);
         EXPECT_EQ(t.campi.size(), a.campi) << a.nome;
         for (const auto &[pos, nome] : a.posizioni)
             EXPECT_EQ(t.campi.value(pos - 1).nome.toStdString(), nome) << a.nome << " campo " << pos;
     }
-    EXPECT_EQ(CHIAVI_ATTESE.size(), 24u);
+    EXPECT_EQ(CHIAVI_ATTESE.size(), 25u);
 }
 
 TEST(DefinizioniAzienda, TipiDiAlcuniCampi)

@@ -1,0 +1,845 @@
+#include "registry/core/importafatture.h"
+#include "registry/core/registrazioneimport.h"
+#include "frame/core/controlloconti.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/defschema.h"
+#include "frame/core/errori.h"
+#include "frame/core/messaggi.h"
+#include "frame/core/risultato.h"
+#include "frame/core/sc_ids.h"
+#include "frame/core/stringhe.h"
+#include "frame/core/transazione.h"
+#include "frame/core/utilita.h"
+#include "ledger/core/esercizio.h"
+#include "library/core/causali.h"
+#include "library/core/conti.h"
+#include "library/core/importi.h"
+#include "library/core/partita.h"
+#include "library/core/tipocontabilita.h"
+
+#include <QRegularExpression>
+
+
+namespace tavrin {
+
+namespace {
+
+const QString D = QStringLiteral("D");
+const QString A = QStringLiteral("A");
+const QString kAttesa = QStringLiteral("Importazione in corso.");
+const QString kInterrotta = QStringLiteral("Importazione interrotta.");
+
+QString impostazione(const char *campo)
+{
+    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
+}
+
+QString a10(qint64 n) { return QString::number(n).rightJustified(10, QLatin1Char(' ')); }
+
+// A letter of the range: a capital A to Z, else none.
+QString letteraValida(const QString &testo)
+{
+    const QString t = testo.trimmed().toUpper();
+    return t.size() == 1 && t.at(0) >= QLatin1Char('A') && t.at(0) <= QLatin1Char('Z') ? t : QString();
+}
+
+// The character code of a letter; a blank (no letter) counts below every letter.
+int codice(const QString &lettera) { return lettera.trimmed().isEmpty() ? 0 : lettera.trimmed().at(0).unicode(); }
+
+// A value cut to the width of its field.
+QString taglia(const QString &tabella, const QString &campo, const QString &valore)
+{
+    const DefCampo *d = RegistroSchema::istanza().campo(tabella, campo, QStringLiteral("czelnor"));
+    return d && d->tipo == TipoCampo::Carattere && d->lunghezza > 0 ? valore.left(d->lunghezza) : valore;
+}
+
+// One import counter of the year: number, letter and date of the last document taken.
+struct Contatore {
+    int numero = 0;
+    QString lettera;
+    QDate data;
+    bool iniziale = false;  // an accounting continued within the year, no document taken yet
+};
+
+// The registry customer of a document as the booking prepares it.
+struct ClientePreparato {
+    bool nuovo = true;
+    int anag_id = 0;
+    int codclifo = 0;
+    int id_pondra = 0;
+    QVariantMap campi;  // the fields every booking writes
+};
+
+// The settings of a run.
+struct Impostazioni {
+    QString contocli, rconrit, rsenzarit, cessioni, rimbforf, spimp, cnap, ivaven, antnimp, ritsubita, ritprevi,
+        clisosp;
+    QString codnimp;
+};
+
+// Everything one document stores.
+struct DocumentoPreparato {
+    // The document's amounts as the lines take them.
+    QString contoOnorari;
+    double onorari = 0, rimborso = 0, spese = 0, cnap = 0, speseNi = 0, irpef = 0, ritprevi = 0;
+    Partita documento;
+    std::optional<Partita> pagamento;  // paid on another date
+    ClientePreparato cliente;
+};
+
+double somma(const QList<RigaPartita> &righe, const QString &lato)
+{
+    double s = 0;
+    for (const RigaPartita &r : righe)
+        if (r.dareavere == lato)
+            s += r.importo;
+    return Arrotonda(s, 2);
+}
+
+class Importazione {
+public:
+    Importazione(const CriteriFatture &c, const SceltaContoAppoggio &s, const std::function<bool(int)> &p)
+        : criteri_(c), scelta_(s), prova_(p)
+    {
+    }
+    EsitoImportFatture esegui();
+
+private:
+    bool controlli();
+    std::unique_ptr<Risultato> seleziona();
+    // 0 the document was booked or skipped; otherwise the error that ends the run.
+    int documento(const Risultato &doc, int i);
+    int prepara(const Risultato &doc, int i, DocumentoPreparato &p);
+    int salva(DocumentoPreparato &p);
+    void pagamento(const DocumentoPreparato &p, const QDate &datasaldo, const QString &contoSaldo, Partita &pag) const;
+
+    const CriteriFatture &criteri_;
+    const SceltaContoAppoggio &scelta_;
+    const std::function<bool(int)> &prova_;
+    EsitoImportFatture esito_;
+    Esercizio anno_;
+    Impostazioni imp_;
+    QString letteraAggiuntiva;
+    int da_ = 0, a_ = 0;
+    QString letteraDa_, letteraA_;
+    bool perData_ = false;
+    Contatore fatture_, note_;
+    QString num2fattIniziale_, num2noteIniziale_;
+    int precNumero_ = 0;
+    QString precLettera_;
+    int numeroDocumento_ = 0;  // the number named by the error messages
+    QString testoErrore_;      // the message of an error of code 5
+};
+
+bool Importazione::controlli()
+{
+    if (CercaElementoArray(array_codiva, 1, criteri_.codnimp.trimmed()) <= 0) {
+        FaMyAlert(QStringLiteral("Codice spese N.I. non presente in tabella."));
+        return false;
+    }
+    bool ok = false;
+    a_ = criteri_.a.trimmed().toInt(&ok);
+    if (!ok)
+        a_ = 0;
+    const bool perNumero = a_ > 0;
+    perData_ = criteri_.finoal.isValid() && criteri_.finoal > QDate(1989, 1, 1);
+    if (perNumero && perData_) {
+        FaMyAlert(QStringLiteral("E' ammesso solo un criterio d'importazione."));
+        return false;
+    }
+    if (!perNumero && !perData_) {
+        FaMyAlert(QStringLiteral("Manca il criterio d'importazione."));
+        return false;
+    }
+    odatigen->caricadatigen();
+    const LetturaEsercizio letto = leggiEsercizio(*odbzelnor, odatigen->esercur);
+    if (!letto.ok || !letto.esercizio) {
+        IOErr();
+        return false;
+    }
+    anno_ = *letto.esercizio;
+    if (!odatigen->impostazione(QStringLiteral("oktabelle")).toBool()) {
+        FaMyAlert(msg(QStringLiteral("msg_tabelleincomplete")));
+        return false;
+    }
+    imp_.contocli = impostazione("contocli");
+    imp_.rconrit = impostazione("rconrit");
+    imp_.rsenzarit = impostazione("rsenzarit");
+    imp_.cessioni = impostazione("cessioni");
+    imp_.rimbforf = impostazione("rimbforf");
+    imp_.spimp = impostazione("spimp");
+    imp_.cnap = impostazione("cnap");
+    imp_.ivaven = impostazione("ivaven");
+    imp_.antnimp = impostazione("antnimp");
+    imp_.ritsubita = impostazione("ritsubita");
+    imp_.ritprevi = impostazione("ritprevi");
+    imp_.clisosp = impostazione("clisosp");
+    imp_.codnimp = criteri_.codnimp.trimmed();
+    if (imp_.rimbforf.isEmpty() || !ControllaConto(imp_.rimbforf) || imp_.rimbforf == imp_.spimp)
+        imp_.rimbforf.clear();
+    if (imp_.ritprevi.isEmpty() || !ControllaConto(imp_.ritprevi))
+        imp_.ritprevi.clear();
+    const QString n2 = impostazione("num2fsntd").toUpper();
+    if (odatigen->impostazione(QStringLiteral("ckfattnstd")).toInt() == 1 && !n2.isEmpty())
+        letteraAggiuntiva = n2.left(1);
+
+    // The counters, with the carried-over start of an accounting continued within the year.
+    fatture_ = {anno_.ctfattven, anno_.num2fatt.trimmed().toUpper(), anno_.lastdfven, false};
+    note_ = {anno_.ctnoteven, anno_.num2note.trimmed().toUpper(), anno_.lastdnota, false};
+    num2fattIniziale_ = fatture_.lettera;
+    num2noteIniziale_ = note_.lettera;
+    const QDate nuovaCont = odatigen->impostazione(QStringLiteral("datanewcon")).toDate();
+    if (nuovaCont.isValid() && nuovaCont.year() == odatigen->esercur) {
+        if (fatture_.numero <= 0) {
+            fatture_.data = odatigen->impostazione(QStringLiteral("ripdatafat")).toDate();
+            fatture_.iniziale = true;
+        }
+        if (note_.numero <= 0) {
+            note_.data = odatigen->impostazione(QStringLiteral("ripdatanot")).toDate();
+            note_.iniziale = true;
+        }
+    }
+    const bool noteProprie = criteri_.opzione == DOCUMENTI_NOTE && !odatigen->stessanum;
+    const int numeroInUso = noteProprie ? anno_.ctnoteven : anno_.ctfattven;
+    const QString letteraInUso = noteProprie ? num2noteIniziale_ : num2fattIniziale_;
+
+    if (perNumero) {
+        da_ = criteri_.da.trimmed().toInt(&ok);
+        if (!ok)
+            da_ = 0;
+        letteraDa_ = letteraValida(criteri_.letteraDa);
+        letteraA_ = letteraValida(criteri_.letteraA);
+        if (letteraAggiuntiva > QLatin1String("A")
+            && ((!letteraDa_.isEmpty() && letteraDa_ >= letteraAggiuntiva)
+                || (!letteraA_.isEmpty() && letteraA_ >= letteraAggiuntiva))) {
+            FaMyAlert(QStringLiteral("La sottonumerazione non può essere uguale o superiore a quella della fatturazione "
+                                     "aggiuntiva. Elaborazione interrotta."));
+            return false;
+        }
+        if (anno_.normale()) {
+            const bool continua =
+                da_ == numeroInUso + 1
+                || (da_ == numeroInUso
+                    && ((letteraInUso.isEmpty() && letteraDa_ == QLatin1String("A"))
+                        || (!letteraDa_.isEmpty() && codice(letteraDa_) == codice(letteraInUso) + 1
+                            && !letteraInUso.isEmpty())));
+            if (!continua) {
+                FaMyAlert(QStringLiteral("Criteri di ricerca incoerenti con le fatture già importate."));
+                return false;
+            }
+            da_ = numeroInUso;
+            letteraDa_ = letteraInUso;
+        }
+    } else {
+        da_ = anno_.ctfattven;
+        letteraDa_ = num2fattIniziale_;
+    }
+    if (anno_.normale()) {
+        precNumero_ = perData_ ? anno_.ctfattven : numeroInUso;
+        precLettera_ = perData_ ? num2fattIniziale_ : letteraInUso;
+    }
+    return true;
+}
+
+std::unique_ptr<Risultato> Importazione::seleziona()
+{
+    QStringList condizioni{QStringLiteral("doc.inte_indir = indir.id_indir"), QStringLiteral("doc.id_tavrin = ?")};
+    QVariantList valori{odatigen->id_tavrin};
+    if (!perData_) {
+        condizioni << QStringLiteral("doc.data >= ?") << QStringLiteral("doc.data <= ?");
+        valori << odatigen->esercinit << odatigen->esercend;
+        // The "from" letter bounds only the first number of the range, the "to" letter only the
+        // last one; the numbers between are taken with every letter.
+        if (letteraDa_.isEmpty()) {
+            condizioni << QStringLiteral("doc.numero >= ?");
+            valori << da_;
+        } else {
+            condizioni << QStringLiteral("(doc.numero > ? OR (doc.numero = ? AND (TRIM(doc.num2) = '' OR UPPER(doc.num2) >= ?)))");
+            valori << da_ << da_ << letteraDa_;
+        }
+        if (letteraA_.isEmpty()) {
+            condizioni << QStringLiteral("doc.numero <= ?");
+            valori << a_;
+        } else {
+            condizioni << QStringLiteral("(doc.numero < ? OR (doc.numero = ? AND UPPER(doc.num2) <= ?))");
+            valori << a_ << a_ << letteraA_;
+        }
+    } else {
+        condizioni << QStringLiteral("doc.data >= ?") << QStringLiteral("doc.data <= ?") << QStringLiteral("doc.data <= ?")
+                   << QStringLiteral("doc.numero > ?");
+        valori << anno_.lastdfven << odatigen->esercend << criteri_.finoal << anno_.ctfattven;
+    }
+    if (criteri_.opzione == DOCUMENTI_FATTURE)
+        condizioni << QStringLiteral("doc.tipodoc = 11");
+    else if (criteri_.opzione == DOCUMENTI_NOTE)
+        condizioni << QStringLiteral("doc.tipodoc = 12");
+    else
+        condizioni << QStringLiteral("doc.tipodoc IN (11, 12)");
+    return odbpondra->eseguiquery({QStringLiteral("doc"), QStringLiteral("indir")},
+                                  {QStringLiteral("doc.*"), QStringLiteral("indir.via"), QStringLiteral("indir.citta"),
+                                   QStringLiteral("indir.cap"), QStringLiteral("indir.prov"), QStringLiteral("indir.nazione")},
+                                  condizioni.join(QStringLiteral(" AND ")),
+                                  QStringList{QStringLiteral("doc.numero"), QStringLiteral("doc.num2"), QStringLiteral("doc.id_doc")},
+                                  valori);
+}
+
+EsitoImportFatture Importazione::esegui()
+{
+    if (!controlli())
+        return esito_;
+    WaitStart(kAttesa);
+    auto doc = seleziona();
+    if (!doc) {
+        WaitEnd();
+        IOErr();
+        return esito_;
+    }
+    esito_.eseguita = true;
+    if (doc->righe() == 0) {
+        WaitEnd();
+        FaMyAlert(QStringLiteral("Non risultano documenti importabili"));
+        return esito_;
+    }
+    for (int i = 0; i < doc->righe() && esito_.errore == IMPORT_ERRORE_NESSUNO; ++i)
+        esito_.errore = documento(*doc, i);
+    WaitEnd();
+    const QString numero = QString::number(numeroDocumento_);
+    switch (esito_.errore) {
+    case IMPORT_ERRORE_NESSUNO:
+        if (esito_.importati > 0)
+            FaMyAlert(QStringLiteral("Sono stati importati n. %1 documenti").arg(esito_.importati));
+        break;
+    case IMPORT_ERRORE_FERMATA:
+        break;
+    default:
+        FaMyAlert(QStringLiteral("ERRORE! Importazione interrotta."));
+        switch (esito_.errore) {
+        case IMPORT_ERRORE_SEQUENZA:
+            FaMyAlert(QStringLiteral("ERRORE di sequenza nell'archivio fatturazione"));
+            break;
+        case IMPORT_ERRORE_RITPREVI:
+            FaMyAlert(QStringLiteral("Non risulta assegnato il conto per le ritenute previdenziali"));
+            break;
+        case IMPORT_ERRORE_PAREGGIO:
+            FaMyAlert(QStringLiteral("Non pareggiano gli importi del documento n. ") + numero);
+            break;
+        case IMPORT_ERRORE_INTESTATARIO:
+            FaMyAlert(QStringLiteral("Non risulta nella Rubrica di Pondra Gestione l'intestatario del documento n. ") + numero
+                      + QStringLiteral(". Creare la scheda ed agganciarla all'intestatario della fattura."));
+            break;
+        case IMPORT_ERRORE_CODICE_CLIENTE:
+            FaMyAlert(testoErrore_);
+            break;
+        default:
+            break;
+        }
+    }
+    return esito_;
+}
+
+int Importazione::documento(const Risultato &doc, int i)
+{
+    const int numero = int(campoIntero(doc, i, QStringLiteral("numero")));
+    const QString lettera = campoTesto(doc, i, QStringLiteral("num2")).trimmed().toUpper();
+    const QDate data = campoData(doc, i, QStringLiteral("data"));
+    const bool nota = campoIntero(doc, i, QStringLiteral("tipodoc")) != 11;
+    numeroDocumento_ = numero;
+    // 1. The additional numbering.
+    if (letteraAggiuntiva > QLatin1String("A") && !lettera.isEmpty() && lettera >= letteraAggiuntiva) {
+        FaMyAlert(QStringLiteral("Il Documento ") + QString::number(numero)
+                  + QStringLiteral(" utilizza una sottonumerazione incompatibile con la fatturazione aggiuntiva extra Pondra\n")
+                  + kInterrotta);
+        return IMPORT_ERRORE_FERMATA;
+    }
+    // 2. Already imported.
+    {
+        const bool perNote = criteri_.opzione == DOCUMENTI_NOTE;
+        const Contatore &c = perNote ? note_ : fatture_;
+        // The letter compared is the one of the same counter state as the number, so that a
+        // lettered document right after a number this run has taken is not skipped.
+        const int corrente = anno_.normale() ? c.numero : (perNote ? anno_.ctnoteven : anno_.ctfattven);
+        const QString letteraCorrente = anno_.normale() ? c.lettera : (perNote ? num2noteIniziale_ : num2fattIniziale_);
+        if (numero == corrente && codice(lettera) <= codice(letteraCorrente))
+            return IMPORT_ERRORE_NESSUNO;
+    }
+    // 4. Currency.
+    if (campoIntero(doc, i, QStringLiteral("id_valuta")) != anno_.valutaeser) {
+        FaMyAlert(QStringLiteral("Il Documento ") + QString::number(numero)
+                  + QStringLiteral(" utilizza una valuta diversa da quella dell'esercizio trattato.\n") + kInterrotta);
+        return IMPORT_ERRORE_FERMATA;
+    }
+    // 5. Social-security withholding without its account.
+    if (campoNumero(doc, i, QStringLiteral("ritprevi")) > 0 && imp_.ritprevi.isEmpty())
+        return IMPORT_ERRORE_RITPREVI;
+    // 7. Sequence, in an ordinary year.
+    Contatore fattureIniziali = fatture_, noteIniziali = note_;
+    const int precNumero = precNumero_;
+    const QString precLettera = precLettera_;
+    if (anno_.normale()) {
+        Contatore &c = nota && !odatigen->stessanum ? note_ : fatture_;
+        const bool delleNote = &c == &note_;
+        if (c.iniziale) {
+            if (c.data.isValid() && data < c.data) {
+                FaMyAlert(delleNote ? QStringLiteral("Ordine date note di credito inaccettabile.")
+                                    : QStringLiteral("Ordine delle date inaccettabile."));
+                return IMPORT_ERRORE_SEQUENZA;
+            }
+        } else {
+            const bool senzaLettera = lettera.isEmpty() || codice(lettera) < u'A';
+            const bool segue = (numero == precNumero_ + 1 && senzaLettera)
+                               || (numero == precNumero_ && precLettera_.isEmpty() && lettera == QLatin1String("A"))
+                               || (numero == precNumero_ && !precLettera_.isEmpty()
+                                   && codice(lettera) == codice(precLettera_) + 1);
+            if ((c.data.isValid() && data < c.data) || !segue) {
+                FaMyAlert(delleNote ? QStringLiteral("Numerazione note di credito inaccettabile.")
+                                    : msg(QStringLiteral("msg_numfattimporterr")));
+                return IMPORT_ERRORE_SEQUENZA;
+            }
+        }
+        c.numero = numero;
+        c.lettera = lettera;
+        c.data = data;
+        c.iniziale = false;
+        precNumero_ = numero;
+        precLettera_ = lettera;
+    }
+    // 8-13. Booking, then one transaction for everything the document stores.
+    DocumentoPreparato p;
+    int errore = prepara(doc, i, p);
+    if (errore == IMPORT_ERRORE_NESSUNO)
+        errore = salva(p);
+    if (errore != IMPORT_ERRORE_NESSUNO) {
+        fatture_ = fattureIniziali;
+        note_ = noteIniziali;
+        precNumero_ = precNumero;
+        precLettera_ = precLettera;
+    }
+    return errore;
+}
+
+int Importazione::prepara(const Risultato &doc, int i, DocumentoPreparato &p)
+{
+    auto testo = [&](const char *c) { return campoTesto(doc, i, QString::fromLatin1(c)).trimmed(); };
+    auto numero = [&](const char *c) { return campoNumero(doc, i, QString::fromLatin1(c)); };
+    auto intero = [&](const char *c) { return int(campoIntero(doc, i, QString::fromLatin1(c))); };
+    const int id_anag = intero("id_anag");
+    const int numdoc = intero("numero");
+    const QDate data = campoData(doc, i, QStringLiteral("data"));
+    const bool nota = intero("tipodoc") != 11;
+    const QString ricavo = nota ? D : A;
+    const QString cliente = nota ? A : D;
+    // 1. The holder.
+    if (id_anag <= 0)
+        return IMPORT_ERRORE_INTESTATARIO;
+    auto voce = odbpondra->eseguiquery({QStringLiteral("anag")},
+                                       {QStringLiteral("numero"), QStringLiteral("denom"), QStringLiteral("nome"),
+                                        QStringLiteral("comun_nasc"), QStringLiteral("data_nasc")},
+                                       QStringLiteral("id_anag = ?"), std::nullopt, {id_anag});
+    if (!voce) {
+        IOErr();
+        return IMPORT_ERRORE_SCRITTURA;
+    }
+    const bool inRubrica = voce->righe() > 0;
+    const QString nome = inRubrica ? (voce->testo(0, 1).trimmed() + QLatin1Char(' ') + voce->testo(0, 2).trimmed()).trimmed()
+                                   : testo("inte_denom");
+    // 2. Amounts.
+    const double onorari = Arrotonda(GetCompetenzeDoc(doc, i) - numero("sconto"), 2);
+    double spese = GetSpeseImponibiliDoc(doc, i);
+    const double speseNi = GetSpeseNonImponibiliDoc(doc, i);
+    double rimborso = GetRimbForfDoc(doc, i);
+    if (imp_.rimbforf.isEmpty()) {
+        spese = Arrotonda(spese + rimborso, 2);
+        rimborso = 0;
+    }
+    const double irpef = numero("irpef_imp");
+    const double ritprevi = numero("ritprevi");
+    const double cnap = numero("cnap");
+    const double iva = numero("iva_imp");
+    const double dovuto = Arrotonda(numero("importo") - irpef, 2);
+    // 4. Address and house number.
+    const QString via = testo("via");
+    QString civico = numerocivico(via);
+    // 5. Fees account and case file.
+    const int pratica = intero("id_pratica");
+    const QString contoOnorari = (pratica <= 0 && intero("tipofatt") == 4) || ritprevi > 0
+                                     ? imp_.cessioni
+                                     : (irpef > 0 ? imp_.rconrit : imp_.rsenzarit);
+    const QString fascicolo = pratica > 0 ? GetFascicoloFromID(pratica) : QString();
+    // 6. Payment.
+    const QDate datasaldo = campoData(doc, i, QStringLiteral("datasaldo"));
+    QString contoSaldo;
+    QString ignorato;
+    bool pagatoAllaData = false, pagatoDopo = false;
+    if (datasaldo.isValid()) {
+        contoSaldo = CreaIDConto(intero("n_gruppo"), intero("n_conto"), intero("n_sub"));
+        if (!ControllaConto(contoSaldo))
+            ignorato = QStringLiteral("Non esiste il Conto di Saldo ");
+        else if (datasaldo != data && datasaldo.year() > odatigen->lasteserc)
+            ignorato = QStringLiteral("Controllare: non é istituito l'esercizio per il saldo ");
+        else if (datasaldo == data)
+            pagatoAllaData = true;
+        else
+            pagatoDopo = true;
+    }
+    // 7. Address-book number and birth data.
+    const int numeroRubrica = inRubrica ? int(voce->intero(0, 0)) : 0;
+    const QString luogonasc = inRubrica ? voce->testo(0, 3).trimmed() : QString();
+    const QDate datanasc = inRubrica ? voce->data(0, 4) : QDate();
+    // 8. Party kind.
+    const QString cf = testo("inte_cf"), pi = testo("inte_pi");
+    QString tipoclifo;
+    if (pi.isEmpty())
+        tipoclifo = QStringLiteral("F");
+    else if (cf.isEmpty() || pi == cf)
+        tipoclifo = QStringLiteral("G");
+    else
+        tipoclifo = intero("inte_tipo") == 10 ? QStringLiteral("P") : QStringLiteral("D");
+    // 9. Registry customer: a code held by another holder stops the document, so that the
+    // registry never holds two customers with one code.
+    auto trovati = odbzelnor->eseguiquery({QStringLiteral("anagcf")},
+                                          {QStringLiteral("anag_id"), QStringLiteral("id_pondra"), QStringLiteral("ncivico")},
+                                          QStringLiteral("natclifo = 1 AND codclifo = ?"),
+                                          QStringList{QStringLiteral("anag_id")}, {numeroRubrica});
+    if (!trovati) {
+        IOErr();
+        return IMPORT_ERRORE_SCRITTURA;
+    }
+    ClientePreparato &c = p.cliente;
+    c.codclifo = numeroRubrica;
+    c.id_pondra = id_anag;
+    if (trovati->righe() > 0) {
+        if (trovati->intero(0, 1) != id_anag) {
+            testoErrore_ = QStringLiteral("Il codice cliente %1 appartiene in anagrafica ad un altro intestatario: "
+                                          "il documento n. %2 non è stato importato.")
+                               .arg(numeroRubrica)
+                               .arg(numdoc);
+            return IMPORT_ERRORE_CODICE_CLIENTE;
+        }
+        c.nuovo = false;
+        c.anag_id = int(trovati->intero(0, 0));
+        const QString stored = trovati->testo(0, 2).trimmed();
+        if (!stored.isEmpty())
+            civico = stored;
+    }
+    const QString tab = QStringLiteral("anagcf");
+    auto t = [&](const char *campo, const QString &v) {
+        c.campi.insert(QString::fromLatin1(campo), taglia(tab, QString::fromLatin1(campo), v));
+    };
+    t("tipoclifo", tipoclifo);
+    t("denom", nome);
+    t("indir", via);
+    t("citta", testo("citta"));
+    t("cap", testo("cap"));
+    t("prov", testo("prov"));
+    t("naz", testo("nazione"));
+    t("codfisc", cf);
+    t("partiva", pi);
+    c.campi.insert(QStringLiteral("datanasc"), datanasc);
+    t("luogonasc", luogonasc);
+    t("ncivico", civico);
+
+    // The document entry's header.
+    TestataPartita &h = p.documento.testata;
+    h.datareg = data;
+    h.settore = SETTORE_VENDITE;
+    h.codspesa = nota ? CODSPESA_NOTA : CODSPESA_FATTURA;
+    h.tipo = false;
+    h.importot = numero("importo");
+    h.codocum = a10(numdoc);
+    h.num2 = testo("num2").toUpper();
+    h.pondra_id = id_anag;
+    h.pratica_id = pratica;
+    h.datadocum = data;
+    h.codcliforn = numeroRubrica;
+    h.fascicolo = fascicolo;
+    h.denom = nome;
+    h.indirizzo = via;
+    h.citta = testo("citta");
+    h.cap = testo("cap");
+    h.prov = testo("prov");
+    h.nazione = testo("nazione");
+    h.codfisc = cf;
+    h.partiva = pi;
+    h.tipoclifo = tipoclifo;
+    h.datanasc = datanasc;
+    h.luogonasc = luogonasc;
+    h.n_civico = civico;
+    h.attvers = campoLogico(doc, i, QStringLiteral("attvers"));
+    h.codpartita = campoLogico(doc, i, QStringLiteral("riba")) ? QStringLiteral("   R") : QString();
+    h.totiva = iva;
+    h.tipofatven = 0;
+    h.valuta = h.valutaorig = intero("id_valuta");
+    h.causale = testo("descr");
+    h.ritprevi = ritprevi;
+    h.percprevi = numero("percprevi");
+    h.capimpon = campoLogico(doc, i, QStringLiteral("cnap_impon"));
+    h.perccnap = numero("cnap_perc");
+    if (irpef > 0) {
+        h.ritirpef = irpef;
+        h.conritirpe = true;
+        h.percirpef = numero("irpef_perc");
+    }
+    if (pagatoAllaData) {
+        h.datasaldo = data;
+        h.saldato = true;
+        h.riscosso = dovuto;
+        h.pagcontest = true;
+    } else if (pagatoDopo) {
+        h.datasaldo = datasaldo;
+        h.saldato = true;
+        h.riscosso = dovuto;
+    }
+    // The lines.
+    QList<RigaPartita> &r = p.documento.righe;
+    const QString codiva = testo("iva_codice");
+    if (onorari != 0)
+        r << rigaImport(contoOnorari, ricavo, onorari, data, codiva);
+    if (rimborso != 0)
+        r << rigaImport(imp_.rimbforf, ricavo, rimborso, data, codiva);
+    if (spese != 0)
+        r << rigaImport(imp_.spimp, ricavo, spese, data, codiva);
+    if (cnap != 0)
+        r << rigaImport(imp_.cnap, ricavo, cnap, data, h.capimpon ? codiva : QString());
+    if (iva != 0)
+        r << rigaImport(imp_.ivaven, ricavo, iva, data, codiva);
+    if (speseNi != 0)
+        r << rigaImport(imp_.antnimp, ricavo, speseNi, data, imp_.codnimp);
+    if (irpef != 0)
+        r << rigaImport(imp_.ritsubita, cliente, irpef, data);
+    if (ritprevi != 0)
+        r << rigaImport(imp_.ritprevi, cliente, ritprevi, data);
+    if (pagatoAllaData) {
+        r << rigaImport(imp_.contocli, D, dovuto, data) << rigaImport(imp_.contocli, A, dovuto, data);
+        r << rigaImport(contoSaldo, cliente, dovuto, data);
+    } else {
+        r << rigaImport(imp_.contocli, cliente, dovuto, data);
+    }
+    for (RigaPartita &x : r)
+        x.importo = Arrotonda(x.importo, 2);
+    // 10. The ignored payment, then the balance.
+    if (!ignorato.isEmpty())
+        FaMyAlert(ignorato + (nota ? QStringLiteral(" della Nota n. ") : QStringLiteral(" della Fattura n. ")) + a10(numdoc)
+                  + QStringLiteral(" - Dati saldo ignorati."));
+    const double dare = somma(r, D), avere = somma(r, A);
+    if (dare != avere) {
+        const double differenza = Arrotonda(qMax(dare, avere) - qMin(dare, avere), 2);
+        const QString manca = avere > dare ? D : A;
+        const QString domanda = QStringLiteral("La scrittura non pareggia in ")
+                                + (manca == D ? QStringLiteral("dare per E. ") : QStringLiteral("avere per E."))
+                                + QString::number(differenza, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))
+                                + QStringLiteral(" - Se giustificabile, vuoi comunicare un sottoconto d'appoggio?");
+        if (FaMyAlert(domanda, 1) != QLatin1String("S") || !scelta_)
+            return IMPORT_ERRORE_PAREGGIO;
+        const QString conto = scelta_().trimmed();
+        int g = 0, cc = 0, s = 0;
+        TraduciIDConto(conto, g, cc, s);
+        if (conto.isEmpty() || cc <= 0 || s <= 0 || !ControllaConto(conto))
+            return IMPORT_ERRORE_PAREGGIO;
+        r << rigaImport(conto, manca, differenza, data);
+    }
+    if (pagatoDopo) {
+        Partita pag;
+        p.contoOnorari = contoOnorari;
+        p.onorari = onorari;
+        p.rimborso = rimborso;
+        p.spese = spese;
+        p.cnap = cnap;
+        p.speseNi = speseNi;
+        p.irpef = irpef;
+        p.ritprevi = ritprevi;
+        pagamento(p, datasaldo, contoSaldo, pag);
+        p.pagamento = pag;
+    }
+    return IMPORT_ERRORE_NESSUNO;
+}
+
+void Importazione::pagamento(const DocumentoPreparato &p, const QDate &datasaldo, const QString &contoSaldo,
+                             Partita &pag) const
+{
+    const TestataPartita &d = p.documento.testata;
+    const bool nota = d.codspesa == CODSPESA_NOTA;
+    const QString ricavo = nota ? D : A;
+    const QString cliente = nota ? A : D;
+    const double dovuto = d.riscosso;
+    TestataPartita &h = pag.testata;
+    h.datareg = datasaldo;
+    h.settore = SETTORE_VENDITE;
+    h.codspesa = d.codspesa;
+    h.tipo = true;
+    h.pagcontest = true;
+    h.datasaldo = datasaldo;
+    h.saldato = true;
+    h.riscosso = h.importot = dovuto;
+    h.codocum = d.codocum;
+    h.pratica_id = d.pratica_id;
+    h.datadocum = d.datadocum;
+    h.codcliforn = d.codcliforn;
+    h.fascicolo = d.fascicolo;
+    h.denom = d.denom;
+    h.codfisc = d.codfisc;
+    h.partiva = d.partiva;
+    h.pondra_id = d.pondra_id;
+    h.ritirpef = d.ritirpef;
+    h.conritirpe = d.conritirpe;
+    h.percirpef = d.percirpef;
+    h.attvers = d.attvers;
+    h.tipofatven = 0;
+    h.valuta = d.valuta;
+    h.valutaorig = d.valutaorig;
+    h.ritprevi = d.ritprevi;
+    h.percprevi = d.percprevi;
+    h.capimpon = d.capimpon;
+    h.perccnap = d.perccnap;
+    h.causale = d.denom.isEmpty() ? QStringLiteral("Registrazione del saldo") : d.denom;
+    QList<RigaPartita> &r = pag.righe;
+    if (saldiCassa(qualecont())) {
+        // The revenue moved onto the cash basis; amounts above 0 only.
+        double sospeso = 0;
+        auto sposta = [&](const QString &conto, double importo, const QString &lato, const QString &codiva, int segno) {
+            if (importo <= 0)
+                return;
+            r << rigaImport(conto, lato, importo, datasaldo, codiva);
+            sospeso += segno * importo;
+        };
+        sposta(p.contoOnorari, p.onorari, ricavo, CODIVA_DA_DOCUMENTO, 1);
+        sposta(imp_.rimbforf, p.rimborso, ricavo, CODIVA_DA_DOCUMENTO, 1);
+        sposta(imp_.spimp, p.spese, ricavo, CODIVA_DA_DOCUMENTO, 1);
+        bool cnapCassa = false;
+        if (!imp_.cnap.isEmpty())
+            GetCodClasseCompe(imp_.cnap, &cnapCassa);
+        if (cnapCassa)
+            sposta(imp_.cnap, p.cnap, ricavo, d.capimpon ? CODIVA_DA_DOCUMENTO : QString(), 1);
+        sposta(imp_.antnimp, p.speseNi, ricavo, QString(), 1);
+        sposta(imp_.ritsubita, p.irpef, cliente, QString(), -1);
+        sposta(imp_.ritprevi, p.ritprevi, cliente, QString(), -1);
+        sospeso = Arrotonda(sospeso, 2);
+        if (sospeso > 0)
+            r << rigaImport(imp_.clisosp, cliente, sospeso, datasaldo, CODIVA_DA_DOCUMENTO);
+    }
+    r << rigaImport(imp_.contocli, ricavo, dovuto, datasaldo) << rigaImport(contoSaldo, cliente, dovuto, datasaldo);
+}
+
+int Importazione::salva(DocumentoPreparato &p)
+{
+    Transazione tx(*odbzelnor);
+    if (!tx.aperta()) {
+        IOErr();
+        return IMPORT_ERRORE_SCRITTURA;
+    }
+    bool ok = scriviImport(tx, p.documento);
+    if (ok && p.pagamento) {
+        p.pagamento->testata.madrerata = p.documento.testata.numreg;
+        ok = scriviImport(tx, *p.pagamento);
+    }
+    // The year's counters, under the transaction's lock.
+    if (ok) {
+        const LetturaEsercizio letto = leggiEsercizioPerAggiornare(tx, anno_.id_anno);
+        ok = letto.ok && letto.esercizio;
+        if (ok) {
+            Esercizio e = *letto.esercizio;
+            e.ctfattven = fatture_.numero;
+            e.num2fatt = fatture_.lettera;
+            e.lastdfven = fatture_.data;
+            e.ctnoteven = note_.numero;
+            e.num2note = note_.lettera;
+            e.lastdnota = note_.data;
+            ok = scriviEsercizio(tx, e);
+        }
+    }
+    // The registry customer.
+    if (ok) {
+        ClientePreparato &c = p.cliente;
+        const QString schema = odbzelnor->schema();
+        QStringList campi = c.campi.keys();
+        QVariantList valori;
+        for (const QString &k : campi)
+            valori << c.campi.value(k);
+        if (c.nuovo) {
+            c.anag_id = ocursorid->nuovoid(QStringLiteral("anagcf"));
+            ok = c.anag_id > 0;
+            campi << QStringLiteral("anag_id") << QStringLiteral("natclifo") << QStringLiteral("codclifo")
+                  << QStringLiteral("id_pondra") << QStringLiteral("valsitprec");
+            valori << c.anag_id << 1 << c.codclifo << c.id_pondra << anno_.valutaeser;
+            QStringList segnaposto;
+            for (int k = 0; k < campi.size(); ++k)
+                segnaposto << QStringLiteral("?");
+            ok = ok && odbzelnor->eseguicomando(QStringLiteral("INSERT INTO %1.anagcf (%2) VALUES (%3)")
+                                                    .arg(schema, campi.join(QStringLiteral(", ")),
+                                                         segnaposto.join(QStringLiteral(", "))),
+                                                valori);
+        } else {
+            QStringList assegnazioni;
+            for (const QString &k : campi)
+                assegnazioni << k + QStringLiteral(" = ?");
+            valori << c.anag_id;
+            ok = odbzelnor->eseguicomando(QStringLiteral("UPDATE %1.anagcf SET %2 WHERE anag_id = ?")
+                                              .arg(schema, assegnazioni.join(QStringLiteral(", "))),
+                                          valori);
+        }
+    }
+    if (ok && prova_ && !prova_(esito_.importati + 1))
+        ok = false;
+    ok = ok && tx.commit();
+    if (!ok) {
+        tx.rollback();
+        IOErr();
+        return IMPORT_ERRORE_SCRITTURA;
+    }
+    ++esito_.importati;
+    return IMPORT_ERRORE_NESSUNO;
+}
+
+} // namespace
+
+EsitoImportFatture importafatture(const CriteriFatture &criteri, const SceltaContoAppoggio &scelta,
+                                  const std::function<bool(int)> &prova)
+{
+    if (!odatigen || !odbzelnor || !tipoCollegato(qualecont()))
+        return {};
+    if (!odbpondra || !odbpondra->aperto()) {
+        FaMyAlert(msg(QStringLiteral("msg_pondranoncollegato")));
+        return {};
+    }
+    Importazione run(criteri, scelta, prova);
+    return run.esegui();
+}
+
+UltimoImportato ultimoimportato(int opzione)
+{
+    UltimoImportato u;
+    if (!odatigen || !odbzelnor)
+        return u;
+    const LetturaEsercizio letto = leggiEsercizio(*odbzelnor, odatigen->esercur);
+    const Esercizio e = letto.esercizio.value_or(Esercizio{});
+    const QDate nuovaCont = odatigen->impostazione(QStringLiteral("datanewcon")).toDate();
+    int riferimentoFatt = e.ctfattven, riferimentoNote = e.ctnoteven;
+    QString letteraFatt = e.num2fatt.trimmed(), letteraNote = e.num2note.trimmed();
+    if (nuovaCont.isValid() && nuovaCont.year() == odatigen->esercur) {
+        riferimentoFatt = odatigen->impostazione(QStringLiteral("riportofat")).toInt();
+        riferimentoNote = odatigen->impostazione(QStringLiteral("riportnote")).toInt();
+        letteraFatt.clear();
+        letteraNote.clear();
+    }
+    const bool note = opzione == DOCUMENTI_NOTE;
+    const int ultimo = note ? qMax(riferimentoNote, e.ctnoteven) : qMax(riferimentoFatt, e.ctfattven);
+    const QString lettera = note ? letteraNote : letteraFatt;
+    const QDate data = note ? e.lastdnota : e.lastdfven;
+    u.etichetta = QStringLiteral("Ultimo numero importato: ") + a10(ultimo) + QStringLiteral(" / ") + lettera
+                  + QStringLiteral("   del  ") + (data.isValid() ? data.toString(QStringLiteral("dd-MM-yyyy")) : QString());
+    if (lettera.isEmpty())
+        u.proposta = a10(ultimo + 1);
+    return u;
+}
+
+QString numerocivico(const QString &via)
+{
+    const QString t = via.trimmed();
+    const int k = qMax(t.lastIndexOf(QLatin1Char(' ')), t.lastIndexOf(QLatin1Char(',')));
+    const QString token = t.mid(k + 1).trimmed();
+    if (k < 0 || token.isEmpty() || !token.at(0).isDigit())
+        return QString();
+    return token.left(7);
+}
+
+} // namespace tavrin

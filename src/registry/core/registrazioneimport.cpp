@@ -1,0 +1,40 @@
+#include "registry/core/registrazioneimport.h"
+#include "frame/core/risultato.h"
+#include "frame/core/transazione.h"
+#include "journal/core/archiviopartite.h"
+#include "library/core/conti.h"
+#include "library/core/totaliconti.h"
+
+namespace tavrin {
+
+RigaPartita rigaImport(const QString &conto, const QString &lato, double importo, const QDate &data,
+                       const QString &codiva)
+{
+    RigaPartita r;
+    TraduciIDConto(conto, r.gruppo, r.conto, r.sotto);
+    r.contoalfa = conto;
+    r.dareavere = lato;
+    r.importo = importo;
+    r.codiva = codiva;
+    r.datareg = data;
+    return r;
+}
+
+bool scriviImport(Transazione &t, Partita &p)
+{
+    if (!numeraPartita(p))
+        return false;
+    if (!scriviPartita(t, p))
+        return false;
+    VariazioniTotali totali;
+    totali.Contipartita(p, QStringLiteral("+"));
+    return totali.registra(t, p.testata.datareg.year());
+}
+
+QString campoTesto(const Risultato &r, int i, const QString &campo) { return r.valore(i, campo).toString(); }
+qint64 campoIntero(const Risultato &r, int i, const QString &campo) { return r.valore(i, campo).toLongLong(); }
+double campoNumero(const Risultato &r, int i, const QString &campo) { return r.valore(i, campo).toDouble(); }
+QDate campoData(const Risultato &r, int i, const QString &campo) { return r.valore(i, campo).toDate(); }
+bool campoLogico(const Risultato &r, int i, const QString &campo) { return r.valore(i, campo).toBool(); }
+
+} // namespace tavrin
