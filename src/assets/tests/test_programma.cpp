@@ -286,7 +286,9 @@ TEST_F(Programma, OgniVoceAbilitataApreCioCheNomina)
         ++provate;
         if (!azione.isEmpty()) {
             // The routine answers with a message: the backup asks its first question, declined
-            // here; any other routine says what it did.
+            // here; any other routine says what it did. A routine that first asks in a dialog of
+            // its own (the cash forecast's date) has that dialog cancelled.
+            Chiusore chiusore(finestreVisibili());
             const qsizetype prima = r.visti().size();
             if (a->objectName() == QLatin1String("Archivio_5")) {
                 r.poi(QStringLiteral("N"), QStringLiteral("backup"));
