@@ -1,10 +1,12 @@
 // The budgets against the books: the comparison figures and their pro-rata, the budget control
 // on the accrual results of the year (rebuilt first), the budget by customer on the parties'
 // revenue of a period; on both engines.
+#include "frame/core/arrayfissi.h"
 #include "frame/core/risultato.h"
 #include "frame/core/servizi.h"
 #include "journal/tests/libromotore.h"
 #include "ledger/core/budget.h"
+#include "library/core/importi.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 #include <cmath>
@@ -392,6 +394,27 @@ TEST_P(BudgetClienti, PiuEserciziSiMoltiplicanoEIlProRataCopreIlPeriodo)
         EXPECT_EQ(cent(*vuoto, i, "budaoggi"), 0);
         EXPECT_EQ(cent(*vuoto, i, "oggiperc"), 0);
     }
+}
+
+// Revenue of entries kept in lire counts in euro, as the budgets are.
+TEST_P(BudgetClienti, RicaviInLireContanoInEuro)
+{
+    arrayvaluta = Matrice{{QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2},
+                          {QStringLiteral("Lira"), QStringLiteral("L."), 1.0 / 1936.27, 1}};
+    Partita p = libro.partita(30, QDate(2001, 6, 1), CODSPESA_FATTURA, false, true);
+    p.testata.codcliforn = 12;
+    p.testata.valuta = VALUTA_LIRA;
+    p.testata.valutaorig = VALUTA_LIRA;
+    p.righe = {riga("102001", "D", 3872540), riga("401001", "A", 3872540)};
+    for (RigaPartita &r : p.righe)
+        r.datareg = p.testata.datareg;
+    ASSERT_TRUE(libro.registra(p, false));
+    documento(31, QDate(2002, 3, 1), CODSPESA_FATTURA, 12, true, false,
+              {riga("102001", "D", 150), riga("401001", "A", 150)});
+    const auto r = clipartite(QStringLiteral("12"), QDate(2001, 1, 1), QDate(2002, 12, 31));
+    arrayvaluta = Matrice();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(qRound64(*r * 100), 215000);
 }
 
 TEST_P(BudgetClienti, NessunSoggettoConCategoriaEBudget)

@@ -223,8 +223,8 @@ std::optional<QHash<int, double>> ricaviClienti(const QDate &da, const QDate &a,
         return std::nullopt;
     const QString s = odbzelnor->schema();
     QString sql = QStringLiteral(
-                      "SELECT partcapo.codcliforn, SUM(CASE WHEN partmovi.dareavere = 'A' THEN partmovi.importo "
-                      "ELSE -partmovi.importo END) AS ricavo "
+                      "SELECT partcapo.codcliforn, partcapo.valuta, SUM(CASE WHEN partmovi.dareavere = 'A' "
+                      "THEN partmovi.importo ELSE -partmovi.importo END) AS ricavo "
                       "FROM %1.partmovi partmovi, %1.partcapo partcapo, %1.pconti gruppo "
                       "WHERE partcapo.numreg = partmovi.numreg_id AND gruppo.id = substr(partmovi.contoalfa, 1, 1) || '00000' "
                       "AND gruppo.classe = 'R' AND partcapo.datareg >= ? AND partcapo.datareg <= ? "
@@ -236,13 +236,20 @@ std::optional<QHash<int, double>> ricaviClienti(const QDate &da, const QDate &a,
         sql += QStringLiteral(" AND partcapo.codcliforn = ?");
         valori << *codcli;
     }
-    sql += QStringLiteral(" GROUP BY partcapo.codcliforn");
+    sql += QStringLiteral(" GROUP BY partcapo.codcliforn, partcapo.valuta");
     const auto r = odbzelnor->eseguiquery2(sql, valori);
     if (!r)
         return std::nullopt;
+    // The budgets are in euro: the revenue of entries kept in lire is converted.
     QHash<int, double> ricavi;
-    for (int i = 0; i < r->righe(); ++i)
-        ricavi.insert(int(r->valore(i, 0).toLongLong()), Arrotonda(r->valore(i, 1).toDouble(), 2));
+    for (int i = 0; i < r->righe(); ++i) {
+        const int valuta = int(r->valore(i, 1).toLongLong());
+        double ricavo = r->valore(i, 2).toDouble();
+        if (valuta == VALUTA_LIRA)
+            ricavo = ConvertiValuta(ricavo, VALUTA_LIRA, VALUTA_EURO);
+        double &somma = ricavi[int(r->valore(i, 0).toLongLong())];
+        somma = Arrotonda(somma + ricavo, VALUTA_EURO);
+    }
     return ricavi;
 }
 

@@ -40,7 +40,7 @@ bool giro(database_link &link, int settore, const QDate &riferimento, const QDat
     const QVariantList valoriAperti{settore, 1, false, QDate()};
     const auto documenti = link.eseguiquery2(
         QStringLiteral("SELECT p.numreg, p.datareg, p.codspesa, p.importot, p.riscosso, p.ritirpef, p.ritprevi, "
-                       "p.datascadf1, p.datascadf2, p.impscad1, p.impscad2 FROM %1.partcapo p WHERE %2 "
+                       "p.datascadf1, p.datascadf2, p.impscad1, p.impscad2, p.valuta FROM %1.partcapo p WHERE %2 "
                        "AND (p.datascadf1 = ? OR p.datascadf1 <= ?) ORDER BY p.datareg, p.numreg")
             .arg(s, aperti),
         valoriAperti + QVariantList{QDate(), riferimento});
@@ -63,11 +63,15 @@ bool giro(database_link &link, int settore, const QDate &riferimento, const QDat
     for (int i = 0; i < d.righe(); ++i) {
         ++g.documenti;
         const double segno = d.intero(i, 2) == CODSPESA_NOTA ? -1 : 1;
+        // A document of the years kept in lire counts in euro.
+        const bool lire = d.intero(i, 11) == VALUTA_LIRA;
+        const auto inEuro = [lire](double x) { return lire ? ConvertiValuta(x, VALUTA_LIRA, VALUTA_EURO) : x; };
         double residuo = std::abs(d.numero(i, 3)) - std::abs(d.numero(i, 4));
         if (settore == SETTORE_VENDITE)
             residuo -= std::abs(d.numero(i, 5)) + std::abs(d.numero(i, 6));
-        const double rata1 = std::abs(d.numero(i, 9));
-        const double rata2 = std::abs(d.numero(i, 10));
+        residuo = inEuro(residuo);
+        const double rata1 = inEuro(std::abs(d.numero(i, 9)));
+        const double rata2 = inEuro(std::abs(d.numero(i, 10)));
         const QDate scad1 = d.data(i, 7);
         const QDate scad2 = d.data(i, 8);
         if (d.data(i, 1) < inizio)
@@ -88,7 +92,7 @@ bool giro(database_link &link, int settore, const QDate &riferimento, const QDat
                 somma += x.importo;
                 ++entro;
             }
-        somma = euro(somma);
+        somma = euro(inEuro(somma));
         if (altre.isEmpty())
             g.inscadenza += segno * residuo;
         else if (somma == 0)

@@ -1,5 +1,6 @@
 // The cash forecast: the open documents by a reference date, with their due dates and further
 // due items, and the money on the cash and bank sub-accounts.
+#include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/risultato.h"
@@ -32,6 +33,7 @@ struct Documento {
     QDate datareg = QDate(2012, 3, 1);
     QDate datasaldo;
     bool tipo = false;         // a payment entry
+    int valuta = 2;            // 1 lire, 2 euro
 };
 
 class Previsione : public ::testing::Test {
@@ -47,10 +49,10 @@ protected:
         const int numreg = ++numreg_;
         ASSERT_TRUE(ambiente.esegui(
             QStringLiteral("INSERT INTO czelnor.partcapo (numreg, datareg, settore, tipo, codspesa, importot, riscosso, "
-                           "ritirpef, ritprevi, datascadf1, datascadf2, impscad1, impscad2, datasaldo) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           "ritirpef, ritprevi, datascadf1, datascadf2, impscad1, impscad2, datasaldo, valuta) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {numreg, d.datareg, d.settore, d.tipo, d.codspesa, d.importot, d.riscosso, d.ritirpef, d.ritprevi, d.scad1,
-             d.scad2, d.rata1, d.rata2, d.datasaldo}));
+             d.scad2, d.rata1, d.rata2, d.datasaldo, d.valuta}));
         for (const auto &u : d.ulteriori)
             ASSERT_TRUE(ambiente.esegui(QStringLiteral("INSERT INTO czelnor.scadenze (scad_id, datascad, numpartita, importo) "
                                                        "VALUES (?, ?, ?, ?)"),
@@ -168,6 +170,32 @@ TEST_F(Previsione, PartiteAperteAllaData)
         EXPECT_EQ(p.ctrvenold, c.ctrvenold);
         EXPECT_EQ(p.ctracqold, c.ctracqold);
     }
+}
+
+// Documents still open from the years kept in lire count in euro, as the rest of the forecast.
+TEST_F(Previsione, DocumentiInLireContanoInEuro)
+{
+    arrayvaluta = Matrice{{QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2},
+                          {QStringLiteral("Lira"), QStringLiteral("L."), 1.0 / 1936.27, 1}};
+    Documento vendita = unaScadenza(3872540, QDate(2001, 10, 31));
+    vendita.datareg = QDate(2001, 9, 1);
+    vendita.riscosso = 1936270;
+    vendita.valuta = 1;
+    Documento acquisto = treRate({{QDate(2012, 7, 25), 968135}});
+    acquisto.settore = 1;
+    acquisto.datareg = QDate(2001, 3, 1);
+    acquisto.importot = 5808810;
+    acquisto.rata1 = 1936270;
+    acquisto.rata2 = 2904405;
+    acquisto.valuta = 1;
+    documento(vendita);
+    documento(acquisto);
+    const PrevisioneCassa p = calcola();
+    arrayvaluta = Matrice();
+    EXPECT_DOUBLE_EQ(p.venscadute, 1000);
+    EXPECT_DOUBLE_EQ(p.acqinscad, 2500);
+    EXPECT_EQ(p.ctrvenold, 1);
+    EXPECT_EQ(p.ctracqold, 1);
 }
 
 TEST_F(Previsione, UscitaNettaColSegno)
