@@ -1,6 +1,12 @@
 #include "frame/core/arrayfissi.h"
 #include "frame/core/numeri.h"
 #include "library/core/importi.h"
+#include "frame/core/database_link.h"
+#include "frame/core/risultato.h"
+#include "schema/core/nuovaazienda.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -406,3 +412,26 @@ TEST(SommaArrotondata, SulleRigheDiUnRisultato)
 }
 
 } // namespace
+
+// The demo company's currency table converts as the rest of the program reads it: the rate is
+// the value in euro of one unit, so 1,936,270 lire are 1,000.00 euro and back.
+TEST(TabellaValute, QuellaDellAziendaDemoConverteLeLire)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(creaAziendaDemo(dir.path(), 2012));
+    database_link link;
+    ASSERT_TRUE(link.connettidatabase(QDir(dir.path()).filePath(FILE_AZIENDA), false, false));
+    std::unique_ptr<Risultato> r = link.eseguiquery2(
+        QStringLiteral("SELECT nome, simbolo, cambio, id_valuta FROM czelnor.fvalute ORDER BY id_valuta"));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->righe(), 2);
+    const Matrice prima = arrayvaluta;
+    arrayvaluta.clear();
+    for (int i = 0; i < r->righe(); ++i)
+        arrayvaluta.append(QVariantList{r->valore(i, 0), r->valore(i, 1), r->valore(i, 2), r->valore(i, 3)});
+    EXPECT_DOUBLE_EQ(ConvertiValuta(1936270, 1, 2), 1000.0);
+    EXPECT_DOUBLE_EQ(ConvertiValuta(1000, 2, 1), 1936270.0);
+    EXPECT_DOUBLE_EQ(ConvertiValuta(100000, 1, 2), 51.65);
+    arrayvaluta = prima;
+}

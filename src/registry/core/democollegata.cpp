@@ -124,7 +124,7 @@ bool riempiFamiglia(QSqlDatabase &db, int anno)
                                  {QStringLiteral("perc"), c.perc}}))
             return false;
     if (!riga(db, "valute", {{QStringLiteral("id_valuta"), 1}, {QStringLiteral("nome"), QStringLiteral("Lire")},
-                             {QStringLiteral("simbolo"), QStringLiteral("L.")}, {QStringLiteral("cambio"), 1936.27}})
+                             {QStringLiteral("simbolo"), QStringLiteral("L.")}, {QStringLiteral("cambio"), 1.0 / 1936.27}})
         || !riga(db, "valute", {{QStringLiteral("id_valuta"), 2}, {QStringLiteral("nome"), QStringLiteral("Euro")},
                                 {QStringLiteral("simbolo"), QStringLiteral("€")}, {QStringLiteral("cambio"), 1.0}}))
         return false;

@@ -149,7 +149,7 @@ bool riempiImpostazioniDemo(QSqlDatabase &db, const QString &schema)
     const DefTabella &fvalute = definizione(QStringLiteral("fvalute"));
     if (!inserisciRiga(db, schema, fvalute,
                        {{QStringLiteral("id_valuta"), 1}, {QStringLiteral("nome"), QStringLiteral("Lire")},
-                        {QStringLiteral("simbolo"), QStringLiteral("L.")}, {QStringLiteral("cambio"), 1936.27}})
+                        {QStringLiteral("simbolo"), QStringLiteral("L.")}, {QStringLiteral("cambio"), 1.0 / 1936.27}})
         || !inserisciRiga(db, schema, fvalute,
                           {{QStringLiteral("id_valuta"), 2}, {QStringLiteral("nome"), QStringLiteral("Euro")},
                            {QStringLiteral("simbolo"), QStringLiteral("€")}, {QStringLiteral("cambio"), 1.0}}))
