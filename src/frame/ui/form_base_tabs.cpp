@@ -79,6 +79,7 @@ label_cmd *form_base_tabs::aggiungicomandopagina(const QString &caption, std::fu
 {
     auto *l = new label_cmd(QStringLiteral("LC%1").arg(++comandiPagina_), caption, S4);
     l->impostaAzione(std::move(azione));
+    Qualepag->riservaPer(caption);
     colonna_->insertWidget(colonna_->count() - 1, l);
     return l;
 }

@@ -4,6 +4,8 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 namespace tavrin {
 
 qualepag::qualepag(QWidget *parent) : QFrame(parent), L_(new label_base), S_(new zelshape)
@@ -23,5 +25,11 @@ qualepag::qualepag(QWidget *parent) : QFrame(parent), L_(new label_base), S_(new
 void qualepag::setstringa(const QString &testo) { L_->setText(testo); }
 
 QString qualepag::stringa() const { return L_->text(); }
+
+void qualepag::riservaPer(const QString &testo)
+{
+    const int larghezza = L_->fontMetrics().horizontalAdvance(testo) + 2 * L_->margin() + 4;
+    L_->setMinimumWidth(std::max(L_->minimumWidth(), larghezza));
+}
 
 } // namespace tavrin

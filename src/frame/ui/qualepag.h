@@ -14,6 +14,8 @@ public:
     explicit qualepag(QWidget *parent = nullptr);
     void setstringa(const QString &testo);
     QString stringa() const;
+    // Keeps room for a caption the indicator may show, so a longer one is never cut.
+    void riservaPer(const QString &testo);
 
 private:
     label_base *L_;
