@@ -280,13 +280,8 @@ bool ricostruisciTotaliPropri(Transazione &t, bool eserprima)
 
 RigaPartita rigaFineAnno(const QString &conto, bool dare, double importo, const QDate &data, int valuta)
 {
-    RigaPartita r;
-    r.contoalfa = conto;
-    TraduciIDConto(conto, r.gruppo, r.conto, r.sotto);
-    r.dareavere = dare ? QStringLiteral("D") : QStringLiteral("A");
-    r.importo = Arrotonda(std::abs(importo), valuta);
-    r.datareg = data;
-    return r;
+    return rigaSuConto(conto, dare ? QStringLiteral("D") : QStringLiteral("A"), Arrotonda(std::abs(importo), valuta),
+                       data);
 }
 
 bool inUnaTransazione(const QString &attesa, const std::function<bool(Transazione &)> &passi)

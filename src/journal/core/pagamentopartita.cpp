@@ -35,13 +35,7 @@ QString opposto(const QString &lato) { return lato == D ? A : D; }
 
 RigaPartita nuovaRiga(const QString &conto, const QString &lato, double importo, const QString &codiva = QString())
 {
-    RigaPartita r;
-    TraduciIDConto(conto, r.gruppo, r.conto, r.sotto);
-    r.contoalfa = conto;
-    r.dareavere = lato;
-    r.importo = importo;
-    r.codiva = codiva;
-    return r;
+    return rigaSuConto(conto, lato, importo, {}, codiva);
 }
 
 // Sides of the lines that do not come from the document, by document (purchase invoice,

@@ -3,6 +3,7 @@
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/risultato.h"
+#include "library/core/conti.h"
 #include "library/core/valoricampo.h"
 
 #include <cmath>
@@ -168,6 +169,19 @@ void dividiNumeroDocumento(const QString &testo, QString &codocum, QString &num2
         codocum = testo;
         num2.clear();
     }
+}
+
+RigaPartita rigaSuConto(const QString &conto, const QString &lato, double importo, const QDate &data,
+                        const QString &codiva)
+{
+    RigaPartita r;
+    TraduciIDConto(conto, r.gruppo, r.conto, r.sotto);
+    r.contoalfa = conto;
+    r.dareavere = lato;
+    r.importo = importo;
+    r.datareg = data;
+    r.codiva = codiva;
+    return r;
 }
 
 } // namespace tavrin

@@ -166,6 +166,11 @@ struct RigaPartita {
     bool senzaConto() const { return gruppo == 0 && conto == 0 && sotto == 0; }
 };
 
+// A line of `importo` on the side `lato` of the sub-account `conto` (its three numbers taken from
+// the id), dated `data`, with the VAT code `codiva`.
+RigaPartita rigaSuConto(const QString &conto, const QString &lato, double importo, const QDate &data = {},
+                        const QString &codiva = {});
+
 #undef TAVRIN_DICHIARA_CAMPO
 
 struct Partita {

@@ -10,14 +10,7 @@ namespace tavrin {
 RigaPartita rigaImport(const QString &conto, const QString &lato, double importo, const QDate &data,
                        const QString &codiva)
 {
-    RigaPartita r;
-    TraduciIDConto(conto, r.gruppo, r.conto, r.sotto);
-    r.contoalfa = conto;
-    r.dareavere = lato;
-    r.importo = importo;
-    r.codiva = codiva;
-    r.datareg = data;
-    return r;
+    return rigaSuConto(conto, lato, importo, data, codiva);
 }
 
 bool scriviImport(Transazione &t, Partita &p)
