@@ -271,6 +271,50 @@ TEST_F(Pagamenti, GuastoNellAggiornamentoDellaFatturaNonLasciaNulla)
     EXPECT_EQ(odatigen->esercur, 2012);
 }
 
+TEST_F(Pagamenti, SenzaIlContoDegliAbbuoniNonScriveUnaScritturaSbilanciata)
+{
+    struct Caso {
+        const char *nome;
+        const char *impostazione;  // the settings' account emptied
+        double importo, abbuono;
+        int segno;
+        QStringList messaggi;      // before the refusal
+    };
+    const Caso casi[] = {
+        {"eccedenza senza abbuoni passivi", "abbuopassi", 125, 0, 1,
+         {QStringLiteral("La scrittura non pareggia per -3,00")}},
+        {"abbuono in meno senza abbuoni attivi", "abbuoatti", 120, 2, 1, {}},
+        {"abbuono in più senza abbuoni passivi", "abbuopassi", 125, 3, 2, {}},
+        {"senza il conto della parte", "fornvari", 61, 0, 1, {}},
+    };
+    RisponditoreScriptato r;
+    Partita fattura = fatturaAcquisto(QStringLiteral("A-8"), QDate(2012, 3, 1), 100);
+    ASSERT_TRUE(scrivipartita(fattura).registrata);
+    const QStringList totaliPrima = istantanea();
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET abbuoatti = '401002', abbuopassi = '301003', "
+                                                 "fornvari = '201001', contoforn = '201001'")));
+        ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET %1 = ''").arg(QString::fromLatin1(c.impostazione))));
+        // Without the supplier account the document's supplier line is not recognised as the
+        // party's, and the party line falls back on the empty "fornvari".
+        if (QByteArray(c.impostazione) == "fornvari") {
+            ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET contoforn = '201009'")));
+        }
+        odatigen->caricadatigen();
+        for (const QString &m : c.messaggi)
+            r.poi(QStringLiteral("S"), m);
+        r.poi(QStringLiteral("S"), QStringLiteral("registrazione annullata."));
+        DatiPagamento d = dati(QDate(2012, 4, 2), c.importo, 122, c.abbuono);
+        d.segnoAbbuono = c.segno;
+        EXPECT_FALSE(creascritpag(PAGAMENTO_INCASSO, fattura, d).registrato);
+        EXPECT_EQ(conta(QStringLiteral("partcapo")), 1);
+        EXPECT_EQ(istantanea(), totaliPrima);
+        EXPECT_DOUBLE_EQ(testata(fattura.testata.numreg).riscosso, 0);
+        EXPECT_EQ(odatigen->esercur, 2012);
+    }
+}
+
 TEST_F(Pagamenti, RifiutiSenzaScrivereNulla)
 {
     struct Caso {
