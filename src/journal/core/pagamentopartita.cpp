@@ -182,8 +182,11 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     double eccedenza = 0;
     double quota = 1;
     if (incasso) {
-        double netto = doc.codspesa == CODSPESA_NOTA ? std::abs(doc.importot) - std::abs(doc.ritirpef)
-                                                     : doc.importot - doc.ritirpef;
+        // Net of both withholdings, as what is due is: paying all that is due settles the whole
+        // document.
+        double netto = doc.codspesa == CODSPESA_NOTA
+                           ? std::abs(doc.importot) - std::abs(doc.ritirpef) - std::abs(doc.ritprevi)
+                           : doc.importot - doc.ritirpef - doc.ritprevi;
         Arrotonda(netto, valutaDoc);
         dovuto = Arrotonda(dati.dovuto, valutaDoc);
         if (valutaDoc != valutaAnno) {

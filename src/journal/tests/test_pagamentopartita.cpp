@@ -271,6 +271,32 @@ TEST_F(Pagamenti, GuastoNellAggiornamentoDellaFatturaNonLasciaNulla)
     EXPECT_EQ(odatigen->esercur, 2012);
 }
 
+// The welfare withholding is paid by the customer to its fund like the tax withholding: the
+// collection of what is due is the whole invoice.
+TEST_F(Pagamenti, IncassoDelDovutoConRitenutaPrevidenzialeSaldaPerIntero)
+{
+    ASSERT_TRUE(libro->conto(QStringLiteral("102006"), QStringLiteral("Ritenute previdenziali subite")));
+    ASSERT_TRUE(libro->righeTotali(2012));
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.pconti SET gestcassa = 1 WHERE id = '102006'")));
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET ritprevi = '102006'")));
+    odatigen->caricadatigen();
+    RisponditoreScriptato r;
+    Partita f = fatturaVendita(QStringLiteral("1"), QString(), QDate(2012, 3, 1), 1000, 200, QDate(2012, 3, 1));
+    f.righe[0].importo = 980;
+    f.righe.insert(2, LibroProva::riga(QStringLiteral("102006"), QStringLiteral("D"), 40));
+    f.testata.ritprevi = 40;
+    ASSERT_TRUE(scrivipartita(f).registrata);
+    ASSERT_DOUBLE_EQ(f.testata.residuo(), 980);
+    r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
+    const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, f, dati(QDate(2012, 4, 2), 980, 980));
+    ASSERT_TRUE(e.registrato);
+    EXPECT_EQ(testata(e.numregPagamento).causale, QStringLiteral("Risc :: Onorari"));
+    EXPECT_EQ(righe(e.numregPagamento),
+              (QStringList{QStringLiteral("102005 D 20000"), QStringLiteral("102006 D 4000"), QStringLiteral("401001 A 100000"),
+                           QStringLiteral("102004 D 76000"), QStringLiteral("101002 D 98000"), QStringLiteral("102001 A 98000")}));
+    EXPECT_TRUE(testata(f.testata.numreg).saldato);
+}
+
 TEST_F(Pagamenti, SenzaIlContoDegliAbbuoniNonScriveUnaScritturaSbilanciata)
 {
     struct Caso {
