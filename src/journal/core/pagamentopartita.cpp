@@ -176,8 +176,11 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     double eccedenza = 0;
     double quota = 1;
     if (incasso) {
-        double netto = doc.codspesa == CODSPESA_NOTA ? std::abs(doc.importot) - std::abs(doc.ritirpef)
-                                                     : doc.importot - doc.ritirpef;
+        // Net of both withholdings, as what is due is: paying all that is due settles the whole
+        // document.
+        double netto = doc.codspesa == CODSPESA_NOTA
+                           ? std::abs(doc.importot) - std::abs(doc.ritirpef) - std::abs(doc.ritprevi)
+                           : doc.importot - doc.ritirpef - doc.ritprevi;
         Arrotonda(netto, valutaDoc);
         dovuto = Arrotonda(dati.dovuto, valutaDoc);
         if (valutaDoc != valutaAnno) {
@@ -328,12 +331,16 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
         const double differenza = Arrotonda(sommaLato(righe, D, valutaAnno) - sommaLato(righe, A, valutaAnno), valutaAnno);
         if (differenza != 0) {
             FaMyAlert(QStringLiteral("La scrittura non pareggia per ") + VTOC(differenza, valutaAnno, valutaAnno, false, true));
-            double d = differenza;
-            QList<RigaMaschera> abbuoni;
-            StatoPartita::rigaabbuono(d, doc.settore, doc.codspesa, abbuoni);
-            RigaPartita b = abbuoni.value(0);
-            b.importo = d;
-            righe.prepend(b);
+            // Without the settings' write-off account there is no line to add: the check below
+            // refuses the entry.
+            if (!impostazione(differenza > 0 ? "abbuoatti" : "abbuopassi").isEmpty()) {
+                double d = differenza;
+                QList<RigaMaschera> abbuoni;
+                StatoPartita::rigaabbuono(d, doc.settore, doc.codspesa, abbuoni);
+                RigaPartita b = abbuoni.value(0);
+                b.importo = d;
+                righe.prepend(b);
+            }
         }
     } else {
         righe << nuovaRiga(contoSbf, A, importo) << nuovaRiga(dati.conto, D, importo);
@@ -346,6 +353,14 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     // Lines without an account are not written.
     righe.erase(std::remove_if(righe.begin(), righe.end(), [](const RigaPartita &r) { return r.senzaConto(); }),
                 righe.end());
+    // A line dropped for want of a settings' account (party, write-off) would leave the entry
+    // unbalanced: nothing is stored.
+    const double sbilancio = Arrotonda(sommaLato(righe, D, valutaAnno) - sommaLato(righe, A, valutaAnno), valutaAnno);
+    if (sbilancio != 0) {
+        FaMyAlert(QStringLiteral("La scrittura non pareggia per ") + VTOC(sbilancio, valutaAnno, valutaAnno, false, true) +
+                  QStringLiteral(". Controllare i conti delle impostazioni generali: registrazione annullata."));
+        return esito;
+    }
     const QString ritEffett = impostazione("riteffett"), ritSubita = impostazione("ritsubita");
     for (const RigaPartita &r : righe)
         t.conritirpe = t.conritirpe || (!r.senzaConto() && (r.idConto() == ritEffett || r.idConto() == ritSubita));

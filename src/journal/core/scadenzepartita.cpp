@@ -3,6 +3,8 @@
 #include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
 
+#include <QList>
+
 namespace tavrin {
 
 namespace {
@@ -52,12 +54,19 @@ bool aggiornaScadenze(Transazione &t, const ScadenzeEntrata &s)
     database_link &link = t.link();
     const std::pair<const ScadenzaDaScrivere *, const ScadenzaDaScrivere *> posti[] = {{&s.prima, &s.nuovaPrima},
                                                                                       {&s.seconda, &s.nuovaSeconda}};
+    // Every old date of a changed slot goes before anything is written, so that a new date equal
+    // to the other slot's old one survives; an unchanged slot whose date went is written again.
+    QList<QDate> tolte;
     for (const auto &[vecchia, nuova] : posti) {
-        if (stessa(*vecchia, *nuova))
+        if (stessa(*vecchia, *nuova) || !vecchia->data.isValid() || tolte.contains(vecchia->data))
             continue;
-        if (vecchia->data.isValid() && !eliminaData(link, s.numreg, vecchia->data))
+        if (!eliminaData(link, s.numreg, vecchia->data))
             return false;
-        if (nuova->data.isValid() && !inserisci(link, s, *nuova))
+        tolte << vecchia->data;
+    }
+    for (const auto &[vecchia, nuova] : posti) {
+        const bool daScrivere = !stessa(*vecchia, *nuova) || tolte.contains(nuova->data);
+        if (daScrivere && nuova->data.isValid() && !inserisci(link, s, *nuova))
             return false;
     }
     if (s.terza.data.isValid() && s.terza.importo > 0)

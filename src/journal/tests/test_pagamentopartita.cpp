@@ -271,6 +271,173 @@ TEST_F(Pagamenti, GuastoNellAggiornamentoDellaFatturaNonLasciaNulla)
     EXPECT_EQ(odatigen->esercur, 2012);
 }
 
+// A fee invoice of 1,000.00 fees + 40.00 welfare-fund surcharge + 22% VAT on both, less a 20%
+// withholding on the fees (1,268.80, net 1,068.80), paid in two instalments of 500 and 400 and
+// closed by 160 with a write-off of 8.80; a sale and a purchase.
+TEST_F(Pagamenti, ParcellaConCassaERitenutaInDueRateEAbbuono)
+{
+    struct Passo {
+        double importo, dovuto, abbuono;
+        QStringList righe;
+        double riscosso;
+        bool chiusa;
+    };
+    struct Caso {
+        const char *nome;
+        bool vendita;
+        QList<Passo> passi;
+    };
+    const Caso casi[] = {
+        {"incasso di una parcella",
+         true,
+         {{500, 1068.80, 0,
+           {QStringLiteral("102005 D 9356"), QStringLiteral("401001 A 46781"), QStringLiteral("102004 D 37425"),
+            QStringLiteral("101002 D 50000"), QStringLiteral("102001 A 50000")},
+           500, false},
+          {400, 568.80, 0,
+           {QStringLiteral("102005 D 7485"), QStringLiteral("401001 A 37425"), QStringLiteral("102004 D 29940"),
+            QStringLiteral("101002 D 40000"), QStringLiteral("102001 A 40000")},
+           900, false},
+          {160, 168.80, 8.80,
+           {QStringLiteral("102005 D 3159"), QStringLiteral("401001 A 15793"), QStringLiteral("102004 D 12634"),
+            QStringLiteral("101002 D 16000"), QStringLiteral("102001 A 16880"), QStringLiteral("301003 D 880")},
+           1060, true}}},
+        {"pagamento di una parcella",
+         false,
+         {{500, 1068.80, 0,
+           {QStringLiteral("301005 D 46781"), QStringLiteral("301006 D 1871"), QStringLiteral("201005 A 48652"),
+            QStringLiteral("101002 A 50000"), QStringLiteral("201001 D 50000")},
+           500, false},
+          {400, 568.80, 0,
+           {QStringLiteral("301005 D 37425"), QStringLiteral("301006 D 1497"), QStringLiteral("201005 A 38922"),
+            QStringLiteral("101002 A 40000"), QStringLiteral("201001 D 40000")},
+           900, false},
+          {160, 168.80, 8.80,
+           {QStringLiteral("301005 D 15793"), QStringLiteral("301006 D 632"), QStringLiteral("201005 A 16425"),
+            QStringLiteral("101002 A 16000"), QStringLiteral("201001 D 16880"), QStringLiteral("401002 A 880")},
+           1060, true}}},
+    };
+    ASSERT_TRUE(libro->conto(QStringLiteral("201007"), QStringLiteral("Cassa previdenza c/contributi")));
+    ASSERT_TRUE(libro->conto(QStringLiteral("201008"), QStringLiteral("Erario c/ritenute da versare")));
+    ASSERT_TRUE(libro->conto(QStringLiteral("301005"), QStringLiteral("Consulenze"), QStringLiteral("C")));
+    ASSERT_TRUE(libro->conto(QStringLiteral("301006"), QStringLiteral("Contributi cassa su consulenze"), QStringLiteral("C")));
+    ASSERT_TRUE(libro->righeTotali(2012));
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET cnap = '201007', riteffett = '201008'")));
+    odatigen->caricadatigen();
+    RisponditoreScriptato r;
+    const QDate date[] = {QDate(2012, 4, 2), QDate(2012, 5, 2), QDate(2012, 6, 1)};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Partita f;
+        if (c.vendita) {
+            f = fatturaVendita(QStringLiteral("1"), QString(), QDate(2012, 3, 1), 1000, 200, QDate(2012, 3, 1));
+            f.testata.importot = 1268.80;
+            f.righe = {LibroProva::riga(QStringLiteral("102001"), QStringLiteral("D"), 1068.80),
+                       LibroProva::riga(QStringLiteral("102005"), QStringLiteral("D"), 200),
+                       LibroProva::riga(QStringLiteral("401001"), QStringLiteral("A"), 1000),
+                       LibroProva::riga(QStringLiteral("201007"), QStringLiteral("A"), 40),
+                       LibroProva::riga(QStringLiteral("201003"), QStringLiteral("A"), 228.80, QStringLiteral("22"))};
+        } else {
+            f = fatturaAcquisto(QStringLiteral("P-7"), QDate(2012, 3, 1), 1000);
+            f.testata.importot = 1268.80;
+            f.righe = {LibroProva::riga(QStringLiteral("301005"), QStringLiteral("D"), 1000),
+                       LibroProva::riga(QStringLiteral("301006"), QStringLiteral("D"), 40),
+                       LibroProva::riga(QStringLiteral("102003"), QStringLiteral("D"), 228.80, QStringLiteral("22")),
+                       LibroProva::riga(QStringLiteral("201001"), QStringLiteral("A"), 1068.80),
+                       LibroProva::riga(QStringLiteral("201008"), QStringLiteral("A"), 200)};
+        }
+        ASSERT_TRUE(scrivipartita(f).registrata);
+        const int numreg = f.testata.numreg;
+        ASSERT_DOUBLE_EQ(testata(numreg).ritirpef, 200);
+        for (int i = 0; i < 3; ++i) {
+            const Passo &p = c.passi.at(i);
+            SCOPED_TRACE(i + 1);
+            if (p.chiusa)
+                r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
+            const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, f, dati(date[i], p.importo, p.dovuto, p.abbuono));
+            ASSERT_TRUE(e.registrato);
+            EXPECT_EQ(righe(e.numregPagamento), p.righe);
+            EXPECT_EQ(testata(e.numregPagamento).causale,
+                      QStringLiteral("Rata : ") + (c.vendita ? QStringLiteral("Onorari") : QStringLiteral("Cancelleria")));
+            const TestataPartita doc = testata(numreg);
+            EXPECT_DOUBLE_EQ(doc.riscosso, p.riscosso);
+            EXPECT_EQ(doc.saldato, p.chiusa);
+            EXPECT_EQ(doc.datasaldo, p.chiusa ? date[i] : QDate());
+            EXPECT_NEAR(doc.residuo(), 1068.80 - p.riscosso, 0.005);
+        }
+    }
+}
+
+// The welfare withholding is paid by the customer to its fund like the tax withholding: the
+// collection of what is due is the whole invoice.
+TEST_F(Pagamenti, IncassoDelDovutoConRitenutaPrevidenzialeSaldaPerIntero)
+{
+    ASSERT_TRUE(libro->conto(QStringLiteral("102006"), QStringLiteral("Ritenute previdenziali subite")));
+    ASSERT_TRUE(libro->righeTotali(2012));
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.pconti SET gestcassa = 1 WHERE id = '102006'")));
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET ritprevi = '102006'")));
+    odatigen->caricadatigen();
+    RisponditoreScriptato r;
+    Partita f = fatturaVendita(QStringLiteral("1"), QString(), QDate(2012, 3, 1), 1000, 200, QDate(2012, 3, 1));
+    f.righe[0].importo = 980;
+    f.righe.insert(2, LibroProva::riga(QStringLiteral("102006"), QStringLiteral("D"), 40));
+    f.testata.ritprevi = 40;
+    ASSERT_TRUE(scrivipartita(f).registrata);
+    ASSERT_DOUBLE_EQ(f.testata.residuo(), 980);
+    r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
+    const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, f, dati(QDate(2012, 4, 2), 980, 980));
+    ASSERT_TRUE(e.registrato);
+    EXPECT_EQ(testata(e.numregPagamento).causale, QStringLiteral("Risc :: Onorari"));
+    EXPECT_EQ(righe(e.numregPagamento),
+              (QStringList{QStringLiteral("102005 D 20000"), QStringLiteral("102006 D 4000"), QStringLiteral("401001 A 100000"),
+                           QStringLiteral("102004 D 76000"), QStringLiteral("101002 D 98000"), QStringLiteral("102001 A 98000")}));
+    EXPECT_TRUE(testata(f.testata.numreg).saldato);
+}
+
+TEST_F(Pagamenti, SenzaIlContoDegliAbbuoniNonScriveUnaScritturaSbilanciata)
+{
+    struct Caso {
+        const char *nome;
+        const char *impostazione;  // the settings' account emptied
+        double importo, abbuono;
+        int segno;
+        QStringList messaggi;      // before the refusal
+    };
+    const Caso casi[] = {
+        {"eccedenza senza abbuoni passivi", "abbuopassi", 125, 0, 1,
+         {QStringLiteral("La scrittura non pareggia per -3,00")}},
+        {"abbuono in meno senza abbuoni attivi", "abbuoatti", 120, 2, 1, {}},
+        {"abbuono in più senza abbuoni passivi", "abbuopassi", 125, 3, 2, {}},
+        {"senza il conto della parte", "fornvari", 61, 0, 1, {}},
+    };
+    RisponditoreScriptato r;
+    Partita fattura = fatturaAcquisto(QStringLiteral("A-8"), QDate(2012, 3, 1), 100);
+    ASSERT_TRUE(scrivipartita(fattura).registrata);
+    const QStringList totaliPrima = istantanea();
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET abbuoatti = '401002', abbuopassi = '301003', "
+                                                 "fornvari = '201001', contoforn = '201001'")));
+        ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET %1 = ''").arg(QString::fromLatin1(c.impostazione))));
+        // Without the supplier account the document's supplier line is not recognised as the
+        // party's, and the party line falls back on the empty "fornvari".
+        if (QByteArray(c.impostazione) == "fornvari") {
+            ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET contoforn = '201009'")));
+        }
+        odatigen->caricadatigen();
+        for (const QString &m : c.messaggi)
+            r.poi(QStringLiteral("S"), m);
+        r.poi(QStringLiteral("S"), QStringLiteral("registrazione annullata."));
+        DatiPagamento d = dati(QDate(2012, 4, 2), c.importo, 122, c.abbuono);
+        d.segnoAbbuono = c.segno;
+        EXPECT_FALSE(creascritpag(PAGAMENTO_INCASSO, fattura, d).registrato);
+        EXPECT_EQ(conta(QStringLiteral("partcapo")), 1);
+        EXPECT_EQ(istantanea(), totaliPrima);
+        EXPECT_DOUBLE_EQ(testata(fattura.testata.numreg).riscosso, 0);
+        EXPECT_EQ(odatigen->esercur, 2012);
+    }
+}
+
 TEST_F(Pagamenti, RifiutiSenzaScrivereNulla)
 {
     struct Caso {

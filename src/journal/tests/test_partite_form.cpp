@@ -678,6 +678,7 @@ TEST_F(FormPartiteScadenze, TerminiDiPagamentoERegistrazione)
     EXPECT_TRUE(p4<QPushButton>("C2")->isVisibleTo(f.get()));
     EXPECT_FALSE(p4<QPushButton>("C2")->isEnabled());
     EXPECT_EQ(p4<label_base>("L20")->text(), QStringLiteral("Euro"));
+    EXPECT_EQ(p4<label_base>("Lb18")->text(), QStringLiteral("c/euro:"));
     ASSERT_EQ(p4<combo_base>("CB3")->count(), 4);
     EXPECT_TRUE(p4<combo_base>("CB3")->itemText(0).isEmpty());
     // 30/60/90 days end of month from 14 March 2012: three instalments of the amount, the last

@@ -304,6 +304,46 @@ TEST_F(Salvataggio, ScadenzaCambiataSostituitaSvuotataRimossa)
     EXPECT_EQ(conta(QStringLiteral("scadenze WHERE datascad = ''")), 0);
 }
 
+TEST_F(Salvataggio, ScadenzeSpostateSullaDataDellAltraNonSiPerdono)
+{
+    struct Caso {
+        const char *nome;
+        QDate data1;
+        double importo1;
+        QDate data2;
+        double importo2;
+    };
+    const Caso casi[] = {
+        {"la prima sulla data della seconda", QDate(2012, 6, 30), 200, QDate(2012, 7, 31), 166},
+        {"le due date scambiate", QDate(2012, 6, 30), 166, QDate(2012, 5, 31), 200},
+        {"la seconda sulla data della prima", QDate(2012, 4, 30), 200, QDate(2012, 5, 31), 166},
+        {"stessa data, cambia un importo", QDate(2012, 5, 31), 150, QDate(2012, 5, 31), 166},
+    };
+    RisponditoreScriptato r;
+    int numero = 20;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Partita p = fatturaAcquisto(QString::number(numero++), QDate(2012, 3, 2), 300);
+        p.testata.datascadf1 = QDate(2012, 5, 31), p.testata.impscad1 = 200;
+        p.testata.datascadf2 = c.data1 == c.data2 ? QDate(2012, 5, 31) : QDate(2012, 6, 30);
+        p.testata.impscad2 = 166;
+        ASSERT_TRUE(scrivipartita(p).registrata);
+        OpzioniSalvataggio o;
+        o.inaggiornamento = p.testata.numreg;
+        p.testata.datascadf1 = c.data1, p.testata.impscad1 = c.importo1;
+        p.testata.datascadf2 = c.data2, p.testata.impscad2 = c.importo2;
+        ASSERT_TRUE(scrivipartita(p, o).registrata);
+        const QString della = QStringLiteral("scadenze WHERE numpartita = %1").arg(p.testata.numreg);
+        EXPECT_EQ(conta(della), 2);
+        for (const auto &[data, importo] : {std::pair{c.data1, c.importo1}, std::pair{c.data2, c.importo2}})
+            EXPECT_EQ(conta(della + QStringLiteral(" AND datascad = '%1' AND importo = %2")
+                                        .arg(data.toString(Qt::ISODate))
+                                        .arg(importo)),
+                      1)
+                << data.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST_F(Salvataggio, Modo2ChiudeLaFatturaEEliminaLeScadenzeNellaTransazione)
 {
     struct Caso {

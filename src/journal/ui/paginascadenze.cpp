@@ -212,9 +212,9 @@ PaginaScadenze::PaginaScadenze(StatoPartita &stato, QWidget *parent) : QWidget(p
     CB2->setObjectName(QStringLiteral("CB2"));
     valuta->addWidget(CB2, 0, 1, 1, 2);
     auto *nomeCambio = new QHBoxLayout;
-    nomeCambio->setSpacing(0);
+    nomeCambio->setSpacing(4);  // the caption "c/euro:" has no blank of its own
     nomeCambio->addWidget(etichetta("L15", QStringLiteral("Cambio")));
-    nomeCambio->addWidget(etichetta("Lb18", QStringLiteral(" c/euro:")));
+    nomeCambio->addWidget(etichetta("Lb18", QStringLiteral("c/euro:")));
     valuta->addLayout(nomeCambio, 1, 0);
     TE12 = casellaPartita("TE12", 20);
     valuta->addWidget(TE12, 1, 1, 1, 2);
