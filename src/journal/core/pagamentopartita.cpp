@@ -175,6 +175,8 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     // 7. Amounts of a payment.
     double eccedenza = 0;
     double quota = 1;
+    // The shares of the document settled before and after this payment.
+    double quotaPrima = 0, quotaDopo = 1;
     if (incasso) {
         // Net of both withholdings, as what is due is: paying all that is due settles the whole
         // document.
@@ -210,8 +212,16 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
                           1) != SI)
                 return esito;
         }
-        // 8.
+        // 8. Each line's share is the share settled after this payment less the share settled
+        // before it (what the document had been paid), both rounded, so that the payments of a
+        // document add up to its lines to the cent; the payment that settles it takes the rest.
         quota = (abbuono > 0 ? dovuto : importo) / netto;
+        double pagatoPrima = std::abs(doc.riscosso);
+        if (valutaDoc != valutaAnno)
+            pagatoPrima = ConvertiValuta(pagatoPrima, valutaDoc, valutaAnno);
+        quotaPrima = std::clamp(pagatoPrima / netto, 0.0, 1.0);
+        const bool salda = abbuono > 0 || Arrotonda(importo, valutaAnno) >= Arrotonda(dovuto, valutaAnno);
+        quotaDopo = salda ? 1.0 : std::min(1.0, quotaPrima + quota);
     }
 
     // 9. Description.
@@ -288,7 +298,8 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
             double valore = valutaDoc != valutaAnno ? ConvertiValuta(r.importo, valutaDoc, valutaAnno)
                                                     : Arrotonda(r.importo, valutaAnno);
             if (quota != 0)
-                valore = Arrotonda(valore * quota, valutaAnno);
+                valore = Arrotonda(Arrotonda(valore * quotaDopo, valutaAnno) - Arrotonda(valore * quotaPrima, valutaAnno),
+                                   valutaAnno);
             n.importo = valore;
             if (!(cassa || (ivaSospesa && !r.codiva.isEmpty())))
                 continue;

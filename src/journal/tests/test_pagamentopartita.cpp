@@ -12,6 +12,7 @@
 
 #include <QRegularExpression>
 
+#include <QMap>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -295,7 +296,7 @@ TEST_F(Pagamenti, ParcellaConCassaERitenutaInDueRateEAbbuono)
             QStringLiteral("101002 D 50000"), QStringLiteral("102001 A 50000")},
            500, false},
           {400, 568.80, 0,
-           {QStringLiteral("102005 D 7485"), QStringLiteral("401001 A 37425"), QStringLiteral("102004 D 29940"),
+           {QStringLiteral("102005 D 7485"), QStringLiteral("401001 A 37426"), QStringLiteral("102004 D 29941"),
             QStringLiteral("101002 D 40000"), QStringLiteral("102001 A 40000")},
            900, false},
           {160, 168.80, 8.80,
@@ -309,7 +310,7 @@ TEST_F(Pagamenti, ParcellaConCassaERitenutaInDueRateEAbbuono)
             QStringLiteral("101002 A 50000"), QStringLiteral("201001 D 50000")},
            500, false},
           {400, 568.80, 0,
-           {QStringLiteral("301005 D 37425"), QStringLiteral("301006 D 1497"), QStringLiteral("201005 A 38922"),
+           {QStringLiteral("301005 D 37426"), QStringLiteral("301006 D 1497"), QStringLiteral("201005 A 38923"),
             QStringLiteral("101002 A 40000"), QStringLiteral("201001 D 40000")},
            900, false},
           {160, 168.80, 8.80,
@@ -349,6 +350,8 @@ TEST_F(Pagamenti, ParcellaConCassaERitenutaInDueRateEAbbuono)
         ASSERT_TRUE(scrivipartita(f).registrata);
         const int numreg = f.testata.numreg;
         ASSERT_DOUBLE_EQ(testata(numreg).ritirpef, 200);
+        // Cents posted on each account by the three payments together.
+        QMap<QString, qint64> centesimi;
         for (int i = 0; i < 3; ++i) {
             const Passo &p = c.passi.at(i);
             SCOPED_TRACE(i + 1);
@@ -357,6 +360,8 @@ TEST_F(Pagamenti, ParcellaConCassaERitenutaInDueRateEAbbuono)
             const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, f, dati(date[i], p.importo, p.dovuto, p.abbuono));
             ASSERT_TRUE(e.registrato);
             EXPECT_EQ(righe(e.numregPagamento), p.righe);
+            for (const QString &riga : righe(e.numregPagamento))
+                centesimi[riga.section(QLatin1Char(' '), 0, 0)] += riga.section(QLatin1Char(' '), 2, 2).toLongLong();
             EXPECT_EQ(testata(e.numregPagamento).causale,
                       QStringLiteral("Rata : ") + (c.vendita ? QStringLiteral("Onorari") : QStringLiteral("Cancelleria")));
             const TestataPartita doc = testata(numreg);
@@ -364,6 +369,14 @@ TEST_F(Pagamenti, ParcellaConCassaERitenutaInDueRateEAbbuono)
             EXPECT_EQ(doc.saldato, p.chiusa);
             EXPECT_EQ(doc.datasaldo, p.chiusa ? date[i] : QDate());
             EXPECT_NEAR(doc.residuo(), 1068.80 - p.riscosso, 0.005);
+        }
+        // The payments that settle the invoice carry its fees, surcharge and withholding whole.
+        if (c.vendita) {
+            EXPECT_EQ(centesimi.value(QStringLiteral("401001")), 100000);
+            EXPECT_EQ(centesimi.value(QStringLiteral("102005")), 20000);
+        } else {
+            EXPECT_EQ(centesimi.value(QStringLiteral("301005")), 100000);
+            EXPECT_EQ(centesimi.value(QStringLiteral("301006")), 4000);
         }
     }
 }
