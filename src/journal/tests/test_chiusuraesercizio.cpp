@@ -15,6 +15,8 @@
 #include "schema/core/nuovaazienda.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
+#include "journal/tests/libromotore.h"
+#include "testsupport/azienda/databaseprova.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 #include <QDir>
@@ -23,6 +25,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -34,21 +37,32 @@ const QDate DOPO(2013, 3, 1);  // "today", after the year
 
 qint64 cent(double v) { return qRound64(v * 100); }
 
-class ChiusuraDemo : public ::testing::Test {
+class ChiusuraDemo : public ::testing::TestWithParam<Motore> {
 protected:
+    // The demo company with its year of entries, on the engine of the test.
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
         registraSchema();
         registraViste();
         caricaarrays();
-        ASSERT_TRUE(creaAziendaDemo(dir_.path(), ANNO)) << ultimoErrore().messaggio.toStdString();
-        {
+        if (GetParam() == Motore::SQLite) {
+            ASSERT_TRUE(creaAziendaDemo(dir_.path(), ANNO)) << ultimoErrore().messaggio.toStdString();
+            {
+                RisponditoreScriptato r;
+                ASSERT_TRUE(popolaAziendaDemo(dir_.path()).riuscito) << ultimoErrore().messaggio.toStdString();
+            }
+            link_ = std::make_unique<database_link>();
+            ASSERT_TRUE(link_->connettidatabase(QDir(dir_.path()).filePath(FILE_AZIENDA), false, false));
+        } else {
+            pg_ = std::make_unique<DatabasePostgresProva>();
+            ASSERT_TRUE(pg_->valido()) << qPrintable(pg_->errore());
+            link_ = pg_->apriConAziendaDemo(ANNO);
+            ASSERT_TRUE(link_->aperto() && pg_->errore().isEmpty()) << qPrintable(pg_->errore());
             RisponditoreScriptato r;
-            ASSERT_TRUE(popolaAziendaDemo(dir_.path()).riuscito) << ultimoErrore().messaggio.toStdString();
+            ASSERT_TRUE(popolaAziendaDemo(*link_).riuscito) << ultimoErrore().messaggio.toStdString();
         }
-        odbzelnor = new database_link;
-        ASSERT_TRUE(odbzelnor->connettidatabase(QDir(dir_.path()).filePath(FILE_AZIENDA), false, false));
+        odbzelnor = link_.get();
         ASSERT_TRUE(creaOcursorid(odbzelnor));
         odatigen = new datigen;
         odatigen->lasteserc = ANNO;
@@ -73,8 +87,8 @@ protected:
         delete odatigen;
         odatigen = nullptr;
         rilasciaOcursorid();
-        delete odbzelnor;
         odbzelnor = nullptr;
+        link_.reset();
     }
 
 public:
@@ -165,10 +179,33 @@ protected:
         return chiusuraEsercizio(DOPO);
     }
 
+    // A failure of the insertion of the accrual basis' third closing entry, and its repair.
+    bool guasto()
+    {
+        if (GetParam() == Motore::SQLite)
+            return esegui("CREATE TRIGGER czelnor.guasto_chiusura BEFORE INSERT ON partcapo "
+                          "WHEN NEW.codpartita = 'CHIUCOM3' BEGIN SELECT RAISE(ABORT, 'guasto provocato'); END");
+        return esegui("CREATE FUNCTION czelnor.guasto_chiusura() RETURNS trigger AS $f$ BEGIN "
+                      "IF NEW.codpartita = 'CHIUCOM3' THEN RAISE EXCEPTION 'guasto provocato'; END IF; RETURN NEW; END "
+                      "$f$ LANGUAGE plpgsql") &&
+               esegui("CREATE TRIGGER guasto_chiusura BEFORE INSERT ON czelnor.partcapo FOR EACH ROW "
+                      "EXECUTE FUNCTION czelnor.guasto_chiusura()");
+    }
+    bool ripara()
+    {
+        return esegui(GetParam() == Motore::SQLite ? "DROP TRIGGER czelnor.guasto_chiusura"
+                                                    : "DROP TRIGGER guasto_chiusura ON czelnor.partcapo");
+    }
+
     QTemporaryDir dir_;
+    std::unique_ptr<DatabasePostgresProva> pg_;
+    std::unique_ptr<database_link> link_;
 };
 
-TEST_F(ChiusuraDemo, LAperturaRiportaIlBilancioDiChiusuraAlCentesimoSuEntrambeLeBasi)
+// The checks that are the same on either engine run on SQLite only.
+class ChiusuraDemoSQLite : public ChiusuraDemo {};
+
+TEST_P(ChiusuraDemo, LAperturaRiportaIlBilancioDiChiusuraAlCentesimoSuEntrambeLeBasi)
 {
     const Bilancio competenza = bilancio(1);
     const Bilancio cassa = bilancio(2);
@@ -254,10 +291,9 @@ TEST_F(ChiusuraDemo, LAperturaRiportaIlBilancioDiChiusuraAlCentesimoSuEntrambeLe
     EXPECT_TRUE(totaliAnno(ANNO + 1).empty());
 }
 
-TEST_F(ChiusuraDemo, UnGuastoNellaTerzaScritturaNonLasciaNullaELAnnoAperto)
+TEST_P(ChiusuraDemo, UnGuastoNellaTerzaScritturaNonLasciaNullaELAnnoAperto)
 {
-    ASSERT_TRUE(esegui("CREATE TRIGGER czelnor.guasto_chiusura BEFORE INSERT ON partcapo "
-                       "WHEN NEW.codpartita = 'CHIUCOM3' BEGIN SELECT RAISE(ABORT, 'guasto provocato'); END"));
+    ASSERT_TRUE(guasto());
     const int partite = numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo"));
     const int righe = numero(QStringLiteral("SELECT count(*) FROM czelnor.partmovi"));
     const auto totaliPrima = totaliAnno(ANNO);
@@ -276,28 +312,28 @@ TEST_F(ChiusuraDemo, UnGuastoNellaTerzaScritturaNonLasciaNullaELAnnoAperto)
     EXPECT_EQ(totaliAnno(ANNO), totaliPrima);
 
     // Once the fault is gone the same closing goes through.
-    ASSERT_TRUE(esegui("DROP TRIGGER czelnor.guasto_chiusura"));
+    ASSERT_TRUE(ripara());
     RisponditoreScriptato r;
     EXPECT_TRUE(chiudi(r));
     EXPECT_EQ(chiusure(), 8);
 }
 
-TEST_F(ChiusuraDemo, RifiutiPrimaDiScrivere)
+TEST_P(ChiusuraDemoSQLite, RifiutiPrimaDiScrivere)
 {
     struct Caso {
         const char *nome;
-        std::function<void(ChiusuraDemo &)> prepara;
+        std::function<void(ChiusuraDemoSQLite &)> prepara;
         const char *messaggio;
     } casi[] = {
-        {"conto dei sospesi vuoto", [](ChiusuraDemo &t) { t.impostazione("parabbacq", QString()); },
+        {"conto dei sospesi vuoto", [](ChiusuraDemoSQLite &t) { t.impostazione("parabbacq", QString()); },
          "Conto Chiusura sospesi non indicato nelle impostazioni generali."},
-        {"conto dell'utile vuoto", [](ChiusuraDemo &t) { t.impostazione("utile", QString()); },
+        {"conto dell'utile vuoto", [](ChiusuraDemoSQLite &t) { t.impostazione("utile", QString()); },
          "Conto Utile d'esercizio non indicato nelle impostazioni generali."},
-        {"bilancio di chiusura vuoto", [](ChiusuraDemo &t) { t.impostazione("bilchius", QString()); },
+        {"bilancio di chiusura vuoto", [](ChiusuraDemoSQLite &t) { t.impostazione("bilchius", QString()); },
          "Conto Bilancio di chiusura non indicato nelle impostazioni generali."},
-        {"anno piu recente", [](ChiusuraDemo &) { odatigen->puntaesercizio(ANNO + 1); },
+        {"anno piu recente", [](ChiusuraDemoSQLite &) { odatigen->puntaesercizio(ANNO + 1); },
          "Non risulta istituito l'esercizio successivo."},
-        {"anno gia chiuso", [](ChiusuraDemo &t) { ASSERT_TRUE(t.esegui("UPDATE czelnor.eserc SET chiuso = 1 WHERE id_anno = 2012")); },
+        {"anno gia chiuso", [](ChiusuraDemoSQLite &t) { ASSERT_TRUE(t.esegui("UPDATE czelnor.eserc SET chiuso = 1 WHERE id_anno = 2012")); },
          "Esercizio gia chiuso. Non sono possibili elaborazioni automatiche."},
     };
     const int partite = numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo"));
@@ -318,7 +354,7 @@ TEST_F(ChiusuraDemo, RifiutiPrimaDiScrivere)
     EXPECT_FALSE(chiuso(ANNO + 1));
 }
 
-TEST_F(ChiusuraDemo, LaRiaperturaTogleSoloLeChiusureDelTrentunoDicembre)
+TEST_P(ChiusuraDemoSQLite, LaRiaperturaTogleSoloLeChiusureDelTrentunoDicembre)
 {
     {
         RisponditoreScriptato r;
@@ -337,7 +373,7 @@ TEST_F(ChiusuraDemo, LaRiaperturaTogleSoloLeChiusureDelTrentunoDicembre)
     EXPECT_EQ(chiusure(), 1);
 }
 
-TEST_F(ChiusuraDemo, AperturaDaUnAnnoNonChiusoDaiTotali)
+TEST_P(ChiusuraDemoSQLite, AperturaDaUnAnnoNonChiusoDaiTotali)
 {
     const Bilancio competenza = bilancio(1);
     odatigen->puntaesercizio(ANNO + 1);
@@ -362,7 +398,7 @@ TEST_F(ChiusuraDemo, AperturaDaUnAnnoNonChiusoDaiTotali)
     }
 }
 
-TEST_F(ChiusuraDemo, NuoviEserciziRifiutati)
+TEST_P(ChiusuraDemoSQLite, NuoviEserciziRifiutati)
 {
     const auto anni = anniEsercizio();
     ASSERT_TRUE(anni);
@@ -387,5 +423,8 @@ TEST_F(ChiusuraDemo, NuoviEserciziRifiutati)
     EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.conteser WHERE id_anno = 2005")),
               numero(QStringLiteral("SELECT count(*) FROM czelnor.pconti")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Motori, ChiusuraDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL), nomeMotore);
+INSTANTIATE_TEST_SUITE_P(Motori, ChiusuraDemoSQLite, ::testing::Values(Motore::SQLite), nomeMotore);
 
 } // namespace
