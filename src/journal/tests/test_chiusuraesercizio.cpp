@@ -7,6 +7,7 @@
 #include "frame/core/errori.h"
 #include "frame/core/risultato.h"
 #include "frame/core/sc_ids.h"
+#include "frame/core/transazione.h"
 #include "journal/core/aperturaesercizio.h"
 #include "journal/core/chiusuraesercizio.h"
 #include "journal/core/esercizi.h"
@@ -26,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -197,6 +199,64 @@ protected:
                                                     : "DROP TRIGGER guasto_chiusura ON czelnor.partcapo");
     }
 
+    // The next year's opened totals of each basis against the closing balance sheet, to the cent.
+    struct Base {
+        const char *nome;
+        const Bilancio *bilancio;
+        const char *colonna;
+    };
+    void controllaAperture(const std::vector<Base> &basi)
+    {
+        const ContiFineAnno conti = contiFineAnno();
+        for (const Base &b : basi) {
+            SCOPED_TRACE(b.nome);
+            const auto aperti = totali(ANNO + 1, b.colonna);
+            const QString risultato = b.bilancio->p >= 0 ? conti.utile : conti.perdita;
+            qint64 somma = 0;
+            for (const auto &[conto, v] : aperti)
+                somma += v;
+            EXPECT_EQ(somma, 0);
+            // Every balance-sheet account opens with its closing balance; the result of the year goes
+            // to the profit or the loss account; the transit, suspended and balance accounts are not
+            // carried, their amounts ending on the opening balance account.
+            qint64 nonRiportati = 0;
+            for (const auto &[conto, saldo] : b.bilancio->patrimoniali) {
+                if (conto == conti.clisosp || conto == conti.fornsosp || conto == conti.parabbacq ||
+                    conto == conti.bilapert || conto == conti.bilchius) {
+                    nonRiportati += saldo;
+                    continue;
+                }
+                const auto it = aperti.find(conto);
+                const qint64 aperto = it == aperti.end() ? 0 : it->second;
+                const qint64 atteso = saldo - (conto == risultato ? b.bilancio->p : 0);
+                EXPECT_EQ(aperto, atteso) << qPrintable(conto);
+            }
+            if (!b.bilancio->patrimoniali.count(risultato)) {
+                const auto it = aperti.find(risultato);
+                EXPECT_EQ(it == aperti.end() ? 0 : it->second, -b.bilancio->p) << qPrintable(risultato);
+            }
+            const auto it = aperti.find(conti.bilapert);
+            EXPECT_EQ(it == aperti.end() ? 0 : it->second, nonRiportati + b.bilancio->sospesi);
+        }
+    }
+    // A movement of the year that costs `importo` paid from the bank.
+    bool spesa(double importo)
+    {
+        Partita p;
+        p.testata.datareg = QDate(ANNO, 11, 30);
+        p.testata.datasaldo = p.testata.datareg;
+        p.testata.settore = SETTORE_ACQUISTI;
+        p.testata.codspesa = CODSPESA_MOVIMENTO;
+        p.testata.saldato = true;
+        p.testata.valuta = 2;
+        p.testata.importot = importo;
+        p.testata.causale = QStringLiteral("Spesa straordinaria");
+        p.righe << rigaFineAnno(QStringLiteral("301003"), true, importo, p.testata.datareg, 2)
+                << rigaFineAnno(QStringLiteral("101002"), false, importo, p.testata.datareg, 2);
+        Transazione t(*odbzelnor);
+        return scriviScritturaNuova(t, p) && t.commit();
+    }
+
     QTemporaryDir dir_;
     std::unique_ptr<DatabasePostgresProva> pg_;
     std::unique_ptr<database_link> link_;
@@ -239,42 +299,7 @@ TEST_P(ChiusuraDemo, LAperturaRiportaIlBilancioDiChiusuraAlCentesimoSuEntrambeLe
               2);
     EXPECT_EQ(sbilanciate(QStringLiteral("c.diapertura = 1")), QStringList());
 
-    const ContiFineAnno conti = contiFineAnno();
-    const struct {
-        const char *nome;
-        const Bilancio &bilancio;
-        const char *colonna;
-    } basi[] = {{"competenza", competenza, "totcompe"}, {"cassa", cassa, "totcassa"}};
-    for (const auto &b : basi) {
-        SCOPED_TRACE(b.nome);
-        const auto aperti = totali(ANNO + 1, b.colonna);
-        const QString risultato = b.bilancio.p >= 0 ? conti.utile : conti.perdita;
-        qint64 somma = 0;
-        for (const auto &[conto, v] : aperti)
-            somma += v;
-        EXPECT_EQ(somma, 0);
-        // Every balance-sheet account opens with its closing balance; the result of the year goes
-        // to the profit or the loss account; the transit, suspended and balance accounts are not
-        // carried, their amounts ending on the opening balance account.
-        qint64 nonRiportati = 0;
-        for (const auto &[conto, saldo] : b.bilancio.patrimoniali) {
-            if (conto == conti.clisosp || conto == conti.fornsosp || conto == conti.parabbacq || conto == conti.bilapert ||
-                conto == conti.bilchius) {
-                nonRiportati += saldo;
-                continue;
-            }
-            const auto it = aperti.find(conto);
-            const qint64 aperto = it == aperti.end() ? 0 : it->second;
-            const qint64 atteso = saldo - (conto == risultato ? b.bilancio.p : 0);
-            EXPECT_EQ(aperto, atteso) << qPrintable(conto);
-        }
-        if (!b.bilancio.patrimoniali.count(risultato)) {
-            const auto it = aperti.find(risultato);
-            EXPECT_EQ(it == aperti.end() ? 0 : it->second, -b.bilancio.p) << qPrintable(risultato);
-        }
-        const auto it = aperti.find(conti.bilapert);
-        EXPECT_EQ(it == aperti.end() ? 0 : it->second, nonRiportati + b.bilancio.sospesi);
-    }
+    controllaAperture({{"competenza", &competenza, "totcompe"}, {"cassa", &cassa, "totcassa"}});
 
     // Repeated, the opening replaces the year's openings.
     {
@@ -289,6 +314,63 @@ TEST_P(ChiusuraDemo, LAperturaRiportaIlBilancioDiChiusuraAlCentesimoSuEntrambeLe
     }
     EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE diapertura = 1")), 0);
     EXPECT_TRUE(totaliAnno(ANNO + 1).empty());
+}
+
+// A company of each kind of accounting with a profit or a loss: the accrual-only kinds close and
+// open the accrual basis alone, the cash-basis kinds both.
+TEST_P(ChiusuraDemo, UtileOPerditaSuOgniTipoDiContabilita)
+{
+    struct Caso {
+        const char *nome;
+        int qualecont;
+        double spesa;  // an extra cost of the year, enough to turn the profit into a loss
+    };
+    const Caso casi[] = {{"cassa in perdita", 2, 1000000.37}, {"competenza in utile", 3, 0},
+                         {"competenza in perdita", 1, 1000000.37}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(esegui("DELETE FROM czelnor.partmovi WHERE numreg_id IN (SELECT numreg FROM czelnor.partcapo "
+                           "WHERE codpartita LIKE 'CHIU%' OR diapertura = 1)"));
+        ASSERT_TRUE(esegui("DELETE FROM czelnor.partcapo WHERE codpartita LIKE 'CHIU%' OR diapertura = 1"));
+        ASSERT_TRUE(esegui("DELETE FROM czelnor.partmovi WHERE numreg_id IN (SELECT numreg FROM czelnor.partcapo "
+                           "WHERE causale = 'Spesa straordinaria')"));
+        ASSERT_TRUE(esegui("DELETE FROM czelnor.partcapo WHERE causale = 'Spesa straordinaria'"));
+        ASSERT_TRUE(esegui("UPDATE czelnor.eserc SET chiuso = ?", {false}));
+        ASSERT_TRUE(esegui("UPDATE czelnor.datigen SET qualecont = ?", {c.qualecont}));
+        odatigen->caricadatigen();
+        odatigen->puntaesercizio(ANNO);
+        if (c.spesa > 0) {
+            ASSERT_TRUE(spesa(c.spesa));
+        }
+        const bool cassa = c.qualecont == 2;
+        const Bilancio competenza = bilancio(1);
+        const Bilancio cassaB = cassa ? bilancio(2) : Bilancio{};
+        EXPECT_EQ(competenza.p < 0, c.spesa > 0);
+        {
+            RisponditoreScriptato r;
+            ASSERT_TRUE(chiudi(r));
+        }
+        EXPECT_EQ(chiusure(), cassa ? 8 : 4);
+        EXPECT_EQ(sbilanciate(QStringLiteral("c.codpartita LIKE 'CHIU%'")), QStringList());
+        // The result on the loss or the profit account, never on both.
+        const ContiFineAnno conti = contiFineAnno();
+        EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partmovi m JOIN czelnor.partcapo c ON "
+                                        "c.numreg = m.numreg_id WHERE c.codpartita = 'CHIUCOM2' AND m.contoalfa = ?"),
+                         {competenza.p < 0 ? conti.perdita : conti.utile}),
+                  1);
+        odatigen->puntaesercizio(ANNO + 1);
+        {
+            RisponditoreScriptato r;
+            ASSERT_TRUE(riportosaldipatrim());
+        }
+        EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE diapertura = 1")), cassa ? 2 : 1);
+        EXPECT_EQ(sbilanciate(QStringLiteral("c.diapertura = 1")), QStringList());
+        std::vector<Base> basi{{"competenza", &competenza, "totcompe"}};
+        if (cassa)
+            basi.push_back({"cassa", &cassaB, "totcassa"});
+        controllaAperture(basi);
+        odatigen->puntaesercizio(ANNO);
+    }
 }
 
 TEST_P(ChiusuraDemo, UnGuastoNellaTerzaScritturaNonLasciaNullaELAnnoAperto)
