@@ -480,6 +480,31 @@ TEST_P(ChiusuraDemoSQLite, AperturaDaUnAnnoNonChiusoDaiTotali)
     }
 }
 
+// A year in lire opened into a year in euro without the lira's rate carries nothing, rather than
+// lire as euro; with the rate every amount is converted.
+TEST_P(ChiusuraDemoSQLite, AperturaDaLireSenzaCambioNonRiportaNulla)
+{
+    ASSERT_TRUE(esegui("UPDATE czelnor.eserc SET valutaeser = 1 WHERE id_anno = 2012"));
+    const Matrice valute = arrayvaluta;
+    arrayvaluta = Matrice{{QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2}};
+    odatigen->puntaesercizio(ANNO + 1);
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("OK"), QStringLiteral("tabella delle valute"));
+        EXPECT_FALSE(riportosaldipatrim());
+    }
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE diapertura = 1")), 0);
+    arrayvaluta = Matrice{{QStringLiteral("Lira"), QStringLiteral("L."), 1.0 / 1936.27, 1},
+                          {QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2}};
+    {
+        RisponditoreScriptato r;
+        EXPECT_TRUE(riportosaldipatrim());
+    }
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE diapertura = 1")), 2);
+    EXPECT_EQ(sbilanciate(QStringLiteral("c.diapertura = 1")), QStringList());
+    arrayvaluta = valute;
+}
+
 TEST_P(ChiusuraDemoSQLite, NuoviEserciziRifiutati)
 {
     const auto anni = anniEsercizio();

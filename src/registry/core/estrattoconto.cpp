@@ -1,7 +1,6 @@
 #include "registry/core/estrattoconto.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
-#include "frame/core/errori.h"
 #include "frame/core/risultato.h"
 #include "library/core/importi.h"
 #include "registry/core/anagrafe.h"
@@ -13,12 +12,7 @@ namespace {
 // An amount in the year's currency; nothing, with the error recorded, when a rate is missing.
 std::optional<double> nellaValuta(double importo, int da, int valuta)
 {
-    const std::optional<double> v = convertiSeValido(importo, da, valuta);
-    if (!v)
-        impostaErrore(ERR_CONTINUA, QStringLiteral("La valuta %1 non risulta nella tabella delle valute: situazione non "
-                                                   "calcolata.")
-                                        .arg(da == VALUTA_EURO ? valuta : da));
-    return v;
+    return convertiOSegnala(importo, da, valuta, QStringLiteral("situazione non calcolata."));
 }
 
 } // namespace
