@@ -353,8 +353,10 @@ bool chiudieser2(int lnsolocespiti, int cassaecompe)
     return eseguiChiusura(piano);
 }
 
-bool chiusuraEsercizio(const QDate &oggi)
+bool chiusuraEsercizio(const QDate &oggi, bool *avviata)
 {
+    if (avviata)
+        *avviata = false;
     if (!odbzelnor || !odatigen)
         return false;
     const int anno = odatigen->esercur;
@@ -381,6 +383,8 @@ bool chiusuraEsercizio(const QDate &oggi)
     if (cassa)
         richiesti.prepend(QStringLiteral("parabbacq"));
     if (const QString rifiuto = contoNonIndicato(contiFineAnno(), richiesti); !rifiuto.isEmpty()) {
+        if (avviata)
+            *avviata = true;
         FaMyAlert(rifiuto);
         return false;
     }
@@ -395,6 +399,8 @@ bool chiusuraEsercizio(const QDate &oggi)
     piano.basi << false;
     if (cassa)
         piano.basi << true;
+    if (avviata)
+        *avviata = true;
     return eseguiChiusura(piano);
 }
 
