@@ -22,10 +22,12 @@ namespace {
 
 // An amount of the previous year in the new year's currency: converted to the euro when the new
 // year is in euro and the previous one was not.
-double nellaValuta(double importo, int da, int valuta)
+// Nothing, with the error recorded, when the previous currency has no rate.
+std::optional<double> nellaValuta(double importo, int da, int valuta)
 {
-    const double v = (valuta == VALUTA_EURO && da != VALUTA_EURO) ? ConvertiValuta(importo, da, VALUTA_EURO) : importo;
-    return Arrotonda(v, valuta);
+    if (valuta != VALUTA_EURO || da == VALUTA_EURO || da <= 0)
+        return Arrotonda(importo, valuta);
+    return convertiOSegnala(importo, da, VALUTA_EURO, QStringLiteral("saldi non riportati."));
 }
 
 // Why the opening of the year cannot be run ("" when it can); nothing when a read failed.
@@ -111,7 +113,10 @@ std::optional<Partita> scritturaApertura(Transazione &t, int anno, int percosa, 
             const QString conto = r->testo(i, 0).trimmed();
             if (conto == conti.bilchius || esclusi.contains(conto))
                 continue;
-            const double totale = nellaValuta(r->numero(i, 1), valutaPrecedente, valuta);
+            const std::optional<double> convertito = nellaValuta(r->numero(i, 1), valutaPrecedente, valuta);
+            if (!convertito)
+                return std::nullopt;
+            const double totale = *convertito;
             p.righe << rigaFineAnno(conto, totale >= 0, totale, data, valuta);
             (totale >= 0 ? dare : avere) += std::abs(totale);
         }
@@ -144,7 +149,10 @@ std::optional<Partita> scritturaApertura(Transazione &t, int anno, int percosa, 
         const QString conto = r->testo(i, 0).trimmed();
         if (esclusi.contains(conto))
             continue;
-        const double importo = nellaValuta(r->numero(i, 2), int(r->intero(i, 3)), valuta);
+        const std::optional<double> convertito = nellaValuta(r->numero(i, 2), int(r->intero(i, 3)), valuta);
+        if (!convertito)
+            return std::nullopt;
+        const double importo = *convertito;
         // The closing's side reversed.
         const bool apreDare = r->testo(i, 1).trimmed() != QLatin1String("D");
         const QString aperto = conto == conti.bilchius ? (apreDare ? conti.perdita : conti.utile) : conto;

@@ -26,7 +26,7 @@ std::optional<int> eliminaAperture(Transazione &t, int anno);
 // caller's transaction, not yet numbered: nothing to write gives an entry without lines. The
 // previous year's row tells whether it was closed and its currency; `valuta` is the new year's
 // currency; `primaChiamata` allows the cash basis' fallback on "CHIUSES3" entries. Nothing when a
-// query failed.
+// query failed or an amount in lire could not be converted to the euro (the error recorded).
 std::optional<Partita> scritturaApertura(Transazione &t, int anno, int percosa, int valuta, bool precedenteChiuso,
                                          int valutaPrecedente, bool primaChiamata, const ContiFineAnno &conti);
 

@@ -348,8 +348,10 @@ bool chiudieser2(int lnsolocespiti, int cassaecompe)
     return eseguiChiusura(piano);
 }
 
-bool chiusuraEsercizio(const QDate &oggi)
+bool chiusuraEsercizio(const QDate &oggi, bool *avviata)
 {
+    if (avviata)
+        *avviata = false;
     if (!odbzelnor || !odatigen)
         return false;
     const int anno = odatigen->esercur;
@@ -376,6 +378,8 @@ bool chiusuraEsercizio(const QDate &oggi)
     if (cassa)
         richiesti.prepend(QStringLiteral("parabbacq"));
     if (const QString rifiuto = contoNonIndicato(contiFineAnno(), richiesti); !rifiuto.isEmpty()) {
+        if (avviata)
+            *avviata = true;
         FaMyAlert(rifiuto);
         return false;
     }
@@ -390,6 +394,8 @@ bool chiusuraEsercizio(const QDate &oggi)
     piano.basi << false;
     if (cassa)
         piano.basi << true;
+    if (avviata)
+        *avviata = true;
     return eseguiChiusura(piano);
 }
 

@@ -79,7 +79,9 @@ bool chiudieser2(int lnsolocespiti = 0, int cassaecompe = 1);
 // today still inside the year, the depreciation), then the accrual closing and, for the
 // cash-basis kinds of accounting, the cash closing, and the year marked closed, all in one
 // transaction, ending with the year's totals rebuilt on the company's own basis. True when the
-// year was closed. `oggi` is today (the system's date when null).
-bool chiusuraEsercizio(const QDate &oggi = QDate());
+// year was closed. `oggi` is today (the system's date when null). `avviata`, when given, tells
+// whether the closing itself was reached (a refusal of the settings accounts included), as
+// opposed to a refusal of the year or a question answered No that stop before it.
+bool chiusuraEsercizio(const QDate &oggi = QDate(), bool *avviata = nullptr);
 
 } // namespace tavrin

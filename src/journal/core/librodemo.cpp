@@ -383,37 +383,27 @@ private:
 
 } // namespace
 
-EsitoLibroDemo popolaAziendaDemo(const QString &cartella, const RichiestaLibroDemo &richiesta)
+namespace {
+
+// The work on an open link; `sincronia(true)` before the last entry's commit.
+EsitoLibroDemo popola(database_link &link, const RichiestaLibroDemo &richiesta, const std::function<bool(bool)> &sincronia,
+                      const QString &dove)
 {
     EsitoLibroDemo esito;
-    registraSchema();
-    registraViste();
-    // Declared before the saved state, so that the program's state is put back (and the
-    // allocator bound to this link released) while the link is still open.
-    database_link link;
     datigen dati;
     StatoProgramma stato;
-    // The new file is the work's alone: held exclusively, and written without waiting for the
-    // disk at every entry (the demo is listed only after it is complete; a crash means making it
-    // again). The last entry's commit is synchronous, which puts the whole file on the disk.
-    if (!link.connettidatabase(QDir(cartella).filePath(FILE_AZIENDA), true, false))
-        return esito;
-    const auto sincronia = [&](bool piena) {
-        return link.eseguicomando(QStringLiteral("PRAGMA %1.synchronous=%2").arg(link.schema(), piena ? QStringLiteral("FULL")
-                                                                                                     : QStringLiteral("OFF")));
-    };
     if (!sincronia(false))
         return esito;
     odbzelnor = &link;
     if (!creaOcursorid(&link)) {
-        impostaErrore(ERR_SERVER, QStringLiteral("Contatori degli id non disponibili"), cartella);
+        impostaErrore(ERR_SERVER, QStringLiteral("Contatori degli id non disponibili"), dove);
         return esito;
     }
     odatigen = &dati;
     dati.caricadatigen();
     const int anno = dati.impostazione(QStringLiteral("esercur")).toInt();
     if (dati.datigenerali.righe() != 1 || anno <= 0 || !caricaarraycodiva(2)) {
-        impostaErrore(ERR_SERVER, QStringLiteral("Impostazioni dell'azienda non leggibili"), cartella);
+        impostaErrore(ERR_SERVER, QStringLiteral("Impostazioni dell'azienda non leggibili"), dove);
         return esito;
     }
     dati.esercur = anno;
@@ -427,6 +417,34 @@ EsitoLibroDemo popolaAziendaDemo(const QString &cartella, const RichiestaLibroDe
     Generatore g(richiesta, esito);
     esito.riuscito = g.soggetti() && g.partite(inizio, fine, [&] { return sincronia(true); });
     return esito;
+}
+
+} // namespace
+
+EsitoLibroDemo popolaAziendaDemo(const QString &cartella, const RichiestaLibroDemo &richiesta)
+{
+    registraSchema();
+    registraViste();
+    // The new file is the work's alone: held exclusively, and written without waiting for the
+    // disk at every entry (the demo is listed only after it is complete; a crash means making it
+    // again). The last entry's commit is synchronous, which puts the whole file on the disk.
+    // The link outlives the work, whose saved program state is put back (and the allocator
+    // bound to this link released) while the link is still open.
+    database_link link;
+    if (!link.connettidatabase(QDir(cartella).filePath(FILE_AZIENDA), true, false))
+        return {};
+    const auto sincronia = [&](bool piena) {
+        return link.eseguicomando(QStringLiteral("PRAGMA %1.synchronous=%2").arg(link.schema(), piena ? QStringLiteral("FULL")
+                                                                                                     : QStringLiteral("OFF")));
+    };
+    return popola(link, richiesta, sincronia, cartella);
+}
+
+EsitoLibroDemo popolaAziendaDemo(database_link &link, const RichiestaLibroDemo &richiesta)
+{
+    registraSchema();
+    registraViste();
+    return popola(link, richiesta, [](bool) { return true; }, link.schema());
 }
 
 void registraLibroDemo()

@@ -11,6 +11,8 @@
 
 namespace tavrin {
 
+class database_link;
+
 enum class ProfiloLibroDemo {
     // The demo's month: fee invoices with and without withholding, three purchase invoices,
     // collections and payments of earlier documents, two other movements.
@@ -40,6 +42,8 @@ struct EsitoLibroDemo {
 // least to the end of January). On a failure
 // the error is recorded (ultimoErrore) and the entries stored so far stay.
 EsitoLibroDemo popolaAziendaDemo(const QString &cartella, const RichiestaLibroDemo &richiesta = {});
+// The same on a company already open on `link`, of either engine.
+EsitoLibroDemo popolaAziendaDemo(database_link &link, const RichiestaLibroDemo &richiesta = {});
 
 // Fills the frame's service `popolaAziendaDemo` with the demo's sample bookkeeping.
 void registraLibroDemo();

@@ -7,6 +7,7 @@
 #include "frame/core/errori.h"
 #include "frame/core/risultato.h"
 #include "frame/core/sc_ids.h"
+#include "frame/core/transazione.h"
 #include "journal/core/aperturaesercizio.h"
 #include "journal/core/chiusuraesercizio.h"
 #include "journal/core/esercizi.h"
@@ -15,6 +16,8 @@
 #include "schema/core/nuovaazienda.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
+#include "journal/tests/libromotore.h"
+#include "testsupport/azienda/databaseprova.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 #include <QDir>
@@ -23,6 +26,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -34,21 +39,32 @@ const QDate DOPO(2013, 3, 1);  // "today", after the year
 
 qint64 cent(double v) { return qRound64(v * 100); }
 
-class ChiusuraDemo : public ::testing::Test {
+class ChiusuraDemo : public ::testing::TestWithParam<Motore> {
 protected:
+    // The demo company with its year of entries, on the engine of the test.
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
         registraSchema();
         registraViste();
         caricaarrays();
-        ASSERT_TRUE(creaAziendaDemo(dir_.path(), ANNO)) << ultimoErrore().messaggio.toStdString();
-        {
+        if (GetParam() == Motore::SQLite) {
+            ASSERT_TRUE(creaAziendaDemo(dir_.path(), ANNO)) << ultimoErrore().messaggio.toStdString();
+            {
+                RisponditoreScriptato r;
+                ASSERT_TRUE(popolaAziendaDemo(dir_.path()).riuscito) << ultimoErrore().messaggio.toStdString();
+            }
+            link_ = std::make_unique<database_link>();
+            ASSERT_TRUE(link_->connettidatabase(QDir(dir_.path()).filePath(FILE_AZIENDA), false, false));
+        } else {
+            pg_ = std::make_unique<DatabasePostgresProva>();
+            ASSERT_TRUE(pg_->valido()) << qPrintable(pg_->errore());
+            link_ = pg_->apriConAziendaDemo(ANNO);
+            ASSERT_TRUE(link_->aperto() && pg_->errore().isEmpty()) << qPrintable(pg_->errore());
             RisponditoreScriptato r;
-            ASSERT_TRUE(popolaAziendaDemo(dir_.path()).riuscito) << ultimoErrore().messaggio.toStdString();
+            ASSERT_TRUE(popolaAziendaDemo(*link_).riuscito) << ultimoErrore().messaggio.toStdString();
         }
-        odbzelnor = new database_link;
-        ASSERT_TRUE(odbzelnor->connettidatabase(QDir(dir_.path()).filePath(FILE_AZIENDA), false, false));
+        odbzelnor = link_.get();
         ASSERT_TRUE(creaOcursorid(odbzelnor));
         odatigen = new datigen;
         odatigen->lasteserc = ANNO;
@@ -73,8 +89,8 @@ protected:
         delete odatigen;
         odatigen = nullptr;
         rilasciaOcursorid();
-        delete odbzelnor;
         odbzelnor = nullptr;
+        link_.reset();
     }
 
 public:
@@ -165,10 +181,91 @@ protected:
         return chiusuraEsercizio(DOPO);
     }
 
+    // A failure of the insertion of the accrual basis' third closing entry, and its repair.
+    bool guasto()
+    {
+        if (GetParam() == Motore::SQLite)
+            return esegui("CREATE TRIGGER czelnor.guasto_chiusura BEFORE INSERT ON partcapo "
+                          "WHEN NEW.codpartita = 'CHIUCOM3' BEGIN SELECT RAISE(ABORT, 'guasto provocato'); END");
+        return esegui("CREATE FUNCTION czelnor.guasto_chiusura() RETURNS trigger AS $f$ BEGIN "
+                      "IF NEW.codpartita = 'CHIUCOM3' THEN RAISE EXCEPTION 'guasto provocato'; END IF; RETURN NEW; END "
+                      "$f$ LANGUAGE plpgsql") &&
+               esegui("CREATE TRIGGER guasto_chiusura BEFORE INSERT ON czelnor.partcapo FOR EACH ROW "
+                      "EXECUTE FUNCTION czelnor.guasto_chiusura()");
+    }
+    bool ripara()
+    {
+        return esegui(GetParam() == Motore::SQLite ? "DROP TRIGGER czelnor.guasto_chiusura"
+                                                    : "DROP TRIGGER guasto_chiusura ON czelnor.partcapo");
+    }
+
+    // The next year's opened totals of each basis against the closing balance sheet, to the cent.
+    struct Base {
+        const char *nome;
+        const Bilancio *bilancio;
+        const char *colonna;
+    };
+    void controllaAperture(const std::vector<Base> &basi)
+    {
+        const ContiFineAnno conti = contiFineAnno();
+        for (const Base &b : basi) {
+            SCOPED_TRACE(b.nome);
+            const auto aperti = totali(ANNO + 1, b.colonna);
+            const QString risultato = b.bilancio->p >= 0 ? conti.utile : conti.perdita;
+            qint64 somma = 0;
+            for (const auto &[conto, v] : aperti)
+                somma += v;
+            EXPECT_EQ(somma, 0);
+            // Every balance-sheet account opens with its closing balance; the result of the year goes
+            // to the profit or the loss account; the transit, suspended and balance accounts are not
+            // carried, their amounts ending on the opening balance account.
+            qint64 nonRiportati = 0;
+            for (const auto &[conto, saldo] : b.bilancio->patrimoniali) {
+                if (conto == conti.clisosp || conto == conti.fornsosp || conto == conti.parabbacq ||
+                    conto == conti.bilapert || conto == conti.bilchius) {
+                    nonRiportati += saldo;
+                    continue;
+                }
+                const auto it = aperti.find(conto);
+                const qint64 aperto = it == aperti.end() ? 0 : it->second;
+                const qint64 atteso = saldo - (conto == risultato ? b.bilancio->p : 0);
+                EXPECT_EQ(aperto, atteso) << qPrintable(conto);
+            }
+            if (!b.bilancio->patrimoniali.count(risultato)) {
+                const auto it = aperti.find(risultato);
+                EXPECT_EQ(it == aperti.end() ? 0 : it->second, -b.bilancio->p) << qPrintable(risultato);
+            }
+            const auto it = aperti.find(conti.bilapert);
+            EXPECT_EQ(it == aperti.end() ? 0 : it->second, nonRiportati + b.bilancio->sospesi);
+        }
+    }
+    // A movement of the year that costs `importo` paid from the bank.
+    bool spesa(double importo)
+    {
+        Partita p;
+        p.testata.datareg = QDate(ANNO, 11, 30);
+        p.testata.datasaldo = p.testata.datareg;
+        p.testata.settore = SETTORE_ACQUISTI;
+        p.testata.codspesa = CODSPESA_MOVIMENTO;
+        p.testata.saldato = true;
+        p.testata.valuta = 2;
+        p.testata.importot = importo;
+        p.testata.causale = QStringLiteral("Spesa straordinaria");
+        p.righe << rigaFineAnno(QStringLiteral("301003"), true, importo, p.testata.datareg, 2)
+                << rigaFineAnno(QStringLiteral("101002"), false, importo, p.testata.datareg, 2);
+        Transazione t(*odbzelnor);
+        return scriviScritturaNuova(t, p) && t.commit();
+    }
+
     QTemporaryDir dir_;
+    std::unique_ptr<DatabasePostgresProva> pg_;
+    std::unique_ptr<database_link> link_;
 };
 
-TEST_F(ChiusuraDemo, LAperturaRiportaIlBilancioDiChiusuraAlCentesimoSuEntrambeLeBasi)
+// The checks that are the same on either engine run on SQLite only.
+class ChiusuraDemoSQLite : public ChiusuraDemo {};
+
+TEST_P(ChiusuraDemo, LAperturaRiportaIlBilancioDiChiusuraAlCentesimoSuEntrambeLeBasi)
 {
     const Bilancio competenza = bilancio(1);
     const Bilancio cassa = bilancio(2);
@@ -202,42 +299,7 @@ TEST_F(ChiusuraDemo, LAperturaRiportaIlBilancioDiChiusuraAlCentesimoSuEntrambeLe
               2);
     EXPECT_EQ(sbilanciate(QStringLiteral("c.diapertura = 1")), QStringList());
 
-    const ContiFineAnno conti = contiFineAnno();
-    const struct {
-        const char *nome;
-        const Bilancio &bilancio;
-        const char *colonna;
-    } basi[] = {{"competenza", competenza, "totcompe"}, {"cassa", cassa, "totcassa"}};
-    for (const auto &b : basi) {
-        SCOPED_TRACE(b.nome);
-        const auto aperti = totali(ANNO + 1, b.colonna);
-        const QString risultato = b.bilancio.p >= 0 ? conti.utile : conti.perdita;
-        qint64 somma = 0;
-        for (const auto &[conto, v] : aperti)
-            somma += v;
-        EXPECT_EQ(somma, 0);
-        // Every balance-sheet account opens with its closing balance; the result of the year goes
-        // to the profit or the loss account; the transit, suspended and balance accounts are not
-        // carried, their amounts ending on the opening balance account.
-        qint64 nonRiportati = 0;
-        for (const auto &[conto, saldo] : b.bilancio.patrimoniali) {
-            if (conto == conti.clisosp || conto == conti.fornsosp || conto == conti.parabbacq || conto == conti.bilapert ||
-                conto == conti.bilchius) {
-                nonRiportati += saldo;
-                continue;
-            }
-            const auto it = aperti.find(conto);
-            const qint64 aperto = it == aperti.end() ? 0 : it->second;
-            const qint64 atteso = saldo - (conto == risultato ? b.bilancio.p : 0);
-            EXPECT_EQ(aperto, atteso) << qPrintable(conto);
-        }
-        if (!b.bilancio.patrimoniali.count(risultato)) {
-            const auto it = aperti.find(risultato);
-            EXPECT_EQ(it == aperti.end() ? 0 : it->second, -b.bilancio.p) << qPrintable(risultato);
-        }
-        const auto it = aperti.find(conti.bilapert);
-        EXPECT_EQ(it == aperti.end() ? 0 : it->second, nonRiportati + b.bilancio.sospesi);
-    }
+    controllaAperture({{"competenza", &competenza, "totcompe"}, {"cassa", &cassa, "totcassa"}});
 
     // Repeated, the opening replaces the year's openings.
     {
@@ -254,10 +316,66 @@ TEST_F(ChiusuraDemo, LAperturaRiportaIlBilancioDiChiusuraAlCentesimoSuEntrambeLe
     EXPECT_TRUE(totaliAnno(ANNO + 1).empty());
 }
 
-TEST_F(ChiusuraDemo, UnGuastoNellaTerzaScritturaNonLasciaNullaELAnnoAperto)
+// A company of each kind of accounting with a profit or a loss: the accrual-only kinds close and
+// open the accrual basis alone, the cash-basis kinds both.
+TEST_P(ChiusuraDemo, UtileOPerditaSuOgniTipoDiContabilita)
 {
-    ASSERT_TRUE(esegui("CREATE TRIGGER czelnor.guasto_chiusura BEFORE INSERT ON partcapo "
-                       "WHEN NEW.codpartita = 'CHIUCOM3' BEGIN SELECT RAISE(ABORT, 'guasto provocato'); END"));
+    struct Caso {
+        const char *nome;
+        int qualecont;
+        double spesa;  // an extra cost of the year, enough to turn the profit into a loss
+    };
+    const Caso casi[] = {{"cassa in perdita", 2, 1000000.37}, {"competenza in utile", 3, 0},
+                         {"competenza in perdita", 1, 1000000.37}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(esegui("DELETE FROM czelnor.partmovi WHERE numreg_id IN (SELECT numreg FROM czelnor.partcapo "
+                           "WHERE codpartita LIKE 'CHIU%' OR diapertura = 1)"));
+        ASSERT_TRUE(esegui("DELETE FROM czelnor.partcapo WHERE codpartita LIKE 'CHIU%' OR diapertura = 1"));
+        ASSERT_TRUE(esegui("DELETE FROM czelnor.partmovi WHERE numreg_id IN (SELECT numreg FROM czelnor.partcapo "
+                           "WHERE causale = 'Spesa straordinaria')"));
+        ASSERT_TRUE(esegui("DELETE FROM czelnor.partcapo WHERE causale = 'Spesa straordinaria'"));
+        ASSERT_TRUE(esegui("UPDATE czelnor.eserc SET chiuso = ?", {false}));
+        ASSERT_TRUE(esegui("UPDATE czelnor.datigen SET qualecont = ?", {c.qualecont}));
+        odatigen->caricadatigen();
+        odatigen->puntaesercizio(ANNO);
+        if (c.spesa > 0) {
+            ASSERT_TRUE(spesa(c.spesa));
+        }
+        const bool cassa = c.qualecont == 2;
+        const Bilancio competenza = bilancio(1);
+        const Bilancio cassaB = cassa ? bilancio(2) : Bilancio{};
+        EXPECT_EQ(competenza.p < 0, c.spesa > 0);
+        {
+            RisponditoreScriptato r;
+            ASSERT_TRUE(chiudi(r));
+        }
+        EXPECT_EQ(chiusure(), cassa ? 8 : 4);
+        EXPECT_EQ(sbilanciate(QStringLiteral("c.codpartita LIKE 'CHIU%'")), QStringList());
+        // The result on the loss or the profit account, never on both.
+        const ContiFineAnno conti = contiFineAnno();
+        EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partmovi m JOIN czelnor.partcapo c ON "
+                                        "c.numreg = m.numreg_id WHERE c.codpartita = 'CHIUCOM2' AND m.contoalfa = ?"),
+                         {competenza.p < 0 ? conti.perdita : conti.utile}),
+                  1);
+        odatigen->puntaesercizio(ANNO + 1);
+        {
+            RisponditoreScriptato r;
+            ASSERT_TRUE(riportosaldipatrim());
+        }
+        EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE diapertura = 1")), cassa ? 2 : 1);
+        EXPECT_EQ(sbilanciate(QStringLiteral("c.diapertura = 1")), QStringList());
+        std::vector<Base> basi{{"competenza", &competenza, "totcompe"}};
+        if (cassa)
+            basi.push_back({"cassa", &cassaB, "totcassa"});
+        controllaAperture(basi);
+        odatigen->puntaesercizio(ANNO);
+    }
+}
+
+TEST_P(ChiusuraDemo, UnGuastoNellaTerzaScritturaNonLasciaNullaELAnnoAperto)
+{
+    ASSERT_TRUE(guasto());
     const int partite = numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo"));
     const int righe = numero(QStringLiteral("SELECT count(*) FROM czelnor.partmovi"));
     const auto totaliPrima = totaliAnno(ANNO);
@@ -276,28 +394,28 @@ TEST_F(ChiusuraDemo, UnGuastoNellaTerzaScritturaNonLasciaNullaELAnnoAperto)
     EXPECT_EQ(totaliAnno(ANNO), totaliPrima);
 
     // Once the fault is gone the same closing goes through.
-    ASSERT_TRUE(esegui("DROP TRIGGER czelnor.guasto_chiusura"));
+    ASSERT_TRUE(ripara());
     RisponditoreScriptato r;
     EXPECT_TRUE(chiudi(r));
     EXPECT_EQ(chiusure(), 8);
 }
 
-TEST_F(ChiusuraDemo, RifiutiPrimaDiScrivere)
+TEST_P(ChiusuraDemoSQLite, RifiutiPrimaDiScrivere)
 {
     struct Caso {
         const char *nome;
-        std::function<void(ChiusuraDemo &)> prepara;
+        std::function<void(ChiusuraDemoSQLite &)> prepara;
         const char *messaggio;
     } casi[] = {
-        {"conto dei sospesi vuoto", [](ChiusuraDemo &t) { t.impostazione("parabbacq", QString()); },
+        {"conto dei sospesi vuoto", [](ChiusuraDemoSQLite &t) { t.impostazione("parabbacq", QString()); },
          "Conto Chiusura sospesi non indicato nelle impostazioni generali."},
-        {"conto dell'utile vuoto", [](ChiusuraDemo &t) { t.impostazione("utile", QString()); },
+        {"conto dell'utile vuoto", [](ChiusuraDemoSQLite &t) { t.impostazione("utile", QString()); },
          "Conto Utile d'esercizio non indicato nelle impostazioni generali."},
-        {"bilancio di chiusura vuoto", [](ChiusuraDemo &t) { t.impostazione("bilchius", QString()); },
+        {"bilancio di chiusura vuoto", [](ChiusuraDemoSQLite &t) { t.impostazione("bilchius", QString()); },
          "Conto Bilancio di chiusura non indicato nelle impostazioni generali."},
-        {"anno piu recente", [](ChiusuraDemo &) { odatigen->puntaesercizio(ANNO + 1); },
+        {"anno piu recente", [](ChiusuraDemoSQLite &) { odatigen->puntaesercizio(ANNO + 1); },
          "Non risulta istituito l'esercizio successivo."},
-        {"anno gia chiuso", [](ChiusuraDemo &t) { ASSERT_TRUE(t.esegui("UPDATE czelnor.eserc SET chiuso = 1 WHERE id_anno = 2012")); },
+        {"anno gia chiuso", [](ChiusuraDemoSQLite &t) { ASSERT_TRUE(t.esegui("UPDATE czelnor.eserc SET chiuso = 1 WHERE id_anno = 2012")); },
          "Esercizio gia chiuso. Non sono possibili elaborazioni automatiche."},
     };
     const int partite = numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo"));
@@ -318,7 +436,7 @@ TEST_F(ChiusuraDemo, RifiutiPrimaDiScrivere)
     EXPECT_FALSE(chiuso(ANNO + 1));
 }
 
-TEST_F(ChiusuraDemo, LaRiaperturaTogleSoloLeChiusureDelTrentunoDicembre)
+TEST_P(ChiusuraDemoSQLite, LaRiaperturaTogleSoloLeChiusureDelTrentunoDicembre)
 {
     {
         RisponditoreScriptato r;
@@ -337,7 +455,7 @@ TEST_F(ChiusuraDemo, LaRiaperturaTogleSoloLeChiusureDelTrentunoDicembre)
     EXPECT_EQ(chiusure(), 1);
 }
 
-TEST_F(ChiusuraDemo, AperturaDaUnAnnoNonChiusoDaiTotali)
+TEST_P(ChiusuraDemoSQLite, AperturaDaUnAnnoNonChiusoDaiTotali)
 {
     const Bilancio competenza = bilancio(1);
     odatigen->puntaesercizio(ANNO + 1);
@@ -362,7 +480,32 @@ TEST_F(ChiusuraDemo, AperturaDaUnAnnoNonChiusoDaiTotali)
     }
 }
 
-TEST_F(ChiusuraDemo, NuoviEserciziRifiutati)
+// A year in lire opened into a year in euro without the lira's rate carries nothing, rather than
+// lire as euro; with the rate every amount is converted.
+TEST_P(ChiusuraDemoSQLite, AperturaDaLireSenzaCambioNonRiportaNulla)
+{
+    ASSERT_TRUE(esegui("UPDATE czelnor.eserc SET valutaeser = 1 WHERE id_anno = 2012"));
+    const Matrice valute = arrayvaluta;
+    arrayvaluta = Matrice{{QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2}};
+    odatigen->puntaesercizio(ANNO + 1);
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("OK"), QStringLiteral("tabella delle valute"));
+        EXPECT_FALSE(riportosaldipatrim());
+    }
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE diapertura = 1")), 0);
+    arrayvaluta = Matrice{{QStringLiteral("Lira"), QStringLiteral("L."), 1.0 / 1936.27, 1},
+                          {QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2}};
+    {
+        RisponditoreScriptato r;
+        EXPECT_TRUE(riportosaldipatrim());
+    }
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE diapertura = 1")), 2);
+    EXPECT_EQ(sbilanciate(QStringLiteral("c.diapertura = 1")), QStringList());
+    arrayvaluta = valute;
+}
+
+TEST_P(ChiusuraDemoSQLite, NuoviEserciziRifiutati)
 {
     const auto anni = anniEsercizio();
     ASSERT_TRUE(anni);
@@ -387,5 +530,8 @@ TEST_F(ChiusuraDemo, NuoviEserciziRifiutati)
     EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.conteser WHERE id_anno = 2005")),
               numero(QStringLiteral("SELECT count(*) FROM czelnor.pconti")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Motori, ChiusuraDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL), nomeMotore);
+INSTANTIATE_TEST_SUITE_P(Motori, ChiusuraDemoSQLite, ::testing::Values(Motore::SQLite), nomeMotore);
 
 } // namespace

@@ -72,6 +72,29 @@ TEST(FormEsercizi, MostraLAnnoCreaIlSuccessivoERicostruisce)
               libro.leggi(QStringLiteral("SELECT count(*) FROM czelnor.pconti")).toInt());
     EXPECT_EQ(c<label_base>(f, "lbl_eserc")->text(), QStringLiteral("Eserc. 2013"));
 
+    // Closing the newest year is refused before anything is run: no rebuild, nothing "terminated".
+    operazione->impostavalore(2);
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("OK"), QStringLiteral("Non risulta istituito l'esercizio successivo."));
+        c<QPushButton>(f, "procedi")->click();
+    }
+    EXPECT_EQ(c<label_base>(f, "lbl_esito")->text(), QString());
+    // On the previous year a closing refused for an account not set is an operation run (and the
+    // totals rebuilt).
+    anni->setCurrentIndex(anni->findData(2012));
+    c<QPushButton>(f, "conferma")->click();
+    ASSERT_EQ(odatigen->esercur, 2012);
+    operazione->impostavalore(2);
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("OK"), QStringLiteral("non indicato nelle impostazioni generali."));
+        c<QPushButton>(f, "procedi")->click();
+    }
+    EXPECT_EQ(c<label_base>(f, "lbl_esito")->text(), QStringLiteral("Operazione terminata"));
+    anni->setCurrentIndex(anni->findData(2013));
+    c<QPushButton>(f, "conferma")->click();
+
     // The rebuild; the budget dialog is opened by its name.
     operazione->impostavalore(1);
     c<QPushButton>(f, "procedi")->click();

@@ -399,19 +399,22 @@ void ESERC::procedi()
     case 1:
         ricostruisciesercizio();
         break;
-    case 2:
+    case 2: {
         if (cursorecambiato() && !save())
             return;
-        if (chiusuraEsercizio()) {
+        bool avviata = false;
+        if (chiusuraEsercizio(QDate(), &avviata)) {
             mostraanno();
             operazione_->opzione(2)->setEnabled(false);
             operazione_->opzione(3)->setEnabled(false);
             operazione_->opzione(5)->setEnabled(false);
             operazione_->opzione(4)->setEnabled(true);
-        } else {
+        } else if (avviata) {
             ricostruisciesercizio();
         }
+        terminata = avviata;
         break;
+    }
     case 3:
         if (cursorecambiato() && !save())
             return;

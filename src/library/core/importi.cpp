@@ -1,6 +1,7 @@
 #include "library/core/importi.h"
 
 #include "frame/core/arrayfissi.h"
+#include "frame/core/errori.h"
 #include "frame/core/numeri.h"
 #include "frame/core/utilita.h"
 
@@ -127,6 +128,16 @@ std::optional<double> convertiSeValido(double importo, int da, int a, std::optio
     if (*cambioDa <= 0.0 || divisore <= 0.0)
         return std::nullopt;
     return Arrotonda(importo * *cambioDa / divisore, a);
+}
+
+std::optional<double> convertiOSegnala(double importo, int da, int a, const QString &conseguenza)
+{
+    const std::optional<double> v = convertiSeValido(importo, da, a);
+    if (!v)
+        impostaErrore(ERR_CONTINUA, QStringLiteral("La valuta %1 non risulta nella tabella delle valute: %2")
+                                        .arg(cambioValuta(da) ? a : da)
+                                        .arg(conseguenza));
+    return v;
 }
 
 double ConvertiValuta(double importo, int da, int a, std::optional<double> cambio)

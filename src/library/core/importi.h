@@ -36,6 +36,9 @@ std::optional<double> cambioValuta(int valuta);
 // source's rate divided by the target's (or by the rate given). Nothing when a currency is
 // missing from arrayvaluta or a rate used is not above zero; equal ids give the amount itself.
 std::optional<double> convertiSeValido(double importo, int da, int a, std::optional<double> cambio = {});
+// As above; when the conversion is not possible the error "La valuta N non risulta nella tabella
+// delle valute: <conseguenza>" is recorded (impostaErrore) and nothing is answered.
+std::optional<double> convertiOSegnala(double importo, int da, int a, const QString &conseguenza);
 // As above; the amount unchanged when the conversion is not possible.
 double ConvertiValuta(double importo, int da, int a, std::optional<double> cambio = {});
 // Converts through the euro: amount times the source's rate to the euro, rounded to 5 decimals,

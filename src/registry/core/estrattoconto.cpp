@@ -7,6 +7,16 @@
 
 namespace tavrin {
 
+namespace {
+
+// An amount in the year's currency; nothing, with the error recorded, when a rate is missing.
+std::optional<double> nellaValuta(double importo, int da, int valuta)
+{
+    return convertiOSegnala(importo, da, valuta, QStringLiteral("situazione non calcolata."));
+}
+
+} // namespace
+
 bool Estratto::aperto() const { return Arrotonda(saldo, valuta) != 0; }
 
 QString statoestratto(const Estratto &e)
@@ -23,7 +33,12 @@ EsitoEstratto calcolaestratto(const RichiestaEstratto &r, Estratto &esito)
     esito.valuta = valuta;
     if (r.riporto != 0 && r.valutariporto != VALUTA_LIRA && r.valutariporto != VALUTA_EURO)
         return EsitoEstratto::ValutaRiporto;
-    esito.riporto = r.riporto == 0 ? 0 : ConvertiValuta(r.riporto, r.valutariporto, valuta);
+    if (r.riporto != 0) {
+        const std::optional<double> riporto = nellaValuta(r.riporto, r.valutariporto, valuta);
+        if (!riporto)
+            return EsitoEstratto::Errore;
+        esito.riporto = *riporto;
+    }
 
     const bool fornitore = r.natura == 2;
     const QString conto =
@@ -47,11 +62,13 @@ EsitoEstratto calcolaestratto(const RichiestaEstratto &r, Estratto &esito)
         int da = int(righe->intero(i, 4));
         if (da <= 0)
             da = valuta;
-        const double importo = ConvertiValuta(righe->numero(i, 1), da, valuta);
+        const std::optional<double> importo = nellaValuta(righe->numero(i, 1), da, valuta);
+        if (!importo)
+            return EsitoEstratto::Errore;
         if (righe->testo(i, 0).trimmed() == QLatin1String("D"))
-            esito.dare += importo;
+            esito.dare += *importo;
         else
-            esito.avere += importo;
+            esito.avere += *importo;
     }
     esito.righe = righe->righe();
     esito.dare = Arrotonda(esito.dare, valuta);

@@ -4,6 +4,7 @@
 #include "frame/core/codfisc_partiva.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
+#include "frame/core/errori.h"
 #include "frame/core/risultato.h"
 #include "library/core/partita.h"
 #include "registry/core/controllianagrafe.h"
@@ -127,6 +128,21 @@ TEST_F(Registro, EstrattoContoInValutaDellEsercizio)
         EXPECT_EQ(statoestratto(e), QString::fromLatin1(c.stato));
         ++codice;
     }
+}
+
+// Lire that cannot be converted for want of the lira's rate never count as euro.
+TEST_F(Registro, EstrattoContoSenzaCambioDellaLiraNonECalcolato)
+{
+    soggetto(1, 7, QStringLiteral("Verdi"));
+    partita(1, QDate(1999, 3, 1), 1, 7, 1, QStringLiteral("D"), 1936270);
+    Estratto e;
+    ASSERT_EQ(calcolaestratto({1, 7, 0, false, 0, 0}, e), EsitoEstratto::Calcolato);
+    arrayvaluta = Matrice{{QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2}};
+    EXPECT_EQ(calcolaestratto({1, 7, 0, false, 0, 0}, e), EsitoEstratto::Errore);
+    EXPECT_TRUE(ultimoErrore().messaggio.contains(QStringLiteral("tabella delle valute")));
+    EXPECT_EQ(e.saldo, 0);
+    soggetto(1, 8, QStringLiteral("Neri"));
+    EXPECT_EQ(calcolaestratto({1, 8, 0, false, 1000000, 1}, e), EsitoEstratto::Errore);
 }
 
 TEST_F(Registro, EstrattoContoEscludeAltroLatoMarcheXEdEserciziSuccessivi)

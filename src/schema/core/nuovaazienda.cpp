@@ -278,4 +278,12 @@ bool creaAziendaDemo(const QString &cartella, int anno, const QString &hashSuper
     return azienda && scriviDefinizioniNuova(cartella) && creaDatabaseFamiglia(dir.filePath(FILE_FAMIGLIA));
 }
 
+bool creaAziendaDemoPostgreSQL(QSqlDatabase &db, int anno)
+{
+    return inTransazione(db, [&] {
+        return eseguiSql(db, QStringLiteral("CREATE SCHEMA ") + SCHEMA_AZIENDA) && creaAzienda(db, SCHEMA_AZIENDA, 2, anno)
+               && riempiAziendaDemo(db, SCHEMA_AZIENDA, anno) && riempiImpostazioniDemo(db, SCHEMA_AZIENDA);
+    });
+}
+
 } // namespace tavrin

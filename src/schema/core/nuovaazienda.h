@@ -43,4 +43,8 @@ bool creaAziendaConSupervisore(const QString &cartella, int qualecont, const QSt
 // database zelnor.db beside it.
 bool creaAziendaDemo(const QString &cartella, int anno = 0, const QString &hashSupervisore = QString());
 
+// The same demo company (without supervisor or files) as the schema `czelnor` in the PostgreSQL
+// database of `db`, in one transaction.
+bool creaAziendaDemoPostgreSQL(QSqlDatabase &db, int anno = 0);
+
 } // namespace tavrin

@@ -69,15 +69,25 @@ bool DatabasePostgresProva::amministra(const QString &istruzione)
     return ok;
 }
 
-std::unique_ptr<database_link> DatabasePostgresProva::apriConAzienda(int qualecont, int anno)
+std::unique_ptr<database_link> DatabasePostgresProva::apriCon(const std::function<bool(QSqlDatabase &)> &crea)
 {
     auto l = std::make_unique<database_link>();
     if (!valido_ || !l->connettidatabase(QString(), false, true, nome_))
         return l;
     QSqlDatabase db = l->connessioneSql();
-    if (!creaAziendaPostgreSQL(db, qualecont, anno))
+    if (!crea(db))
         errore_ = QStringLiteral("Azienda non creata sul server");
     return l;
+}
+
+std::unique_ptr<database_link> DatabasePostgresProva::apriConAzienda(int qualecont, int anno)
+{
+    return apriCon([&](QSqlDatabase &db) { return creaAziendaPostgreSQL(db, qualecont, anno); });
+}
+
+std::unique_ptr<database_link> DatabasePostgresProva::apriConAziendaDemo(int anno)
+{
+    return apriCon([&](QSqlDatabase &db) { return creaAziendaDemoPostgreSQL(db, anno); });
 }
 
 std::unique_ptr<database_link> apriAziendaSQLite(const QString &file)

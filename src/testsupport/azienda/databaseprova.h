@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace tavrin {
@@ -28,9 +29,12 @@ public:
     const QString &errore() const { return errore_; }
     // A client-server link to the database, with a new company in its schema `czelnor`.
     std::unique_ptr<database_link> apriConAzienda(int qualecont = 2, int anno = 2012);
+    // The same with the demo company (chart, settings, VAT codes) of the year in place of a new one.
+    std::unique_ptr<database_link> apriConAziendaDemo(int anno);
 
 private:
     bool amministra(const QString &istruzione);
+    std::unique_ptr<database_link> apriCon(const std::function<bool(QSqlDatabase &)> &crea);
 
     QTemporaryDir cartella_;
     QString nome_;
