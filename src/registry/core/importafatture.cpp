@@ -266,8 +266,10 @@ std::unique_ptr<Risultato> Importazione::seleziona()
             valori << a_ << a_ << letteraA_;
         }
     } else {
+        // The last imported number is taken again, so that a letter issued after it follows
+        // the counter; the document itself and its earlier letters are skipped as imported.
         condizioni << QStringLiteral("doc.data >= ?") << QStringLiteral("doc.data <= ?") << QStringLiteral("doc.data <= ?")
-                   << QStringLiteral("doc.numero > ?");
+                   << QStringLiteral("doc.numero >= ?");
         valori << anno_.lastdfven << odatigen->esercend << criteri_.finoal << anno_.ctfattven;
     }
     if (criteri_.opzione == DOCUMENTI_FATTURE)
