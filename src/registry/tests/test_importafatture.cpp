@@ -416,4 +416,23 @@ TEST_F(ImportaFatture, IlCriterioDellaDataPrendeLeLettereSuccessiveDellUltimoNum
     totaliComeLeRighe();
 }
 
+TEST_F(ImportaFatture, LaRitenutaPrevidenzialeEToltaDalDovutoDelCliente)
+{
+    // Fees, surcharge and VAT with both withholdings taken by the customer: the entry balances
+    // and the customer owes the total less both.
+    ASSERT_TRUE(DemoPondra::esegui(odbzelnor, QStringLiteral("UPDATE czelnor.datigen SET ritprevi = '201004', cessioni = '401001'")));
+    odatigen->caricadatigen();
+    ASSERT_TRUE(DemoPondra::esegui(odbpondra, QStringLiteral("UPDATE zelnor.doc SET ritprevi = 40, percprevi = 4 WHERE id_doc = 1")));
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("Sono stati importati n. 1 documenti"));
+        EXPECT_EQ(importafatture(criteri("1", "", "1", "")).importati, 1);
+    }
+    const double importo = DemoPondra::leggi(odbpondra, QStringLiteral("SELECT importo - irpef_imp FROM zelnor.doc WHERE id_doc = 1")).toDouble();
+    EXPECT_NEAR(azienda(QStringLiteral("SELECT importo FROM czelnor.partmovi WHERE contoalfa = '102001'")).toDouble(), importo - 40, 0.001);
+    EXPECT_NEAR(azienda(QStringLiteral("SELECT importo FROM czelnor.partmovi WHERE contoalfa = '201004' AND dareavere = 'D'")).toDouble(),
+                40, 0.001);
+    totaliComeLeRighe();
+}
+
 } // namespace
