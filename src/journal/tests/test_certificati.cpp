@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
@@ -59,6 +61,16 @@ public:
         return ok;
     }
 
+    // Invoice 1 of supplier 7, to be settled by a payment entry: a taxable line, then the
+    // non-taxable expenses on 103001.
+    bool fatturaDaPagare(const QDate &d)
+    {
+        return documento(1, d, 7, 1270, 0,
+                         {{"301001", "D", 1000, "22"}, {"103001", "D", 50, "15"}, {"102003", "D", 220, "22"},
+                          {"201001", "A", 1270}})
+               && libro->esegui(QStringLiteral("UPDATE czelnor.partcapo SET pagcontest = 0 WHERE numreg = 1"));
+    }
+
     struct Importi {
         double fatturato, compnetta, ritenuta, nonimp;
     };
@@ -90,11 +102,8 @@ private:
 TEST_F(Certificati, ImportiDellaPrimaRigaDiOgniScrittura)
 {
     const QDate d(2012, 3, 10);
-    // The invoice settled by payment 2: a taxable line, then the non-taxable expenses on 103001.
-    ASSERT_TRUE(documento(1, d, 7, 1270, 0,
-                          {{"301001", "D", 1000, "22"}, {"103001", "D", 50, "15"}, {"102003", "D", 220, "22"},
-                           {"201001", "A", 1270}}));
-    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.partcapo SET pagcontest = 0 WHERE numreg = 1")));
+    // The invoice settled by payment 2.
+    ASSERT_TRUE(fatturaDaPagare(d));
     ASSERT_TRUE(documento(2, d, 7, 800, 200, {{"201001", "D", 1050}, {"101002", "A", 800}, {"201007", "A", 200}, {"103001", "A", 50}},
                           true, 1));
     // A credit note settled at registration.
@@ -165,6 +174,56 @@ TEST_F(Certificati, PagamentoSenzaFatturaOrigine)
     ASSERT_TRUE(r);
     atteso(importi(*r, 1)[0], 800, 1000, 200, 0);
     EXPECT_EQ(avvisi.rimasti(), 0);
+}
+
+TEST_F(Certificati, SpeseNonImponibiliDiUnPagamentoConfrontateConLaBaseDellaRitenuta)
+{
+    // The invoice's non-taxable line comes first, so no taxable line replaces the base of the
+    // withholding (1,000.00): the payment's 0.50 on that account is its non-taxable expenses.
+    const QDate d(2012, 3, 10);
+    ASSERT_TRUE(documento(1, d, 7, 1220.5,
+                          0, {{"103001", "D", 0.5, "15"}, {"301001", "D", 1000, "22"}, {"102003", "D", 220, "22"},
+                              {"201001", "A", 1220.5}}));
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.partcapo SET pagcontest = 0 WHERE numreg = 1")));
+    ASSERT_TRUE(documento(2, d, 7, 1020.5, 200,
+                          {{"201001", "D", 1221}, {"101002", "A", 1020.5}, {"201007", "A", 200}, {"103001", "A", 0.5}}, true, 1));
+    auto r = printcertif(1, QDate(2012, 1, 1), QDate(2012, 12, 31));
+    ASSERT_TRUE(r);
+    atteso(importi(*r, 2)[0], 1020.5, 1000, 200, -0.5);
+}
+
+// A scripted responder that also runs an action on every message it answers.
+class RisponditoreConAzione : public RisponditoreScriptato {
+public:
+    std::function<void(const QString &)> azione;
+    QString rispondi(const QString &testo, int tipo, const QString &predefinito, bool grande) override
+    {
+        if (azione)
+            azione(testo);
+        return RisponditoreScriptato::rispondi(testo, tipo, predefinito, grande);
+    }
+};
+
+TEST_F(Certificati, UnaLetturaFallitaDelleRigheDellaFatturaNonDaUnCertificato)
+{
+    const QDate d(2012, 3, 10);
+    ASSERT_TRUE(fatturaDaPagare(d));
+    // Payment 2 has no invoice: its message comes first, and the lines table is gone when the
+    // invoice of payment 3 is read.
+    ASSERT_TRUE(documento(2, QDate(2012, 2, 1), 7, 800, 200, {{"201001", "D", 1000}, {"101002", "A", 800}, {"201007", "A", 200}},
+                          true, 0));
+    ASSERT_TRUE(documento(3, d, 7, 800, 200, {{"201001", "D", 1050}, {"101002", "A", 800}, {"201007", "A", 200}, {"103001", "A", 50}},
+                          true, 1));
+    RisponditoreConAzione r;
+    r.azione = [this](const QString &testo) {
+        if (testo.startsWith(QLatin1String("Pagamento n. 2 "))) {
+            EXPECT_TRUE(libro->esegui(QStringLiteral("ALTER TABLE czelnor.partmovi RENAME TO partmovi_via")));
+        }
+    };
+    r.poi(QStringLiteral("S"), QStringLiteral("Pagamento n. 2 senza riferimento"));
+    r.poi(QStringLiteral("S"), QStringLiteral("Errore d"));
+    EXPECT_FALSE(printcertif(1, QDate(2012, 1, 1), QDate(2012, 12, 31)));
+    EXPECT_EQ(r.rimasti(), 0);
 }
 
 } // namespace

@@ -403,6 +403,30 @@ TEST_F(ControlloAnno, FineAnnoDellAltraBaseEsclusi)
     EXPECT_FALSE(mostrato(5).isEmpty());
 }
 
+TEST_F(ControlloAnno, UnaLetturaFallitaESegnalata)
+{
+    // The year's entries cannot be read: the run says so and reports that nothing was checked.
+    ASSERT_TRUE(movimento(testata(1)));
+    ASSERT_TRUE(libro->esegui(QStringLiteral("ALTER TABLE czelnor.partcapo RENAME TO partcapo_via")));
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("Errore d"));
+    EXPECT_FALSE(CntlPartitario());
+    EXPECT_EQ(avvisi.rimasti(), 0);
+    EXPECT_TRUE(mostrati.isEmpty());
+}
+
+TEST_F(ControlloAnno, UnRegistroIllegibileNonCorreggeInSilenzio)
+{
+    TestataPartita t = documento(1, SETTORE_ACQUISTI);
+    t.denom.clear();
+    ASSERT_TRUE(partita(t, {{"301001", "D", 100}, {"201001", "A", 100}}));
+    ASSERT_TRUE(libro->esegui(QStringLiteral("ALTER TABLE czelnor.anagcf RENAME TO anagcf_via")));
+    risposte = {CONTROLLO_CORREGGI};
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("Errore d"));
+    ASSERT_TRUE(CntlPartitario());
+    EXPECT_EQ(avvisi.rimasti(), 0);
+    EXPECT_EQ(campo(1, "denom").toString(), QString());
+}
+
 TEST_F(ControlloAnno, AnnoSenzaScrittureNonFaNulla)
 {
     ASSERT_TRUE(CntlPartitario());

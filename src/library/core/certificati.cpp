@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <optional>
 
 namespace tavrin {
 
@@ -46,14 +47,15 @@ double conSegno(const QString &dareavere, double importo)
 }
 
 // The non-taxable expenses of a payment entry: found through the lines of the invoice it
-// settles (the first line on VAT code "15" gives the account and the ceiling; the lines with
-// another VAT code give the taxable amount), then among the payment's own lines.
-double nonImponibiliPagamento(int numreg, int madrerata)
+// settles (the first line on VAT code "15" gives the account and the ceiling; each line before it
+// with another VAT code replaces the taxable base, which starts as the entry's own), then among
+// the payment's own lines. Nothing when a query failed (the link has shown why).
+std::optional<double> nonImponibiliPagamento(int numreg, int madrerata, double base)
 {
     const auto fattura = righeDi(madrerata);
     if (!fattura)
-        return 0;
-    double imponibile = 0;
+        return std::nullopt;
+    double imponibile = base;
     QString conto15;
     double importo15 = 0;
     bool trovata = false;
@@ -68,10 +70,10 @@ double nonImponibiliPagamento(int numreg, int madrerata)
         }
     }
     if (!trovata)
-        return 0;
+        return 0.0;
     const auto proprie = righeDi(numreg);
     if (!proprie)
-        return 0;
+        return std::nullopt;
     double nonimp = 0;
     for (int i = 0; i < proprie->righe(); ++i) {
         const double importo = proprie->numero(i, 2);
@@ -155,12 +157,13 @@ std::unique_ptr<Risultato> printcertif(int modo, const QDate &da, const QDate &a
         ultima = numreg;
         const double w = r->numero(i, cRit);
         const double totale = std::fabs(r->numero(i, cImportot));
-        double ritenuta = 0, compnetta = 0;
+        double ritenuta = 0, compnetta = 0, base = 0;
         if (w != 0) {
             ritenuta = std::fabs(w);
             compnetta = std::fabs(w) / ALIQUOTA_RITENUTA;
+            base = compnetta;
         } else {
-            const double base = totale - std::fabs(r->numero(i, cTotiva));
+            base = totale - std::fabs(r->numero(i, cTotiva));
             compnetta = base / divisoreCassaPrevidenza(r->data(i, cData).year());
         }
         const bool pagamento = r->logico(i, cTipo);
@@ -173,12 +176,18 @@ std::unique_ptr<Risultato> printcertif(int modo, const QDate &da, const QDate &a
         double nonimp = 0;
         if (pagamento) {
             const int madrerata = int(r->intero(i, cMadre));
-            if (madrerata > 0)
-                nonimp = nonImponibiliPagamento(int(numreg), madrerata);
-            else
+            if (madrerata > 0) {
+                const std::optional<double> n = nonImponibiliPagamento(int(numreg), madrerata, base);
+                if (!n) {
+                    WaitEnd();
+                    return nullptr;
+                }
+                nonimp = *n;
+            } else {
                 FaMyAlert(QStringLiteral("Pagamento n. ") + QString::number(numreg) +
                           QStringLiteral(" senza riferimento alla fattura origine.Ev.li spese non imponibili NON "
                                          "RILEVABILI."));
+            }
         } else {
             for (int j = i; j < r->righe() && r->intero(j, cNumreg) == numreg; ++j)
                 if (r->testo(j, cCodiva).trimmed() == CODIVA_NON_IMPONIBILE) {

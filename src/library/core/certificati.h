@@ -38,8 +38,9 @@ std::unique_ptr<Risultato> CertifIRPEF(int modo, const QDate &da, const QDate &a
                                        int codclifo = 0);
 
 // The certificate cursor with its computed amounts, over the settings' withholding account
-// `riteffett` (the account argument is not used). Null, after msg_ricercasenzaesito and the wait
-// window's removal, when nothing was found (or the query failed). The surcharge divisor is taken
+// `riteffett` (the account argument is not used). Null, after the wait window's removal, when
+// nothing was found (after msg_ricercasenzaesito) or a query failed (the link has shown why; no
+// certificate is given with an amount that could not be read). The surcharge divisor is taken
 // from the year of each entry's registration date, so a period across two years computes each
 // entry with its own year's divisor. Amounts are not rounded.
 std::unique_ptr<Risultato> printcertif(int modo, const QDate &da, const QDate &a, const QString &conto = QString(),

@@ -266,8 +266,10 @@ std::unique_ptr<Risultato> Importazione::seleziona()
             valori << a_ << a_ << letteraA_;
         }
     } else {
+        // The last imported number is taken again, so that a letter issued after it follows
+        // the counter; the document itself and its earlier letters are skipped as imported.
         condizioni << QStringLiteral("doc.data >= ?") << QStringLiteral("doc.data <= ?") << QStringLiteral("doc.data <= ?")
-                   << QStringLiteral("doc.numero > ?");
+                   << QStringLiteral("doc.numero >= ?");
         valori << anno_.lastdfven << odatigen->esercend << criteri_.finoal << anno_.ctfattven;
     }
     if (criteri_.opzione == DOCUMENTI_FATTURE)
@@ -456,7 +458,9 @@ int Importazione::prepara(const Risultato &doc, int i, DocumentoPreparato &p)
     const double ritprevi = numero("ritprevi");
     const double cnap = numero("cnap");
     const double iva = numero("iva_imp");
-    const double dovuto = Arrotonda(numero("importo") - irpef, 2);
+    // Both withholdings are kept by the customer and both have their line on the customer's
+    // side: the amount due leaves out the social-security one too, or the entry would not balance.
+    const double dovuto = Arrotonda(numero("importo") - irpef - ritprevi, 2);
     // 4. Address and house number.
     const QString via = testo("via");
     QString civico = numerocivico(via);

@@ -389,4 +389,50 @@ TEST_F(ImportaFatture, DopoUnaContabilitaProseguitaIlPrimoDocumentoEAccettatoCon
     EXPECT_EQ(contatori(), QStringLiteral("6||2012-06-16"));
 }
 
+TEST_F(ImportaFatture, IlCriterioDellaDataPrendeLeLettereSuccessiveDellUltimoNumeroImportato)
+{
+    // A lettered document issued after its number was imported follows the counter: the date
+    // criterion takes it, whether the counter carries a letter or not.
+    auto importa = [](const CriteriFatture &k, int attesi) {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("Sono stati importati n. %1 documenti").arg(attesi));
+        EXPECT_EQ(importafatture(k).importati, attesi);
+    };
+    auto finoAl = [](const QDate &d) {
+        CriteriFatture k = criteri("", "", "", "");
+        k.finoal = d;
+        return k;
+    };
+    lettera(101, 3, "A");
+    importa(criteri("1", "", "3", "A"), 4);
+    EXPECT_EQ(contatori(), QStringLiteral("3|A|2012-03-13"));
+    lettera(102, 3, "B");
+    importa(finoAl(QDate(2012, 6, 30)), 4);
+    EXPECT_EQ(documenti(), QStringLiteral("1 2 3 3/A 3/B 4 5 6"));
+    EXPECT_EQ(contatori(), QStringLiteral("6||2012-06-16"));
+    lettera(103, 6, "A");
+    importa(finoAl(QDate(2012, 12, 31)), 7);
+    EXPECT_EQ(documenti(), QStringLiteral("1 2 3 3/A 3/B 4 5 6 6/A 7 8 9 10 11 12"));
+    totaliComeLeRighe();
+}
+
+TEST_F(ImportaFatture, LaRitenutaPrevidenzialeEToltaDalDovutoDelCliente)
+{
+    // Fees, surcharge and VAT with both withholdings taken by the customer: the entry balances
+    // and the customer owes the total less both.
+    ASSERT_TRUE(DemoPondra::esegui(odbzelnor, QStringLiteral("UPDATE czelnor.datigen SET ritprevi = '201004', cessioni = '401001'")));
+    odatigen->caricadatigen();
+    ASSERT_TRUE(DemoPondra::esegui(odbpondra, QStringLiteral("UPDATE zelnor.doc SET ritprevi = 40, percprevi = 4 WHERE id_doc = 1")));
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("Sono stati importati n. 1 documenti"));
+        EXPECT_EQ(importafatture(criteri("1", "", "1", "")).importati, 1);
+    }
+    const double importo = DemoPondra::leggi(odbpondra, QStringLiteral("SELECT importo - irpef_imp FROM zelnor.doc WHERE id_doc = 1")).toDouble();
+    EXPECT_NEAR(azienda(QStringLiteral("SELECT importo FROM czelnor.partmovi WHERE contoalfa = '102001'")).toDouble(), importo - 40, 0.001);
+    EXPECT_NEAR(azienda(QStringLiteral("SELECT importo FROM czelnor.partmovi WHERE contoalfa = '201004' AND dareavere = 'D'")).toDouble(),
+                40, 0.001);
+    totaliComeLeRighe();
+}
+
 } // namespace
