@@ -174,6 +174,16 @@ TEST_F(Menu, VoceDisabilitataFinoAllaRegistrazioneDellaForm)
     r.poi(QStringLiteral("S"), QStringLiteral("Controllo eseguito."));
     controllo->trigger();
     EXPECT_EQ(eseguito, 1);
+    EXPECT_EQ(r.rimasti(), 0);
+    // A check that could not run (it said why) is not reported as done.
+    registraAzione(QStringLiteral("CntlPartitario"), [&](const QVariantList &) {
+        ++eseguito;
+        return QVariant(false);
+    });
+    const qsizetype visti = r.visti().size();
+    controllo->trigger();
+    EXPECT_EQ(eseguito, 2);
+    EXPECT_EQ(r.visti().size(), visti);
 }
 
 TEST_F(Menu, LeVociApronoLeLoroFormConGliArgomenti)

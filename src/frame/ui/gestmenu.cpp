@@ -143,8 +143,10 @@ void Menu_Utility(int lnitem)
     case 2: apri("CTLBUDGE"); break;
     case 3:
         if (azioneRegistrata(QStringLiteral("CntlPartitario"))) {
-            eseguiAzione(QStringLiteral("CntlPartitario"));
-            FaMyAlert(QStringLiteral("Controllo eseguito."));
+            // Shown whatever the check found, but not when it could not run (it said why).
+            const QVariant esito = eseguiAzione(QStringLiteral("CntlPartitario"));
+            if (!esito.isValid() || esito.toBool())
+                FaMyAlert(QStringLiteral("Controllo eseguito."));
         }
         break;
     case 4: controlloProtocollo(); break;

@@ -39,7 +39,7 @@ public:
                            "codfisc, partiva) VALUES (1, 2, 7, 'Studio Bianchi', 'Via Roma 1', 'Torino', '10100', "
                            "'TO', 'BNCMRA70A01L219X', '01234567890')")));
         ASSERT_TRUE(libro->esegui(QStringLiteral("INSERT INTO czelnor.fvalute (id_valuta, nome, simbolo, cambio) "
-                                                 "VALUES (1, 'Lire', 'L', 1936.27), (2, 'Euro', 'E', 1), "
+                                                 "VALUES (1, 'Lire', 'L', 0.000516456899089), (2, 'Euro', 'E', 1), "
                                                  "(3, 'Dollaro', '$', 1.2)")));
         caricaArrayValute(2);
         registraControlloPartitario();
