@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <cctype>
+#include <functional>
 #include <string>
 
 namespace tavrin::test {
@@ -86,6 +87,37 @@ public:
     }
 
 private:
+    SceltaReport *precedente_ = nullptr;
+};
+
+// Answers the layout chooser with the first layout (name, file, ...) that `sceglie` accepts,
+// none cancelling the print, and the destination dialog with the printer; records the layouts
+// offered.
+class SceltaLayoutProva : public SceltaReport {
+public:
+    explicit SceltaLayoutProva(std::function<bool(const QStringList &layout)> sceglie) : sceglie_(std::move(sceglie))
+    {
+        precedente_ = impostaSceltaReport(this);
+    }
+    ~SceltaLayoutProva() override { impostaSceltaReport(precedente_); }
+    QList<QStringList> offerti;
+    int sceglireport(reportenv &env, const QList<QStringList> &lista) override
+    {
+        offerti = lista;
+        env.param_dove = 1;
+        for (int i = 0; i < lista.size(); ++i)
+            if (sceglie_(lista[i]))
+                return i + 1;
+        return 0;
+    }
+    bool sceglidestinazione(reportenv &env) override
+    {
+        env.param_dove = 1;
+        return true;
+    }
+
+private:
+    std::function<bool(const QStringList &)> sceglie_;
     SceltaReport *precedente_ = nullptr;
 };
 

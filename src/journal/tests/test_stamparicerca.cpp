@@ -20,29 +20,10 @@ namespace {
 
 // Chooses the layout whose title begins with the given text (none: cancels), printing to the
 // printer, and records the list it was offered.
-class SceltaPerTitolo : public SceltaReport {
+class SceltaPerTitolo : public SceltaLayoutProva {
 public:
-    SceltaPerTitolo() { precedente_ = impostaSceltaReport(this); }
-    ~SceltaPerTitolo() override { impostaSceltaReport(precedente_); }
+    SceltaPerTitolo() : SceltaLayoutProva([this](const QStringList &l) { return !titolo.isEmpty() && l.value(0).startsWith(titolo); }) {}
     QString titolo;
-    QList<QStringList> offerti;
-    int sceglireport(reportenv &env, const QList<QStringList> &lista) override
-    {
-        offerti = lista;
-        env.param_dove = 1;
-        for (int i = 0; i < lista.size(); ++i)
-            if (!titolo.isEmpty() && lista[i].value(0).startsWith(titolo))
-                return i + 1;
-        return 0;
-    }
-    bool sceglidestinazione(reportenv &env) override
-    {
-        env.param_dove = 1;
-        return true;
-    }
-
-private:
-    SceltaReport *precedente_ = nullptr;
 };
 
 class StampaRicerche : public LibroRicerche {

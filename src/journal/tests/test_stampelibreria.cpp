@@ -27,26 +27,10 @@ using namespace tavrin::test;
 
 namespace {
 
-// Chooses the first layout offered and records the list.
-class PrimoReport : public SceltaReport {
+// Chooses the first layout offered, printing to the printer.
+class PrimoReport : public SceltaLayoutProva {
 public:
-    PrimoReport() { precedente_ = impostaSceltaReport(this); }
-    ~PrimoReport() override { impostaSceltaReport(precedente_); }
-    QList<QStringList> offerti;
-    int sceglireport(reportenv &env, const QList<QStringList> &lista) override
-    {
-        offerti = lista;
-        env.param_dove = 1;
-        return lista.isEmpty() ? 0 : 1;
-    }
-    bool sceglidestinazione(reportenv &env) override
-    {
-        env.param_dove = 1;
-        return true;
-    }
-
-private:
-    SceltaReport *precedente_ = nullptr;
+    PrimoReport() : SceltaLayoutProva([](const QStringList &) { return true; }) {}
 };
 
 class StampeLibreria : public ::testing::Test {

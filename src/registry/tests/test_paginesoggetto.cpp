@@ -49,29 +49,15 @@ namespace {
 const double LIRA = 1.0 / 1936.27;
 
 // Chooses the layout whose file name is given (none: cancels), printing to the printer.
-class SceltaLayout : public SceltaReport {
+class SceltaLayout : public SceltaLayoutProva {
 public:
-    SceltaLayout() { precedente_ = impostaSceltaReport(this); }
-    ~SceltaLayout() override { impostaSceltaReport(precedente_); }
+    SceltaLayout()
+        : SceltaLayoutProva([this](const QStringList &l) {
+              return !file.isEmpty() && QFileInfo(l.value(1)).baseName().compare(file, Qt::CaseInsensitive) == 0;
+          })
+    {
+    }
     QString file;
-    QList<QStringList> offerti;
-    int sceglireport(reportenv &env, const QList<QStringList> &lista) override
-    {
-        offerti = lista;
-        env.param_dove = 1;
-        for (int i = 0; i < lista.size(); ++i)
-            if (!file.isEmpty() && QFileInfo(lista[i].value(1)).baseName().compare(file, Qt::CaseInsensitive) == 0)
-                return i + 1;
-        return 0;
-    }
-    bool sceglidestinazione(reportenv &env) override
-    {
-        env.param_dove = 1;
-        return true;
-    }
-
-private:
-    SceltaReport *precedente_ = nullptr;
 };
 
 class PagineSoggetto : public ::testing::Test {
