@@ -302,6 +302,11 @@ TEST_F(StradaTastiera, ParcellaScrittaRitrovataERiapertaConLaSolaTastiera)
     ASSERT_GE(griglia->rowCount(), 1);
     EXPECT_EQ(griglia->currentRow(), 0);
     EXPECT_EQ(griglia->currentColumn(), 0);
+    // Shift+Tab from the first cell goes back to the header, and Tab comes in again.
+    tasto(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_FALSE(fuocoSu(QStringLiteral("Griglia")));
+    ASSERT_TRUE(tabFino(QStringLiteral("Griglia")));
+    EXPECT_EQ(griglia->currentColumn(), 0);
     for (const Riga &riga : PARCELLA)
         scriviRiga(riga);
     EXPECT_EQ(griglia->rowCount(), int(std::size(PARCELLA)) + 1);  // and a blank one for the next
