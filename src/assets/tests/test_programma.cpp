@@ -21,6 +21,7 @@
 #include "schema/core/databasefamiglia.h"
 #include "schema/core/ripristino.h"
 #include "schema/ui/formmanutenzione.h"
+#include "assets/tests/programmaprova.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/ui/schermata.h"
 
@@ -166,66 +167,7 @@ QByteArray contenuto(const QString &file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class Programma : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { registraProgramma(); }
-
-    void SetUp() override
-    {
-        // A data folder of this test program alone: CTest runs the programs side by side.
-        nomeApplicazione_ = QCoreApplication::applicationName();
-        QCoreApplication::setApplicationName(nomeApplicazione_ + QStringLiteral("-programma-") +
-                                             QString::number(QCoreApplication::applicationPid()));
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
-        QString errore;
-        pw_ = creaDemo(cartellaDemo(), errore);
-        ASSERT_FALSE(pw_.isEmpty()) << errore.toStdString();
-        impostaFinestraPrincipale(&finestra_);
-        finestra_.menuBar();
-        finestra_.show();
-    }
-
-    void TearDown() override
-    {
-        if (otavrin)
-            otavrin->release(true);
-        otavrin = nullptr;
-        impostaFinestraPrincipale(nullptr);
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
-        QCoreApplication::setApplicationName(nomeApplicazione_);
-    }
-
-    // The start as `main` runs it, the login form answered with the demo's supervisor.
-    bool entra()
-    {
-        auto *t = new QTimer;
-        QPointer<QTimer> guardia(t);
-        const QString pw = pw_;
-        QObject::connect(t, &QTimer::timeout, [t, pw] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (w->objectName() != QLatin1String("LOGIN") || !w->isVisible())
-                    continue;
-                t->stop();
-                w->findChild<QLineEdit *>(QStringLiteral("Utente"))->setText(QStringLiteral("admin"));
-                w->findChild<QLineEdit *>(QStringLiteral("Password"))->setText(pw);
-                w->findChild<QAbstractButton *>(QStringLiteral("OK"))->click();
-                if (w->isVisible())
-                    w->findChild<QAbstractButton *>(QStringLiteral("Esci"))->click();
-                return;
-            }
-        });
-        t->start(5);
-        const bool ok = app_.Init();
-        delete guardia.data();
-        return ok;
-    }
-
-    QMainWindow finestra_;
-    base app_;
-    QString pw_;
-    QString nomeApplicazione_;
-};
+class Programma : public tavrin::test::ProgrammaProva {};
 
 // The first login to a freshly made demo shows no message at all and leads to the home screen.
 TEST_F(Programma, IlPrimoAccessoAllaDemoNonMostraMessaggi)

@@ -129,13 +129,18 @@ TEST(Rilievi, SoloTestoMostraUnBottone)
     auto *eb1 = d.findChild<QPlainTextEdit *>(QStringLiteral("EB1"));
     ASSERT_NE(eb1, nullptr);
     EXPECT_EQ(eb1->toPlainText(), QStringLiteral("Riga 1\nRiga 2"));
-    EXPECT_FALSE(eb1->isEnabled());
+    // The findings read in the normal colours: the box is read-only, not disabled.
+    EXPECT_TRUE(eb1->isEnabled());
+    EXPECT_TRUE(eb1->isReadOnly());
+    eb1->setFocus();
+    QTest::keyClicks(eb1, QStringLiteral("xy"));
+    EXPECT_EQ(eb1->toPlainText(), QStringLiteral("Riga 1\nRiga 2"));  // typing changes nothing
     EXPECT_TRUE(d.findChild<QPushButton *>(QStringLiteral("C1"))->isVisible());
     for (const char *nome : {"C2", "C3"}) {
         EXPECT_FALSE(d.findChild<QPushButton *>(QString::fromLatin1(nome))->isVisible());
         EXPECT_FALSE(d.findChild<QPushButton *>(QString::fromLatin1(nome))->isEnabled());
     }
-    QTest::keyClick(&d, Qt::Key_Return);
+    QTest::keyClick(eb1, Qt::Key_Return);  // Enter in the text box acts as Chiudi too
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.Unload(), QVariant(1));
 }

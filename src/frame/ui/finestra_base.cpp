@@ -6,12 +6,26 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QIcon>
+#include <QHash>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
 
 namespace tavrin {
+
+namespace {
+
+// The window that had the keyboard when each form was shown: when the form goes and no window
+// is left active (a window without parent closing, on some platforms), that one gets it back.
+QHash<const QWidget *, QPointer<QWidget>> &attivePrima()
+{
+    static QHash<const QWidget *, QPointer<QWidget>> h;
+    return h;
+}
+
+} // namespace
 
 finestra_base::finestra_base(bool llmodal, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -22,6 +36,7 @@ finestra_base::finestra_base(bool llmodal, QWidget *parent)
 
 finestra_base::~finestra_base()
 {
+    attivePrima().remove(this);
     if (filtro_)
         qApp->removeEventFilter(this);
 }
@@ -125,6 +140,8 @@ void finestra_base::showEvent(QShowEvent *e)
     }
     if (isModal() && !blocco_)
         blocco_ = std::make_unique<BloccoTastiFunzione>();
+    if (QWidget *attiva = QApplication::activeWindow(); attiva && attiva != this)
+        attivePrima().insert(this, attiva);
     if (!filtro_) {
         qApp->installEventFilter(this);
         filtro_ = true;
@@ -135,6 +152,9 @@ void finestra_base::showEvent(QShowEvent *e)
 void finestra_base::hideEvent(QHideEvent *e)
 {
     blocco_.reset();
+    if (const QPointer<QWidget> prima = attivePrima().take(this);
+        prima && prima->isVisible() && (!QApplication::activeWindow() || QApplication::activeWindow() == this))
+        prima->activateWindow();
     if (filtro_) {
         qApp->removeEventFilter(this);
         filtro_ = false;

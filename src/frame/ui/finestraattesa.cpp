@@ -1,5 +1,6 @@
 #include "frame/ui/finestraattesa.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFrame>
@@ -60,6 +61,8 @@ void FinestraAttesa::mostra(const QString &testo)
         layout->addWidget(testo_);
         finestra_ = f;
     }
+    if (QWidget *attiva = QApplication::activeWindow(); attiva && attiva != finestra_)
+        attiva_ = attiva;
     testo_->setText(testo);
     finestra_->adjustSize();
     finestra_->move(posizione());
@@ -74,6 +77,11 @@ void FinestraAttesa::chiudi()
 {
     if (finestra_)
         finestra_->hide();
+    // A platform that gave the wait window the focus after all does not leave the user without
+    // a focused window when it goes.
+    if (attiva_ && attiva_->isVisible() && (!QApplication::activeWindow() || QApplication::activeWindow() == finestra_))
+        attiva_->activateWindow();
+    attiva_.clear();
 }
 
 } // namespace tavrin

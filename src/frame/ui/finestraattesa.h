@@ -31,6 +31,8 @@ private:
     QPointer<QWidget> principale_;
     QPointer<QWidget> finestra_;
     QLabel *testo_ = nullptr;
+    // The window that had the keyboard when the wait began: it has it back at the end.
+    QPointer<QWidget> attiva_;
     PresentatoreAttesa *precedente_ = nullptr;
 };
 

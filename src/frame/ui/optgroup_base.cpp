@@ -4,12 +4,29 @@
 
 namespace tavrin {
 
+namespace {
+
+// Tab enters the group on its chosen option (the first when none is chosen); the arrow keys
+// move among the options.
+void aggiornafuoco(QButtonGroup *gruppo)
+{
+    const int scelta = gruppo->checkedId() > 0 ? gruppo->checkedId() : 1;
+    for (QAbstractButton *b : gruppo->buttons())
+        b->setFocusPolicy(gruppo->id(b) == scelta ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+} // namespace
+
 optgroup_base::optgroup_base(QWidget *parent) : QFrame(parent), gruppo_(new QButtonGroup(this))
 {
     new QVBoxLayout(this);
     aggiungiopzione(QStringLiteral("Opzione1"));
     aggiungiopzione(QStringLiteral("Opzione2"));
     impostavalore(1);
+    connect(gruppo_, &QButtonGroup::idToggled, this, [this](int, bool scelto) {
+        if (scelto)
+            aggiornafuoco(gruppo_);
+    });
 }
 
 QRadioButton *optgroup_base::aggiungiopzione(const QString &testo)
@@ -19,6 +36,7 @@ QRadioButton *optgroup_base::aggiungiopzione(const QString &testo)
     b->setObjectName(QStringLiteral("Opzione%1").arg(n));
     gruppo_->addButton(b, n);
     layout()->addWidget(b);
+    aggiornafuoco(gruppo_);
     return b;
 }
 

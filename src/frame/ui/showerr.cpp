@@ -19,7 +19,10 @@ SHOWERR::SHOWERR(const QString &lcmess, bool llmodif, QWidget *parent)
     QString testo = lcmess;
     testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     EB1_->setPlainText(testo);
-    EB1_->setEnabled(false);
+    // Read-only, not disabled: the findings are there to be read, in the normal text colours,
+    // and may be selected and copied; Tab leaves the box for the buttons.
+    EB1_->setReadOnly(true);
+    EB1_->setTabChangesFocus(true);
     EB1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     EB1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     EB1_->setMinimumSize(460, 240);

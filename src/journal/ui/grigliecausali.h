@@ -40,6 +40,8 @@ inline QTableWidget *grigliaCausali(QWidget *padre, const char *nome, const QStr
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
         g->verticalHeader()->hide();
+        // The arrow keys move along a list that is only read; Tab leaves it.
+        g->setTabKeyNavigation(false);
     }
     return g;
 }

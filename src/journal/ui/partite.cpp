@@ -871,6 +871,9 @@ void PARTITE::registrapartita()
     if (esito.blocca)
         bloccadopo();
     mostra();
+    // The grid's editor closed by the save took the focus with it: the keyboard stays on the form.
+    if (QWidget *f = QApplication::focusWidget(); !f || f->window() != this)
+        griglia_->setFocus(Qt::OtherFocusReason);
 }
 
 void PARTITE::bloccadopo()
@@ -920,6 +923,14 @@ bool PARTITE::tastopremuto(QKeyEvent *e)
     const bool nellaGriglia = QApplication::focusWidget() &&
                               (QApplication::focusWidget() == griglia_ || griglia_->isAncestorOf(QApplication::focusWidget()));
     const bool invio = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const bool indietro = e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && e->modifiers() == Qt::ShiftModifier);
+    if (nellaGriglia && indietro && (griglia_->rowCount() == 0 || (griglia_->currentRow() <= 0 && griglia_->currentColumn() <= GRUPPO))) {
+        // Shift+Tab from the first cell goes back to the header: the grid is no trap.
+        griglia_->confermaEditor();
+        griglia_->setFocus(Qt::BacktabFocusReason);
+        focusNextPrevChild(false);
+        return true;
+    }
     if (nellaGriglia && (e->key() == Qt::Key_Tab || invio) && e->modifiers() == Qt::NoModifier && !getreadonly()) {
         griglia_->confermaEditor();
         if (griglia_->currentColumn() == NATURA) {

@@ -22,9 +22,11 @@
 #include "library/core/partitequery.h"
 #include "schema/ui/controlliform.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -71,6 +73,7 @@ QTableView *vistaRisultati(QWidget *p, int lista, ModelloPartite *&modello)
     vista->setSelectionBehavior(QAbstractItemView::SelectRows);
     vista->setSelectionMode(QAbstractItemView::SingleSelection);
     vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vista->setTabKeyNavigation(false);  // the arrow keys move along the list; Tab leaves it
     vista->verticalHeader()->hide();
     vista->horizontalHeader()->setStretchLastSection(true);
     static const QList<int> larghezze[] = {{66, 86, 80, 66, 28, 34, 34, 112, 34},
@@ -717,6 +720,21 @@ void RICERCHE::doppioclic(int lista, const QModelIndex &indice)
         }
     }
     apripartita();
+}
+
+bool RICERCHE::tastopremuto(QKeyEvent *e)
+{
+    const bool invio = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+                       (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (invio) {
+        for (QTableView *g : griglie_) {
+            if (g && QApplication::focusWidget() == g && g->currentIndex().isValid()) {
+                apripartita();
+                return true;
+            }
+        }
+    }
+    return form_base_tabs::tastopremuto(e);
 }
 
 void RICERCHE::apripartita()

@@ -70,6 +70,8 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    // Enter on a row of a result list opens its entry, as "Apri la Partita" does.
+    bool tastopremuto(QKeyEvent *e) override;
     void stamp() override { stampa(); }
 
 private:

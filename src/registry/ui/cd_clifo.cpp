@@ -9,7 +9,9 @@
 #include "registry/core/comuni.h"
 #include "registry/core/sceltasoggetto.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
@@ -28,12 +30,16 @@ CD_CLIFO::CD_CLIFO(int natura, int fonte, QWidget *parent)
     C1->setAutoDefault(false);
     OK->setDefault(false);
     OK->setAutoDefault(false);
+    // Enter in the search box searches: no button may become the default and take it
+    // ("Annulla" would, as the first automatic default of the dialog).
+    Annulla->setAutoDefault(false);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setColumnCount(2);
     Grid1->setHorizontalHeaderLabels({QStringLiteral("Codice"), QStringLiteral("Denominazione")});
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid1->setTabKeyNavigation(false);  // the arrow keys move along the list; Tab leaves it
     Grid1->verticalHeader()->hide();
     Grid1->setColumnWidth(0, 80);
     Grid1->horizontalHeader()->setStretchLastSection(true);
@@ -52,6 +58,11 @@ CD_CLIFO::CD_CLIFO(int natura, int fonte, QWidget *parent)
     connect(C1, &QPushButton::clicked, this, &CD_CLIFO::cerca);
     connect(TE1, &QLineEdit::returnPressed, this, &CD_CLIFO::cerca);
     connect(Grid1, &QTableWidget::cellClicked, this, [this](int r) { scegli(r); });
+    // A row reached with the arrow keys is chosen as a clicked one is.
+    connect(Grid1, &QTableWidget::currentCellChanged, this, [this](int r) {
+        if (r >= 0)
+            scegli(r);
+    });
     connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this](int r) {
         scegli(r);
         accept();
@@ -67,6 +78,18 @@ bool CD_CLIFO::Init()
     costruisci();
     TE1->setFocus();
     return true;
+}
+
+bool CD_CLIFO::tastopremuto(QKeyEvent *e)
+{
+    const bool invio = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+                       (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (invio && QApplication::focusWidget() == Grid1 && Grid1->currentRow() >= 0) {
+        scegli(Grid1->currentRow());
+        accept();
+        return true;
+    }
+    return chiededato::tastopremuto(e);
 }
 
 void CD_CLIFO::reject()

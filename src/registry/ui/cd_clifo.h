@@ -32,6 +32,10 @@ public:
     int qualearch = 1;
     int codclifo = 0;
 
+protected:
+    // Enter on a row of the list chooses it and closes, as a double click does.
+    bool tastopremuto(QKeyEvent *e) override;
+
 private:
     void scegli(int riga);
 
