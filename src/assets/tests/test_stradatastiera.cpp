@@ -40,6 +40,14 @@ using tavrin::test::RisponditoreScriptato;
 
 namespace {
 
+// The entry form's first page, where its header and lines are: the other pages repeat some of
+// the control names.
+QWidget *pagina1(QWidget *partita)
+{
+    auto *p = partita->findChild<QWidget *>(QStringLiteral("Page1"));
+    return p ? p : partita;
+}
+
 QWidget *finestra(const QString &nome)
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -242,8 +250,8 @@ TEST_F(StradaTastiera, ParcellaScrittaRitrovataERiapertaConLaSolaTastiera)
     tasto(Qt::Key_Down);  // "Fattura"
     ASSERT_TRUE(tabFino(QStringLiteral("OG1"), true));
     tasto(Qt::Key_Down);  // "Vendite"
-    auto *og1 = partita->findChild<optgroup_base *>(QStringLiteral("OG1"));
-    auto *og2 = partita->findChild<optgroup_base *>(QStringLiteral("OG2"));
+    auto *og1 = pagina1(partita)->findChild<optgroup_base *>(QStringLiteral("OG1"));
+    auto *og2 = pagina1(partita)->findChild<optgroup_base *>(QStringLiteral("OG2"));
     ASSERT_NE(og1, nullptr);
     ASSERT_NE(og2, nullptr);
     EXPECT_EQ(og1->valore(), 2);
@@ -287,17 +295,17 @@ TEST_F(StradaTastiera, ParcellaScrittaRitrovataERiapertaConLaSolaTastiera)
            });
     tasto(Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sceltaFatta && !finestra(QStringLiteral("CD_CLIFO")); }, 5000));
-    auto *te14 = partita->findChild<QLineEdit *>(QStringLiteral("TE14"));
+    auto *te14 = pagina1(partita)->findChild<QLineEdit *>(QStringLiteral("TE14"));
     ASSERT_NE(te14, nullptr);
     EXPECT_GT(te14->text().toInt(), 0);
-    EXPECT_EQ(partita->findChild<QLabel *>(QStringLiteral("L5"))->text().trimmed(), QStringLiteral("Immobiliare Lombarda S.r.l."));
+    EXPECT_EQ(pagina1(partita)->findChild<QLabel *>(QStringLiteral("L5"))->text().trimmed(), QStringLiteral("Immobiliare Lombarda S.r.l."));
     // The focus comes back to the form, where it was.
     ASSERT_TRUE(QTest::qWaitFor([&] { return focale() && focale()->window() == partita; }, 2000));
     EXPECT_EQ(nomeFocale(), QStringLiteral("C6"));
 
     // The lines, from the group cell of the first one.
     ASSERT_TRUE(tabFino(QStringLiteral("Griglia")));
-    auto *griglia = partita->findChild<QTableWidget *>(QStringLiteral("Griglia"));
+    auto *griglia = pagina1(partita)->findChild<QTableWidget *>(QStringLiteral("Griglia"));
     ASSERT_NE(griglia, nullptr);
     ASSERT_GE(griglia->rowCount(), 1);
     EXPECT_EQ(griglia->currentRow(), 0);
@@ -311,13 +319,13 @@ TEST_F(StradaTastiera, ParcellaScrittaRitrovataERiapertaConLaSolaTastiera)
         scriviRiga(riga);
     EXPECT_EQ(griglia->rowCount(), int(std::size(PARCELLA)) + 1);  // and a blank one for the next
     EXPECT_EQ(cella(griglia, 5, 4), QStringLiteral("22"));
-    EXPECT_EQ(partita->findChild<QLabel *>(QStringLiteral("Sbilancio"))->text().trimmed(), QStringLiteral("0,00"));
+    EXPECT_EQ(pagina1(partita)->findChild<QLabel *>(QStringLiteral("Sbilancio"))->text().trimmed(), QStringLiteral("0,00"));
 
     // Ctrl+R saves; the saved entry shows its number; Ctrl+W closes.
     ASSERT_TRUE(tasto(Qt::Key_R, Qt::ControlModifier));
     ASSERT_TRUE(r.visti().isEmpty()) << r.visti().first().testo.toStdString();
     ASSERT_TRUE(rilievi.testi.isEmpty()) << rilievi.testi.join(QLatin1Char('\n')).toStdString();
-    const int numreg = partita->findChild<QLineEdit *>(QStringLiteral("TE8"))->text().toInt();
+    const int numreg = pagina1(partita)->findChild<QLineEdit *>(QStringLiteral("TE8"))->text().toInt();
     ASSERT_GT(numreg, 0);
     ASSERT_TRUE(tasto(Qt::Key_W, Qt::ControlModifier));
     ASSERT_TRUE(QTest::qWaitFor([] { return finestra(QStringLiteral("PARTITA")) == nullptr; }, 2000));
@@ -347,18 +355,18 @@ TEST_F(StradaTastiera, ParcellaScrittaRitrovataERiapertaConLaSolaTastiera)
                       [&] {
                           QWidget *riaperta = finestra(QStringLiteral("PARTITA"));
                           ritrovata = true;
-                          EXPECT_EQ(riaperta->findChild<QLineEdit *>(QStringLiteral("TE8"))->text().toInt(), numreg);
-                          EXPECT_EQ(riaperta->findChild<QLineEdit *>(QStringLiteral("TE5"))->text().trimmed(), numero);
-                          EXPECT_EQ(riaperta->findChild<QLineEdit *>(QStringLiteral("TE3"))->text().trimmed(), QStringLiteral("1.459,12"));
-                          auto *g = riaperta->findChild<QTableWidget *>(QStringLiteral("Griglia"));
+                          EXPECT_EQ(pagina1(riaperta)->findChild<QLineEdit *>(QStringLiteral("TE8"))->text().toInt(), numreg);
+                          EXPECT_EQ(pagina1(riaperta)->findChild<QLineEdit *>(QStringLiteral("TE5"))->text().trimmed(), numero);
+                          EXPECT_EQ(pagina1(riaperta)->findChild<QLineEdit *>(QStringLiteral("TE3"))->text().trimmed(), QStringLiteral("1.459,12"));
+                          auto *g = pagina1(riaperta)->findChild<QTableWidget *>(QStringLiteral("Griglia"));
                           QStringList importi;
                           for (int i = 0; i < g->rowCount(); ++i)
                               if (!cella(g, i, 6).trimmed().isEmpty())
                                   importi << cella(g, i, 5) + cella(g, i, 6).trimmed();
                           EXPECT_EQ(importi.join(QLatin1Char(' ')).toStdString(),
                                     "D1.229,12 D230,00 A1.000,00 A150,00 A46,00 A263,12");
-                          EXPECT_EQ(riaperta->findChild<QLabel *>(QStringLiteral("TotaleDare"))->text().trimmed(), QStringLiteral("1.459,12"));
-                          EXPECT_EQ(riaperta->findChild<QLabel *>(QStringLiteral("L5"))->text().trimmed(),
+                          EXPECT_EQ(pagina1(riaperta)->findChild<QLabel *>(QStringLiteral("TotaleDare"))->text().trimmed(), QStringLiteral("1.459,12"));
+                          EXPECT_EQ(pagina1(riaperta)->findChild<QLabel *>(QStringLiteral("L5"))->text().trimmed(),
                                     QStringLiteral("Immobiliare Lombarda S.r.l."));
                           if (!tasto(Qt::Key_W, Qt::ControlModifier))
                               static_cast<finestra_base *>(riaperta)->chiudisubito();
@@ -433,7 +441,7 @@ TEST_F(StradaTastiera, ScritturaDaCausaleConLaSolaTastiera)
                           if (!QTest::qWaitFor([&] { return focale() && focale()->window() == partita; }, 2000))
                               ADD_FAILURE() << "la scrittura si apre senza fuoco";
                           EXPECT_EQ(nomeFocale(), QStringLiteral("TE1"));  // the description, to review
-                          auto *g = partita->findChild<QTableWidget *>(QStringLiteral("Griglia"));
+                          auto *g = pagina1(partita)->findChild<QTableWidget *>(QStringLiteral("Griglia"));
                           QStringList righe;
                           for (int i = 0; i < g->rowCount(); ++i)
                               if (!cella(g, i, 6).trimmed().isEmpty())
@@ -444,7 +452,7 @@ TEST_F(StradaTastiera, ScritturaDaCausaleConLaSolaTastiera)
                           tasto(Qt::Key_R, Qt::ControlModifier);
                           EXPECT_TRUE(r.visti().isEmpty());
                           EXPECT_TRUE(rilievi.testi.isEmpty()) << rilievi.testi.join(QLatin1Char('\n')).toStdString();
-                          salvata = partita->findChild<QLineEdit *>(QStringLiteral("TE8"))->text().toInt() > 0 ||
+                          salvata = pagina1(partita)->findChild<QLineEdit *>(QStringLiteral("TE8"))->text().toInt() > 0 ||
                                     !partita->isVisible();
                           if (partita->isVisible() && !tasto(Qt::Key_W, Qt::ControlModifier))
                               static_cast<finestra_base *>(partita)->chiudisubito();
