@@ -12,6 +12,7 @@
 #include "schema/core/nuovaazienda.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
+#include "testsupport/azienda/databaseprova.h"
 #include "testsupport/core/avviotest.h"
 
 #include <QDir>
@@ -77,16 +78,7 @@ public:
     // The first value of a query's first row; invalid when there is none.
     static QVariant leggi(database_link *link, const QString &sql, const QVariantList &valori = {})
     {
-        if (!link)
-            return {};
-        QSqlQuery q(link->connessioneSql());
-        if (!q.prepare(sql))
-            return {};
-        for (const QVariant &v : valori)
-            q.addBindValue(v);
-        if (!q.exec() || !q.next())
-            return {};
-        return q.value(0);
+        return link ? leggiValore(link->connessioneSql(), sql, valori) : QVariant();
     }
 
 private:

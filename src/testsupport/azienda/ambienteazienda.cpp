@@ -1,4 +1,5 @@
 #include "testsupport/azienda/ambienteazienda.h"
+#include "testsupport/azienda/databaseprova.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
@@ -62,16 +63,7 @@ bool AmbienteAzienda::esegui(const QString &sql, const QVariantList &valori)
 
 QVariant AmbienteAzienda::leggi(const QString &sql, const QVariantList &valori)
 {
-    if (!odbzelnor)
-        return {};
-    QSqlQuery q(odbzelnor->connessioneSql());
-    if (!q.prepare(sql))
-        return {};
-    for (const QVariant &v : valori)
-        q.addBindValue(v);
-    if (!q.exec() || !q.next())
-        return {};
-    return q.value(0);
+    return odbzelnor ? leggiValore(odbzelnor->connessioneSql(), sql, valori) : QVariant();
 }
 
 bool AmbienteAzienda::conto(const QString &id, const QString &descr, const QString &classe, const QString &codbilcee)
