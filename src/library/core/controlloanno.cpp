@@ -297,12 +297,7 @@ int ControllaPartita2(sc_partcapo &testa, sc_partmovi &righe, int numreg, bool c
         }
         const bool senzaNumero = t.codocum.trimmed().isEmpty();
         const bool senzaData = !t.datadocum.isValid();
-        if (senzaNumero)
-            rileva(t.tipo ? QStringLiteral("ATTENZIONE:Controllare che non sia stato omesso il N. documento.")
-                          : QStringLiteral("ERRORE: manca il N. documento."));
-        if (senzaData)
-            rileva(t.tipo ? QStringLiteral("ATTENZIONE:Controllare che non sia stata omessa la data del documento.")
-                          : QStringLiteral("ERRORE: manca la data del documento."));
+        rilievoEstremiDocumento(t, rileva);
         if (t.tipo && !senzaNumero && !senzaData && t.madrerata <= 0)
             rileva(QStringLiteral("ATTENZIONE: Non è indicato il riferimento alla fattura origine."));
         // A purchase payment entry keeps its protocol: it is its invoice's, or its own for a

@@ -11,6 +11,16 @@
 
 namespace tavrin {
 
+void rilievoEstremiDocumento(const TestataPartita &t, const std::function<void(const QString &testo)> &rileva)
+{
+    if (t.codocum.trimmed().isEmpty())
+        rileva(t.tipo ? QStringLiteral("ATTENZIONE:Controllare che non sia stato omesso il N. documento.")
+                      : QStringLiteral("ERRORE: manca il N. documento."));
+    if (!t.datadocum.isValid())
+        rileva(t.tipo ? QStringLiteral("ATTENZIONE:Controllare che non sia stata omessa la data del documento.")
+                      : QStringLiteral("ERRORE: manca la data del documento."));
+}
+
 namespace {
 
 PresentatoreRilievi &presentatore()
@@ -161,13 +171,8 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
                                                 "successiva?"),
                                  1) == QLatin1String("S");
         if (!rinviato) {
-            if (senzaNumero)
-                rileva(t.tipo ? QStringLiteral("ATTENZIONE:Controllare che non sia stato omesso il N. documento.")
-                              : QStringLiteral("ERRORE: manca il N. documento."));
-            if (senzaData)
-                rileva(t.tipo ? QStringLiteral("ATTENZIONE:Controllare che non sia stata omessa la data del documento.")
-                              : QStringLiteral("ERRORE: manca la data del documento."));
-            else if (!t.tipo && t.datadocum > t.datareg)
+            rilievoEstremiDocumento(t, [&rileva](const QString &testo) { rileva(testo); });
+            if (!senzaData && !t.tipo && t.datadocum > t.datareg)
                 rileva(QStringLiteral("ERRORE: La data registrazione precede la data documento."));
         }
     }

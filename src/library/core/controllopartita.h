@@ -48,6 +48,10 @@ public:
     double dare = 0, avere = 0, patrimoniale = 0, economico = 0;
 };
 
+// The findings of a document without its number or its date (warnings for a payment entry,
+// errors otherwise), shared by the entry check and the whole-year check.
+void rilievoEstremiDocumento(const TestataPartita &t, const std::function<void(const QString &testo)> &rileva);
+
 // Who shows the findings of an erroneous entry (the check dialog SHOWERR, without the correction
 // offer, in the program); nothing is shown while none is installed. Returns the previous one.
 using PresentatoreRilievi = std::function<void(const QString &testo)>;
