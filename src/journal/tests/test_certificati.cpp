@@ -29,12 +29,7 @@ public:
         odatigen->caricadatigen();
     }
 
-    struct Riga {
-        const char *conto;
-        const char *lato;
-        double importo;
-        const char *codiva = "";
-    };
+    using Riga = LibroProva::RigaScritta;
     // A purchase document of the supplier: an invoice (or credit note) settled at registration,
     // or a payment entry settling `madrerata`.
     bool documento(int numreg, const QDate &data, int codcliforn, double importot, double ritirpef,
@@ -51,14 +46,7 @@ public:
         t.tipo = pagamento;
         t.pagcontest = !pagamento;
         t.madrerata = madrerata;
-        Partita p;
-        p.testata = t;
-        for (const Riga &r : righe)
-            p.righe << LibroProva::riga(QString::fromLatin1(r.conto), QString::fromLatin1(r.lato), r.importo,
-                                        QString::fromLatin1(r.codiva));
-        const bool ok = libro->registra(p, prossimaRiga_);
-        prossimaRiga_ += 10;
-        return ok;
+        return libro->registra(t, righe, prossimaRiga_);
     }
 
     // Invoice 1 of supplier 7, to be settled by a payment entry: a taxable line, then the

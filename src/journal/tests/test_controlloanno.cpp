@@ -62,22 +62,10 @@ public:
     }
 
     // A stored entry with the header as given and the lines (account, side, amount).
-    struct Riga {
-        const char *conto;
-        const char *lato;
-        double importo;
-        const char *codiva = "";
-    };
+    using Riga = LibroProva::RigaScritta;
     bool partita(const TestataPartita &t, const QList<Riga> &righe)
     {
-        Partita p;
-        p.testata = t;
-        for (const Riga &r : righe)
-            p.righe << LibroProva::riga(QString::fromLatin1(r.conto), QString::fromLatin1(r.lato), r.importo,
-                                        QString::fromLatin1(r.codiva));
-        const bool ok = libro->registra(p, prossimaRiga_);
-        prossimaRiga_ += 10;
-        return ok;
+        return libro->registra(t, righe, prossimaRiga_);
     }
     // A balanced movement of 100.
     bool movimento(const TestataPartita &t)

@@ -86,6 +86,17 @@ bool LibroProva::righeTotali(int anno)
                                  "WHERE tabella = 'conteser'"));
 }
 
+bool LibroProva::registra(const TestataPartita &t, const QList<RigaScritta> &righe, int &prossimaRiga)
+{
+    Partita p;
+    p.testata = t;
+    for (const RigaScritta &r : righe)
+        p.righe << riga(QString::fromLatin1(r.conto), QString::fromLatin1(r.lato), r.importo, QString::fromLatin1(r.codiva));
+    const bool ok = registra(p, prossimaRiga);
+    prossimaRiga += 10;
+    return ok;
+}
+
 bool LibroProva::registra(Partita p, int primaRiga)
 {
     for (RigaPartita &r : p.righe)

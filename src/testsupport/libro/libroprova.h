@@ -24,6 +24,16 @@ public:
     bool righeTotali(int anno);
     // A stored entry (header and lines) with the given number; line ids from `primaRiga` on.
     bool registra(Partita p, int primaRiga);
+    // A line as a test writes it: account id, side, amount, VAT code.
+    struct RigaScritta {
+        const char *conto;
+        const char *lato;
+        double importo;
+        const char *codiva = "";
+    };
+    // The stored entry of header `t` and lines `righe`, its line ids from `prossimaRiga` on, which
+    // then moves on by 10.
+    bool registra(const TestataPartita &t, const QList<RigaScritta> &righe, int &prossimaRiga);
     // A line on the account id.
     static RigaPartita riga(const QString &conto, const QString &dareavere, double importo,
                             const QString &codiva = QString(), const QString &codnatura = QString());
