@@ -7,7 +7,7 @@ TAVRIN_PACKAGES=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-declarative-dev
   libsqlite3-dev sqlite3 libpq-dev libxlsxwriter-dev libzip-dev libsodium-dev qt6-translations-l10n
 )
-TAVRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev postgresql poppler-utils tzdata)
+TAVRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev postgresql poppler-utils tzdata ccache)
 
 tavrin_install() {
   local missing=()

@@ -106,5 +106,5 @@ TEST(ReportModello, ElencoMovimentiComeNelFileDati)
     ModelloPagine m;
     ASSERT_TRUE(preparaReport(env.trovaLayout(QStringLiteral("ELENCOMOV")), env, righe, m));
     ASSERT_GE(m.pagine.size(), 2);
-    EXPECT_TRUE(test::comeNelFile(QStringLiteral(TAVRIN_DATI_TEST "/elencomov.modello"), descrivi(m)));
+    EXPECT_TRUE(test::comeNelFile(test::cartellaDati() + QStringLiteral("/elencomov.modello"), descrivi(m)));
 }

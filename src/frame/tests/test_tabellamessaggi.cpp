@@ -13,7 +13,7 @@ using namespace tavrin;
 
 namespace {
 
-QString fileTabella() { return QStringLiteral(TAVRIN_SOURCE_SHARE "/stringhe.tsv"); }
+QString fileTabella() { return cartellaShare() + QStringLiteral("/stringhe.tsv"); }
 
 struct Riga {
     int numero;

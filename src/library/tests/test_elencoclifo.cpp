@@ -117,7 +117,7 @@ TEST(ElencoClientiFornitori, ComeIlFileAtteso)
     ASSERT_EQ(r.size(), 5);
     QString testo = QString::fromLatin1(file);
     testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    EXPECT_TRUE(comeNelFile(QStringLiteral(TAVRIN_DATI_TEST "/elencoclifo.txt"), testo));
+    EXPECT_TRUE(comeNelFile(cartellaDati() + QStringLiteral("/elencoclifo.txt"), testo));
 
     // The header field by field.
     EXPECT_EQ(pos(r[0], 1, 8), QByteArray("0ECF0038"));

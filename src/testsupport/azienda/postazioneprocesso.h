@@ -35,7 +35,7 @@ inline QString testoErroreMotore()
 inline std::unique_ptr<database_link> apriPostazione(const QString &opzione, const QString &dove, QString &perche)
 {
     QString testi;
-    if (!caricastringhe(QStringLiteral(TAVRIN_SOURCE_SHARE "/stringhe.tsv"), testi)) {
+    if (!caricastringhe(cartellaShare() + QStringLiteral("/stringhe.tsv"), testi)) {
         perche = QStringLiteral("testi dei messaggi non caricati: ") + testi;
         return nullptr;
     }

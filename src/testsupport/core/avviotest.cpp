@@ -32,7 +32,7 @@ int eseguiTest()
     QStandardPaths::setTestModeEnabled(true);
     tavrin::applicaImpostazioni();
     QString errore;
-    if (!tavrin::caricastringhe(QStringLiteral(TAVRIN_SOURCE_SHARE "/stringhe.tsv"), errore)) {
+    if (!tavrin::caricastringhe(tavrin::cartellaShare() + QStringLiteral("/stringhe.tsv"), errore)) {
         std::fprintf(stderr, "%s\n", qPrintable(errore));
         return 2;
     }
