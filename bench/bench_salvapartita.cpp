@@ -1,9 +1,12 @@
 // Saving new 10-line purchase invoices through the entry save against the bare SQL statements
-// that the same save issues (prepared once, each invoice in one transaction: the year row read,
-// the duplicate and sequence counts, the ids, the header, the lines, the year's counter, the due
-// item and the totals added), side by side, on a company of 100,000 entries and 500,000 lines.
-// After each side the entries, lines, due items, protocol counter and totals it added are checked
-// against the other's. The argument is the number of invoices saved per repetition.
+// of the same save, prepared once, each invoice in one transaction, in two forms: (a) only the
+// writes (the year row read, the ids, the header, the lines, the year's counter, the due item and
+// the totals added), (b) the same writes and the same checks (the duplicate document and the
+// protocol sequence counts, the same statements as the save's). All three run in each
+// repetition, in rotating order, on companies of 10,000, 100,000 and 500,000 journal lines (five
+// lines an entry). After each side the entries, lines, due items, protocol counter and totals it
+// added are checked against the others'. The argument is the size in lines; 50 invoices are
+// saved per side and repetition.
 #include "confronto.h"
 
 #include "frame/core/arrayazienda.h"
@@ -22,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -32,8 +36,8 @@ using namespace tavrin;
 namespace {
 
 database_link *lnk = nullptr;
-constexpr int entrateBase = 100000;
 constexpr int righePerEntrata = 5;
+constexpr int fatturePerLato = 50;
 constexpr int anno = 2012;
 
 QStringList contiCosto()
@@ -46,8 +50,8 @@ QStringList contiCosto()
 
 bool esegui(const QString &sql, const QVariantList &valori = {}) { return lnk->eseguicomando(sql, valori); }
 
-// The chart, settings, VAT code and zero totals rows, then the year's books of 100,000 entries.
-bool preparaAzienda()
+// The chart, settings, VAT code and zero totals rows, then the year's books of `entrateBase` entries.
+bool preparaAzienda(int entrateBase)
 {
     QStringList voci{QStringLiteral("100000"), QStringLiteral("101000"), QStringLiteral("101001"), QStringLiteral("102000"),
                      QStringLiteral("102003"), QStringLiteral("200000"), QStringLiteral("201000"), QStringLiteral("201001"),
@@ -190,11 +194,11 @@ public:
         for (int i = 0; i < campiPartcapo().size(); ++i)
             segni << QStringLiteral("?");
         return anno_.prepare(QStringLiteral("SELECT * FROM czelnor.eserc WHERE id_anno = ?")) &&
-               doppi_.prepare(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE datadocum = ? AND settore = 1 AND "
-                                             "tipo = 0 AND trim(codocum) = ? AND codcliforn = ?")) &&
+               doppi_.prepare(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE codcliforn = ? AND datadocum = ? "
+                                             "AND +settore = 1 AND +tipo = 0 AND trim(codocum) = ?")) &&
                successive_.prepare(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE datareg > ? AND datareg <= ? "
-                                                  "AND (codspesa > 1 OR trim(substr(codpartita, 2, 2)) = 'FC') AND tipo = 0 "
-                                                  "AND settore = 1")) &&
+                                                  "AND (codspesa > 1 OR trim(substr(codpartita, 2, 2)) = 'FC') AND +tipo = 0 "
+                                                  "AND +settore = 1")) &&
                ids_.prepare(QStringLiteral("UPDATE czelnor.ids SET nextid = nextid + ? WHERE tabella = ?")) &&
                leggiId_.prepare(QStringLiteral("SELECT nextid FROM czelnor.ids WHERE tabella = ?")) &&
                testa_.prepare(QStringLiteral("INSERT INTO czelnor.partcapo (%1) VALUES (%2)")
@@ -210,13 +214,14 @@ public:
                                               "averecassa + ?, totcassa = totcassa + ? WHERE id_anno = ? AND vocepianoc = ?"));
     }
 
-    bool salva(Partita p)
+    // With `controlli` the duplicate and sequence counts are run too, as the save runs them.
+    bool salva(Partita p, bool controlli)
     {
         QSqlDatabase db = lnk->connessioneSql();
         QSqlQuery inizio(db);
         if (!inizio.exec(QStringLiteral("BEGIN IMMEDIATE")))
             return false;
-        const bool ok = corpo(p);
+        const bool ok = corpo(p, controlli);
         QSqlQuery fine(db);
         fine.exec(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
         return ok;
@@ -240,14 +245,15 @@ private:
         leggiId_.finish();
         return esegui(ids_, {quanti, chiave}) ? id : 0;
     }
-    bool corpo(Partita &p)
+    bool corpo(Partita &p, bool controlli)
     {
         TestataPartita &t = p.testata;
         if (!esegui(anno_, {anno}) || !anno_.first())
             return false;
         const int protocollo = anno_.value(QStringLiteral("ctprotacq")).toInt() + 1;
         anno_.finish();
-        if (!esegui(doppi_, {t.datadocum, t.codocum, t.codcliforn}) || !esegui(successive_, {t.datareg, QDate(anno, 12, 31)}))
+        if (controlli && (!esegui(doppi_, {t.codcliforn, t.datadocum, t.codocum.trimmed()}) ||
+                          !esegui(successive_, {t.datareg, QDate(anno, 12, 31)})))
             return false;
         t.protocollo = protocollo;
         t.numreg = nuovoId(QStringLiteral("partcapo"), 1);
@@ -285,39 +291,100 @@ private:
 
 int numero = 0;
 
+// The company of the running size, made afresh when the size changes.
+struct Azienda {
+    QTemporaryDir cartella;
+    std::unique_ptr<database_link> link;
+    std::unique_ptr<datigen> dati;
+    int righe = 0;
+
+    ~Azienda() { chiudi(); }
+    void chiudi()
+    {
+        odatigen = nullptr;
+        dati.reset();
+        odbzelnor = nullptr;
+        if (link) {
+            rilasciaOcursorid();
+            link.reset();
+        }
+        lnk = nullptr;
+    }
+    bool apri(int righeAzienda)
+    {
+        chiudi();
+        righe = 0;
+        const QString sotto = cartella.path() + QStringLiteral("/a%1").arg(righeAzienda);
+        if (!cartella.isValid() || !QDir().mkpath(sotto) || !creaAziendaSQLite(sotto, 2, anno))
+            return false;
+        link = std::make_unique<database_link>();
+        lnk = link.get();
+        if (!link->connettidatabase(QDir(sotto).filePath(FILE_AZIENDA), false, false) ||
+            !creaOcursorid(lnk) || !preparaAzienda(righeAzienda / righePerEntrata))
+            return false;
+        odbzelnor = lnk;
+        caricaarrays();
+        dati = std::make_unique<datigen>();
+        odatigen = dati.get();
+        odatigen->caricadatigen();
+        odatigen->puntaesercizio(anno);
+        caricaarraycodiva(2);
+        righe = righeAzienda;
+        return true;
+    }
+};
+
+Azienda *azienda = nullptr;
+
 void BM_SalvataggioFattura(benchmark::State &state)
 {
-    const int quante = int(state.range(0));
+    const int righeAzienda = int(state.range(0));
+    if (azienda->righe != righeAzienda &&
+        !confronto::verifica(state, azienda->apri(righeAzienda), "azienda di prova non preparata"))
+        return;
     Istruzioni istruzioni;
     if (!confronto::verifica(state, istruzioni.prepara(), "istruzioni non preparate"))
         return;
-    confronto::Confronto conf("scrivipartita", "SQL_nudo");
-    Stato nostro, base;
-    auto lato = [&](bool nostroLato) {
+    confronto::Confronto soloScritture("scrivipartita", "SQL_scritture");
+    confronto::Confronto conControlli("scrivipartita", "SQL_scritture_e_controlli");
+    Stato nostro, scritture, controlli;
+    // 0: the save; 1: the bare writes; 2: the bare writes and checks.
+    auto lato = [&](int quale) {
         const Stato prima = stato();
         confronto::Cronometro c;
         bool ok = true;
-        for (int i = 0; i < quante && ok; ++i) {
+        for (int i = 0; i < fatturePerLato && ok; ++i) {
             Partita p = fattura(++numero);
-            ok = nostroLato ? scrivipartita(p).registrata : istruzioni.salva(p);
+            ok = quale == 0 ? scrivipartita(p).registrata : istruzioni.salva(p, quale == 2);
         }
         const confronto::Tempo tempo = c.tempo();
-        confronto::verifica(state, ok, nostroLato ? "salvataggio non riuscito" : "istruzioni non riuscite");
-        (nostroLato ? nostro : base) = differenza(stato(), prima);
+        confronto::verifica(state, ok, quale == 0 ? "salvataggio non riuscito" : "istruzioni non riuscite");
+        (quale == 0 ? nostro : quale == 1 ? scritture : controlli) = differenza(stato(), prima);
         return tempo;
     };
+    int giro = 0;
     for (auto _ : state) {
-        conf.ripetizione([&] { return lato(true); }, [&] { return lato(false); });
+        confronto::Tempo tempi[3];
+        for (int k = 0; k < 3 && !state.error_occurred(); ++k) {
+            const int quale = (giro + k) % 3;
+            tempi[quale] = lato(quale);
+        }
+        ++giro;
         if (state.error_occurred())
             break;
-        // The two sides added the same entries, lines, due items, protocols and totals.
-        confronto::verifica(state, nostro == base && nostro.testate == quante && nostro.righe == 10 * quante,
-                            "i due lati non hanno scritto lo stesso");
+        soloScritture.registra(tempi[0], tempi[1]);
+        conControlli.registra(tempi[0], tempi[2]);
+        // The three sides added the same entries, lines, due items, protocols and totals.
+        confronto::verifica(state,
+                            nostro == scritture && nostro == controlli && nostro.testate == fatturePerLato &&
+                                nostro.righe == 10 * fatturePerLato,
+                            "i lati non hanno scritto lo stesso");
     }
-    conf.pubblica(state, long(quante) * 10, "al massimo 2");
+    soloScritture.pubblica(state, righeAzienda, "al massimo 3", "a_");
+    conControlli.pubblica(state, righeAzienda, "al massimo 1,3", "b_");
 }
 
-BENCHMARK(BM_SalvataggioFattura)->Arg(50)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalvataggioFattura)->Arg(10000)->Arg(100000)->Arg(500000)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -327,30 +394,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     registraSchema();
     registraViste();
-    QTemporaryDir dir;
-    if (!dir.isValid() || !creaAziendaSQLite(dir.path(), 2, anno)) {
-        std::fprintf(stderr, "azienda di prova non creata\n");
-        return 2;
+    {
+        Azienda a;
+        azienda = &a;
+        benchmark::RunSpecifiedBenchmarks();
+        azienda = nullptr;
     }
-    lnk = new database_link;
-    if (!lnk->connettidatabase(dir.filePath(FILE_AZIENDA), false, false) || !creaOcursorid(lnk) || !preparaAzienda()) {
-        std::fprintf(stderr, "azienda di prova non preparata\n");
-        return 2;
-    }
-    odbzelnor = lnk;
-    caricaarrays();
-    auto dati = std::make_unique<datigen>();
-    odatigen = dati.get();
-    odatigen->caricadatigen();
-    odatigen->puntaesercizio(anno);
-    caricaarraycodiva(2);
-    benchmark::RunSpecifiedBenchmarks();
-    odatigen = nullptr;
-    dati.reset();
-    odbzelnor = nullptr;
-    rilasciaOcursorid();
-    delete lnk;
     benchmark::Shutdown();
-    return confronto::concludi("salvataggio di fatture di 10 righe con scrivipartita contro le istruzioni SQL nude dello "
-                               "stesso salvataggio, su un'azienda di 100.000 partite:");
+    return confronto::concludi("salvataggio di 50 fatture di 10 righe con scrivipartita contro (a) le sole scritture "
+                               "SQL nude dello stesso salvataggio e (b) le stesse scritture con gli stessi controlli, "
+                               "per dimensione dell'azienda in righe di prima nota:");
 }

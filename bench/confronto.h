@@ -82,17 +82,26 @@ public:
             b = base();
             a = nostro();
         }
+        registra(a, b);
+    }
+
+    // A repetition timed by the caller (several comparisons sharing the runs of one side).
+    void registra(Tempo a, Tempo b)
+    {
         ++n_;
         nostroCpu_.push_back(a.cpu);
         baseCpu_.push_back(b.cpu);
+        nostroReale_.push_back(a.reale);
+        baseReale_.push_back(b.reale);
         rapportiCpu_.push_back(b.cpu > 0 ? a.cpu / b.cpu : 0);
         rapportiReali_.push_back(b.reale > 0 ? a.reale / b.reale : 0);
     }
 
     double rapporto() const { return mediana(rapportiCpu_); }
 
-    // Counters of the benchmark's row, and the line of the summary.
-    void pubblica(benchmark::State &state, long righe, const char *obiettivo) const
+    // Counters of the benchmark's row (their names after `prefisso`, for several comparisons in
+    // one row), and the line of the summary.
+    void pubblica(benchmark::State &state, long righe, const char *obiettivo, const std::string &prefisso = {}) const
     {
         if (state.error_occurred() || n_ == 0) {
             char riga[128];
@@ -101,23 +110,24 @@ public:
             return;
         }
         state.counters["righe"] = double(righe);
-        state.counters[nostro_ + "_ms"] = mediana(nostroCpu_) * 1e3;
-        state.counters[base_ + "_ms"] = mediana(baseCpu_) * 1e3;
-        state.counters["rapporto"] = rapporto();
-        state.counters["rapporto_reale"] = mediana(rapportiReali_);
+        state.counters[prefisso + nostro_ + "_ms"] = mediana(nostroCpu_) * 1e3;
+        state.counters[prefisso + base_ + "_ms"] = mediana(baseCpu_) * 1e3;
+        state.counters[prefisso + "rapporto"] = rapporto();
+        state.counters[prefisso + "rapporto_reale"] = mediana(rapportiReali_);
         char riga[512];
         std::snprintf(riga, sizeof riga,
-                      "%8ld righe: %s %.1f ms, %s %.1f ms (CPU, mediane di %d ripetizioni alternate): "
-                      "rapporto %.2f (tempo reale %.2f), obiettivo %s",
-                      righe, nostro_.c_str(), mediana(nostroCpu_) * 1e3, base_.c_str(), mediana(baseCpu_) * 1e3, n_,
-                      rapporto(), mediana(rapportiReali_), obiettivo);
+                      "%8ld righe: %s %.1f ms CPU (%.1f ms reali), %s %.1f ms CPU (%.1f ms reali) (mediane di %d "
+                      "ripetizioni alternate): rapporto %.2f (tempo reale %.2f), obiettivo %s",
+                      righe, nostro_.c_str(), mediana(nostroCpu_) * 1e3, mediana(nostroReale_) * 1e3, base_.c_str(),
+                      mediana(baseCpu_) * 1e3, mediana(baseReale_) * 1e3, n_, rapporto(), mediana(rapportiReali_),
+                      obiettivo);
         riepilogo().push_back(riga);
     }
 
 private:
     std::string nostro_, base_;
     int n_ = 0;
-    std::vector<double> nostroCpu_, baseCpu_, rapportiCpu_, rapportiReali_;
+    std::vector<double> nostroCpu_, baseCpu_, nostroReale_, baseReale_, rapportiCpu_, rapportiReali_;
 };
 
 // Marks the benchmark failed when a check does not hold.

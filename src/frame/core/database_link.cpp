@@ -123,6 +123,13 @@ bool preparaEdEsegui(QSqlQuery &q, const QString &istruzione, const QVariantList
     return q.exec();
 }
 
+// Resets a statement when its user is done with it: a kept SQLite statement that is not reset
+// would hold the database's read lock.
+struct Rilascia {
+    QSqlQuery &q;
+    ~Rilascia() { q.finish(); }
+};
+
 
 // Reads an SQLite result: the first row from the query, which has already stepped to it; the
 // others straight from the statement, without building a QVariant for every value.
@@ -602,10 +609,43 @@ bool database_link::apriPostgreSQL()
     return true;
 }
 
+QSqlQuery &database_link::eseguiIstruzione(QSqlQuery &locale, const QString &istruzione,
+                                           const QVariantList &parametri, bool &eseguita)
+{
+    if (parametri.isEmpty() || motore() != Motore::SQLite) {
+        eseguita = preparaEdEsegui(locale, istruzione, parametri);
+        return locale;
+    }
+    auto it = preparate_.find(istruzione);
+    if (it == preparate_.end()) {
+        // Statements built from varying texts would grow the store without end.
+        if (preparate_.size() >= 256)
+            preparate_.clear();
+        locale.setForwardOnly(true);
+        locale.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!locale.prepare(istruzione)) {
+            eseguita = false;
+            return locale;
+        }
+        it = preparate_.emplace(istruzione, std::make_unique<QSqlQuery>(std::move(locale))).first;
+    }
+    QSqlQuery &q = *it->second;
+    for (int i = 0; i < parametri.size(); ++i)
+        q.bindValue(i, valoreSql(parametri.at(i)));
+    eseguita = q.exec();
+    if (eseguita)
+        return q;
+    // Prepared again at its next run; the caller reads the error from `locale`.
+    locale = std::move(q);
+    preparate_.erase(it);
+    return locale;
+}
+
 void database_link::chiudiConnessione()
 {
     if (nomeConnessione_.isEmpty())
         return;
+    preparate_.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(nomeConnessione_, false);
         if (db.isOpen())
@@ -862,10 +902,13 @@ std::unique_ptr<Risultato> database_link::esegui(const QString &istruzione, cons
     const bool ok = eseguiPasso(QStringLiteral("eseguiquery"), [&](QSqlError &errore) {
         risultato.reset();
         daCercare.clear();
-        QSqlQuery q(connessioneSql());
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!preparaEdEsegui(q, istruzione, parametri)) {
+        QSqlQuery locale(connessioneSql());
+        locale.setForwardOnly(true);
+        locale.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        bool eseguita = false;
+        QSqlQuery &q = eseguiIstruzione(locale, istruzione, parametri, eseguita);
+        const Rilascia rilascia{q};
+        if (!eseguita) {
             errore = q.lastError();
             return false;
         }
@@ -990,8 +1033,11 @@ bool database_link::eseguicomando(const QString &istruzione, const QVariantList 
     QSqlError errore;
     const bool ok = protetto(
         [&](QSqlError &e) {
-            QSqlQuery q(connessioneSql());
-            if (preparaEdEsegui(q, istruzione, parametri)) {
+            QSqlQuery locale(connessioneSql());
+            bool eseguita = false;
+            QSqlQuery &q = eseguiIstruzione(locale, istruzione, parametri, eseguita);
+            const Rilascia rilascia{q};
+            if (eseguita) {
                 if (righe)
                     *righe = q.numRowsAffected();
                 return true;

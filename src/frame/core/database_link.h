@@ -4,6 +4,7 @@
 #include "frame/core/risultato.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QSqlError;
@@ -183,6 +185,12 @@ private:
     bool sql(const QString &testo, QSqlError &errore);
     void registraErrore(const ErroreMotore &e);
     void chiudiTransazione(bool commit);
+    // Runs `istruzione` with `parametri` and answers the query that ran it, with `eseguita`
+    // set: `locale`, or on SQLite, for a statement with parameters, the statement prepared once
+    // per connection and kept for its next run (the caller resets it with finish() once its rows
+    // are read, so that it holds no lock). A failed statement is not kept.
+    QSqlQuery &eseguiIstruzione(QSqlQuery &locale, const QString &istruzione, const QVariantList &parametri,
+                                bool &eseguita);
     bool apriSQLite(const QString &percorso, bool esclusivo);
     bool apriPostgreSQL();
     void chiudiConnessione();
@@ -208,6 +216,7 @@ private:
     std::vector<std::function<void(bool)>> alTermine_;  // run when the open transaction ends
     QString nomeConnessione_;  // the QSqlDatabase connection name; "" when closed
     QHash<quint64, TipoColonna> tipiCatalogo_;  // PostgreSQL: (table oid, column) → kind
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> preparate_;  // SQLite: kept statements, by text
 };
 
 // The process-wide links: the company's database, the user's local database and the family's

@@ -177,9 +177,14 @@ QList<ColonnaRisultato> Risultato::colonne() const
 
 int Risultato::indiceColonna(const QString &nome) const
 {
+    const auto trovata = posizioni_.constFind(nome);
+    if (trovata != posizioni_.constEnd())
+        return *trovata;
     for (size_t k = 0; k < colonne_.size(); ++k)
-        if (colonne_[k].nome.compare(nome, Qt::CaseInsensitive) == 0)
+        if (colonne_[k].nome.compare(nome, Qt::CaseInsensitive) == 0) {
+            posizioni_.insert(nome, int(k));
             return int(k);
+        }
     return -1;
 }
 

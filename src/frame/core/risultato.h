@@ -231,6 +231,9 @@ private:
     QString nome_;
     bool modificabile_ = false;
     std::vector<Colonna> colonne_;
+    // Column positions by the spelling callers ask them with (columns are only appended and never
+    // renamed, so a position found stays right).
+    mutable QHash<QString, int> posizioni_;
     int righeFisiche_ = 0;
     Filtro filtro_;
     QHash<QString, std::vector<Chiave>> indici_;

@@ -10,6 +10,7 @@
 #include "journal/core/archiviopartite.h"
 #include "journal/core/scadenzepartita.h"
 #include "ledger/core/esercizio.h"
+#include "library/core/conti.h"
 #include "library/core/configurati.h"
 #include "library/core/controllopartita.h"
 #include "library/core/importi.h"
@@ -149,10 +150,11 @@ std::optional<int> ctrldoppioneacq(const QDate &datadocum, const QString &codocu
     if (!odbzelnor)
         return std::nullopt;
     const auto r = odbzelnor->eseguiquery2(
-        QStringLiteral("SELECT count(*) FROM %1.partcapo WHERE datadocum = ? AND +settore = 1 AND +tipo = 0 AND "
-                       "trim(codocum) = ? AND codcliforn = ?")
+        // Through the index of a supplier's documents by date; the other terms only filter its rows.
+        QStringLiteral("SELECT count(*) FROM %1.partcapo WHERE codcliforn = ? AND datadocum = ? AND +settore = 1 AND "
+                       "+tipo = 0 AND trim(codocum) = ?")
             .arg(odbzelnor->schema()),
-        {datadocum, codocum.trimmed(), codcliforn});
+        {codcliforn, datadocum, codocum.trimmed()});
     if (!r || r->righe() == 0)
         return std::nullopt;
     return int(r->intero(0, 0));
@@ -183,8 +185,11 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
     odatigen->puntaesercizio(odatigen->esercur);
     const auto annoLetto = esercizioCorrente();
     const int ctprotacqLetto = annoLetto ? annoLetto->ctprotacq : 0;
-    if (CtrlPartita(typed, partita.righe, o.inaggiornamento, ctprotacqLetto, o.lnparticolare).erronea())
-        return esito;
+    {
+        const ContiLettiUnaVolta conti;
+        if (CtrlPartita(typed, partita.righe, o.inaggiornamento, ctprotacqLetto, o.lnparticolare).erronea())
+            return esito;
+    }
 
     // 6. Company settings.
     const QString contocli = impostazioneTesto("contocli");
@@ -192,21 +197,11 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
     const bool aggiuntivaAttiva = odatigen->impostazione(QStringLiteral("ckfattnstd")).toInt() == 1;
     const QString num2fsntd = impostazioneTesto("num2fsntd");
 
-    // 7. Duplicate purchase document.
+    // A new purchase document is looked for among the supplier's stored ones once, inside the
+    // save's transaction, where another workstation cannot store the same document meanwhile.
     const bool controllaDoppione = nuova && typed.acquisti() && !typed.tipo && typed.documento() &&
                                    typed.datadocum.isValid() && !typed.codocum.trimmed().isEmpty() &&
                                    typed.codcliforn != 0;
-    if (controllaDoppione) {
-        const auto doppi = ctrldoppioneacq(typed.datadocum, typed.codocum, typed.codcliforn);
-        if (!doppi) {
-            IOErr();
-            return esito;
-        }
-        if (*doppi > 0) {
-            FaMyAlert(QStringLiteral("Risultano fatture con gli stessi estremi."));
-            return esito;
-        }
-    }
     // 8. A payment entry without its document's reference.
     if (typed.tipo && !typed.codocum.trimmed().isEmpty() && typed.datadocum.isValid() && typed.madrerata <= 0 &&
         FaMyAlert(QStringLiteral("Non è indicato il riferimento alla fattura origine.PROSEGUI?"), 1) != SI)
@@ -334,6 +329,8 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
 
     // 25. One write transaction for everything the save stores.
     Transazione tx(link);
+    // The accounts that the lines' totals and checks read, each once while the lock is held.
+    const ContiLettiUnaVolta conti;
     if (!tx.aperta()) {
         mostraErrore();
         return esito;
@@ -377,7 +374,7 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
                     r.id_movi = id++;
         }
     } else {
-        // A purchase document typed at the same time on another workstation.
+        // A purchase document already stored, by this or another workstation.
         if (controllaDoppione) {
             const auto doppi = ctrldoppioneacq(t.datadocum, t.codocum, t.codcliforn);
             if (!doppi || *doppi > 0) {

@@ -4,19 +4,44 @@
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
 
+#include <QHash>
+
+#include <memory>
+
 namespace tavrin {
 
 namespace {
 
 const QString DISAB = QStringLiteral("DISAB");
 
+// The lookups answered while a ContiLettiUnaVolta lives, by kind, fields and id.
+QHash<QString, std::shared_ptr<const Risultato>> *letti = nullptr;
+
+// The result of `leggi`, run once per `chiave` while a ContiLettiUnaVolta lives. A failed read
+// is not kept.
+template <class Lettura>
+std::unique_ptr<Risultato> unaVolta(const QString &chiave, Lettura &&leggi)
+{
+    if (letti) {
+        const auto it = letti->constFind(chiave);
+        if (it != letti->constEnd())
+            return std::make_unique<Risultato>(**it);
+    }
+    std::unique_ptr<Risultato> r = leggi();
+    if (letti && r)
+        letti->insert(chiave, std::make_shared<const Risultato>(*r));
+    return r;
+}
+
 // The enabled `pconti` row of the id with the given fields; null or empty when missing.
 std::unique_ptr<Risultato> rigaAbilitata(const QString &id, const QStringList &campi)
 {
     if (!odbzelnor)
         return nullptr;
-    return odbzelnor->eseguiquery({QStringLiteral("pconti")}, campi, QStringLiteral("id = ? AND codbilcee <> ?"),
-                                  std::nullopt, {id, DISAB});
+    return unaVolta(campi.join(u',') + u'|' + id, [&] {
+        return odbzelnor->eseguiquery({QStringLiteral("pconti")}, campi, QStringLiteral("id = ? AND codbilcee <> ?"),
+                                      std::nullopt, {id, DISAB});
+    });
 }
 
 bool trovata(const std::unique_ptr<Risultato> &r) { return r && r->righe() > 0; }
@@ -30,6 +55,22 @@ int valoreCifre(const QString &testo)
 }
 
 } // namespace
+
+ContiLettiUnaVolta::ContiLettiUnaVolta()
+{
+    if (!letti) {
+        letti = new QHash<QString, std::shared_ptr<const Risultato>>;
+        propria_ = true;
+    }
+}
+
+ContiLettiUnaVolta::~ContiLettiUnaVolta()
+{
+    if (propria_) {
+        delete letti;
+        letti = nullptr;
+    }
+}
 
 void TraduciIDConto(const QString &id, int &gruppo, int &conto, int &sotto)
 {
@@ -51,8 +92,11 @@ QString CntrlSottoconto(const QString &id, bool avvisa, int modo)
     }
     if (!odbzelnor)
         return QString();
-    auto r = odbzelnor->eseguiquery({QStringLiteral("pconti")}, {QStringLiteral("descr"), QStringLiteral("codbilcee")},
-                                    QStringLiteral("id = ?"), std::nullopt, {id});
+    auto r = unaVolta(QStringLiteral("sottoconto|") + id, [&] {
+        return odbzelnor->eseguiquery({QStringLiteral("pconti")},
+                                      {QStringLiteral("descr"), QStringLiteral("codbilcee")}, QStringLiteral("id = ?"),
+                                      std::nullopt, {id});
+    });
     if (!r)
         return QString();  // the query failed (the link has reported it): not "missing"
     if (trovata(r)) {
@@ -158,8 +202,10 @@ QString GetContiAcquisto(const QString &id)
 {
     if (!odbzelnor)
         return QString();
-    auto r = odbzelnor->eseguiquery({QStringLiteral("catbeni")}, {QStringLiteral("codcat")},
-                                    QStringLiteral("acquisto = ?"), std::nullopt, {id});
+    auto r = unaVolta(QStringLiteral("acquisto|") + id, [&] {
+        return odbzelnor->eseguiquery({QStringLiteral("catbeni")}, {QStringLiteral("codcat")},
+                                      QStringLiteral("acquisto = ?"), std::nullopt, {id});
+    });
     return r && r->righe() == 1 ? QStringLiteral("A1") : QString();
 }
 

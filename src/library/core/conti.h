@@ -12,6 +12,22 @@ namespace tavrin {
 // `codbilcee` is not "DISAB", and a disabled row counts as missing. Builds and checks of the
 // id (CreaIDConto, ControllaConto) and the display routines are in frame/core/controlloconti.h.
 
+// While one lives, each lookup of the chart below (and of the fixed-asset purchase accounts)
+// runs its query once per account and answers the repeats from memory: for the checks and the
+// store of one save, which read the same accounts line after line, and inside whose write
+// transaction the chart cannot change. An inner one, while another lives, does nothing. Not for
+// code that changes the chart while it lives.
+class ContiLettiUnaVolta {
+public:
+    ContiLettiUnaVolta();
+    ~ContiLettiUnaVolta();
+    ContiLettiUnaVolta(const ContiLettiUnaVolta &) = delete;
+    ContiLettiUnaVolta &operator=(const ContiLettiUnaVolta &) = delete;
+
+private:
+    bool propria_ = false;
+};
+
 // Splits an id into its group (character 1), account (2 and 3) and sub-account (4 to 6).
 void TraduciIDConto(const QString &id, int &gruppo, int &conto, int &sotto);
 // "g.cc.sss".

@@ -22,13 +22,18 @@ QList<DefIndice> tag(std::initializer_list<const char *> campi)
     return elenco;
 }
 
-DefIndice univoco(const char *nome, std::initializer_list<const char *> campi)
+DefIndice indiceSu(const char *nome, std::initializer_list<const char *> campi, bool unico)
 {
-    DefIndice i{QString::fromLatin1(nome), {}, true};
+    DefIndice i{QString::fromLatin1(nome), {}, unico};
     for (const char *c : campi)
         i.campi << QString::fromLatin1(c);
     return i;
 }
+
+DefIndice univoco(const char *nome, std::initializer_list<const char *> campi) { return indiceSu(nome, campi, true); }
+
+// An index on several fields, not unique.
+DefIndice composto(const char *nome, std::initializer_list<const char *> campi) { return indiceSu(nome, campi, false); }
 
 DefTabella tabella(const char *nome, const char *chiave, QList<DefCampo> campi, QList<DefIndice> tags = {},
                    QList<DefIndice> univoci = {})
@@ -125,12 +130,15 @@ QList<DefTabella> costruisciAzienda()
                   D("impscad2", 2),  C("n_civico", 7),  C("codclifexp", 6), I("pratica_id"),  C("forzaelcf", 2),
                   // further field, after field 55
                   DT("datattvers")},
+                 // The supplier's documents of a day: the duplicate purchase check.
                  tag({"datareg", "codspesa", "datasaldo", "saldato", "denom", "partiva", "attvers", "tipo",
-                      "diapertura"}));
+                      "diapertura"})
+                     << composto("codcliforn_datadocum", {"codcliforn", "datadocum"}));
     t << tabella("partmovi", "id_movi",
                  {I("id_movi"), I("numreg_id"), DT("datareg"), C("dareavere", 1), D("importo", 2), C("codiva", 2),
                   C("codnatura", 4), I("gruppo"), I("conto"), I("sotto"), C("contoalfa", 6)},
-                 tag({"datareg", "numreg_id"}));
+                 // An account's lines by date: the account card and the entry checks.
+                 tag({"datareg", "numreg_id"}) << composto("contoalfa_datareg", {"contoalfa", "datareg"}));
     t << tabella("scadenze", "scad_id",
                  {I("scad_id"), DT("datascad"), I("numpartita"), C("descrscad", 40), I("codelab"), I("giorno"),
                   I("mese"), D("importo", 2)},

@@ -609,6 +609,37 @@ TEST_P(LinkMotore, ViolazioneUnivocaDa1884)
     EXPECT_EQ(link_.lasterror(), ERR_INDICEUNIVOCO);
 }
 
+// The same statement run again and again with other values (SQLite keeps it prepared): each run
+// reads its own values, a failed run does not spoil the next, and once its rows are read it holds
+// no lock, so another workstation can write at once (no busy question).
+TEST_P(LinkMotore, IstruzioneRipetutaConAltriValoriSenzaTenereBlocchi)
+{
+    creaTabellaNomi();
+    const QString inserisci = QStringLiteral("INSERT INTO czelnor.nomi (id, nome) VALUES (?, ?)");
+    for (int id = 1; id <= 3; ++id)
+        ASSERT_TRUE(link_.eseguicomando(inserisci, {id, QString(QChar(u'a' + id - 1))}));
+    EXPECT_FALSE(link_.eseguicomando(inserisci, {1, "doppio"}));
+    EXPECT_EQ(link_.lasterror(), ERR_INDICEUNIVOCO);
+    ASSERT_TRUE(link_.eseguicomando(inserisci, {4, "d"}));
+    const QString leggi = QStringLiteral("SELECT nome FROM czelnor.nomi WHERE id >= ? ORDER BY id");
+    for (int id = 1; id <= 4; ++id) {
+        auto r = link_.eseguiquery2(leggi, {id});
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->righe(), 5 - id);
+        EXPECT_EQ(r->testo(0, 0), QString(QChar(u'a' + id - 1)));
+    }
+
+    ASSERT_TRUE(apri(altro_));
+    ASSERT_TRUE(altro_.begintransaction());
+    ASSERT_TRUE(altro_.eseguicomando(inserisci, {5, "e"}));
+    EXPECT_TRUE(altro_.commit());
+    EXPECT_TRUE(avvisi_.visti().isEmpty());
+    auto r = link_.eseguiquery2(leggi, {5});
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->righe(), 1);
+    EXPECT_EQ(r->testo(0, 0), QStringLiteral("e"));
+}
+
 // Another link holds the lock; the blocked step asks msg_archoccupato.
 TEST_P(LinkMotore, OccupatoChiedeDiRiprovare)
 {

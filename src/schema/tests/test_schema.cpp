@@ -169,8 +169,8 @@ const std::map<std::string, std::vector<std::string>> CHIAVI_ATTESE = {
     {"fvalute", {"id_valuta"}},
     {"ids", {"tabella"}},
     {"partcapo", {"numreg", "datareg", "codspesa", "datasaldo", "saldato", "denom", "partiva", "attvers", "tipo",
-                  "diapertura"}},
-    {"partmovi", {"id_movi", "datareg", "numreg_id"}},
+                  "diapertura", "codcliforn_datadocum"}},
+    {"partmovi", {"id_movi", "datareg", "numreg_id", "contoalfa_datareg"}},
     {"pivadati", {"id_piva"}},
     {"pconti", {"id", "gruppo", "conto", "sotto"}},
     {"scadenze", {"scad_id", "datascad", "numpartita"}},
@@ -433,7 +433,7 @@ TEST_P(Schema, NuovaAziendaHaContatoriDatigenEdEsercizio)
 
 // ------------------------------------------------------------------ reindex
 
-TEST_P(Schema, ReindexDiPartcapoLasciaChiaveENoveTag)
+TEST_P(Schema, ReindexDiPartcapoLasciaChiaveNoveTagEIlDoppioneAcquisti)
 {
     eseguiSql(b().db(), QStringLiteral("DROP INDEX ") + b().schema() + QStringLiteral(".partcapo_denom"));
     inserisci("partcapo", {{"numreg", 1}});
@@ -441,7 +441,7 @@ TEST_P(Schema, ReindexDiPartcapoLasciaChiaveENoveTag)
     EXPECT_TRUE(esito.riuscito);
     EXPECT_EQ(ultimoErrore().numero, ERR_NESSUNO);
     const QStringList indici = indiciPresenti(b().db(), b().schema(), QStringLiteral("partcapo"));
-    EXPECT_EQ(indici.size(), 10);
+    EXPECT_EQ(indici.size(), 11);
     EXPECT_EQ(indici, indiciAttesi("partcapo"));
     EXPECT_EQ(righe("partcapo").size(), 1);
 }
