@@ -346,6 +346,8 @@ void SKCONTO::parametriMensili()
     oreportenv->descr = scheda_.titolo();
     oreportenv->swreport = scheda_.base == BaseScheda::Cassa ? 2 : 1;
     oreportenv->swreport2 = swstampamensile;
+    oreportenv->data_da = scheda_.data_da;
+    oreportenv->data_a = scheda_.data_a;
 }
 
 void SKCONTO::stamp(int proven)

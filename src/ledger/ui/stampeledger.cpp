@@ -60,6 +60,8 @@ QString bilpercontoricl(int fonte, bool esporta, const QDate &da, const QDate &a
     }
     if (oreportenv) {
         oreportenv->reset();
+        oreportenv->data_da = da;
+        oreportenv->data_a = a;
         stampa(*oreportenv, QStringLiteral("BILRICL"), *b.tabella);
     }
     return QString();
