@@ -261,7 +261,7 @@ TEST_F(StampeScheda, Esportazioni)
     c<butt_base>(*f, "RICERCA")->click();
     file.risposta = cartella.filePath(QStringLiteral("scheda.xlsx"));
     c<butt_base>(*f, "Esporta")->click();
-    EXPECT_TRUE(file.proposto.contains(QStringLiteral("ESPORTAZIONI/TmpSkconto")));
+    EXPECT_TRUE(file.proposto.contains(QStringLiteral("ESPORTAZIONI/Scheda del conto ")));
     auto celle = test::celle(test::leggiZip(file.risposta, "xl/worksheets/sheet1.xml"));
     EXPECT_EQ(celle.value("A1").valore, QStringLiteral("codcliforn"));
     EXPECT_EQ(celle.value("T1").valore, QStringLiteral("saldo"));

@@ -138,7 +138,7 @@ TEST_F(StampaRicerche, EsportazioneRilettaUnaRigaPerRiga)
     ASSERT_EQ(f->rectrovati, 3);
     // Cancelled: nothing written.
     EXPECT_TRUE(f->esporta().isEmpty());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("/ditte/ESPORTAZIONI/Ricerca[0-9]+\\.xlsx$")).match(file.proposto).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/ditte/ESPORTAZIONI/Ricerca partite [0-9-]+\\.xlsx$")).match(file.proposto).hasMatch())
         << qPrintable(file.proposto);
     file.risposta = cartella.filePath(QStringLiteral("ricerca.xlsx"));
     ASSERT_EQ(f->esporta(), file.risposta);
@@ -153,6 +153,36 @@ TEST_F(StampaRicerche, EsportazioneRilettaUnaRigaPerRiga)
         da = std::max(da, dove);
     }
     EXPECT_EQ(colonneEsportazioneRicerca().size(), 33);
+
+    // Read back: the entries' total once per entry, so that the column adds up to the search's
+    // total; the party's address, fiscal code and VAT number from the registry.
+    ASSERT_TRUE(libro.esegui(QStringLiteral("INSERT INTO czelnor.anagcf (anag_id, natclifo, codclifo, denom, indir, ncivico, citta, "
+                                            "cap, prov, codfisc, partiva) VALUES (501, 1, 16, '50% Sconto_srl', "
+                                            "'Corso Buenos Aires', '12', 'Milano', '20124', 'MI', '01234560157', '01234560157')")));
+    ASSERT_EQ(f->esporta(), file.risposta);
+    const auto c = celle(leggiZip(file.risposta, "xl/worksheets/sheet1.xml"));
+    const int colonnaTotale = int(colonneEsportazioneRicerca().indexOf(QStringLiteral("importot")));
+    const int colonnaCf = int(colonneEsportazioneRicerca().indexOf(QStringLiteral("codfisc")));
+    const int colonnaIndirizzo = int(colonneEsportazioneRicerca().indexOf(QStringLiteral("indirizzo")));
+    const int colonnaCliente = int(colonneEsportazioneRicerca().indexOf(QStringLiteral("codcliforn")));
+    const auto ref = [](int colonna, int riga) { return QString(QChar('A' + colonna)) + QString::number(riga); };
+    double somma = 0;
+    int conIlCodice = 0;
+    for (int riga = 2; riga <= 1 + 3 + 2 + 2; ++riga) {
+        somma += c.value(ref(colonnaTotale, riga)).valore.toDouble();
+        if (c.value(ref(colonnaCliente, riga)).valore == QLatin1String("16")) {
+            EXPECT_EQ(c.value(ref(colonnaCf, riga)).valore, QStringLiteral("01234560157"));
+            EXPECT_EQ(c.value(ref(colonnaIndirizzo, riga)).valore, QStringLiteral("Corso Buenos Aires 12"));
+            ++conIlCodice;
+        }
+    }
+    EXPECT_EQ(conIlCodice, 2);
+    double attesa = 0;
+    for (int i = 0; i < f->lcricerca()->righe(); ++i)
+        attesa += f->lcricerca()->valore(i, QStringLiteral("importot")).toDouble();
+    EXPECT_DOUBLE_EQ(somma, attesa);
+    // The fiscal code kept on the entry stays as it is.
+    EXPECT_TRUE(QString::fromUtf8(leggiZip(file.risposta, "xl/worksheets/sheet1.xml")).contains(QStringLiteral("RSSMRA80A01H501U")));
 }
 
 } // namespace

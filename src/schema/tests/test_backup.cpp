@@ -443,6 +443,44 @@ TEST(Backup, DatabaseScrittoDaUnAltroProcessoSiRipristinaIntegro)
     EXPECT_EQ(righe.first().section(QLatin1Char('|'), 1, 1).toInt(), quante);
 }
 
+TEST(Backup, VociPrivateSenzaIFileDiBlocco)
+{
+    Azienda a;
+    // Files world-readable on disk, and the locks of a workstation at work.
+    QFile::setPermissions(a.base + QStringLiteral("/vuoto.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    scriviFile(a.base + QStringLiteral("/postazione.lock"), "4242\ntavrin\n");
+    scriviFile(a.base + QStringLiteral("/dati/czelnor.db.manutenzione"), "4242\n");
+    ErroreArchivio errore;
+    ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore)) << errore.descrizione.toStdString();
+
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(a.archivio()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(scompatta(a.archivio()).keys(),
+              (QStringList{".nascosta/nota.bin", "ESPORTAZIONI/export.txt", "dati/czelnor.db", "dati/storico.dat",
+                           "vuoto.txt"}));
+    int codice = 0;
+    zip_t *za = zip_open(QFile::encodeName(a.archivio()).constData(), ZIP_RDONLY, &codice);
+    ASSERT_NE(za, nullptr);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_uint8_t sistema = 0;
+        zip_uint32_t attributi = 0;
+        ASSERT_EQ(zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &sistema, &attributi), 0);
+        EXPECT_EQ(sistema, ZIP_OPSYS_UNIX) << zip_get_name(za, zip_uint64_t(i), 0);
+        EXPECT_EQ(attributi >> 16, 0100600u) << zip_get_name(za, zip_uint64_t(i), 0);
+    }
+    zip_discard(za);
+
+    // An independent reader sees the same modes.
+    QProcess zipinfo;
+    zipinfo.start(QStringLiteral("zipinfo"), {a.archivio()});
+    if (zipinfo.waitForFinished()) {
+        const QString elenco = QString::fromUtf8(zipinfo.readAllStandardOutput());
+        EXPECT_EQ(elenco.count(QStringLiteral("-rw-------")), 5) << qPrintable(elenco);
+    }
+}
+
 TEST(Backup, LoStessoGiornoChiedePrimaDiSostituire)
 {
     for (const char *risposta : {"N", "S"}) {
