@@ -9,9 +9,12 @@
 #include "journal/ui/stamparicerca.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/ui/schermata.h"
+#include "testsupport/core/filedati.h"
 #include "testsupport/core/testopdf.h"
+#include "testsupport/ui/modellostampa.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -127,6 +130,64 @@ TEST_F(StampaRicerche, AnaliticoEPrimaNota)
     ASSERT_TRUE(f->lcaliasprint());
     EXPECT_EQ(oreportenv->titoloreport, QStringLiteral("Prima nota di cassa dal 01-01-2012 al 31-12-2012"));
     EXPECT_TRUE(testo().contains(QStringLiteral("Prima nota di cassa dal 01-01-2012 al 31-12-2012")));
+}
+
+// The detailed list ordered by the invoice's number as a number, and the cash journal with its
+// totals and no empty rows, as laid out, against their golden page models.
+TEST_F(StampaRicerche, AnaliticoPerNumeroEPrimaNotaComeNeiFileDati)
+{
+    odatigen->denom = QStringLiteral("Studio Legale Prova");  // the footers name the company
+    auto f = emesse([](CriteriRicerca &k) {
+        k.vendite.ordine = 2;  // by number, descending
+        k.vendite.crescente = false;
+    });
+    scelta.titolo = QStringLiteral("Elenco analitico");
+    f->stampa();
+    ASSERT_TRUE(f->lcaliasprint());
+    const Risultato &righe = *f->lcaliasprint();
+    QStringList documenti;
+    for (int i = 0; i < righe.righe(); ++i) {
+        const QString d = righe.valore(i, QStringLiteral("codocum")).toString().trimmed();
+        if (documenti.isEmpty() || documenti.last() != d)
+            documenti << d;
+    }
+    QStringList numeri = documenti;
+    std::stable_sort(numeri.begin(), numeri.end(), [](const QString &a, const QString &b) {
+        return QStringView(a).left(a.indexOf(QLatin1Char(' ')) < 0 ? a.size() : a.indexOf(QLatin1Char(' '))).toInt() >
+               QStringView(b).left(b.indexOf(QLatin1Char(' ')) < 0 ? b.size() : b.indexOf(QLatin1Char(' '))).toInt();
+    });
+    EXPECT_EQ(documenti, numeri);
+    EXPECT_EQ(documenti.size(), f->rectrovati);
+    ModelloPagine m;
+    ASSERT_TRUE(preparaReport(oreportenv->param_report, *oreportenv, righe, m));
+    EXPECT_TRUE(comeNelFile(cartellaDati() + QStringLiteral("/ricercan.modello"), descriviModello(m)));
+
+
+    // The cash journal of every issued document: the collection's bank line, no row for the
+    // invoices' heads without cash, and the totals.
+    auto g = emesse([](CriteriRicerca &k) { k.vendite.tipodocumento = TIPODOC_GENERALE; });
+    scelta.titolo = QStringLiteral("Prima nota");
+    g->stampa();
+    ASSERT_TRUE(g->lcaliasprint());
+    const Risultato &cassa = *g->lcaliasprint();
+    int stampate = 0;
+    for (int i = 0; i < cassa.righe(); ++i)
+        if (!cassa.valore(i, QStringLiteral("contoalfa")).toString().trimmed().isEmpty() ||
+            cassa.valore(i, QStringLiteral("spenimp")).toDouble() != 0)
+            ++stampate;
+    ASSERT_GT(stampate, 0);
+    ASSERT_LT(stampate, cassa.righe());
+    ASSERT_TRUE(preparaReport(oreportenv->param_report, *oreportenv, cassa, m));
+    int dettagli = 0;
+    for (const PaginaStampata &p : m.pagine)
+        dettagli += int(p.bande.count(QStringLiteral("dettaglio")));
+    EXPECT_EQ(dettagli, stampate);
+    const QString modello = descriviModello(m);
+    EXPECT_TRUE(modello.contains(QStringLiteral("Totale entrate")));
+    EXPECT_TRUE(modello.contains(QStringLiteral("Tavrin - Studio Legale Prova - Stampato")));
+    EXPECT_TRUE(comeNelFile(cartellaDati() + QStringLiteral("/ricercpn.modello"), modello));
+    if (!cartellaSchermate().isEmpty())
+        stampaSuPdf(m, QDir(cartellaSchermate()).filePath(QStringLiteral("ricercpn.pdf")));
 }
 
 TEST_F(StampaRicerche, EsportazioneRilettaUnaRigaPerRiga)
