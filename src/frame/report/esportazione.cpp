@@ -8,9 +8,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <xlsxwriter.h>
@@ -20,6 +23,38 @@ namespace tavrin {
 namespace {
 SceltaFile *g_sceltafile = nullptr;
 constexpr int massimoTesto = 32767;  // longest text a spreadsheet cell holds
+
+// A sheet name a spreadsheet accepts: at most 31 characters, none of []:*?/\.
+QByteArray nomeDelFoglio(QString nome)
+{
+    static const QRegularExpression vietati(QStringLiteral("[\\[\\]:*?/\\\\]"));
+    nome = nome.replace(vietati, QStringLiteral(" ")).simplified().left(31).trimmed();
+    return nome.toUtf8();
+}
+
+// The characters of the longest value of a column as the sheet shows it, its name included.
+int larghezzaColonna(const SorgenteRighe &righe, int c)
+{
+    int massimo = int(righe.nomeColonna(c).size());
+    switch (righe.tipoColonna(c)) {
+    case TipoColonna::Data: return std::max(massimo, 10);
+    case TipoColonna::Logico: return std::max(massimo, 5);
+    case TipoColonna::Intero:
+    case TipoColonna::Numero: {
+        double piu = 0;
+        for (int r = 0; r < righe.numeroRighe(); ++r)
+            piu = std::max(piu, std::abs(righe.valore(r, c).toDouble()));
+        // "#,##0.00": digits, a point every three of them, two decimals, the sign.
+        const int cifre = int(QString::number(piu, 'f', 0).size());
+        return std::max(massimo, cifre + (cifre - 1) / 3 + 4);
+    }
+    case TipoColonna::Testo:
+        for (int r = 0; r < righe.numeroRighe() && massimo < 60; ++r)
+            massimo = std::max(massimo, int(righe.valore(r, c).toString().trimmed().size()));
+        return massimo;
+    }
+    return massimo;
+}
 } // namespace
 
 SceltaFile *impostaSceltaFile(SceltaFile *s)
@@ -35,15 +70,30 @@ QString cartellaEsportazioni()
     if (base.trimmed().isEmpty())
         base = QFileInfo(QDir::cleanPath(pathdat)).absolutePath();
     const QString genitore = QFileInfo(QDir::cleanPath(base.trimmed())).absolutePath();
-    return QDir(genitore).absoluteFilePath(QStringLiteral("ESPORTAZIONI"));
+    const QString cartella = QDir(genitore).absoluteFilePath(QStringLiteral("ESPORTAZIONI"));
+    const QStringList parti = cartella.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const bool nascosta = std::any_of(parti.begin(), parti.end(), [](const QString &p) { return p.startsWith(QLatin1Char('.')); });
+    if (!nascosta)
+        return cartella;
+    QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documenti.isEmpty())
+        documenti = QDir::homePath();
+    return QDir(documenti).absoluteFilePath(QStringLiteral("Tavrin/ESPORTAZIONI"));
 }
 
 QString nomeEsportazione(const QString &prefisso)
 {
-    return prefisso + QString::number(QRandomGenerator::global()->bounded(101)) + QStringLiteral(".xlsx");
+    return prefisso + QLatin1Char(' ') + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+           QStringLiteral(".xlsx");
 }
 
 bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QString &file, QString &errore)
+{
+    return scrivixlsx(cursore, colonne, file, errore, QString());
+}
+
+bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QString &file, QString &errore,
+                const QString &foglioNome)
 {
     const SorgenteRighe righe(cursore);
     QList<int> indici;
@@ -76,7 +126,15 @@ bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QStr
         errore = QStringLiteral("impossibile creare il foglio");
         return false;
     }
-    lxw_worksheet *foglio = workbook_add_worksheet(libro, nullptr);
+    const QByteArray nomeFoglio = nomeDelFoglio(foglioNome.isEmpty() ? destinazione.completeBaseName() : foglioNome);
+    lxw_worksheet *foglio = workbook_add_worksheet(libro, nomeFoglio.isEmpty() ? nullptr : nomeFoglio.constData());
+    if (!foglio) {
+        workbook_close(libro);
+        errore = QStringLiteral("impossibile creare il foglio");
+        return false;
+    }
+    lxw_format *grassetto = workbook_add_format(libro);
+    format_set_bold(grassetto);
     lxw_format *formatoData = workbook_add_format(libro);
     format_set_num_format(formatoData, "dd-mm-yyyy");
     lxw_format *formatoDecimale = workbook_add_format(libro);
@@ -86,9 +144,15 @@ bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QStr
         if (esito == LXW_NO_ERROR)
             esito = e;
     };
+    // Every column as wide as its longest value (in characters), within reason.
+    for (int i = 0; i < indici.size(); ++i) {
+        const int larghezza = std::clamp(larghezzaColonna(righe, indici.at(i)) + 2, 6, 60);
+        annota(worksheet_set_column(foglio, lxw_col_t(i), lxw_col_t(i), larghezza, nullptr));
+    }
+    worksheet_freeze_panes(foglio, 1, 0);
     for (int i = 0; i < indici.size(); ++i)
         annota(worksheet_write_string(foglio, 0, lxw_col_t(i), righe.nomeColonna(indici.at(i)).toUtf8().constData(),
-                                      nullptr));
+                                      grassetto));
     for (int r = 0; r < righe.numeroRighe() && esito == LXW_NO_ERROR; ++r) {
         const lxw_row_t riga = lxw_row_t(r + 1);
         for (int i = 0; i < indici.size(); ++i) {
@@ -139,12 +203,15 @@ QString esporta(const Risultato &righe, const QString &prefisso, const QStringLi
 {
     const QString cartella = cartellaEsportazioni();
     CreaDirectory(cartella);  // reports no error: the save dialog shows where it can write
-    const QString proposto = QDir(cartella).absoluteFilePath(nomeEsportazione(prefisso));
+    QString proposto = QDir(cartella).absoluteFilePath(nomeEsportazione(prefisso));
+    for (int n = 2; QFileInfo::exists(proposto) && n < 1000; ++n)
+        proposto = QDir(cartella).absoluteFilePath(nomeEsportazione(prefisso).chopped(5) +
+                                                   QStringLiteral(" (%1).xlsx").arg(n));
     const QString scelto = g_sceltafile ? g_sceltafile->salvafile(QStringLiteral("Nome File"), proposto) : QString();
     if (scelto.isEmpty())
         return QString();
     QString errore;
-    if (!scrivixlsx(righe, colonne, scelto, errore)) {
+    if (!scrivixlsx(righe, colonne, scelto, errore, prefisso)) {
         FaMyAlert(msg(QStringLiteral("msg_esportazionefallita")) + scelto + QStringLiteral("\n") + errore);
         return QString();
     }

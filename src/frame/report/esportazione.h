@@ -17,20 +17,26 @@ public:
 SceltaFile *impostaSceltaFile(SceltaFile *s);
 
 // The exports folder: "ESPORTAZIONI" beside the folder that holds the company's data folder
-// (the parent of pathbase).
+// (the parent of pathbase); when that lies inside a hidden folder (the program's own data
+// folder), "Tavrin/ESPORTAZIONI" in the user's documents, where the user finds it.
 QString cartellaEsportazioni();
-// A proposed export file name: the prefix, a whole number from 0 to 100 drawn at random, ".xlsx".
+// A proposed export file name: what the file holds (the prefix, "Scheda conto"), today's date as
+// yyyy-mm-dd, ".xlsx": "Scheda conto 2012-03-31.xlsx".
 QString nomeEsportazione(const QString &prefisso);
 
-// Writes the rows as a spreadsheet: a header row with the column names, then one row per
-// row; dates as date cells, numbers as numbers, texts as texts. `colonne` chooses and orders
-// the columns (all, in order, when empty). The file appears only once complete; false with
-// the reason in errore otherwise.
+// Writes the rows as a spreadsheet: a bold header row with the column names, kept in view when
+// scrolling, then one row per row; dates as date cells, numbers as numbers, texts as texts;
+// every column as wide as its longest value. `colonne` chooses and orders the columns (all, in
+// order, when empty); the sheet is named `foglio` (the file's name when empty). The file appears
+// only once complete; false with the reason in errore otherwise.
 bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QString &file, QString &errore);
+bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QString &file, QString &errore,
+                const QString &foglio);
 
 // The export of the prints: makes the exports folder when missing, proposes the name in the
-// save dialog "Nome File" and writes the file chosen. Returns the written file; "" when the
-// dialog was cancelled (nothing written) or the file could not be written (message shown).
+// save dialog "Nome File" (a number in brackets added when that file is there already) and
+// writes the file chosen, its sheet named after the prefix. Returns the written file; "" when
+// the dialog was cancelled (nothing written) or the file could not be written (message shown).
 QString esporta(const Risultato &righe, const QString &prefisso, const QStringList &colonne = QStringList());
 
 } // namespace tavrin

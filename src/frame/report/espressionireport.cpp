@@ -70,6 +70,14 @@ EspressioniReport::EspressioniReport(const QVariantMap &parametri, const QString
     for (const char *nome : {"lire", "euro", "importo", "data", "numero"})
         globale.setProperty(QString::fromLatin1(nome), funzioni.property(QString::fromLatin1(nome)));
 
+    // The period of the print, from the parameters data_da and data_a.
+    globale.setProperty(QStringLiteral("periodo"),
+                        motore_.evaluate(QStringLiteral(
+                            "(function(d, e) { return function() {"
+                            " var da = d(e.data_da), a = d(e.data_a);"
+                            " return da && a ? 'Periodo dal ' + da + ' al ' + a : da ? 'Dal ' + da : a ? 'Fino al ' + a : '';"
+                            " }; })"))
+                            .call({funzioni.property(QStringLiteral("data")), globale.property(QStringLiteral("oreportenv"))}));
     globale.setProperty(QStringLiteral("row"), motore_.newObject());
     globale.setProperty(QStringLiteral("pagina"), 1);
     totale_ = motore_.newObject();

@@ -1,4 +1,5 @@
 #include "frame/report/impaginatore.h"
+#include "frame/report/pittorereport.h"
 #include "frame/core/numeri.h"
 #include "frame/report/espressionireport.h"
 #include "frame/report/formatoreport.h"
@@ -279,6 +280,8 @@ private:
             // Parameters such as the heading hold their lines separated by carriage returns.
             if (v.tipo == TipoVoce::Testo && v.testo.contains(QLatin1Char('\r')))
                 v.testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            if (v.tipo == TipoVoce::Testo)
+                v.testo = adattaTesto(v.testo, v.carattere, v.rettangolo.size(), v.acapo, e.eccedenza);
             p.voci.append(v);
         }
         y_ += b.banda->altezza;

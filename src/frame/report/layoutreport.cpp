@@ -20,6 +20,11 @@ QFont CarattereReport::font() const
     f.setBold(grassetto);
     f.setItalic(corsivo);
     f.setUnderline(sottolineato);
+    // A letter spacing, however small, keeps the shaper from joining "fi", "ff", "ffi" into
+    // ligature glyphs: the text layer of a PDF then holds the letters themselves, so a search
+    // of the document finds "Affitto" and "Codice fiscale".
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
@@ -184,10 +189,11 @@ bool leggiElemento(const QJsonValue &v, const QString &banda, int indice, double
     e.nome = dove;
     Lettore l(o, dove);
     if (!l.chiavi({"tipo", "nome", "x", "y", "larghezza", "altezza", "testo", "espressione", "formato",
-                   "zerovuoto", "allineamento", "acapo", "carattere", "stampaquando", "spessore", "file"},
+                   "zerovuoto", "allineamento", "acapo", "eccedenza", "carattere", "stampaquando", "spessore",
+                   "file"},
                   errore))
         return false;
-    QString tipo, allinea = QStringLiteral("sinistra"), file, nome;
+    QString tipo, allinea = QStringLiteral("sinistra"), file, nome, eccedenza;
     if (!l.testo("tipo", tipo, errore, true) || !l.testo("nome", nome, errore))
         return false;
     static const QMap<QString, TipoElemento> tipi{{QStringLiteral("testo"), TipoElemento::Testo},
@@ -222,7 +228,8 @@ bool leggiElemento(const QJsonValue &v, const QString &banda, int indice, double
         !l.testo("formato", e.formato, errore) || !l.logico("zerovuoto", e.zerovuoto, errore) ||
         !l.testo("allineamento", allinea, errore) || !l.logico("acapo", e.acapo, errore) ||
         !l.oggetto("carattere", car, haCarattere, errore) || !l.testo("stampaquando", e.stampaquando, errore) ||
-        !l.numero("spessore", e.spessore, errore) || !l.testo("file", file, errore))
+        !l.numero("spessore", e.spessore, errore) || !l.testo("file", file, errore) ||
+        !l.testo("eccedenza", eccedenza, errore))
         return false;
     if (haCarattere && !leggiCarattere(car, dove, e.carattere, errore))
         return false;
@@ -249,6 +256,20 @@ bool leggiElemento(const QJsonValue &v, const QString &banda, int indice, double
                      QStringLiteral("\" sconosciuto (testo, maiuscolo, lire, euro, importo, data, numero, numero:N)");
             return false;
         }
+    }
+    static const QRegularExpression numerico(QStringLiteral("^(lire|euro|importo|numero(:[0-9])?)$"));
+    if (eccedenza.isEmpty())
+        e.eccedenza = numerico.match(e.formato).hasMatch() || e.allineamento == Allineamento::Destra
+                          ? Eccedenza::Intera
+                          : Eccedenza::Puntini;
+    else if (eccedenza == QLatin1String("puntini"))
+        e.eccedenza = Eccedenza::Puntini;
+    else if (eccedenza == QLatin1String("intera"))
+        e.eccedenza = Eccedenza::Intera;
+    else {
+        errore = dove + QStringLiteral(": eccedenza \"") + eccedenza +
+                 QStringLiteral("\" sconosciuta (puntini, intera)");
+        return false;
     }
     if (e.tipo == TipoElemento::Immagine) {
         if (file.isEmpty()) {

@@ -26,6 +26,9 @@ struct CarattereReport {
 
 enum class TipoElemento { Testo, Campo, Linea, Riquadro, Immagine };
 enum class Allineamento { Sinistra, Centro, Destra };
+// What a one-line text longer than its box becomes: shortened to end with "…", or printed
+// whole past the box's edge (amounts and numbers, which must never lose a digit).
+enum class Eccedenza { Puntini, Intera };
 
 struct ElementoReport {
     TipoElemento tipo = TipoElemento::Testo;
@@ -36,7 +39,11 @@ struct ElementoReport {
     QString formato;        // field element: the format picture
     bool zerovuoto = false; // field element: blank when the value is zero
     Allineamento allineamento = Allineamento::Sinistra;
-    bool acapo = false;     // text and field: wrap at word boundaries inside the box
+    bool acapo = false;     // text and field: wrap at word boundaries inside the box, as many
+                            // lines as its height holds, the last one ending with "…" when
+                            // text is left over
+    Eccedenza eccedenza = Eccedenza::Puntini;  // one-line text and field longer than the box;
+                            // numeric formats and right-aligned items default to Intera
     CarattereReport carattere;
     QString stampaquando;   // print-when expression; empty: always
     double spessore = 0.3;  // line and box: pen width in millimetres

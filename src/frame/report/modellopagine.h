@@ -19,7 +19,7 @@ struct VocePagina {
     QString testo;
     CarattereReport carattere;
     Allineamento allineamento = Allineamento::Sinistra;
-    bool acapo = false;
+    bool acapo = false;     // the text holds its lines, as laid out, separated by "\n"
     double spessore = 0.3;
     QString immagine;
 };
@@ -34,6 +34,7 @@ struct PaginaStampata {
 // A report laid out into pages, ready to paint.
 struct ModelloPagine {
     QPageLayout impaginazione;
+    QString titolo;           // the document's title, as a PDF states it
     QList<PaginaStampata> pagine;
 };
 

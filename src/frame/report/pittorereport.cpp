@@ -1,10 +1,13 @@
 #include "frame/report/pittorereport.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QStringList>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -12,6 +15,65 @@ namespace {
 QRectF inPixel(const QRectF &mm, double pxmm)
 {
     return QRectF(mm.x() * pxmm, mm.y() * pxmm, mm.width() * pxmm, mm.height() * pxmm);
+}
+
+const QChar kPuntini(0x2026);
+
+// Texts are measured at the resolution of the PDF writer, with the unhinted font the pages are
+// painted with, so that what fits here fits on paper.
+constexpr double kPuntiPerPollice = 1200.0;
+
+QFontMetricsF metriche(const CarattereReport &c)
+{
+    static const QImage superficie = [] {
+        QImage i(1, 1, QImage::Format_Mono);
+        const int dpm = qRound(kPuntiPerPollice / 0.0254);
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return QFontMetricsF(c.font(), &superficie);
+}
+
+// The longest start of `testo` that, followed by "…", fits in `larghezza`; a break at a blank
+// is preferred when one lies in the last third of what fits.
+QString conPuntini(const QString &testo, const QFontMetricsF &fm, double larghezza)
+{
+    int n = int(testo.size());
+    while (n > 0 && fm.horizontalAdvance(testo.left(n) + kPuntini) > larghezza)
+        --n;
+    const int blank = int(testo.left(n).lastIndexOf(QLatin1Char(' ')));
+    if (blank > 0 && blank >= n * 2 / 3)
+        n = blank;
+    QString corto = testo.left(n);
+    while (corto.endsWith(QLatin1Char(' ')))
+        corto.chop(1);
+    return corto + kPuntini;
+}
+
+// The lines of one paragraph broken at blanks.
+void spezza(const QString &paragrafo, const QFontMetricsF &fm, double larghezza, QStringList &righe)
+{
+    QString riga;
+    for (QString parola : paragrafo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString prova = riga.isEmpty() ? parola : riga + QLatin1Char(' ') + parola;
+        if (fm.horizontalAdvance(prova) <= larghezza) {
+            riga = prova;
+            continue;
+        }
+        if (!riga.isEmpty())
+            righe.append(riga);
+        // Only a word longer than a whole line is broken inside.
+        while (parola.size() > 1 && fm.horizontalAdvance(parola) > larghezza) {
+            int n = int(parola.size()) - 1;
+            while (n > 1 && fm.horizontalAdvance(parola.left(n)) > larghezza)
+                --n;
+            righe.append(parola.left(n));
+            parola = parola.mid(n);
+        }
+        riga = parola;
+    }
+    righe.append(riga);
 }
 
 int allineamento(Allineamento a)
@@ -25,6 +87,33 @@ int allineamento(Allineamento a)
 }
 } // namespace
 
+QString adattaTesto(const QString &testo, const CarattereReport &c, const QSizeF &mm, bool acapo, Eccedenza eccedenza)
+{
+    if (testo.isEmpty())
+        return testo;
+    const QFontMetricsF fm = metriche(c);
+    const double pxmm = kPuntiPerPollice / 25.4;
+    const double larghezza = (mm.width() + 0.01) * pxmm;
+    if (!acapo) {
+        QString riga = testo;
+        riga.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (eccedenza == Eccedenza::Intera || fm.horizontalAdvance(riga) <= larghezza)
+            return riga;
+        return conPuntini(riga, fm, larghezza);
+    }
+    QStringList righe;
+    for (const QString &paragrafo : testo.split(QLatin1Char('\n')))
+        spezza(paragrafo, fm, larghezza, righe);
+    const double altezza = (mm.height() + 0.01) * pxmm;
+    const int massimo = std::max(1, 1 + int((altezza - fm.height()) / fm.lineSpacing()));
+    if (righe.size() > massimo) {
+        const QString ultima = righe.at(massimo - 1) + QLatin1Char(' ') + righe.at(massimo);
+        righe.resize(massimo);
+        righe.last() = conPuntini(ultima, fm, larghezza);
+    }
+    return righe.join(QLatin1Char('\n'));
+}
+
 void dipingiPagina(QPainter &painter, const PaginaStampata &pagina, double pxmm)
 {
     QHash<QString, QImage> immagini;
@@ -34,8 +123,9 @@ void dipingiPagina(QPainter &painter, const PaginaStampata &pagina, double pxmm)
         case TipoVoce::Testo: {
             painter.setFont(v.carattere.font());
             painter.setPen(Qt::black);
-            const int flag = allineamento(v.allineamento) | Qt::AlignTop |
-                             (v.acapo ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
+            // The lines were laid out when the page was: painted as they stand, never clipped.
+            const int flag = allineamento(v.allineamento) | Qt::AlignTop | Qt::TextDontClip |
+                             (v.acapo ? 0 : int(Qt::TextSingleLine));
             painter.drawText(r, flag, v.testo);
             break;
         }

@@ -1,10 +1,21 @@
 #pragma once
 #include "frame/report/modellopagine.h"
 
+#include <QSizeF>
+#include <QString>
+
 class QPagedPaintDevice;
 class QPainter;
 
 namespace tavrin {
+
+// A text as it prints in a box of `mm` millimetres with the font `c`. On one line (line breaks
+// become blanks) when it fits; longer, it ends with "…" where it reaches the box's edge, unless
+// `eccedenza` is Intera. With `acapo`, broken into lines at blanks, "\n" between them, as many
+// as the box's height holds (at least one), the last one ending with "…" when text is left
+// over; only a word longer than a whole line is broken inside.
+QString adattaTesto(const QString &testo, const CarattereReport &c, const QSizeF &mm, bool acapo,
+                    Eccedenza eccedenza = Eccedenza::Puntini);
 
 // Paints one page of the model with the painter's origin at the printable area's top left
 // corner; `pxmm` is the device's pixels per millimetre.

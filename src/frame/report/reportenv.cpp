@@ -1,4 +1,5 @@
 #include "frame/report/reportenv.h"
+#include "frame/core/datigen.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/stringhe.h"
 #include "frame/report/layoutreport.h"
@@ -33,7 +34,12 @@ SceltaReport *impostaSceltaReport(SceltaReport *s)
     return prima;
 }
 
-void creaReportenv(const QString &cartella) { oreportenv = std::make_unique<reportenv>(cartella); }
+void creaReportenv(const QString &cartella)
+{
+    oreportenv = std::make_unique<reportenv>(cartella);
+    // The footer names the company open in the session.
+    oreportenv->denominazione = [] { return odatigen ? odatigen->denom : QString(); };
+}
 void rilasciaReportenv() { oreportenv.reset(); }
 
 reportenv::reportenv(const QString &cartella)

@@ -93,7 +93,7 @@ public:
     TAVRIN_PARAMETRI_REPORT(TAVRIN_DICHIARA)
 #undef TAVRIN_DICHIARA
 
-    // The company name that the footer text shows; set by whoever holds the company data.
+    // The company name that the footer text shows; creaReportenv sets it to the open company's.
     std::function<QString()> denominazione;
 
     // Every parameter back to its default, then param_sceglistampante true.

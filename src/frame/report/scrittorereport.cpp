@@ -48,6 +48,11 @@ bool preparaReport(const QString &fileLayout, const reportenv &env, const Risult
         avvisaErrore(layout.nome, errore);
         return false;
     }
+    // The document's title: the print's own, else the layout's name in the chooser.
+    QString titolo = env.titoloreport.trimmed();
+    if (titolo.isEmpty())
+        titolo = valoriDichiarazione(layout.user).value(0).trimmed();
+    modello.titolo = titolo.simplified();
     return true;
 }
 
@@ -60,6 +65,7 @@ bool stampaSuPdf(const ModelloPagine &modello, const QString &file)
     {
         QPdfWriter pdf(&uscita);
         pdf.setCreator(msg(QStringLiteral("msg_nomeprog")));
+        pdf.setTitle(modello.titolo);
         pdf.setPageLayout(modello.impaginazione);
         ok = dipingiModello(pdf, modello);
     }
@@ -74,6 +80,8 @@ bool stampaSuStampante(const ModelloPagine &modello, bool chiedi)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(modello.impaginazione);
+    printer.setCreator(msg(QStringLiteral("msg_nomeprog")));
+    printer.setDocName(modello.titolo.isEmpty() ? msg(QStringLiteral("msg_nomeprog")) : modello.titolo);
     if (chiedi && g_presentatore && !g_presentatore->sceglistampante(printer))
         return false;
     if (!printer.isValid()) {

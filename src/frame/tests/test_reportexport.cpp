@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QDate>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -33,20 +34,20 @@ TEST(Esportazione, FolderBesideTheCompanyFolders)
     EXPECT_EQ(cartellaEsportazioni(), QStringLiteral("/srv/tavrin/ESPORTAZIONI"));
 }
 
-TEST(Esportazione, ProposedNamesDrawZeroToHundred)
+TEST(Esportazione, InsideAHiddenFolderTheFolderIsAmongTheDocuments)
 {
-    static const QRegularExpression re(QStringLiteral("^TmpSkconto([0-9]+)\\.xlsx$"));
-    QSet<int> visti;
-    for (int i = 0; i < 2000; ++i) {
-        const auto m = re.match(nomeEsportazione(QStringLiteral("TmpSkconto")));
-        ASSERT_TRUE(m.hasMatch());
-        const int n = m.captured(1).toInt();
-        ASSERT_GE(n, 0);
-        ASSERT_LE(n, 100);
-        visti.insert(n);
-    }
-    EXPECT_GT(visti.size(), 80);
-    EXPECT_TRUE(visti.contains(0) || visti.contains(100) || visti.size() > 90);
+    CartelleDitta salva;
+    pathbase = QStringLiteral("/home/studio/.local/share/Tavrin/demo/");
+    const QString cartella = cartellaEsportazioni();
+    EXPECT_TRUE(cartella.endsWith(QStringLiteral("/Tavrin/ESPORTAZIONI"))) << qPrintable(cartella);
+    EXPECT_FALSE(cartella.contains(QStringLiteral("/."))) << qPrintable(cartella);
+}
+
+TEST(Esportazione, ProposedNamesSayWhatAndWhen)
+{
+    EXPECT_EQ(nomeEsportazione(QStringLiteral("Scheda del conto")),
+              QStringLiteral("Scheda del conto ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                  QStringLiteral(".xlsx"));
 }
 
 class EsportaFile : public ::testing::Test {
@@ -71,7 +72,7 @@ TEST_F(EsportaFile, CancelledDialogWritesNothing)
     EXPECT_TRUE(esporta(test::movimenti(1, 1, 3), QStringLiteral("ElencoCF")).isEmpty());
     EXPECT_EQ(scelta.titolo, QStringLiteral("Nome File"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(cartella) +
-                                   QStringLiteral("/ElencoCF[0-9]+\\.xlsx$"))
+                                   QStringLiteral("/ElencoCF [0-9]{4}-[0-9]{2}-[0-9]{2}\\.xlsx$"))
                     .match(scelta.proposto)
                     .hasMatch())
         << qPrintable(scelta.proposto);
@@ -114,6 +115,52 @@ TEST_F(EsportaFile, WritesTypedCellsUnderTheHeaderRow)
     EXPECT_EQ(c.value("E3").valore, QStringLiteral("Àrea &amp; &lt;prova&gt;"));
     EXPECT_TRUE(c.contains("A11"));
     EXPECT_FALSE(c.contains("A12"));
+}
+
+TEST_F(EsportaFile, BoldHeaderKeptInViewColumnsThatFitAndTheSheetNamed)
+{
+    Risultato righe = test::movimenti(1, 2, 5);
+    righe.impostaModificabile(true);
+    righe.sostituisci(1, 4, QStringLiteral("Canone di locazione dello studio di via Roma"));
+    scelta.risposta = cartella + QStringLiteral("/movimenti.xlsx");
+    ASSERT_EQ(esporta(righe, QStringLiteral("Scheda del conto")), scelta.risposta);
+    const QString foglio = QString::fromUtf8(leggiZip(scelta.risposta, "xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("<pane [^>]*ySplit=\"1\"[^>]*state=\"frozen\"")).match(foglio).hasMatch())
+        << qPrintable(foglio.left(600));
+    // Every column has its width: a date column wide enough for dd-mm-yyyy, the text column for
+    // its longest description.
+    QMap<int, double> larghezze;
+    static const QRegularExpression col(QStringLiteral("<col min=\"([0-9]+)\" max=\"[0-9]+\" width=\"([0-9.]+)\""));
+    for (auto it = col.globalMatch(foglio); it.hasNext();) {
+        const auto m = it.next();
+        larghezze.insert(m.captured(1).toInt(), m.captured(2).toDouble());
+    }
+    ASSERT_EQ(larghezze.size(), 6) << qPrintable(foglio.left(800));
+    EXPECT_GE(larghezze.value(4), 11.0);   // datareg
+    EXPECT_GE(larghezze.value(5), 44.0);   // descr
+    EXPECT_LT(larghezze.value(3), 12.0);   // numreg
+    // The header's cells in a bold style.
+    const auto c = celle(leggiZip(scelta.risposta, "xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(c.value("A1").stile);
+    const QString stili = QString::fromUtf8(leggiZip(scelta.risposta, "xl/styles.xml"));
+    EXPECT_TRUE(stili.contains(QStringLiteral("<b/>"))) << qPrintable(stili);
+    const QString libro = QString::fromUtf8(leggiZip(scelta.risposta, "xl/workbook.xml"));
+    EXPECT_TRUE(libro.contains(QStringLiteral("<sheet name=\"Scheda del conto\""))) << qPrintable(libro);
+
+    // A name a spreadsheet refuses is made acceptable.
+    QString errore;
+    const QString altro = cartella + QStringLiteral("/altro.xlsx");
+    ASSERT_TRUE(scrivixlsx(righe, {}, altro, errore, QStringLiteral("Saldi [2012]: conti/clienti di tutto l'anno intero")));
+    EXPECT_TRUE(QString::fromUtf8(leggiZip(altro, "xl/workbook.xml")).contains(QStringLiteral("<sheet name=\"Saldi 2012 conti clienti di tut\"")));
+}
+
+TEST_F(EsportaFile, AProposedNameInUseGetsANumber)
+{
+    const QString oggi = nomeEsportazione(QStringLiteral("Ricerca partite"));
+    QDir().mkpath(cartella);
+    test::scriviFile(cartella, oggi, "gia'");
+    esporta(test::movimenti(1, 1, 1), QStringLiteral("Ricerca partite"));
+    EXPECT_EQ(QFileInfo(scelta.proposto).fileName(), oggi.chopped(5) + QStringLiteral(" (2).xlsx"));
 }
 
 TEST_F(EsportaFile, ChosenColumnsInTheirOrderAndFilteredRows)

@@ -168,7 +168,27 @@ TEST_F(Sandbox, SeesOnlyTheRowTheParametersAndTheHelpers)
         if (!standard.contains(n))
             propri.insert(n);
     EXPECT_EQ(propri, (QSet<QString>{"row", "oreportenv", "pagina", "totale", "gruppo", "lire", "euro", "importo",
-                                     "data", "numero"}));
+                                     "data", "numero", "periodo"}));
+}
+
+TEST(ReportPeriodo, FromTheTwoDatesOfTheParameters)
+{
+    const struct {
+        QDate da, a;
+        const char *atteso;
+    } casi[] = {{QDate(2012, 1, 1), QDate(2012, 12, 31), "Periodo dal 01-01-2012 al 31-12-2012"},
+                {QDate(), QDate(2012, 6, 30), "Fino al 30-06-2012"},
+                {QDate(), QDate(), ""}};
+    for (const auto &c : casi) {
+        reportenv env(QStringLiteral("/nonesiste"));
+        env.data_da = c.da;
+        env.data_a = c.a;
+        EspressioniReport espr{env.parametri(), QString(), QString()};
+        QString errore;
+        QJSValue v;
+        ASSERT_TRUE(espr.valuta(espr.compila(QStringLiteral("periodo()"), errore), v, errore)) << qPrintable(errore);
+        EXPECT_EQ(v.toString(), QString::fromUtf8(c.atteso));
+    }
 }
 
 TEST_F(Sandbox, RefusesToReachAnythingElse)
@@ -192,6 +212,7 @@ TEST_F(Sandbox, ParametersAndHelpers)
     EXPECT_EQ(valuta(QStringLiteral("oreportenv.titoloreport")), QStringLiteral("Bilancio"));
     EXPECT_EQ(valuta(QStringLiteral("oreportenv.data_da")), QStringLiteral("2012-01-01"));
     EXPECT_EQ(valuta(QStringLiteral("oreportenv.data_a")), QString());
+    EXPECT_EQ(valuta(QStringLiteral("periodo()")), QStringLiteral("Dal 01-01-2012"));
     EXPECT_EQ(valuta(QStringLiteral("oreportenv.param_sceglistampante")), QStringLiteral("true"));
     EXPECT_EQ(valuta(QStringLiteral("oreportenv.stampatoil()")), QStringLiteral("Tavrin - Ditta - Stampato il 02-03-2012"));
     EXPECT_EQ(valuta(QStringLiteral("oreportenv.stampatoil(true)")), QStringLiteral("Stampato il 02-03-2012"));

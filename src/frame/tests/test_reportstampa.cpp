@@ -3,12 +3,15 @@
 #include "frame/core/stringhe.h"
 #include "frame/report/formatoreport.h"
 #include "frame/report/impaginatore.h"
+#include "frame/report/pittorereport.h"
 #include "frame/tests/report_comune.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/core/testopdf.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -227,6 +230,134 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFallito{"print-when throws", R"J({"user": "Guasto,G", "riepilogo": {"altezza": 5, "stampaquando": "nonce()"}})J",
                     "riepilogo, stampaquando", "ReferenceError"},
         CasoFallito{"missing file", "", "GUASTO", "non è JSON valido"}),
+    [](const auto &info) { return test::nomeCaso(info.param.descrizione); });
+
+// Words whose letters a font joins into ligature glyphs ("ff", "fi", "ffi"), long texts in
+// narrow boxes, wrapped or not, and an amount wider than its box.
+const QByteArray parole = R"J({
+  "user": "Parole e margini,PAROLE",
+  "titolo": {"altezza": 30, "elementi": [
+    {"tipo": "testo", "nome": "t1", "testo": "Affitto ufficio", "x": 0, "y": 0, "larghezza": 80, "altezza": 5},
+    {"tipo": "testo", "nome": "t2", "testo": "Profitti e perdite", "x": 0, "y": 5, "larghezza": 80, "altezza": 5},
+    {"tipo": "testo", "nome": "t3", "testo": "Codice fiscale", "x": 0, "y": 10, "larghezza": 80, "altezza": 5},
+    {"tipo": "testo", "nome": "t4", "testo": "Efficienza dell'offerta", "x": 0, "y": 15, "larghezza": 80, "altezza": 5}]},
+  "dettaglio": {"altezza": 12, "elementi": [
+    {"tipo": "campo", "nome": "corto", "espressione": "row.descr", "x": 0, "y": 0, "larghezza": 30, "altezza": 4},
+    {"tipo": "campo", "nome": "acapo", "espressione": "row.descr", "acapo": true, "x": 35, "y": 0, "larghezza": 30, "altezza": 8},
+    {"tipo": "campo", "nome": "intero", "espressione": "row.descr", "eccedenza": "intera", "x": 70, "y": 0, "larghezza": 10, "altezza": 4},
+    {"tipo": "campo", "nome": "importo", "espressione": "row.importo", "formato": "euro", "allineamento": "destra", "x": 100, "y": 0, "larghezza": 8, "altezza": 4}]}
+})J";
+
+Risultato denominazioni(const QStringList &nomi)
+{
+    Risultato r(QStringLiteral("nomi"), {{QStringLiteral("descr"), TipoColonna::Testo}, {QStringLiteral("importo"), TipoColonna::Numero}});
+    r.impostaModificabile(true);
+    for (const QString &n : nomi)
+        r.aggiungi({n, 1234567.89});
+    r.primo();
+    return r;
+}
+
+QString infoPdf(const QString &file, const QString &voce)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    p.waitForFinished();
+    for (const QString &riga : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (riga.startsWith(voce + QLatin1Char(':')))
+            return riga.mid(voce.size() + 1).trimmed();
+    return QString();
+}
+
+TEST_F(ReportStampa, PdfTextLayerHoldsLettersAndTheDocumentItsTitle)
+{
+    test::scriviFile(dir.path(), QStringLiteral("PAROLE.json"), parole);
+    env->titoloreport = QStringLiteral("Parole\rdi prova");
+    ModelloPagine m;
+    ASSERT_TRUE(impagina(QStringLiteral("PAROLE"), denominazioni({QStringLiteral("Studio Affari")}), m));
+    EXPECT_EQ(m.titolo, QStringLiteral("Parole di prova"));
+    const QString pdf = dir.filePath(QStringLiteral("parole.pdf"));
+    ASSERT_TRUE(stampaSuPdf(m, pdf));
+    const QString testo = test::testoPdf(pdf).join(QLatin1Char('\n'));
+    for (const char *parola : {"Affitto", "ufficio", "Profitti", "Codice fiscale", "Efficienza", "offerta", "Affari"})
+        EXPECT_TRUE(testo.contains(QString::fromUtf8(parola))) << parola << "\n" << qPrintable(testo);
+    for (QChar c : testo)
+        EXPECT_FALSE(c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06) << "legatura U+" << std::hex << int(c.unicode());
+    EXPECT_EQ(infoPdf(pdf, QStringLiteral("Title")), QStringLiteral("Parole di prova"));
+    EXPECT_EQ(infoPdf(pdf, QStringLiteral("Creator")), QStringLiteral("Tavrin"));
+
+    // Without a title of its own the print is named as the chooser names its layout.
+    env->titoloreport.clear();
+    ASSERT_TRUE(impagina(QStringLiteral("PAROLE"), denominazioni({}), m));
+    EXPECT_EQ(m.titolo, QStringLiteral("Parole e margini"));
+}
+
+TEST_F(ReportStampa, LongTextsWrapOrEndWithAnEllipsisAndAmountsPrintWhole)
+{
+    test::scriviFile(dir.path(), QStringLiteral("PAROLE.json"), parole);
+    const QString lungo = QStringLiteral("Società Immobiliare Lombarda S.r.l. di Milano e provincia");
+    const QString breve = QStringLiteral("Rossi S.r.l.");
+    ModelloPagine m;
+    ASSERT_TRUE(impagina(QStringLiteral("PAROLE"), denominazioni({lungo, breve}), m));
+    ASSERT_EQ(m.pagine.size(), 1);
+    QMap<QString, QStringList> testi;  // by the x of the item
+    for (const VocePagina &v : m.pagine[0].voci)
+        if (v.rettangolo.y() >= 30)
+            testi[QString::number(v.rettangolo.x())] << v.testo;
+    const QChar puntini(0x2026);
+    // One line: the start of the text, ending with "…"; a short text as it is.
+    const QString corto = testi.value(QStringLiteral("0")).value(0);
+    EXPECT_TRUE(corto.endsWith(puntini)) << qPrintable(corto);
+    EXPECT_TRUE(lungo.startsWith(corto.chopped(1))) << qPrintable(corto);
+    EXPECT_GT(corto.size(), 8);
+    EXPECT_EQ(testi.value(QStringLiteral("0")).value(1), breve);
+    // Wrapped: two whole-word lines, the second ending with "…"; the words kept whole.
+    const QStringList righe = testi.value(QStringLiteral("35")).value(0).split(QLatin1Char('\n'));
+    ASSERT_EQ(righe.size(), 2) << qPrintable(righe.join(QLatin1Char('|')));
+    EXPECT_TRUE(lungo.startsWith(righe[0] + QLatin1Char(' '))) << qPrintable(righe[0]);
+    EXPECT_TRUE(righe[1].endsWith(puntini));
+    for (const QString &parola : righe.join(QLatin1Char(' ')).chopped(1).split(QLatin1Char(' ')).mid(0, 3))
+        EXPECT_TRUE(lungo.split(QLatin1Char(' ')).contains(parola)) << qPrintable(parola);
+    EXPECT_EQ(testi.value(QStringLiteral("35")).value(1), breve);
+    // Asked to print whole, and an amount wider than its box: never shortened.
+    EXPECT_EQ(testi.value(QStringLiteral("70")).value(0), lungo);
+    EXPECT_EQ(testi.value(QStringLiteral("100")).value(0), QStringLiteral("1.234.567,89"));
+}
+
+struct CasoAdatta {
+    const char *descrizione;
+    const char *testo;
+    double larghezza, altezza;
+    bool acapo;
+    const char *atteso;
+};
+void PrintTo(const CasoAdatta &c, std::ostream *os) { *os << c.descrizione; }
+
+class ReportAdatta : public ::testing::TestWithParam<CasoAdatta> {};
+
+TEST_P(ReportAdatta, TextAsItPrintsInItsBox)
+{
+    const CasoAdatta &c = GetParam();
+    CarattereReport carattere;
+    carattere.punti = 8;
+    const QString ottenuto = adattaTesto(QString::fromUtf8(c.testo), carattere, QSizeF(c.larghezza, c.altezza), c.acapo);
+    EXPECT_EQ(ottenuto, QString::fromUtf8(c.atteso)) << qPrintable(ottenuto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ReportAdatta,
+    ::testing::Values(
+        CasoAdatta{"fits", "Edizioni Giuridiche Milano S.p.A.", 100, 4, false, "Edizioni Giuridiche Milano S.p.A."},
+        CasoAdatta{"line breaks become blanks on one line", "Via Roma 1\nMilano", 100, 4, false, "Via Roma 1 Milano"},
+        CasoAdatta{"too long ends at a blank with an ellipsis", "Edizioni Giuridiche Milano S.p.A.", 30, 4, false,
+                   "Edizioni Giuridiche…"},
+        CasoAdatta{"wraps at blanks", "Edizioni Giuridiche Milano S.p.A.", 30, 8, true,
+                   "Edizioni Giuridiche\nMilano S.p.A."},
+        CasoAdatta{"keeps the lines of a heading", "Studio Rossi\nVia Roma 1", 100, 8, true, "Studio Rossi\nVia Roma 1"},
+        CasoAdatta{"a box one line high", "Edizioni Giuridiche Milano S.p.A.", 30, 4, true, "Edizioni Giuridiche…"},
+        CasoAdatta{"breaks only a word longer than the line", "Precipitevolissimevolmente", 15, 12, true,
+                   "Precipitev\nolissimevo\nlmente"},
+        CasoAdatta{"empty", "", 10, 4, true, ""}),
     [](const auto &info) { return test::nomeCaso(info.param.descrizione); });
 
 TEST_F(ReportStampa, RunawayExpressionIsInterrupted)

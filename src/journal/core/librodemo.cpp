@@ -274,10 +274,13 @@ private:
         p.righe << riga(CLIENTI, "D", netto);
         if (ritenuta > 0)
             p.righe << riga(RITENUTE, "D", ritenuta);
-        p.righe << riga(ONORARI, "A", onorari);
+        // The taxable lines carry their VAT code as the VAT line does: the totals and the
+        // registers read the taxable amount from them.
+        const QString aliquota = QStringLiteral("22");
+        p.righe << riga(ONORARI, "A", onorari, aliquota);
         if (spese > 0)
-            p.righe << riga(RIMBORSO, "A", spese);
-        p.righe << riga(CASSA_FORENSE, "A", cpa) << riga(IVA_VENDITE, "A", iva, QStringLiteral("22"));
+            p.righe << riga(RIMBORSO, "A", spese, aliquota);
+        p.righe << riga(CASSA_FORENSE, "A", cpa, aliquota) << riga(IVA_VENDITE, "A", iva, aliquota);
         if (!salva(p))
             return false;
         vendite_.push_back({numero, data, c.denom, netto});
@@ -298,7 +301,7 @@ private:
         Partita p;
         p.testata = fattura(data, SETTORE_ACQUISTI, causale, numero, documento, f, totale, totale);
         for (const auto &c : costi)
-            p.righe << riga(c.first, "D", c.second);
+            p.righe << riga(c.first, "D", c.second, codiva);
         p.righe << riga(IVA_ACQUISTI, "D", iva, codiva) << riga(FORNITORI, "A", totale);
         if (!salva(p))
             return false;

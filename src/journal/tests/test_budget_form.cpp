@@ -168,7 +168,7 @@ TEST_F(FormBudget, ControlloAMetaAnno)
     // The export, without the yearly budget.
     file.risposta = cartella.filePath(QStringLiteral("budget.xlsx"));
     clic(*f, "Esporta");
-    EXPECT_TRUE(file.proposto.contains(QStringLiteral("ESPORTAZIONI/TmpBudget"))) << qPrintable(file.proposto);
+    EXPECT_TRUE(file.proposto.contains(QStringLiteral("ESPORTAZIONI/Controllo del budget "))) << qPrintable(file.proposto);
     const auto celle = test::celle(test::leggiZip(file.risposta, "xl/worksheets/sheet1.xml"));
     QStringList intestazioni;
     for (const char *col : {"A1", "B1", "C1", "D1", "E1", "F1", "G1", "H1", "I1", "J1"})
@@ -240,7 +240,7 @@ TEST_F(FormBudget, BudgetClienti)
 
     file.risposta = cartella.filePath(QStringLiteral("clienti.xlsx"));
     clic(*f, "Esporta");
-    EXPECT_TRUE(file.proposto.contains(QStringLiteral("ESPORTAZIONI/TmpBudgetCli"))) << qPrintable(file.proposto);
+    EXPECT_TRUE(file.proposto.contains(QStringLiteral("ESPORTAZIONI/Budget dei clienti "))) << qPrintable(file.proposto);
     const auto celle = test::celle(test::leggiZip(file.risposta, "xl/worksheets/sheet1.xml"));
     QStringList intestazioni;
     for (const char *col : {"A1", "B1", "C1", "D1", "E1", "F1", "G1", "H1", "I1", "J1"})

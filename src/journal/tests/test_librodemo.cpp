@@ -154,6 +154,22 @@ TEST_P(LibroDemo, NumeriEProtocolliUnaVoltaSola)
               QStringList());
 }
 
+// The taxable lines of the invoices carry the VAT code of their VAT line, so that the search's
+// totals find the taxable amount: 22% of it is the invoice's VAT, to the rounding of each line.
+TEST_P(LibroDemo, LeRigheImponibiliPortanoIlCodiceIva)
+{
+    ASSERT_GT(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE settore = 2 AND codspesa = 2")), 0);
+    EXPECT_EQ(righe(QStringLiteral(
+                  "SELECT p.numreg, p.totiva FROM czelnor.partcapo p WHERE p.settore = 2 AND p.codspesa = 2 AND "
+                  "abs((SELECT coalesce(sum(m.importo), 0) FROM czelnor.partmovi m, czelnor.datigen g "
+                  "WHERE m.numreg_id = p.numreg AND trim(m.codiva) <> '' AND trim(m.contoalfa) <> trim(g.ivaven)) "
+                  "* 0.22 - p.totiva) > 0.05")),
+              QStringList());
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partmovi m, czelnor.partcapo p WHERE m.numreg_id = p.numreg "
+                                    "AND p.codspesa = 2 AND p.settore = 1 AND trim(m.codiva) = '' AND m.dareavere = 'D'")),
+              0);
+}
+
 TEST_P(LibroDemo, LoStatoDelProgrammaResta)
 {
     EXPECT_EQ(odbzelnor, nullptr);

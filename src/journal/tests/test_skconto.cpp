@@ -18,7 +18,9 @@
 #include "testsupport/ui/foglioxlsx.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/ui/schermata.h"
+#include "testsupport/core/filedati.h"
 #include "testsupport/core/stampaqt.h"
+#include "testsupport/ui/modellostampa.h"
 #include "testsupport/core/testopdf.h"
 
 #include <QDir>
@@ -206,6 +208,38 @@ TEST_F(StampeScheda, StampaNormale)
     EXPECT_FALSE(t.contains(QStringLiteral("301001")));
 }
 
+// The card and its monthly print by party as laid out, in the preview, against their golden
+// page models: the period under the title, no empty carry-forward line, whole party names.
+TEST_F(StampeScheda, ModelliDellaSchedaComeNeiFileDati)
+{
+    odatigen->denom = QStringLiteral("Studio Legale Prova");
+    auto f = cassa();
+    scelta.dove = 2;
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("Vuoi la stampa normale del conto senza le contropartite"));
+    c<butt_base>(*f, "Stampa")->click();
+    ASSERT_EQ(stampante.anteprime, 1);
+    QString modello = test::descriviModello(stampante.visto);
+    EXPECT_TRUE(modello.contains(QStringLiteral("Periodo dal "))) << qPrintable(modello);
+    EXPECT_TRUE(modello.contains(QStringLiteral("Tavrin - Studio Legale Prova - Stampato")));
+    if (oreportenv->totcosti == 0 && oreportenv->totricavi == 0 && oreportenv->totordine == 0) {
+        EXPECT_FALSE(modello.contains(QStringLiteral("Riporti:")));
+    }
+    EXPECT_TRUE(test::comeNelFile(test::cartellaDati() + QStringLiteral("/contosk.modello"), modello));
+    if (!test::cartellaSchermate().isEmpty())
+        stampaSuPdf(stampante.visto, QDir(test::cartellaSchermate()).filePath(QStringLiteral("contosk.pdf")));
+
+    c<check_base>(*f, "mensile")->setChecked(true);
+    c<optgroup_base>(*f, "tipomensile")->opzione(2)->click();
+    avvisi.poi(QString(), QStringLiteral("La stampa nominativa viene prodotta solo"));
+    c<butt_base>(*f, "Stampa")->click();
+    ASSERT_EQ(stampante.anteprime, 2);
+    modello = test::descriviModello(stampante.visto);
+    EXPECT_TRUE(modello.contains(QStringLiteral("\"Set\""))) << qPrintable(modello);
+    EXPECT_TRUE(test::comeNelFile(test::cartellaDati() + QStringLiteral("/permesi.modello"), modello));
+    if (!test::cartellaSchermate().isEmpty())
+        stampaSuPdf(stampante.visto, QDir(test::cartellaSchermate()).filePath(QStringLiteral("permesi.pdf")));
+}
+
 TEST_F(StampeScheda, StampaConLeContropartite)
 {
     auto f = cassa();
@@ -261,7 +295,7 @@ TEST_F(StampeScheda, Esportazioni)
     c<butt_base>(*f, "RICERCA")->click();
     file.risposta = cartella.filePath(QStringLiteral("scheda.xlsx"));
     c<butt_base>(*f, "Esporta")->click();
-    EXPECT_TRUE(file.proposto.contains(QStringLiteral("ESPORTAZIONI/TmpSkconto")));
+    EXPECT_TRUE(file.proposto.contains(QStringLiteral("ESPORTAZIONI/Scheda del conto ")));
     auto celle = test::celle(test::leggiZip(file.risposta, "xl/worksheets/sheet1.xml"));
     EXPECT_EQ(celle.value("A1").valore, QStringLiteral("codcliforn"));
     EXPECT_EQ(celle.value("T1").valore, QStringLiteral("saldo"));

@@ -9,9 +9,12 @@
 #include "journal/ui/stamparicerca.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/ui/schermata.h"
+#include "testsupport/core/filedati.h"
 #include "testsupport/core/testopdf.h"
+#include "testsupport/ui/modellostampa.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -129,6 +132,64 @@ TEST_F(StampaRicerche, AnaliticoEPrimaNota)
     EXPECT_TRUE(testo().contains(QStringLiteral("Prima nota di cassa dal 01-01-2012 al 31-12-2012")));
 }
 
+// The detailed list ordered by the invoice's number as a number, and the cash journal with its
+// totals and no empty rows, as laid out, against their golden page models.
+TEST_F(StampaRicerche, AnaliticoPerNumeroEPrimaNotaComeNeiFileDati)
+{
+    odatigen->denom = QStringLiteral("Studio Legale Prova");  // the footers name the company
+    auto f = emesse([](CriteriRicerca &k) {
+        k.vendite.ordine = 2;  // by number, descending
+        k.vendite.crescente = false;
+    });
+    scelta.titolo = QStringLiteral("Elenco analitico");
+    f->stampa();
+    ASSERT_TRUE(f->lcaliasprint());
+    const Risultato &righe = *f->lcaliasprint();
+    QStringList documenti;
+    for (int i = 0; i < righe.righe(); ++i) {
+        const QString d = righe.valore(i, QStringLiteral("codocum")).toString().trimmed();
+        if (documenti.isEmpty() || documenti.last() != d)
+            documenti << d;
+    }
+    QStringList numeri = documenti;
+    std::stable_sort(numeri.begin(), numeri.end(), [](const QString &a, const QString &b) {
+        return QStringView(a).left(a.indexOf(QLatin1Char(' ')) < 0 ? a.size() : a.indexOf(QLatin1Char(' '))).toInt() >
+               QStringView(b).left(b.indexOf(QLatin1Char(' ')) < 0 ? b.size() : b.indexOf(QLatin1Char(' '))).toInt();
+    });
+    EXPECT_EQ(documenti, numeri);
+    EXPECT_EQ(documenti.size(), f->rectrovati);
+    ModelloPagine m;
+    ASSERT_TRUE(preparaReport(oreportenv->param_report, *oreportenv, righe, m));
+    EXPECT_TRUE(comeNelFile(cartellaDati() + QStringLiteral("/ricercan.modello"), descriviModello(m)));
+
+
+    // The cash journal of every issued document: the collection's bank line, no row for the
+    // invoices' heads without cash, and the totals.
+    auto g = emesse([](CriteriRicerca &k) { k.vendite.tipodocumento = TIPODOC_GENERALE; });
+    scelta.titolo = QStringLiteral("Prima nota");
+    g->stampa();
+    ASSERT_TRUE(g->lcaliasprint());
+    const Risultato &cassa = *g->lcaliasprint();
+    int stampate = 0;
+    for (int i = 0; i < cassa.righe(); ++i)
+        if (!cassa.valore(i, QStringLiteral("contoalfa")).toString().trimmed().isEmpty() ||
+            cassa.valore(i, QStringLiteral("spenimp")).toDouble() != 0)
+            ++stampate;
+    ASSERT_GT(stampate, 0);
+    ASSERT_LT(stampate, cassa.righe());
+    ASSERT_TRUE(preparaReport(oreportenv->param_report, *oreportenv, cassa, m));
+    int dettagli = 0;
+    for (const PaginaStampata &p : m.pagine)
+        dettagli += int(p.bande.count(QStringLiteral("dettaglio")));
+    EXPECT_EQ(dettagli, stampate);
+    const QString modello = descriviModello(m);
+    EXPECT_TRUE(modello.contains(QStringLiteral("Totale entrate")));
+    EXPECT_TRUE(modello.contains(QStringLiteral("Tavrin - Studio Legale Prova - Stampato")));
+    EXPECT_TRUE(comeNelFile(cartellaDati() + QStringLiteral("/ricercpn.modello"), modello));
+    if (!cartellaSchermate().isEmpty())
+        stampaSuPdf(m, QDir(cartellaSchermate()).filePath(QStringLiteral("ricercpn.pdf")));
+}
+
 TEST_F(StampaRicerche, EsportazioneRilettaUnaRigaPerRiga)
 {
     CartelleDitta salva;
@@ -138,7 +199,7 @@ TEST_F(StampaRicerche, EsportazioneRilettaUnaRigaPerRiga)
     ASSERT_EQ(f->rectrovati, 3);
     // Cancelled: nothing written.
     EXPECT_TRUE(f->esporta().isEmpty());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("/ditte/ESPORTAZIONI/Ricerca[0-9]+\\.xlsx$")).match(file.proposto).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/ditte/ESPORTAZIONI/Ricerca partite [0-9-]+\\.xlsx$")).match(file.proposto).hasMatch())
         << qPrintable(file.proposto);
     file.risposta = cartella.filePath(QStringLiteral("ricerca.xlsx"));
     ASSERT_EQ(f->esporta(), file.risposta);
@@ -153,6 +214,36 @@ TEST_F(StampaRicerche, EsportazioneRilettaUnaRigaPerRiga)
         da = std::max(da, dove);
     }
     EXPECT_EQ(colonneEsportazioneRicerca().size(), 33);
+
+    // Read back: the entries' total once per entry, so that the column adds up to the search's
+    // total; the party's address, fiscal code and VAT number from the registry.
+    ASSERT_TRUE(libro.esegui(QStringLiteral("INSERT INTO czelnor.anagcf (anag_id, natclifo, codclifo, denom, indir, ncivico, citta, "
+                                            "cap, prov, codfisc, partiva) VALUES (501, 1, 16, '50% Sconto_srl', "
+                                            "'Corso Buenos Aires', '12', 'Milano', '20124', 'MI', '01234560157', '01234560157')")));
+    ASSERT_EQ(f->esporta(), file.risposta);
+    const auto c = celle(leggiZip(file.risposta, "xl/worksheets/sheet1.xml"));
+    const int colonnaTotale = int(colonneEsportazioneRicerca().indexOf(QStringLiteral("importot")));
+    const int colonnaCf = int(colonneEsportazioneRicerca().indexOf(QStringLiteral("codfisc")));
+    const int colonnaIndirizzo = int(colonneEsportazioneRicerca().indexOf(QStringLiteral("indirizzo")));
+    const int colonnaCliente = int(colonneEsportazioneRicerca().indexOf(QStringLiteral("codcliforn")));
+    const auto ref = [](int colonna, int riga) { return QString(QChar('A' + colonna)) + QString::number(riga); };
+    double somma = 0;
+    int conIlCodice = 0;
+    for (int riga = 2; riga <= 1 + 3 + 2 + 2; ++riga) {
+        somma += c.value(ref(colonnaTotale, riga)).valore.toDouble();
+        if (c.value(ref(colonnaCliente, riga)).valore == QLatin1String("16")) {
+            EXPECT_EQ(c.value(ref(colonnaCf, riga)).valore, QStringLiteral("01234560157"));
+            EXPECT_EQ(c.value(ref(colonnaIndirizzo, riga)).valore, QStringLiteral("Corso Buenos Aires 12"));
+            ++conIlCodice;
+        }
+    }
+    EXPECT_EQ(conIlCodice, 2);
+    double attesa = 0;
+    for (int i = 0; i < f->lcricerca()->righe(); ++i)
+        attesa += f->lcricerca()->valore(i, QStringLiteral("importot")).toDouble();
+    EXPECT_DOUBLE_EQ(somma, attesa);
+    // The fiscal code kept on the entry stays as it is.
+    EXPECT_TRUE(QString::fromUtf8(leggiZip(file.risposta, "xl/worksheets/sheet1.xml")).contains(QStringLiteral("RSSMRA80A01H501U")));
 }
 
 } // namespace

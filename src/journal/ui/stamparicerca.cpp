@@ -1,5 +1,6 @@
 #include "journal/ui/stamparicerca.h"
 #include "frame/core/datigen.h"
+#include "frame/core/errori.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
 #include "frame/core/impostazioni.h"
@@ -7,8 +8,10 @@
 #include "frame/report/reportenv.h"
 #include "journal/core/ricercapartite.h"
 #include "journal/core/totalericerca.h"
+#include "library/core/anagrafichepartite.h"
 #include "library/core/partitequery.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace tavrin {
@@ -42,6 +45,22 @@ void parametri(reportenv &env, const StatoStampaRicerca &s, const TotaliRicerca 
                        ? RICERCA_GENERALE
                        : s.ricercaattiva;
     env.valutacur = valutaAnnoCorrente();
+}
+
+// Puts the lines of the entries in the order of the hits (which may sort by the document's number
+// as a number), each entry's lines in their own order.
+void nellOrdineDelleHits(Risultato &righe, const Risultato &partite)
+{
+    QHash<qint64, int> posto;
+    const int cNumreg = partite.indiceColonna(QStringLiteral("numreg"));
+    for (int i = 0; i < partite.righe(); ++i)
+        posto.insert(partite.intero(i, cNumreg), i);
+    const int cEntry = righe.indiceColonna(QStringLiteral("numreg_id"));
+    const int cOrdine = righe.aggiungiColonna(QStringLiteral("ordinehits"), TipoColonna::Intero);
+    for (int i = 0; i < righe.righe(); ++i)
+        righe.sostituisci(i, cOrdine, posto.value(righe.intero(i, cEntry), int(posto.size())));
+    righe.ordina({{QStringLiteral("ordinehits"), false}});
+    righe.primo();
 }
 
 } // namespace
@@ -80,6 +99,8 @@ bool stampaRicerca(const StatoStampaRicerca &s, const TotaliRicerca &totali, Ris
         WaitStart(kAttesa);
         if (tag.contains(QLatin1String("ANALITICO"))) {
             lcaliasprint = ListaCompletaPartite(&partite, s.sortcriterio);
+            if (lcaliasprint)
+                nellOrdineDelleHits(*lcaliasprint, partite);
         } else {
             lcaliasprint = Primanota(partite);
             env.titoloreport = QStringLiteral("Prima nota di cassa ") + periodo(s);
@@ -114,10 +135,23 @@ QString esportaRicerca(const Risultato &partite)
 {
     WaitStart(kAttesa);
     const std::unique_ptr<Risultato> righe = ListaCompletaPartite(&partite, QString());
+    bool ok = righe != nullptr;
+    if (ok) {
+        nellOrdineDelleHits(*righe, partite);
+        // The entry's total on its first line only, so that the column adds up to the entries'.
+        const int cEntry = righe->indiceColonna(QStringLiteral("numreg_id"));
+        const int cTotale = righe->indiceColonna(QStringLiteral("importot"));
+        for (int i = righe->righe() - 1; i > 0; --i)
+            if (righe->intero(i, cEntry) == righe->intero(i - 1, cEntry))
+                righe->sostituisci(i, cTotale, 0.0);
+        ok = completaDatiParti(*righe);
+    }
     WaitEnd();
-    if (!righe)
+    if (!ok) {
+        IOErr();
         return QString();
-    return esporta(*righe, QStringLiteral("Ricerca"), colonneEsportazioneRicerca());
+    }
+    return esporta(*righe, QStringLiteral("Ricerca partite"), colonneEsportazioneRicerca());
 }
 
 } // namespace tavrin

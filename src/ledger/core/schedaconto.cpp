@@ -323,7 +323,7 @@ const QStringList &colonneMensili()
     static const QStringList c{QStringLiteral("denom"), QStringLiteral("gen"),  QStringLiteral("feb"),
                                QStringLiteral("mar"),   QStringLiteral("apr"),  QStringLiteral("mag"),
                                QStringLiteral("giu"),   QStringLiteral("lug"),  QStringLiteral("ago"),
-                               QStringLiteral("sett"),  QStringLiteral("ott"),  QStringLiteral("nov"),
+                               QStringLiteral("set"),   QStringLiteral("ott"),  QStringLiteral("nov"),
                                QStringLiteral("dic"),   QStringLiteral("anno")};
     return c;
 }
@@ -361,7 +361,7 @@ namespace {
 
 void aggiungiMese(Risultato &r, const QString &denom, const std::array<double, 12> &mesi)
 {
-    QVariantList valori{denom.left(25)};
+    QVariantList valori{denom.trimmed()};
     double anno = 0;
     for (double m : mesi) {
         valori.append(m);

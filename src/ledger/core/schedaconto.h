@@ -133,7 +133,7 @@ void mensilizza(const QDate &data, const QString &dareavere, double importo, std
 // One row "--" of every visible line of the card.
 std::unique_ptr<Risultato> mensileDelConto(const Risultato &righe);
 // One row per party number over the per-party lines (lines without a party skipped), the name
-// that of the party's newest line cut to 25 characters; no row when no line names a party.
+// that of the party's newest line, whole; no row when no line names a party.
 std::unique_ptr<Risultato> mensilePerNominativo(const Risultato &perNominativo);
 // The column names of the monthly cursor.
 const QStringList &colonneMensili();

@@ -132,7 +132,11 @@ TEST_F(StampeLedger, EsportazioniInCartellaCreata)
     avvisi.poi(QStringLiteral("S"), kAvvisoEsportazione);
     EXPECT_TRUE(bilpercontoricl(1, true, inizio, fine, 1).isEmpty());
     EXPECT_TRUE(QDir(esportazioni).exists());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("/ditte/ESPORTAZIONI/TmpBilRicl([0-9]|[1-9][0-9]|100)\\.xlsx$"))
+    // The notice names the folder, without stray separators.
+    ASSERT_FALSE(avvisi.visti().isEmpty());
+    EXPECT_TRUE(avvisi.visti().last().testo.contains(QDir::toNativeSeparators(esportazioni))) << qPrintable(avvisi.visti().last().testo);
+    EXPECT_FALSE(avvisi.visti().last().testo.contains(QLatin1Char('\\')));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/ditte/ESPORTAZIONI/Conto economico riclassificato [0-9]{4}-[0-9]{2}-[0-9]{2}\\.xlsx$"))
                     .match(file.proposto)
                     .hasMatch())
         << qPrintable(file.proposto);

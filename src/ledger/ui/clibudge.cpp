@@ -18,7 +18,7 @@ CLIBUDGE::CLIBUDGE(QWidget *parent)
                       {QStringLiteral("codcateg"), QStringLiteral("Categ."), QStringLiteral("denomcli"),
                        QStringLiteral("Descrizione"), QStringLiteral("codcli"), QStringLiteral("Cod.Cli"),
                        QStringLiteral("budgbase"), QStringLiteral("Budget"), QStringLiteral("risultato"), false},
-                      QStringLiteral("TmpBudgetCli"), colonneEsportazioneBudgetClienti(), 2, parent),
+                      QStringLiteral("Budget dei clienti"), colonneEsportazioneBudgetClienti(), 2, parent),
       da_(new textedit_base(this)), a_(new textedit_base(this))
 {
     da_->setObjectName(QStringLiteral("data_da"));

@@ -20,7 +20,7 @@ CTLBUDGE::CTLBUDGE(QWidget *parent)
                       {QStringLiteral("id"), QStringLiteral("Conto"), QStringLiteral("descr"), QStringLiteral("Descrizione"),
                        QStringLiteral("codbilcee"), QStringLiteral("Ricl."), QStringLiteral("budganno"),
                        QStringLiteral("Budget anno"), QStringLiteral("totcompe"), true},
-                      QStringLiteral("TmpBudget"), colonneEsportazioneBudget(), 1, parent),
+                      QStringLiteral("Controllo del budget"), colonneEsportazioneBudget(), 1, parent),
       esercizio_(new label_base(this)), data_(new textedit_base(this)), cespiti_(new check_base(this))
 {
     esercizio_->setObjectName(QStringLiteral("esercizio"));

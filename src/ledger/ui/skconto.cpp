@@ -7,6 +7,7 @@
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
 #include "frame/report/esportazione.h"
+#include "library/core/anagrafichepartite.h"
 #include "frame/report/reportenv.h"
 #include "frame/ui/butt_base.h"
 #include "frame/ui/check_base.h"
@@ -346,6 +347,8 @@ void SKCONTO::parametriMensili()
     oreportenv->descr = scheda_.titolo();
     oreportenv->swreport = scheda_.base == BaseScheda::Cassa ? 2 : 1;
     oreportenv->swreport2 = swstampamensile;
+    oreportenv->data_da = scheda_.data_da;
+    oreportenv->data_a = scheda_.data_a;
 }
 
 void SKCONTO::stamp(int proven)
@@ -382,7 +385,7 @@ void SKCONTO::stamp(int proven)
         return;
     }
     if (proven == 2) {
-        esporta(*mesi, QStringLiteral("TmpSkconto"), colonneMensili());
+        esporta(*mesi, QStringLiteral("Saldi mensili del conto"), colonneMensili());
         return;
     }
     parametriMensili();
@@ -398,7 +401,13 @@ void SKCONTO::stampanormale(int proven)
     if (!righe)
         return;
     if (proven == 2) {
-        esporta(*righe, QStringLiteral("TmpSkconto"), colonneEsportazioneScheda());
+        // The party's fiscal code and VAT number come from the registry.
+        Risultato completa = righe->copiaModificabile();
+        if (!completaDatiParti(completa)) {
+            IOErr();
+            return;
+        }
+        esporta(completa, QStringLiteral("Scheda del conto"), colonneEsportazioneScheda());
         return;
     }
     parametriNormali();

@@ -11,6 +11,8 @@
 #include "ledger/core/previsionecassa.h"
 #include "library/core/bilancioricl.h"
 
+#include <QDir>
+
 namespace tavrin {
 
 namespace {
@@ -21,8 +23,9 @@ const QString kVuoto = QStringLiteral("Archivio privo di dati.");
 // The notice shown before an export's save dialog.
 void avvisoEsportazione()
 {
-    FaMyAlert(QStringLiteral("Viene predisposto l'inserimento del report nella cartella Esportazioni da creare") +
-              QStringLiteral(" entro Tavrin\\ - Precisare il percorso se la cartella non fosse stata creata."));
+    FaMyAlert(QStringLiteral("Viene predisposto l'inserimento del report nella cartella Esportazioni (") +
+              QDir::toNativeSeparators(cartellaEsportazioni()) +
+              QStringLiteral(") - Precisare il percorso se la cartella non fosse stata creata."));
 }
 
 // Lets the user choose a layout of the pattern and prints the rows; false when none was chosen.
@@ -56,10 +59,12 @@ QString bilpercontoricl(int fonte, bool esporta, const QDate &da, const QDate &a
     }
     if (esporta) {
         avvisoEsportazione();
-        return tavrin::esporta(*b.tabella, QStringLiteral("TmpBilRicl"), colonneBilancioRicl());
+        return tavrin::esporta(*b.tabella, QStringLiteral("Conto economico riclassificato"), colonneBilancioRicl());
     }
     if (oreportenv) {
         oreportenv->reset();
+        oreportenv->data_da = da;
+        oreportenv->data_a = a;
         stampa(*oreportenv, QStringLiteral("BILRICL"), *b.tabella);
     }
     return QString();
@@ -82,7 +87,7 @@ QString stampapartricl(bool esporta, const QDate &da, const QDate &a)
     }
     if (esporta) {
         avvisoEsportazione();
-        return tavrin::esporta(*righe, QStringLiteral("TmpPartiRiclas"), colonneRigheRicl());
+        return tavrin::esporta(*righe, QStringLiteral("Righe di riclassificazione"), colonneRigheRicl());
     }
     if (oreportenv) {
         oreportenv->reset();

@@ -464,7 +464,7 @@ TEST_F(PagineSoggetto, ListeDiControlloStampateEdEsportate)
     file.risposta = cartella.filePath(QStringLiteral("controllo.xlsx"));
     cmd(*f, "LC8")->clic();
     ASSERT_TRUE(QFile::exists(file.risposta));
-    EXPECT_TRUE(file.proposto.contains(QStringLiteral("/ditte/ESPORTAZIONI/ElencoCF"))) << qPrintable(file.proposto);
+    EXPECT_TRUE(file.proposto.contains(QStringLiteral("/ditte/ESPORTAZIONI/Elenco fornitori "))) << qPrintable(file.proposto);
     const QString foglio = QString::fromUtf8(leggiZip(file.risposta, "xl/worksheets/sheet1.xml"));
     EXPECT_EQ(foglio.count(QStringLiteral("<row ")), 1 + 4);
     const QString intestazione = foglio.left(foglio.indexOf(QStringLiteral("</row>")));
@@ -498,7 +498,12 @@ TEST_F(PagineSoggetto, EsportazioneDellArchivioIntero)
     // The whole archive of the nature, whatever the search.
     EXPECT_EQ(foglio.count(QStringLiteral("<row ")), 1 + 3);
     const QString intestazione = foglio.left(foglio.indexOf(QStringLiteral("</row>")));
-    EXPECT_EQ(intestazione.count(QStringLiteral("<c ")), 20);
+    // The party code first, then the registry's twenty columns.
+    EXPECT_EQ(intestazione.count(QStringLiteral("<c ")), 21);
+    const auto celleFoglio = celle(foglio.toUtf8());
+    EXPECT_EQ(celleFoglio.value(QStringLiteral("A1")).valore, QStringLiteral("codclifo"));
+    EXPECT_EQ(celleFoglio.value(QStringLiteral("A2")).valore, QStringLiteral("1"));
+    EXPECT_TRUE(QFileInfo(file.proposto).fileName().startsWith(QStringLiteral("Anagrafica clienti "))) << qPrintable(file.proposto);
 }
 
 TEST_F(PagineSoggetto, CertificatoDelleRitenuteConLaNota)

@@ -1072,7 +1072,7 @@ void ANAGFORN::stamp(int origine)
         const bool doppi = r.opzione == 5 || r.opzione == 6;
         if (origine == 3) {
             // The duplicates export their six columns, in the groups' order.
-            ::tavrin::esporta(*c.righe, QStringLiteral("ElencoCF"),
+            ::tavrin::esporta(*c.righe, naturaelenco() == 1 ? QStringLiteral("Elenco clienti") : QStringLiteral("Elenco fornitori"),
                     doppi ? QStringList()
                           : QStringList{QStringLiteral("codclifo"), QStringLiteral("tipoclifo"), QStringLiteral("denom"),
                                         QStringLiteral("indir"), QStringLiteral("citta"), QStringLiteral("cap"),
@@ -1109,12 +1109,13 @@ void ANAGFORN::esportaarchivio()
         return;
     }
     static const QStringList colonne{
-        QStringLiteral("tipoclifo"), QStringLiteral("denom"),   QStringLiteral("indir"),    QStringLiteral("citta"),
+        QStringLiteral("codclifo"),  QStringLiteral("tipoclifo"), QStringLiteral("denom"),   QStringLiteral("indir"),    QStringLiteral("citta"),
         QStringLiteral("cap"),       QStringLiteral("prov"),    QStringLiteral("codfisc"),  QStringLiteral("partiva"),
         QStringLiteral("fax"),       QStringLiteral("email"),   QStringLiteral("luogonasc"), QStringLiteral("datanasc"),
         QStringLiteral("provanag"),  QStringLiteral("banca"),   QStringLiteral("agenzia"),  QStringLiteral("cc"),
         QStringLiteral("abi"),       QStringLiteral("cab"),     QStringLiteral("cin"),      QStringLiteral("codpagto")};
-    ::tavrin::esporta(*tutti, QStringLiteral("ElencoCF"), colonne);
+    ::tavrin::esporta(*tutti, r.natura == 1 ? QStringLiteral("Anagrafica clienti") : QStringLiteral("Anagrafica fornitori"),
+                      colonne);
 }
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #include "schema/core/backup.h"
 #include "frame/core/impostazioni.h"
+#include "frame/core/marcamanutenzione.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
 #include "schema/core/archiviozip.h"
@@ -38,9 +39,26 @@ void avanzamentoZip(zip_t *, double frazione, void *stato)
     static_cast<AvanzamentoAttesa *>(stato)->mostra(frazione);
 }
 
+// True for the lock files a workstation keeps while it works (a lock of the program's instance,
+// the maintenance mark beside a database): they belong to the running program, not to the books.
+bool fileDiBlocco(const QString &nome)
+{
+    return nome.endsWith(QLatin1String(".lock")) || nome.endsWith(MarcaManutenzione::fileMarca(QString()));
+}
+
+// The mode an entry is stored with: a regular file its owner reads and writes (and runs, when
+// the file is a program), nobody else, so that an unpacked archive keeps the books and the
+// users' password hashes private.
+zip_uint32_t modoVoce(const QString &percorso)
+{
+    const bool eseguibile = QFileInfo(percorso).permissions() & QFileDevice::ExeOwner;
+    return 0100600 | (eseguibile ? 0100 : 0);
+}
+
 // Every regular file under the base folder, in name order. Symbolic links are not followed.
-// The archive being replaced is left out, and so are the journal and write-ahead files of the
-// databases, whose content the consistent copy already holds.
+// The archive being replaced is left out, and so are the workstation's lock files and the
+// journal and write-ahead files of the databases, whose content the consistent copy already
+// holds.
 bool elencaFile(const QDir &base, const QString &archivio, QList<FileDaSalvare> &files, ErroreArchivio &errore)
 {
     const QString escluso = QFileInfo(archivio).canonicalFilePath();
@@ -53,6 +71,8 @@ bool elencaFile(const QDir &base, const QString &archivio, QList<FileDaSalvare> 
         if (info.isSymLink() || !info.isFile())
             continue;
         if (!escluso.isEmpty() && info.canonicalFilePath() == escluso)
+            continue;
+        if (fileDiBlocco(info.fileName()))
             continue;
         percorsi.append(percorso);
     }
@@ -267,6 +287,8 @@ bool Backup::scriviArchivio(const QString &pathbase, const QString &archivio, Er
                 QStringLiteral("Impossibile aggiungere all'archivio il file ") + file.nome, zip.testoErrore());
         }
         if (zip_set_file_compression(zip.zip(), zip_uint64_t(indice), ZIP_CM_DEFLATE, 6) != 0
+            || zip_file_set_external_attributes(
+                   zip.zip(), zip_uint64_t(indice), 0, ZIP_OPSYS_UNIX, modoVoce(file.percorso) << 16) != 0
             || (file.database && file.modifica.isValid()
                 && zip_file_set_mtime(zip.zip(), zip_uint64_t(indice), time_t(file.modifica.toSecsSinceEpoch()), 0)
                     != 0))
@@ -281,6 +303,10 @@ bool Backup::scriviArchivio(const QString &pathbase, const QString &archivio, Er
 
     if (!verificaArchivio(temporaneo, files, errore))
         return false;
+    // The archive holds the books: readable by its owner only, as the company's files are.
+    if (!QFile::setPermissions(temporaneo, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return impostaErroreArchivio(
+            errore, ERRZIP_SCRITTURA, QStringLiteral("Impossibile rendere privato l'archivio ") + temporaneo);
     if (!sulDisco(temporaneo))
         return impostaErroreArchivio(
             errore, ERRZIP_SCRITTURA, QStringLiteral("Scrittura dell'archivio non riuscita sul disco"));

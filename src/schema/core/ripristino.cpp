@@ -1,4 +1,5 @@
 #include "schema/core/ripristino.h"
+#include "schema/core/percorsiripristino.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/sessione.h"
 #include "frame/core/stringhe.h"
@@ -386,7 +387,13 @@ RisultatoRipristino Ripristino::esegui(const QString &pathbase, const QStringLis
         return risultato;
     }
     ErroreArchivio errore;
-    const bool ok = estrai(archivio, cartella, errore, QStringList{pathbase} + altriInUso);
+    bool ok = estrai(archivio, cartella, errore, QStringList{pathbase} + altriInUso);
+    // The restored companies' stored paths name the files of their new folder.
+    QString motivo;
+    if (ok && !ripuntaPercorsiRipristinati(cartella, motivo)) {
+        ok = false;
+        errore = {ERRZIP_ESTRAZIONE, QStringLiteral("Impossibile aggiornare i percorsi dell'archivio ripristinato: ") + motivo};
+    }
     WaitEnd();
     if (!ok && errore.codice == ERRZIP_INUSO) {
         FaMyAlert(msg(QStringLiteral("msg_norestoresuarchivi")) + QLatin1Char('\n') + errore.descrizione, 0);

@@ -1,7 +1,10 @@
+#include "frame/core/errori.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
 #include "schema/core/backup.h"
 #include "schema/core/ripristino.h"
+#include "schema/core/nuovaazienda.h"
+#include "frame/core/elencoaziende.h"
 #include "frame/core/sessione.h"
 #include "testsupport/core/risponditorescriptato.h"
 
@@ -234,12 +237,12 @@ QStringList contenutoCartella(const QString &cartella)
 
 // A company folder: the data folder with two databases (one named without the usual
 // extension) and files of other kinds beside it.
-struct Azienda {
+struct AziendaProva {
     QTemporaryDir tmp;
     QString base = tmp.filePath(QStringLiteral("azienda"));
     QString dest = tmp.filePath(QStringLiteral("destinazione"));
 
-    Azienda()
+    AziendaProva()
     {
         creaDatabase(base + QStringLiteral("/dati/czelnor.db"), 20, QStringLiteral("conto"));
         creaDatabase(base + QStringLiteral("/dati/storico.dat"), 7, QStringLiteral("storico"));
@@ -343,7 +346,7 @@ TEST(Backup, NomeDelGiorno)
 
 TEST(Backup, SalvaOgniFileEUnaCopiaCoerenteDeiDatabase)
 {
-    Azienda a;
+    AziendaProva a;
     // The second database in write-ahead mode with committed rows still only in its log, held
     // open: a plain copy of the file would miss them.
     Db aperta(a.base + QStringLiteral("/dati/storico.dat"));
@@ -394,7 +397,7 @@ TEST(Backup, SalvaOgniFileEUnaCopiaCoerenteDeiDatabase)
 
 TEST(Backup, DatabaseScrittoDaUnAltroProcessoSiRipristinaIntegro)
 {
-    Azienda a;
+    AziendaProva a;
     const QString db = a.base + QStringLiteral("/dati/czelnor.db");
     // Some megabytes, so the copy lasts while the writer waits and writes.
     constexpr int iniziali = 20 + 5000;
@@ -443,11 +446,49 @@ TEST(Backup, DatabaseScrittoDaUnAltroProcessoSiRipristinaIntegro)
     EXPECT_EQ(righe.first().section(QLatin1Char('|'), 1, 1).toInt(), quante);
 }
 
+TEST(Backup, VociPrivateSenzaIFileDiBlocco)
+{
+    AziendaProva a;
+    // Files world-readable on disk, and the locks of a workstation at work.
+    QFile::setPermissions(a.base + QStringLiteral("/vuoto.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    scriviFile(a.base + QStringLiteral("/postazione.lock"), "4242\ntavrin\n");
+    scriviFile(a.base + QStringLiteral("/dati/czelnor.db.manutenzione"), "4242\n");
+    ErroreArchivio errore;
+    ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore)) << errore.descrizione.toStdString();
+
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(a.archivio()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(scompatta(a.archivio()).keys(),
+              (QStringList{".nascosta/nota.bin", "ESPORTAZIONI/export.txt", "dati/czelnor.db", "dati/storico.dat",
+                           "vuoto.txt"}));
+    int codice = 0;
+    zip_t *za = zip_open(QFile::encodeName(a.archivio()).constData(), ZIP_RDONLY, &codice);
+    ASSERT_NE(za, nullptr);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_uint8_t sistema = 0;
+        zip_uint32_t attributi = 0;
+        ASSERT_EQ(zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &sistema, &attributi), 0);
+        EXPECT_EQ(sistema, ZIP_OPSYS_UNIX) << zip_get_name(za, zip_uint64_t(i), 0);
+        EXPECT_EQ(attributi >> 16, 0100600u) << zip_get_name(za, zip_uint64_t(i), 0);
+    }
+    zip_discard(za);
+
+    // An independent reader sees the same modes.
+    QProcess zipinfo;
+    zipinfo.start(QStringLiteral("zipinfo"), {a.archivio()});
+    if (zipinfo.waitForFinished()) {
+        const QString elenco = QString::fromUtf8(zipinfo.readAllStandardOutput());
+        EXPECT_EQ(elenco.count(QStringLiteral("-rw-------")), 5) << qPrintable(elenco);
+    }
+}
+
 TEST(Backup, LoStessoGiornoChiedePrimaDiSostituire)
 {
     for (const char *risposta : {"N", "S"}) {
         SCOPED_TRACE(risposta);
-        Azienda a;
+        AziendaProva a;
         ErroreArchivio errore;
         ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore));
         const QByteArray primo = leggiFile(a.archivio());
@@ -491,7 +532,7 @@ TEST(Backup, RinunceENessunaScrittura)
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
-        Azienda a;
+        AziendaProva a;
         RisponditoreScriptato r;
         r.poi(QString::fromLatin1(c.conferma), msg(QStringLiteral("msg_backup")));
         if (QByteArray(c.conferma) == "S")
@@ -510,7 +551,7 @@ TEST(Backup, RinunceENessunaScrittura)
 
 TEST(Backup, FallitoNonLasciaMezziArchivi)
 {
-    Azienda a;
+    AziendaProva a;
     // Looks like a database by its first bytes, but is not one.
     scriviFile(
         a.base + QStringLiteral("/dati/rotto.db"), QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\xff'));
@@ -540,7 +581,7 @@ TEST(Backup, CartellaDellaFamigliaPerLeContabilitaCollegate)
     const Caso casi[] = {{0, "  *  "}, {1, "*"}, {9, ""}};
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.qualecont);
-        Azienda a;
+        AziendaProva a;
         const QString corrente = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(a.dest));
         RisponditoreScriptato r;
@@ -559,7 +600,7 @@ TEST(Backup, CartellaDellaFamigliaPerLeContabilitaCollegate)
 // says so and ends before the company is closed.
 TEST(Backup, FamigliaIlleggibileNonScriveNellaCartellaCorrente)
 {
-    Azienda a;
+    AziendaProva a;
     const QString corrente = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(a.dest));
     RisponditoreScriptato r;
@@ -587,7 +628,7 @@ TEST(Backup, RiaperturaNonRiuscitaLoDice)
     const Caso casi[] = {{"riaperta", true}, {"non riaperta", false}};
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
-        Azienda a;
+        AziendaProva a;
         RisponditoreScriptato r;
         rispostePicker(r);
         if (!c.riaperturaRiesce)
@@ -607,7 +648,7 @@ TEST(Backup, RiaperturaNonRiuscitaLoDice)
 
 TEST(Backup, AziendaPostgreSQLSalvaIFileLocali)
 {
-    Azienda a;
+    AziendaProva a;
     RisponditoreScriptato r;
     r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_backup")))
         .poi(QStringLiteral("S"), QStringLiteral("strumenti del server"))
@@ -749,7 +790,7 @@ TEST(Ripristino, RifiutatoSeLoSpazioLiberoNonBasta)
 
 TEST(Ripristino, RifiutatoAChiNonESupervisore)
 {
-    Azienda a;
+    AziendaProva a;
     ErroreArchivio errore;
     ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore)) << errore.descrizione.toStdString();
     const QString scelta = a.tmp.filePath(QStringLiteral("scelta"));
@@ -768,7 +809,7 @@ TEST(Ripristino, RifiutatoAChiNonESupervisore)
 TEST(Ripristino, UnBackupSiRipristinaNellaCartellaScelta)
 {
     const Collegato supervisore(1);
-    Azienda a;
+    AziendaProva a;
     ErroreArchivio errore;
     ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore)) << errore.descrizione.toStdString();
     const QString scelta = a.tmp.filePath(QStringLiteral("scelta"));
@@ -803,10 +844,58 @@ TEST(Ripristino, UnBackupSiRipristinaNellaCartellaScelta)
     }
 }
 
+// A company restored into another folder is opened there through the login's company list,
+// and its stored path of the family's archive names the restored file, not the old folder's.
+TEST(Ripristino, InUnAltraCartellaIPercorsiPuntanoAllaNuova)
+{
+    const Collegato supervisore(1);
+    QTemporaryDir tmp;
+    const QString base = tmp.filePath(QStringLiteral("studio"));
+    const QString ditta = base + QStringLiteral("/ROSSI");
+    ASSERT_TRUE(QDir().mkpath(ditta));
+    ASSERT_TRUE(creaAziendaSQLite(ditta, 2, 2012)) << ultimoErrore().messaggio.toStdString();
+    creaDatabase(base + QStringLiteral("/FAMIGLIA/zelnor.db"), 3, QStringLiteral("famiglia"));
+    const QString famigliaVecchia = base + QStringLiteral("/FAMIGLIA/zelnor.db");
+    {
+        Db db(ditta + QStringLiteral("/czelnor.db"));
+        db.esegui(QStringLiteral("UPDATE datigen SET pathlinux = '%1', pathwin = 'service=studio'").arg(famigliaVecchia));
+    }
+    const QString archivio = tmp.filePath(QStringLiteral("baktavrin.zip"));
+    ErroreArchivio errore;
+    ASSERT_TRUE(Backup::scriviArchivio(base, archivio, errore)) << errore.descrizione.toStdString();
+
+    const QString nuova = tmp.filePath(QStringLiteral("altrove"));
+    QDir().mkpath(nuova);
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")));
+    AmbienteProva amb;
+    amb.archivio = archivio;
+    amb.cartelle << nuova;
+    ASSERT_EQ(Ripristino(amb).esegui(base).esito, EsitoOperazione::Riuscito);
+
+    // The login's company list points at the restored folder, and the company opens there.
+    ElencoAziende elenco(tmp.filePath(QStringLiteral("cpath.db")));
+    ASSERT_TRUE(elenco.crea());
+    const int id = elenco.aggiungi(QStringLiteral("Rossi ripristinata"));
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(elenco.impostaPercorso(id, nuova + QStringLiteral("/ROSSI/")));
+    const std::optional<tavrin::Azienda> trovata = elenco.trova(id);
+    ASSERT_TRUE(trovata.has_value());
+    const QString fileDitta = trovata->path_win + QStringLiteral("czelnor.db");
+    ASSERT_TRUE(QFileInfo(fileDitta).isFile()) << fileDitta.toStdString();
+    Db restaurata(fileDitta);
+    EXPECT_EQ(restaurata.integrita(), "ok");
+    EXPECT_EQ(restaurata.righe(QStringLiteral("SELECT pathlinux FROM datigen")).value(0), nuova + QStringLiteral("/FAMIGLIA/zelnor.db"));
+    EXPECT_EQ(restaurata.righe(QStringLiteral("SELECT pathwin FROM datigen")).value(0), QStringLiteral("service=studio"));
+    // The old folder's company is untouched.
+    Db vecchia(ditta + QStringLiteral("/czelnor.db"));
+    EXPECT_EQ(vecchia.righe(QStringLiteral("SELECT pathlinux FROM datigen")).value(0), famigliaVecchia);
+}
+
 TEST(Ripristino, MaiSullaCartellaDegliArchivi)
 {
     const Collegato supervisore(1);
-    Azienda a;
+    AziendaProva a;
     ErroreArchivio errore;
     ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore));
     const QMap<QString, QByteArray> prima = fotografia(a.base);
@@ -838,7 +927,7 @@ TEST(Ripristino, MaiSullaCartellaDegliArchivi)
 TEST(Ripristino, MaiSuiFileDegliArchiviInUso)
 {
     const Collegato supervisore(1);
-    Azienda a;
+    AziendaProva a;
     const QString nome = QFileInfo(a.base).fileName();
     const QString genitore = QFileInfo(a.base).absolutePath();
     struct Caso {
@@ -896,7 +985,7 @@ TEST(Ripristino, MaiSuiFileDegliArchiviInUso)
 TEST(Ripristino, RinunceSenzaScrittura)
 {
     const Collegato supervisore(1);
-    Azienda a;
+    AziendaProva a;
     ErroreArchivio errore;
     ASSERT_TRUE(Backup::scriviArchivio(a.base, a.archivio(), errore));
     struct Caso {
