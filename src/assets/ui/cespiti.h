@@ -1,0 +1,168 @@
+#pragma once
+#include "assets/core/elencocespiti.h"
+#include "frame/core/servizi.h"
+#include "frame/ui/form_base_tabs.h"
+
+#include <QHash>
+
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class QTableView;
+
+namespace tavrin {
+
+class CursoreVista;
+class GrigliaCursore;
+class ModelloPiano;
+class Risultato;
+class butt_base;
+class check_base;
+class combo_base;
+class label_base;
+class optgroup_base;
+class sc_cesp;
+class sc_movcesp;
+class supercursor;
+class textedit_base;
+
+// "Gestione archivio cespiti ammortizzabili": page 1 the asset list with its sort and search,
+// page 2 the asset card with its sale and revaluation, page 3 the depreciation plan of the open
+// asset. The card and its plan live in the record cursors of the views W_CESPITI and W_CESPMOVI
+// until they are saved together, in one transaction (archiviocespiti.h).
+class CESPITI : public form_base_tabs {
+    Q_OBJECT
+public:
+    explicit CESPITI(QWidget *parent = nullptr);
+    ~CESPITI() override;
+
+    bool Init() override;
+
+    // What is open for editing: 0 nothing, 1 an asset card with its plan.
+    int cosafare = 0;
+    int benitrovati = 0;
+    int eserctrovati = 0;
+    int lasteserc = 0;
+    int primoeserc = 0;
+    // The fund at the sale and the residual value of the last sale computation.
+    double lnfondoammto = 0;
+    double residuovendita = 0;
+
+    // The list: 1 the search chosen, 2 the default list, 3 the default list without a message
+    // when it is empty.
+    void caricaelenco(int lnbutton);
+    // The change guard: true when the caller may go on.
+    bool ctrlmodifiche();
+    bool apricespite(int lncespite);
+    void aprialtrask(int lnverso);
+    bool nuovascheda();
+    // Saves the open card with its plan; true when it was stored.
+    bool scrivicespite(bool llresta = false);
+    void eliminacespite();
+    bool elencocespiti();
+    // The sale box and the revaluation carry of the card, the plan page's command.
+    void calcolavendita();
+    void contabilizza();
+    void riportasulpiano();
+    void calcolapiano();
+    void eliminapiano();
+    // The engine on the open card: 1 the card's plan, 3 the fund at the sale.
+    EsitoPianoAmmto calcoloammto(int lnprov = 1);
+
+    Risultato *elenco() const { return elenco_.get(); }
+    CursoreVista *schedaCespite() const { return vc_.get(); }
+    CursoreVista *pianoCespite() const { return vp_.get(); }
+
+    // Opens a picker (modal) by name and answers what it returned; a test may replace it.
+    std::function<QVariant(const QString &nome, const QVariantList &argomenti)> apripicker;
+
+protected:
+    bool hacursore() const override { return cosafare != 0; }
+    bool cursoresalva() override { return scrivicespite(true); }
+    void cursoreripristina() override;
+    bool cursorecambiato() const override;
+    void scrivicontrollo(QWidget *controllo) override;
+    void impostacontrolli() override { mostrascheda(); }
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    sc_cesp &cesp() const;
+    sc_movcesp &piano() const;
+    QVariant campo(const QString &nome) const;
+    void imposta(const QString &nome, const QVariant &valore);
+    void mostrapagina(int n);
+    void mostrascheda();
+    void mostrapianopagina();
+    void mostrapiano();
+    void leggipiano();
+    void statocomandi(int evento);
+    void preparascheda();
+    void tipoamto(int tipo);
+    void sviluppo(int modif);
+    void propostabassovalore();
+    void scegli_categoria();
+    void scegli_conto(const QString &campo, const QString &classe);
+    void scegli_fornitore();
+    int righepiano() const;
+    bool contabilizzabile() const;
+    void costruiscielenco(QWidget *p);
+    void costruiscischeda(QWidget *p);
+    void costruiscipiano(QWidget *p);
+
+    std::unique_ptr<CursoreVista> vc_;
+    std::unique_ptr<CursoreVista> vp_;
+    std::unique_ptr<supercursor> cesp_;
+    std::unique_ptr<supercursor> piano_;
+    std::unique_ptr<Risultato> elenco_;
+    bool riempiendo_ = false;
+    double costoEntrata_ = 0;  // the cost when its box took the focus
+
+    label_base *titolo_ = nullptr;
+    // Page 1.
+    GrigliaCursore *griglia_ = nullptr;
+    combo_base *ordina_ = nullptr;
+    combo_base *cerca_ = nullptr;
+    textedit_base *confronto_ = nullptr;
+    butt_base *torna_ = nullptr;
+    label_base *trovati_ = nullptr;
+    // Page 2: the boxes by field name.
+    QHash<QString, textedit_base *> caselle_;
+    combo_base *valuta_ = nullptr;
+    optgroup_base *nuovo_ = nullptr;
+    optgroup_base *tipo_ = nullptr;
+    check_base *cesscritta_ = nullptr;
+    butt_base *btfondo_ = nullptr;
+    butt_base *calcolavend_ = nullptr;
+    butt_base *contabilizza_ = nullptr;
+    label_base *lblcontab_ = nullptr;
+    // Page 3.
+    QTableView *grigliapiano_ = nullptr;
+    ModelloPiano *modellopiano_ = nullptr;
+    optgroup_base *modif_ = nullptr;
+    butt_base *calcola_ = nullptr;
+    check_base *integrale_ = nullptr;
+    label_base *registrati_ = nullptr;
+    textedit_base *esercstop_ = nullptr;
+    textedit_base *eserfine_ = nullptr;
+};
+
+// "Categorie dei Cespiti": the saved categories, read-only; answers the fields of the chosen
+// one, or an empty map when the user cancels or there is none.
+class CATBENI : public finestra_base {
+    Q_OBJECT
+public:
+    explicit CATBENI(QWidget *parent = nullptr);
+    ~CATBENI() override;
+    bool Init() override;
+    QVariant Unload() const override { return scelta_; }
+    void conferma();
+
+private:
+    std::unique_ptr<Risultato> categorie_;
+    GrigliaCursore *griglia_ = nullptr;
+    QVariantMap scelta_;
+};
+
+} // namespace tavrin
