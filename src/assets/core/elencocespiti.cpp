@@ -74,4 +74,19 @@ std::unique_ptr<Risultato> elencocespiti(bool ricerca, const CriteriElenco &crit
     return r;
 }
 
+std::unique_ptr<Risultato> schededifettose()
+{
+    if (!odbzelnor)
+        return nullptr;
+    const QString vuoto = QStringLiteral("TRIM(%1) = ''");
+    const QString condizione =
+        QStringLiteral("costo <= 0 OR perceff <= 0 OR percprimo <= 0 OR mesi <= 0 OR %1 OR (tipoamto = 1 AND %2) OR "
+                       "(percambile > 0 AND %3) OR (percambile < 100 AND %4) OR dataacq = '' OR dataacq < ?")
+            .arg(vuoto.arg(QStringLiteral("contopatri")), vuoto.arg(QStringLiteral("contofondo")),
+                 vuoto.arg(QStringLiteral("contoinde")), vuoto.arg(QStringLiteral("contocosto")));
+    return odbzelnor->eseguiquery({QStringLiteral("cespiti")}, {QStringLiteral("bene_id"), QStringLiteral("b_descr")},
+                                  condizione, QStringList{QStringLiteral("bene_id")},
+                                  {testoData(QDate(1900, 12, 31))});
+}
+
 } // namespace tavrin

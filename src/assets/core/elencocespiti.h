@@ -31,4 +31,10 @@ enum class EsitoElenco {
 std::unique_ptr<Risultato> elencocespiti(bool ricerca, const CriteriElenco &criteri, const QDate &fine,
                                          EsitoElenco &esito);
 
+// The incomplete or wrong cards (`bene_id`, `b_descr`, by `bene_id`): cost, effective rate,
+// first-year share or months not above 0, no asset account, an indirect asset without a fund
+// account, a non-deductible share without its cost account or a deductible one without its
+// own, no start date or one before 31 December 1900. Null when the query failed.
+std::unique_ptr<Risultato> schededifettose();
+
 } // namespace tavrin

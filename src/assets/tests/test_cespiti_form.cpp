@@ -349,7 +349,7 @@ namespace {
 
 // An accrual company with the chart of the book fixture, an asset, its fund, its cost and the
 // settings accounts of a sale.
-class VenditaContabilizzata : public ::testing::Test {
+class LibroCespiti : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -389,7 +389,7 @@ private:
 
 } // namespace
 
-TEST_F(VenditaContabilizzata, LaScritturaRegistrataSegnaLaCessione)
+TEST_F(LibroCespiti, VenditaContabilizzataDalGiornale)
 {
     RisponditoreScriptato avvisi;
     ASSERT_TRUE(libro.esegui(QStringLiteral(
@@ -443,4 +443,100 @@ TEST_F(VenditaContabilizzata, LaScritturaRegistrataSegnaLaCessione)
     EXPECT_TRUE(libro.leggi(QStringLiteral("SELECT cesscritta FROM czelnor.cespiti")).toBool());
     EXPECT_DOUBLE_EQ(libro.leggi(QStringLiteral("SELECT minusval FROM czelnor.cespiti")).toDouble(), 700);
     EXPECT_EQ(conta("SELECT max(eserc) FROM czelnor.benimov"), 2011);
+}
+
+TEST_F(LibroCespiti, ProcediUnaTransazionePerCespite)
+{
+    RisponditoreScriptato avvisi;
+    int id = 0;
+    for (const char *descr : {"Computer", "Sedia", "Scrivania"})
+        ASSERT_TRUE(libro.esegui(
+            QStringLiteral("INSERT INTO czelnor.cespiti (bene_id, b_descr, tipoamto, modif, percord, perceff, percprimo, costo, "
+                           "dataacq, mesi, contopatri, contofondo, contocosto, valutabene) VALUES (?, ?, 1, 1, 20, 20, 100, "
+                           "1000, '2010-01-01', 12, '104001', '202001', '302001', 2)"),
+            {++id, QString::fromLatin1(descr)}));
+    // The entry of the second asset cannot be written.
+    ASSERT_TRUE(libro.esegui(QStringLiteral("CREATE TRIGGER czelnor.guasto BEFORE INSERT ON partcapo WHEN NEW.causale LIKE "
+                                            "'%Sedia%' BEGIN SELECT RAISE(ABORT, 'guasto'); END")));
+    CESPITI f;
+    ASSERT_TRUE(f.apri());
+    f.findChild<label_cmd *>(QStringLiteral("LC4"))->clic();  // Funzioni generali
+    EXPECT_EQ(f.Pageframe1->currentIndex(), 4);
+    auto *adegua = f.pagina(5)->findChild<butt_base *>(QStringLiteral("BT_adegua"));
+    auto *procedi = f.pagina(5)->findChild<butt_base *>(QStringLiteral("BT_procedi"));
+    EXPECT_FALSE(adegua->isEnabled());
+    f.pagina(5)->findChild<butt_base *>(QStringLiteral("BT_controlla"))->click();
+    EXPECT_EQ(f.findChild<label_base *>(QStringLiteral("LB_difettosi"))->text(), QStringLiteral("0"));
+    ASSERT_TRUE(adegua->isEnabled());
+    adegua->click();
+    EXPECT_EQ(conta("SELECT count(*) FROM czelnor.benimov WHERE eserc = 2012"), 3);
+    ASSERT_TRUE(procedi->isEnabled());
+    const QString cartella = tavrin::test::cartellaSchermate();
+    EXPECT_TRUE(tavrin::test::salvaSchermata(&f, (cartella.isEmpty() ? tmp.path() : cartella) +
+                                                     QStringLiteral("/cespiti_funzioni.png"),
+                                             {"GR_controllo", "BT_adegua", "BT_procedi", "LB_annoprocedi"}));
+    avvisi.accettaTutto();
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("Operazione sostanzialmente definitiva"))
+        .poi(QStringLiteral("S"), QStringLiteral("Vuoi effettuare la contabilizzazione"));
+    procedi->click();
+    QStringList visti;
+    for (const auto &v : avvisi.visti())
+        visti << v.testo;
+    EXPECT_TRUE(visti.join(QLatin1Char('|')).contains(QStringLiteral("Non contabilizzati, da riprovare: Sedia")))
+        << visti.join(QLatin1Char('|')).toStdString();
+    // The two others posted with their cards; the failed one as it was.
+    EXPECT_EQ(conta("SELECT count(*) FROM czelnor.partcapo"), 2);
+    EXPECT_EQ(conta("SELECT count(*) FROM czelnor.cespiti WHERE esercstop = 2012"), 2);
+    EXPECT_EQ(conta("SELECT esercstop FROM czelnor.cespiti WHERE bene_id = 2"), 0);
+    // The totals are those a rebuild gives: the sums of the stored lines.
+    const QString somma =
+        QStringLiteral("SELECT COALESCE(SUM(importo), 0) FROM czelnor.partmovi WHERE contoalfa = ? AND dareavere = ?");
+    for (const char *conto : {"202001", "302001"}) {
+        const QString c = QString::fromLatin1(conto);
+        EXPECT_NEAR(libro.totale(c, QStringLiteral("darecompe")), libro.leggi(somma, {c, QStringLiteral("D")}).toDouble(), 0.005);
+        EXPECT_NEAR(libro.totale(c, QStringLiteral("averecompe")), libro.leggi(somma, {c, QStringLiteral("A")}).toDouble(), 0.005);
+    }
+    EXPECT_DOUBLE_EQ(libro.totale(QStringLiteral("302001"), QStringLiteral("darecompe")), 400);
+}
+
+TEST_F(LibroCespiti, CategorieControllateSulleRigheDellaGriglia)
+{
+    RisponditoreScriptato avvisi;
+    CESPITI f;
+    ASSERT_TRUE(f.apri());
+    f.findChild<label_cmd *>(QStringLiteral("LC3"))->clic();  // Gestione Categorie
+    EXPECT_EQ(f.cosafare, 2);
+    auto *aggiungi = f.pagina(4)->findChild<butt_base *>(QStringLiteral("BT_aggiungicat"));
+    aggiungi->click();
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("Codice errato. Descrizione insufficiente. Quota ordinaria inaccettabile. "))
+        .poi(QStringLiteral("S"), QStringLiteral("Errore nella riga n.          1"));
+    f.findChild<label_cmd *>(QStringLiteral("Registra"))->clic();
+    EXPECT_EQ(conta("SELECT count(*) FROM czelnor.catbeni"), 0);
+    CursoreVista *k = f.categorie();
+    auto *griglia = f.pagina(4)->findChild<QTableView *>(QStringLiteral("Grid_categorie"));
+    const auto riga = [&](int r, const char *codice, const char *descr, double ord, double inde) {
+        // The new row's description cell is being edited: moving on closes its editor.
+        griglia->setCurrentIndex(griglia->model()->index(r, 1));
+        k->imposta(r, QStringLiteral("codcat"), QString::fromLatin1(codice));
+        k->imposta(r, QStringLiteral("descr"), QString::fromLatin1(descr));
+        k->imposta(r, QStringLiteral("percord"), ord);
+        k->imposta(r, QStringLiteral("percindet"), inde);
+    };
+    riga(0, "MOB", "Mobili", 100, 0);
+    aggiungi->click();
+    riga(1, "MOB", "Arredi", 12, 100);
+    // Two new rows with one code: refused before the table's key would, the edits kept.
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("Codice già istituito. ")).poi(QStringLiteral("S"), QStringLiteral("riga n."));
+    f.findChild<label_cmd *>(QStringLiteral("Registra"))->clic();
+    EXPECT_EQ(conta("SELECT count(*) FROM czelnor.catbeni"), 0);
+    EXPECT_EQ(k->valore(1, QStringLiteral("descr")).toString().trimmed(), QStringLiteral("Arredi"));
+    const QString cartella = tavrin::test::cartellaSchermate();
+    EXPECT_TRUE(tavrin::test::salvaSchermata(&f, (cartella.isEmpty() ? tmp.path() : cartella) +
+                                                     QStringLiteral("/cespiti_categorie.png"),
+                                             {"Grid_categorie", "BT_aggiungicat", "nota_categorie"}));
+    k->imposta(1, QStringLiteral("codcat"), QStringLiteral("ARR"));
+    f.findChild<label_cmd *>(QStringLiteral("Registra"))->clic();
+    EXPECT_EQ(conta("SELECT count(*) FROM czelnor.catbeni"), 2);
+    EXPECT_EQ(f.cosafare, 0);
+    EXPECT_EQ(f.Pageframe1->currentIndex(), 0);
 }

@@ -1,11 +1,13 @@
 #include "assets/ui/cespiti.h"
 #include "assets/core/archiviocespiti.h"
+#include "assets/core/procedicespiti.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/mascheravaluta.h"
+#include "frame/core/errori.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/numeri.h"
 #include "frame/core/risultato.h"
@@ -27,6 +29,7 @@
 #include "schema/ui/controlliform.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -132,6 +135,98 @@ private:
     bool modificabile_ = false;
 };
 
+
+// Every row of the categories cursor, all columns editable, with the deletion mark last.
+class ModelloCategorie : public QAbstractTableModel {
+public:
+    struct Colonna {
+        const char *titolo;
+        const char *campo;
+        int decimali;  // -1 text, 0 a whole number
+    };
+    static constexpr Colonna colonne[] = {
+        {"Descrizione", "descr", -1}, {"cod.", "codcat", -1},      {"% ord", "percord", 4},
+        {"%inde", "percindet", 2},    {"acquisto", "acquisto", -1}, {"fondo", "fondo", -1},
+        {"costo ded", "costoded", -1}, {"costo inde", "costoinde", -1}, {"Gr.", "gruppo", 0},
+    };
+    static constexpr int ELIMINA = int(std::size(colonne));
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void carica(CursoreVista *c)
+    {
+        beginResetModel();
+        c_ = c;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &p = QModelIndex()) const override { return p.isValid() || !c_ ? 0 : c_->righe(); }
+    int columnCount(const QModelIndex &p = QModelIndex()) const override { return p.isValid() ? 0 : ELIMINA + 1; }
+    QVariant headerData(int s, Qt::Orientation o, int ruolo) const override
+    {
+        if (o != Qt::Horizontal || ruolo != Qt::DisplayRole)
+            return {};
+        return s == ELIMINA ? QStringLiteral("Elim.") : QString::fromUtf8(colonne[s].titolo);
+    }
+    QVariant data(const QModelIndex &i, int ruolo) const override
+    {
+        if (!c_ || !i.isValid())
+            return {};
+        if (i.column() == ELIMINA)
+            return ruolo == Qt::CheckStateRole ? QVariant(c_->cancellata(i.row()) ? Qt::Checked : Qt::Unchecked) : QVariant();
+        if (ruolo != Qt::DisplayRole && ruolo != Qt::EditRole)
+            return {};
+        const Colonna &col = colonne[i.column()];
+        const QVariant v = c_->valore(i.row(), QString::fromLatin1(col.campo));
+        if (col.decimali < 0)
+            return v.toString().trimmed();
+        if (col.decimali == 0)
+            return QString::number(v.toInt());
+        return QLocale(QLocale::Italian).toString(v.toDouble(), 'f', col.decimali).remove(QLatin1Char('.'));
+    }
+    Qt::ItemFlags flags(const QModelIndex &i) const override
+    {
+        const Qt::ItemFlags f = QAbstractTableModel::flags(i);
+        return i.column() == ELIMINA ? f | Qt::ItemIsUserCheckable : f | Qt::ItemIsEditable;
+    }
+    bool setData(const QModelIndex &i, const QVariant &v, int ruolo) override
+    {
+        if (!c_ || !i.isValid())
+            return false;
+        if (i.column() == ELIMINA) {
+            if (ruolo != Qt::CheckStateRole)
+                return false;
+            const bool marca = v.toInt() == Qt::Checked;
+            if (marca && !c_->cancellata(i.row()))
+                c_->cancella(i.row());
+            else if (!marca && c_->cancellata(i.row()))
+                c_->ripristina(i.row());
+            emit dataChanged(index(i.row(), 0), index(i.row(), ELIMINA));
+            return true;
+        }
+        if (ruolo != Qt::EditRole)
+            return false;
+        const Colonna &col = colonne[i.column()];
+        const QString testo = v.toString().trimmed();
+        QVariant valore = testo;
+        if (col.decimali == 0) {
+            valore = testo.toInt();
+        } else if (col.decimali > 0) {
+            double d = 0;
+            if (!leggiValuta(testo, d))
+                return false;
+            valore = d;
+        }
+        if (!c_->imposta(i.row(), QString::fromLatin1(col.campo), valore))
+            return false;
+        emit dataChanged(i, i);
+        return true;
+    }
+    void aggiorna() { carica(c_); }
+
+private:
+    CursoreVista *c_ = nullptr;
+};
+
 namespace {
 
 const QColor giallo(243, 255, 148);
@@ -161,7 +256,7 @@ QDate dataDi(const Risultato &r, int riga, const char *campo)
 QString testoCampo(const QVariant &v) { return v.toString().trimmed(); }
 
 // The events of the command table.
-enum Evento { ElencoMostrato, SchedaAperta, SchedaNuova };
+enum Evento { ElencoMostrato, SchedaAperta, SchedaNuova, PaginaGenerale };
 
 // The money boxes of the card and the kind of their value.
 struct Casella {
@@ -216,9 +311,11 @@ CESPITI::CESPITI(QWidget *parent) : form_base_tabs(false, parent)
     L2->hide();
     apripicker = [](const QString &nome, const QVariantList &argomenti) { return apriForm(nome, argomenti, true); };
 
-    impostapagine(3);
+    impostapagine(5);
     aggiungicomandopagina(QStringLiteral("Elenco Cespiti"), [this] { return elencocespiti(); });
     aggiungicomandopagina(QStringLiteral("Nuova scheda"), [this] { return nuovascheda(); });
+    aggiungicomandopagina(QStringLiteral("Gestione Categorie"), [this] { return gestionecategorie(); });
+    aggiungicomandopagina(QStringLiteral("Funzioni generali"), [this] { return funzionigenerali(); });
     aggiungicomandopagina(QStringLiteral("Apri"), [this] {
         if (Pageframe1->currentIndex() != 0 || !elenco_ || griglia_->corrente() < 0)
             return false;
@@ -243,12 +340,18 @@ CESPITI::CESPITI(QWidget *parent) : form_base_tabs(false, parent)
     costruiscielenco(pagina(1));
     costruiscischeda(pagina(2));
     costruiscipiano(pagina(3));
+    costruiscicategorie(pagina(4));
+    costruiscifunzioni(pagina(5));
 }
 
 CESPITI::~CESPITI()
 {
     if (griglia_)
         griglia_->carica(nullptr);
+    if (difettose_)
+        difettose_->carica(nullptr);
+    if (cat_)
+        cat_->release();
     if (cesp_)
         cesp_->release();
     if (piano_)
@@ -283,10 +386,22 @@ bool CESPITI::Init()
         w->setVisible(contab);
         w->setEnabled(contab);
     }
+    adegua_->setEnabled(false);
+    procedi_->setEnabled(false);
+    annoadegua_->setText(QString::number(odatigen ? odatigen->lasteserc : 0).rightJustified(10));
+    annoprocedi_->setText(QString::number(esercur).rightJustified(10));
     statocomandi(ElencoMostrato);
     mostrapagina(1);
     torna_->setEnabled(false);
     caricaelenco(3);
+    vk_ = CursoreVista::apri(QStringLiteral("W_CATCESP"));
+    if (!vk_)
+        return false;
+    cat_ = creasupercursor(odbzelnor, QStringLiteral("sc_catbeni"), vk_.get());
+    if (!cat_ || !static_cast<sc_catbeni *>(cat_.get())->leggirecord(0))
+        return false;
+    cat_->multirecord = true;
+    modellocat_->carica(vk_.get());
     return true;
 }
 
@@ -334,7 +449,7 @@ void CESPITI::costruiscielenco(QWidget *p)
                  return d.isValid() ? QString::number(d.year()) : QString();
              },
              destra)});
-    griglia_->setMinimumSize(560, 260);
+    griglia_->setMinimumSize(480, 240);
     griglia_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     griglia_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     griglia_->horizontalHeader()->setStretchLastSection(false);
@@ -371,9 +486,12 @@ void CESPITI::costruiscielenco(QWidget *p)
     criteri->addWidget(cerca_, 0, 3);
     criteri->addWidget(etichetta(p, QStringLiteral("lbl_confronto"), QStringLiteral("Dato di confronto:")), 1, 0);
     criteri->addWidget(confronto_, 1, 1, 1, 3);
-    criteri->addWidget(bcerca, 0, 4);
-    criteri->addWidget(torna_, 1, 4);
-    criteri->setColumnStretch(5, 1);
+    auto *bottoni = new QHBoxLayout;
+    bottoni->addWidget(bcerca);
+    bottoni->addWidget(torna_);
+    bottoni->addStretch(1);
+    criteri->addLayout(bottoni, 2, 1, 1, 3);
+    criteri->setColumnStretch(4, 1);
     auto *l = new QVBoxLayout(p);
     l->addLayout(criteri);
     l->addWidget(griglia_, 1);
@@ -478,7 +596,7 @@ void CESPITI::costruiscischeda(QWidget *p)
     g->addWidget(etich("categoria", "Categoria:"), r, 0);
     g->addWidget(caselle_.value(QStringLiteral("categoria")), r++, 1, 1, 3);
     g->addWidget(etich("costo", "Costo di acquisto del Bene:"), r, 0);
-    g->addWidget(box("costo", 130), r, 1);
+    g->addWidget(box("costo", 110), r, 1);
     g->addWidget(etich("valutabene", "Valuta acquisto:"), r, 2);
     g->addWidget(valuta_, r++, 3);
     g->addWidget(etich("dataacq", "Decorrenza Amm.to:"), r, 0);
@@ -486,18 +604,18 @@ void CESPITI::costruiscischeda(QWidget *p)
     g->addWidget(etich("mesi", "Mesi utilizzo:"), r, 2);
     g->addWidget(box("mesi", 50), r++, 3);
     g->addWidget(etich("percord", "Quota Ordinaria-Effettiva:"), r, 0);
-    g->addLayout(coppia(box("percord", 80), box("perceff", 80)), r, 1);
+    g->addLayout(coppia(box("percord", 66), box("perceff", 66)), r, 1);
     g->addWidget(etich("percprimo", "%1° anno:"), r, 2);
     g->addWidget(box("percprimo", 80), r++, 3);
     g->addWidget(etich("tipoamto", "Tipo Amm.to:"), r, 0);
-    g->addWidget(tipo_, r, 1);
-    g->addWidget(nuovo_, r++, 2, 1, 2);
+    g->addWidget(tipo_, r, 1, 1, 2);
+    g->addWidget(nuovo_, r++, 3);
     g->addWidget(etich("percambile", "% Indeducibile:"), r, 0);
     g->addWidget(box("percambile", 80), r, 1);
     g->addWidget(etich("codforn", "Fornitore N°:"), r, 2);
     g->addLayout(coppia(box("codforn", 70), cerca("codforn", [this] { scegli_fornitore(); })), r++, 3);
     g->addWidget(etich("codocum", "Con Fattura N°:"), r, 0);
-    g->addWidget(box("codocum", 130), r, 1);
+    g->addWidget(box("codocum", 110), r, 1);
     g->addWidget(etich("datafatt", "del:"), r, 2);
     g->addWidget(box("datafatt", 100), r++, 3);
     const struct {
@@ -518,7 +636,7 @@ void CESPITI::costruiscischeda(QWidget *p)
         butt_base *b = cerca(c.campo, [this, campo, classe] { scegli_conto(campo, classe); });
         if (campo == QLatin1String("contofondo"))
             btfondo_ = b;
-        g->addLayout(coppia(box(c.campo, 80), b), riga, colonna + 1);
+        g->addLayout(coppia(box(c.campo, 70), b), riga, colonna + 1);
         ++k;
     }
     r += 2;
@@ -583,7 +701,7 @@ void CESPITI::costruiscipiano(QWidget *p)
     grigliapiano_->setModel(modellopiano_);
     grigliapiano_->verticalHeader()->hide();
     grigliapiano_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grigliapiano_->setMinimumSize(560, 260);
+    grigliapiano_->setMinimumSize(480, 240);
     modif_ = new optgroup_base(p);
     modif_->setObjectName(QStringLiteral("modif"));
     modif_->opzione(1)->setText(QStringLiteral("1: Automatico"));
@@ -676,15 +794,18 @@ void CESPITI::caricaelenco(int lnbutton)
 
 bool CESPITI::cursorecambiato() const
 {
+    if (cosafare == 2)
+        return vk_ && vk_->qualcosaCambiato();
     return cosafare == 1 && ((vc_ && vc_->qualcosaCambiato()) || (vp_ && vp_->qualcosaCambiato()));
 }
 
 void CESPITI::cursoreripristina()
 {
-    if (vc_)
-        vc_->ripristinaTutto();
-    if (vp_)
-        vp_->ripristinaTutto();
+    for (CursoreVista *c : {vc_.get(), vp_.get(), vk_.get()})
+        if (c)
+            c->ripristinaTutto();
+    if (modellocat_)
+        modellocat_->carica(vk_.get());
 }
 
 bool CESPITI::ctrlmodifiche()
@@ -708,20 +829,24 @@ void CESPITI::statocomandi(int evento)
     case ElencoMostrato:
         for (const char *n : {"Precedente", "Successivo", "Elimina", "Registra"})
             mostra(n, false);
-        mostra("LC3", true);
+        mostra("LC5", true);
         nuova->setEnabled(true);
         break;
     case SchedaAperta:
         for (const char *n : {"Precedente", "Successivo", "Elimina", "Registra"})
             mostra(n, true);
-        mostra("LC3", false);
+        mostra("LC5", false);
         break;
     case SchedaNuova:
         for (const char *n : {"Precedente", "Successivo", "Elimina"})
             mostra(n, false);
         mostra("Registra", true);
-        mostra("LC3", false);
+        mostra("LC5", false);
         nuova->setEnabled(false);
+        break;
+    case PaginaGenerale:
+        for (const char *n : {"Precedente", "Successivo", "Elimina"})
+            mostra(n, false);
         break;
     default: break;
     }
@@ -1039,15 +1164,14 @@ void CESPITI::scegli_fornitore()
 bool CESPITI::scrivicespite(bool llresta)
 {
     writebuffer();
+    if (cosafare == 2)
+        return scrivicategorie(llresta);
     if (cosafare != 1 || !vc_ || vc_->eof())
         return cosafare == 0;
     // An automatic plan is stored up to the current year: the later years computed are left
     // out (a later row marked deleted still goes).
-    const int esercur = odatigen ? odatigen->esercur : 0;
     if (campo(QStringLiteral("modif")).toInt() != 2)
-        for (int i = vp_->righe() - 1; i >= 0; --i)
-            if (!vp_->cancellata(i) && vp_->valore(i, QStringLiteral("eserc")).toInt() > esercur)
-                vp_->ripristina(i);
+        escludioltre(piano(), odatigen ? odatigen->esercur : 0);
     if (!registracespite(cesp(), piano())) {
         mostrascheda();
         return false;
@@ -1248,6 +1372,238 @@ void CESPITI::eliminapiano()
             vp_->ripristina(i);
     eserctrovati = 0;
     mostrapiano();
+}
+
+// The categories and the general functions.
+
+void CESPITI::costruiscicategorie(QWidget *p)
+{
+    grigliacat_ = new QTableView(p);
+    grigliacat_->setObjectName(QStringLiteral("Grid_categorie"));
+    modellocat_ = new ModelloCategorie(grigliacat_);
+    grigliacat_->setModel(modellocat_);
+    grigliacat_->verticalHeader()->hide();
+    grigliacat_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grigliacat_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grigliacat_->horizontalHeader()->setStretchLastSection(false);
+    grigliacat_->setMinimumSize(480, 240);
+    auto *aggiungi = bottone(p, QStringLiteral("BT_aggiungicat"), QStringLiteral("&Aggiungi nuova categoria"));
+    connect(aggiungi, &QPushButton::clicked, this, [this] {
+        static_cast<sc_catbeni *>(cat_.get())->nuovorecord();
+        modellocat_->aggiorna();
+        const QModelIndex i = modellocat_->index(modellocat_->rowCount() - 1, 0);
+        grigliacat_->setCurrentIndex(i);
+        grigliacat_->setFocus();
+        grigliacat_->edit(i);
+    });
+    auto *conti = new QHBoxLayout;
+    const struct {
+        const char *campo;
+        const char *testo;
+        const char *classe;
+    } ricerche[] = {{"acquisto", "Conto acquisto", "A"}, {"fondo", "Fondo amm.to", "P"},
+                    {"costoded", "Costo deducibile", "C"}, {"costoinde", "Costo inded.le", "C"}};
+    for (const auto &r : ricerche) {
+        auto *b = bottone(p, QStringLiteral("BT_cat_") + QString::fromLatin1(r.campo), QString::fromUtf8(r.testo));
+        const QString campo = QString::fromLatin1(r.campo);
+        const QString classe = QString::fromLatin1(r.classe);
+        connect(b, &QPushButton::clicked, this, [this, campo, classe] {
+            const int riga = grigliacat_->currentIndex().row();
+            if (cosafare != 2 || riga < 0)
+                return;
+            const QString id = apripicker(QStringLiteral("CD_CONTI"), {true, classe}).toString().trimmed();
+            if (id.isEmpty())
+                return;
+            vk_->imposta(riga, campo, id);
+            modellocat_->aggiorna();
+        });
+        conti->addWidget(b);
+    }
+    conti->addStretch(1);
+    auto *l = new QVBoxLayout(p);
+    l->addWidget(grigliacat_, 1);
+    auto *primo = new QHBoxLayout;
+    primo->addWidget(aggiungi);
+    primo->addStretch(1);
+    l->addLayout(primo);
+    l->addLayout(conti);
+    label_base *nota = etichetta(p, QStringLiteral("nota_categorie"),
+                                 QStringLiteral("Non è un dato necessario l'indicazione dei conti di rif.: acquisto, fondo "
+                                                "amm.to, costo deducibile e inded.le"));
+    nota->setWordWrap(true);
+    l->addWidget(nota);
+}
+
+void CESPITI::costruiscifunzioni(QWidget *p)
+{
+    auto *controlla = bottone(p, QStringLiteral("BT_controlla"), QStringLiteral("&Controlla"));
+    adegua_ = bottone(p, QStringLiteral("BT_adegua"), QStringLiteral("&Adegua"));
+    procedi_ = bottone(p, QStringLiteral("BT_procedi"), QStringLiteral("&Procedi"));
+    connect(controlla, &QPushButton::clicked, this, [this] { controllaarchivio(); });
+    connect(adegua_, &QPushButton::clicked, this, [this] { adeguapiani(); });
+    connect(procedi_, &QPushButton::clicked, this, [this] { procedi(); });
+    difettosi_ = etichetta(p, QStringLiteral("LB_difettosi"), QString());
+    annoadegua_ = etichetta(p, QStringLiteral("LB_annoadegua"), QString());
+    annoprocedi_ = etichetta(p, QStringLiteral("LB_annoprocedi"), QString());
+    difettose_ = new GrigliaCursore(p);
+    difettose_->setObjectName(QStringLiteral("Grid_difettose"));
+    difettose_->impostaColonne({ModelloCursore::campo(QStringLiteral("Descrizione dei Beni"), QStringLiteral("b_descr")),
+                                ModelloCursore::campo(QStringLiteral("Indice"), QStringLiteral("bene_id"))});
+    difettose_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    difettose_->setMinimumHeight(140);
+    connect(difettose_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (elencodifettose_ && i.row() < elencodifettose_->righe())
+            apricespite(int(elencodifettose_->valore(i.row(), QStringLiteral("bene_id")).toLongLong()));
+    });
+    const auto gruppo = [p](const char *nome, const char *titolo) {
+        auto *g = new QGroupBox(QString::fromUtf8(titolo), p);
+        g->setObjectName(QString::fromLatin1(nome));
+        return g;
+    };
+    const auto testo = [](QWidget *g, const char *nome, const char *t) {
+        return etichetta(g, QString::fromLatin1(nome), QString::fromUtf8(t));
+    };
+    QGroupBox *g1 = gruppo("GR_controllo", "Controllo Archivio");
+    auto *l1 = new QGridLayout(g1);
+    l1->addWidget(testo(g1, "lbl_difettosi", "Schede incomplete o errate:"), 0, 0);
+    l1->addWidget(difettosi_, 0, 1);
+    l1->addWidget(controlla, 0, 2);
+    l1->addWidget(difettose_, 1, 0, 1, 3);
+    QGroupBox *g2 = gruppo("GR_adegua", "Adeguamento automatico delle quote");
+    auto *l2 = new QGridLayout(g2);
+    l2->addWidget(testo(g2, "lbl_adegua", " dei piani di amm.to all'esercizio:"), 0, 0);
+    l2->addWidget(annoadegua_, 0, 1);
+    l2->addWidget(adegua_, 0, 2);
+    l2->addWidget(testo(g2, "nota_adegua", "Va prima operato il controllo archivio cespiti"), 1, 0, 1, 3);
+    QGroupBox *g3 = gruppo("GR_procedi", "Chiusura  dei piani e contabilizzazione a");
+    auto *l3 = new QGridLayout(g3);
+    l3->addWidget(testo(g3, "lbl_procedi", "costo delle quote per l'esercizio:"), 0, 0);
+    l3->addWidget(annoprocedi_, 0, 1);
+    l3->addWidget(procedi_, 0, 2);
+    l3->addWidget(testo(g3, "nota_procedi1", "Va prima operato il controllo e l'adeguamento"), 1, 0, 1, 3);
+    l3->addWidget(testo(g3, "nota_procedi2", "Fissa le quote del piano all'esercizio corrente"), 2, 0, 1, 3);
+    auto *l = new QVBoxLayout(p);
+    l->addWidget(g1, 1);
+    l->addWidget(g2);
+    l->addWidget(g3);
+}
+
+bool CESPITI::lasciascheda(int cosa)
+{
+    if (!ctrlmodifiche())
+        return false;
+    cursoreripristina();
+    if (cosafare == 1)
+        eserctrovati = 0;
+    cosafare = cosa;
+    statocomandi(PaginaGenerale);
+    findChild<label_cmd *>(QStringLiteral("LC5"))->setVisible(false);
+    // The categories are saved from their page; page 5 saves nothing.
+    comando(QStringLiteral("Registra"))->setVisible(cosa == 2);
+    comando(QStringLiteral("Registra"))->setEnabled(cosa == 2);
+    return true;
+}
+
+bool CESPITI::gestionecategorie()
+{
+    if (!lasciascheda(2))
+        return false;
+    findChild<label_cmd *>(QStringLiteral("LC2"))->setEnabled(false);
+    modellocat_->aggiorna();
+    mostrapagina(4);
+    return true;
+}
+
+bool CESPITI::funzionigenerali()
+{
+    if (!lasciascheda(0))
+        return false;
+    difettosi_->clear();
+    adegua_->setEnabled(false);
+    procedi_->setEnabled(false);
+    mostrapagina(5);
+    return true;
+}
+
+bool CESPITI::scrivicategorie(bool llresta)
+{
+    // An open cell editor hands its value to the cursor when it loses the focus.
+    if (QWidget *f = QApplication::focusWidget(); f && grigliacat_->isAncestorOf(f))
+        grigliacat_->setFocus();
+    for (int i = 0; i < vk_->righe(); ++i) {
+        if (vk_->cancellata(i))
+            continue;
+        const QString errori = controllacategoria(*vk_, i);
+        if (errori.isEmpty())
+            continue;
+        FaMyAlert(errori);
+        FaMyAlert(QStringLiteral("Errore nella riga n. ") + QString::number(i + 1).rightJustified(10));
+        grigliacat_->setCurrentIndex(modellocat_->index(i, 0));
+        return false;
+    }
+    // A failed save keeps the edits for correction.
+    if (!registracategorie(*static_cast<sc_catbeni *>(cat_.get())))
+        return false;
+    modellocat_->aggiorna();
+    cosafare = 0;
+    if (!llresta)
+        elencocespiti();
+    return true;
+}
+
+void CESPITI::controllaarchivio()
+{
+    WaitStart(QStringLiteral("Controllo dell'archivio cespiti in corso."));
+    difettose_->carica(nullptr);
+    elencodifettose_ = schededifettose();
+    WaitEnd();
+    if (!elencodifettose_)
+        return;
+    const int n = elencodifettose_->righe();
+    difettosi_->setText(QString::number(n));
+    difettose_->carica(elencodifettose_.get(), n > 0 ? 0 : -1);
+    if (n == 0)
+        adegua_->setEnabled(true);
+}
+
+void CESPITI::adeguapiani()
+{
+    if (!elenco_ || elenco_->righe() == 0)
+        return;
+    QList<int> beni;
+    for (int i = 0; i < elenco_->righe(); ++i)
+        beni << int(elenco_->valore(i, QStringLiteral("bene_id")).toLongLong());
+    WaitStart(QStringLiteral("Ricalcolo delle quote di ammortamento in corso."));
+    tavrin::adeguapiani(beni, odatigen ? odatigen->lasteserc : 0, odatigen ? odatigen->esercur : 0);
+    WaitEnd();
+    procedi_->setEnabled(true);
+}
+
+void CESPITI::procedi()
+{
+    if (FaMyAlert(QStringLiteral("Operazione sostanzialmente definitiva. Sei sicuro di volerla effettuare?"), 1,
+                  QStringLiteral("N")) != QLatin1String("S"))
+        return;
+    if (FaMyAlert(QStringLiteral("Vuoi effettuare la contabilizzazione automatica delle quote dei cespiti ammort.li ?"), 1) !=
+        QLatin1String("S"))
+        return;
+    const int anno = odatigen ? odatigen->esercur : 0;
+    int valuta = 2;
+    if (odatigen && odatigen->datiesercizio.righe() > 0)
+        valuta = odatigen->datiesercizio.valore(0, QStringLiteral("valutaeser")).toInt();
+    WaitStart(QStringLiteral("Contabilizzazione dei cespiti ammortizzabili."));
+    const EsitoProcedi e = procedicespiti(anno, valuta);
+    WaitEnd();
+    if (e.stato == EsitoQuoteChiusura::ArchivioNonValido)
+        FaMyAlert(QStringLiteral("Lo stato dell'archivio cespiti non consente la chiusura automatica dell'esercizio."));
+    else if (e.stato == EsitoQuoteChiusura::Errore)
+        IOErr();
+    else if (!e.falliti.isEmpty())
+        FaMyAlert(QStringLiteral("Quote contabilizzate: %1. Non contabilizzati, da riprovare: %2.")
+                      .arg(e.contabilizzati)
+                      .arg(e.falliti.join(QStringLiteral(", "))));
+    elencocespiti();
+    caricaelenco(3);
 }
 
 // The category picker.

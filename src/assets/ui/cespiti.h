@@ -16,6 +16,7 @@ namespace tavrin {
 
 class CursoreVista;
 class GrigliaCursore;
+class ModelloCategorie;
 class ModelloPiano;
 class Risultato;
 class butt_base;
@@ -40,7 +41,7 @@ public:
 
     bool Init() override;
 
-    // What is open for editing: 0 nothing, 1 an asset card with its plan.
+    // What is open for editing: 0 nothing, 1 an asset card with its plan, 2 the categories.
     int cosafare = 0;
     int benitrovati = 0;
     int eserctrovati = 0;
@@ -70,6 +71,13 @@ public:
     void eliminapiano();
     // The engine on the open card: 1 the card's plan, 3 the fund at the sale.
     EsitoPianoAmmto calcoloammto(int lnprov = 1);
+    // The categories page and the general functions.
+    bool gestionecategorie();
+    bool funzionigenerali();
+    void controllaarchivio();
+    void adeguapiani();
+    void procedi();
+    CursoreVista *categorie() const { return vk_.get(); }
 
     Risultato *elenco() const { return elenco_.get(); }
     CursoreVista *schedaCespite() const { return vc_.get(); }
@@ -110,11 +118,19 @@ private:
     void costruiscielenco(QWidget *p);
     void costruiscischeda(QWidget *p);
     void costruiscipiano(QWidget *p);
+    void costruiscicategorie(QWidget *p);
+    void costruiscifunzioni(QWidget *p);
+    bool scrivicategorie(bool llresta);
+    // Leaves what is open (after the change guard) for the categories (2) or page 5 (0).
+    bool lasciascheda(int cosa);
 
     std::unique_ptr<CursoreVista> vc_;
     std::unique_ptr<CursoreVista> vp_;
     std::unique_ptr<supercursor> cesp_;
     std::unique_ptr<supercursor> piano_;
+    std::unique_ptr<CursoreVista> vk_;
+    std::unique_ptr<supercursor> cat_;
+    std::unique_ptr<Risultato> elencodifettose_;
     std::unique_ptr<Risultato> elenco_;
     bool riempiendo_ = false;
     double costoEntrata_ = 0;  // the cost when its box took the focus
@@ -146,6 +162,16 @@ private:
     label_base *registrati_ = nullptr;
     textedit_base *esercstop_ = nullptr;
     textedit_base *eserfine_ = nullptr;
+    // Page 4.
+    QTableView *grigliacat_ = nullptr;
+    ModelloCategorie *modellocat_ = nullptr;
+    // Page 5.
+    GrigliaCursore *difettose_ = nullptr;
+    label_base *difettosi_ = nullptr;
+    label_base *annoadegua_ = nullptr;
+    label_base *annoprocedi_ = nullptr;
+    butt_base *adegua_ = nullptr;
+    butt_base *procedi_ = nullptr;
 };
 
 // "Categorie dei Cespiti": the saved categories, read-only; answers the fields of the chosen
