@@ -16,7 +16,11 @@
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/qualepag.h"
 #include "frame/ui/textedit_base.h"
+#include "assets/core/registrocespiti.h"
+#include "frame/report/reportenv.h"
+#include "frame/tests/report_comune.h"
 #include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/core/testopdf.h"
 #include "testsupport/libro/libroprova.h"
 #include "testsupport/ui/schermata.h"
 
@@ -539,4 +543,65 @@ TEST_F(LibroCespiti, CategorieControllateSulleRigheDellaGriglia)
     EXPECT_EQ(conta("SELECT count(*) FROM czelnor.catbeni"), 2);
     EXPECT_EQ(f.cosafare, 0);
     EXPECT_EQ(f.Pageframe1->currentIndex(), 0);
+}
+
+TEST_F(FormCespiti, RegistroInPdfETotali)
+{
+    RisponditoreScriptato avvisi;
+    // Two categories over two years, and an asset sold in 2011 whose stale 2011 row is never printed.
+    inserisci(1, "Scrivania noce", "2010-01-01", 0, "MOB");
+    inserisci(2, "Computer portatile", "2010-01-01", 0, "UFF");
+    inserisci(3, "Stampante ceduta", "2010-01-01", 0, "UFF");
+    ASSERT_TRUE(amb.esegui(QStringLiteral("UPDATE czelnor.cespiti SET percambile = 50 WHERE bene_id = 2")));
+    ASSERT_TRUE(amb.esegui(QStringLiteral("UPDATE czelnor.cespiti SET datavend = '2011-03-15' WHERE bene_id = 3")));
+    int id = 0;
+    for (int bene : {1, 2, 3})
+        for (int anno : {2010, 2011})
+            ASSERT_TRUE(amb.esegui(QStringLiteral("INSERT INTO czelnor.benimov (id_mov, id_bene, eserc, perc, quota, fondo, "
+                                                  "residsi, residno) VALUES (?, ?, ?, 20, 200, ?, ?, 0)"),
+                                   {++id, bene, anno, anno == 2010 ? 200 : 400, anno == 2010 ? 800 : 600}));
+    const auto r = registrocespiti({2010, 2011, 12, 2012});
+    ASSERT_TRUE(r);
+    QStringList righe;
+    for (int i = 0; i < r->righe(); ++i)
+        righe << QStringLiteral("%1|%2|%3|%4")
+                     .arg(r->valore(i, QStringLiteral("eserc")).toInt())
+                     .arg(r->valore(i, QStringLiteral("b_descr")).toString())
+                     .arg(r->valore(i, QStringLiteral("quota")).toDouble())
+                     .arg(r->valore(i, QStringLiteral("quotaded")).toDouble());
+    EXPECT_EQ(righe, (QStringList{"2010|Scrivania noce|200|200", "0|----Totale Categoria|200|200",
+                                  "2010|Computer portatile|200|100", "2010|Stampante ceduta|200|200",
+                                  "0|----Totale Categoria|400|300", "0|----------------|0|0",
+                                  "2010|    TOTALE ESERCIZIO|600|500", "0||0|0", "2011|Scrivania noce|200|200",
+                                  "0|----Totale Categoria|200|200", "2011|Computer portatile|200|100",
+                                  "2011|----Totale Categoria|200|100", "0|----------------|0|0",
+                                  "2011|    TOTALE ESERCIZIO|400|300", "0||0|0"}));
+    // Six months of the current year halve its rows.
+    const auto mezzo = registrocespiti({2011, 2011, 6, 2011});
+    ASSERT_TRUE(mezzo);
+    EXPECT_DOUBLE_EQ(mezzo->valore(0, QStringLiteral("quota")).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(mezzo->valore(0, QStringLiteral("fondo")).toDouble(), 200);
+
+    // Through the form: "Stampe", the dialog's choice, the layout and the PDF.
+    creaReportenv();
+    tavrin::test::SceltaScriptata scelta;
+    tavrin::test::PresentatoreScriptato stampante;
+    stampante.pdf = tmp.filePath(QStringLiteral("registro.pdf"));
+    scelta.riga = 1;
+    auto f = apri();
+    SceltaStampaCespiti s;
+    s.opzione = 1;
+    s.primo = 2010;
+    s.ultimo = 2011;
+    picker.insert(QStringLiteral("PRNTCESP"), QVariant::fromValue(s));
+    cmd(*f, "Stampa");
+    ASSERT_EQ(scelta.vista.size(), 1);
+    EXPECT_EQ(scelta.vista[0].value(0), QStringLiteral("Registro dei cespiti ammortizzabili"));
+    const QStringList pagine = tavrin::test::testoPdf(stampante.pdf);
+    ASSERT_FALSE(pagine.isEmpty());
+    const QString testo = pagine.join(QLatin1Char('\n'));
+    for (const char *atteso : {"esercizi 2010 al 2011", "Scrivania noce", "TOTALE ESERCIZIO", "----Totale Categoria", "600,00"})
+        EXPECT_TRUE(testo.contains(QString::fromLatin1(atteso))) << atteso;
+    EXPECT_EQ(testo.count(QStringLiteral("Stampante ceduta")), 1);
+    rilasciaReportenv();
 }

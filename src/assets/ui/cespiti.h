@@ -94,6 +94,7 @@ protected:
     void scrivicontrollo(QWidget *controllo) override;
     void impostacontrolli() override { mostrascheda(); }
     bool eventFilter(QObject *o, QEvent *e) override;
+    void stamp() override;
 
 private:
     sc_cesp &cesp() const;
@@ -174,6 +175,36 @@ private:
     butt_base *procedi_ = nullptr;
 };
 
+// What "Scelta del Report" chose: nothing (cancelled), the register of a span of years or the
+// list of the current search, printed or exported.
+struct SceltaStampaCespiti {
+    int opzione = 0;     // 0 cancelled, 1 the register, 2 the asset list
+    bool esporta = false;
+    int primo = 0;       // the register's years and the months of the current year
+    int ultimo = 0;
+    int mesi = 12;
+    int gruppo = 0;      // the list's group of categories (shown, not applied)
+};
+
+// "Scelta del Report": the register's span (from the current year to the current year at start,
+// 12 months) or the list; "Stampa" and "Esporta" close it with the choice when the years are
+// right ("Esercizio DA errato", "Esercizio A errato" otherwise), "Annulla" with none.
+class PRNTCESP : public finestra_base {
+    Q_OBJECT
+public:
+    explicit PRNTCESP(QWidget *parent = nullptr);
+    QVariant Unload() const override { return QVariant::fromValue(scelta_); }
+    void conferma(bool esporta);
+
+private:
+    optgroup_base *opzione_ = nullptr;
+    textedit_base *da_ = nullptr;
+    textedit_base *a_ = nullptr;
+    textedit_base *mesi_ = nullptr;
+    textedit_base *gruppo_ = nullptr;
+    SceltaStampaCespiti scelta_;
+};
+
 // "Categorie dei Cespiti": the saved categories, read-only; answers the fields of the chosen
 // one, or an empty map when the user cancels or there is none.
 class CATBENI : public finestra_base {
@@ -192,3 +223,5 @@ private:
 };
 
 } // namespace tavrin
+
+Q_DECLARE_METATYPE(tavrin::SceltaStampaCespiti)

@@ -8,6 +8,7 @@ void registraFormCespiti()
 {
     registraForm(QStringLiteral("CESPITI"), [](const QVariantList &) { return new CESPITI; });
     registraForm(QStringLiteral("CATBENI"), [](const QVariantList &) { return new CATBENI; });
+    registraForm(QStringLiteral("PRNTCESP"), [](const QVariantList &) { return new PRNTCESP; });
 }
 
 } // namespace tavrin
