@@ -22,9 +22,11 @@
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/core/testopdf.h"
 #include "testsupport/libro/libroprova.h"
+#include "testsupport/ui/foglioxlsx.h"
 #include "testsupport/ui/schermata.h"
 
 #include <QAbstractItemModel>
+#include <QFile>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -599,9 +601,41 @@ TEST_F(FormCespiti, RegistroInPdfETotali)
     EXPECT_EQ(scelta.vista[0].value(0), QStringLiteral("Registro dei cespiti ammortizzabili"));
     const QStringList pagine = tavrin::test::testoPdf(stampante.pdf);
     ASSERT_FALSE(pagine.isEmpty());
+    if (const QString cartella = tavrin::test::cartellaSchermate(); !cartella.isEmpty()) {
+        QFile::remove(cartella + QStringLiteral("/cespiti_registro.pdf"));
+        QFile::copy(stampante.pdf, cartella + QStringLiteral("/cespiti_registro.pdf"));
+    }
     const QString testo = pagine.join(QLatin1Char('\n'));
     for (const char *atteso : {"esercizi 2010 al 2011", "Scrivania noce", "TOTALE ESERCIZIO", "----Totale Categoria", "600,00"})
         EXPECT_TRUE(testo.contains(QString::fromLatin1(atteso))) << atteso;
     EXPECT_EQ(testo.count(QStringLiteral("Stampante ceduta")), 1);
     rilasciaReportenv();
+}
+
+TEST_F(FormCespiti, ElencoEsportatoConNumeriEDate)
+{
+    RisponditoreScriptato avvisi;
+    tavrin::test::CartelleDitta cartelle;
+    pathbase = tmp.filePath(QStringLiteral("ditte/AZIENDA")) + QLatin1Char('/');
+    tavrin::test::SceltaFileScriptata file;
+    file.risposta = tmp.filePath(QStringLiteral("elenco.xlsx"));
+    inserisci(1, "Scrivania noce", "2010-05-01", 0, "MOB");
+    auto f = apri();
+    SceltaStampaCespiti s;
+    s.opzione = 2;
+    s.esporta = true;
+    picker.insert(QStringLiteral("PRNTCESP"), QVariant::fromValue(s));
+    cmd(*f, "Stampa");
+    EXPECT_EQ(file.titolo, QStringLiteral("Nome File"));
+    EXPECT_TRUE(file.proposto.contains(QStringLiteral("ESPORTAZIONI/TmpElencoCespiti"))) << qPrintable(file.proposto);
+    const QMap<QString, tavrin::test::Cella> c = tavrin::test::celle(tavrin::test::leggiZip(file.risposta, "xl/worksheets/sheet1.xml"));
+    const QStringList intestazione{"b_descr", "codcateg", "categoria", "dataacq", "gruppocat", "tipoamto", "modif", "costo", "datavend"};
+    for (int i = 0; i < intestazione.size(); ++i)
+        EXPECT_EQ(c.value(QChar('A' + i) + QStringLiteral("1")).valore, intestazione.at(i));
+    EXPECT_EQ(c.value(QStringLiteral("A2")).valore, QStringLiteral("Scrivania noce"));
+    EXPECT_EQ(c.value(QStringLiteral("D2")).valore, QString::number(QDate(1899, 12, 30).daysTo(QDate(2010, 5, 1))));
+    EXPECT_TRUE(c.value(QStringLiteral("D2")).stile);
+    EXPECT_EQ(c.value(QStringLiteral("H2")).valore, QStringLiteral("1000"));
+    EXPECT_TRUE(c.value(QStringLiteral("H2")).tipo.isEmpty());
+    EXPECT_FALSE(c.contains(QStringLiteral("I2")));  // no sale date: an empty cell
 }

@@ -1622,6 +1622,8 @@ QStringList colonne(const char *const *nomi, int n)
 // Prints the rows with a layout of the pattern chosen by the user; nothing when none is chosen.
 void stampa(const Risultato &righe, const QString &pattern, const QString &chiave)
 {
+    if (!oreportenv)
+        return;
     QList<QStringList> lista;
     oreportenv->chiediqualereport(lista, pattern, chiave);
     if (oreportenv->param_reportnum < 1)
@@ -1634,7 +1636,7 @@ void stampa(const Risultato &righe, const QString &pattern, const QString &chiav
 void CESPITI::stamp()
 {
     writebuffer();
-    if (!oreportenv || !odbzelnor)
+    if (!odbzelnor)
         return;
     const int esercur = odatigen ? odatigen->esercur : 0;
     if (Pageframe1->currentIndex() == 3) {
@@ -1645,7 +1647,8 @@ void CESPITI::stamp()
             FaMyAlert(QStringLiteral("Non risulta archiviata alcuna categoria di cespiti."));
             return;
         }
-        oreportenv->reset();
+        if (oreportenv)
+            oreportenv->reset();
         stampa(*categorie, QStringLiteral("ELCATCES.FRX"), QStringLiteral("ELCATCES"));
         return;
     }
@@ -1661,8 +1664,10 @@ void CESPITI::stamp()
             esporta(*elenco_, QStringLiteral("TmpElencoCespiti"), colonne(colonneelenco, 9));
             return;
         }
-        oreportenv->reset();
-        oreportenv->valutacur = esercur >= 2002 ? 2 : 1;
+        if (oreportenv) {
+            oreportenv->reset();
+            oreportenv->valutacur = esercur >= 2002 ? 2 : 1;
+        }
         stampa(*elenco_, QStringLiteral("ELENCESP.FRX"), QStringLiteral("ELENCESP"));
         return;
     }
@@ -1679,9 +1684,11 @@ void CESPITI::stamp()
         esporta(*registro, QStringLiteral("TmpRegCespiti"), colonne(colonneregistro, 17));
         return;
     }
-    oreportenv->reset();
-    oreportenv->valutacur = esercur >= 2002 ? 2 : 1;
-    oreportenv->titoloreport = QStringLiteral("%1 al %2").arg(s.primo).arg(s.ultimo);
+    if (oreportenv) {
+        oreportenv->reset();
+        oreportenv->valutacur = esercur >= 2002 ? 2 : 1;
+        oreportenv->titoloreport = QStringLiteral("%1 al %2").arg(s.primo).arg(s.ultimo);
+    }
     stampa(*registro, QStringLiteral("REGCESP*.FRX"), QStringLiteral("REGCESP"));
 }
 
