@@ -639,3 +639,52 @@ TEST_F(FormCespiti, ElencoEsportatoConNumeriEDate)
     EXPECT_TRUE(c.value(QStringLiteral("H2")).tipo.isEmpty());
     EXPECT_FALSE(c.contains(QStringLiteral("I2")));  // no sale date: an empty cell
 }
+
+TEST_F(FormCespiti, LaGuardiaDelleModifiche)
+{
+    RisponditoreScriptato avvisi;
+    inserisci(1, "Scrivania", "2010-05-01");
+    auto f = apri();
+    ASSERT_TRUE(f->apricespite(1));
+    scrivi(*f, "b_descr", QStringLiteral("Scrivania in noce"));
+    // Annulla: the card, its edits and the commands stay.
+    avvisi.poi(QStringLiteral("A"), QStringLiteral("Vuoi registrare le modifiche?"));
+    cmd(*f, "LC1");
+    EXPECT_EQ(pagina(*f), 2);
+    EXPECT_EQ(f->cosafare, 1);
+    EXPECT_TRUE(f->findChild<label_cmd *>(QStringLiteral("Elimina"))->isVisible());
+    // Registra with a save that fails: still on the card with the edit.
+    ASSERT_TRUE(amb.esegui(QStringLiteral("CREATE TRIGGER czelnor.guasto BEFORE UPDATE ON cespiti BEGIN "
+                                          "SELECT RAISE(ABORT, 'guasto'); END")));
+    avvisi.accettaTutto();
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("Vuoi registrare le modifiche?"));
+    cmd(*f, "LC1");
+    EXPECT_EQ(pagina(*f), 2);
+    EXPECT_EQ(f->schedaCespite()->valore(QStringLiteral("b_descr")).toString().trimmed(), QStringLiteral("Scrivania in noce"));
+    avvisi.accettaTutto(false);
+    // Non Registrare: reverted, the list.
+    avvisi.poi(QStringLiteral("N"), QStringLiteral("Vuoi registrare le modifiche?"));
+    cmd(*f, "LC1");
+    EXPECT_EQ(pagina(*f), 1);
+    EXPECT_EQ(f->cosafare, 0);
+    EXPECT_FALSE(f->findChild<label_cmd *>(QStringLiteral("Registra"))->isVisible());
+    EXPECT_EQ(amb.leggi(QStringLiteral("SELECT b_descr FROM czelnor.cespiti")).toString().trimmed(), QStringLiteral("Scrivania"));
+}
+
+TEST_F(LibroCespiti, UnaRigaDopoLaCessioneNonVieneContabilizzata)
+{
+    RisponditoreScriptato avvisi;
+    // Sold in March 2012: depreciated through 2011; a stale row of 2012 is still stored.
+    ASSERT_TRUE(libro.esegui(QStringLiteral(
+        "INSERT INTO czelnor.cespiti (bene_id, b_descr, tipoamto, modif, percord, perceff, percprimo, costo, dataacq, mesi, "
+        "contopatri, contofondo, contocosto, valutabene, datavend, esercstop) VALUES (1, 'Auto', 1, 1, 25, 25, 100, 20000, "
+        "'2009-01-01', 12, '104001', '202001', '302001', 2, '2012-03-15', 2011)")));
+    ASSERT_TRUE(libro.esegui(QStringLiteral("INSERT INTO czelnor.benimov (id_mov, id_bene, eserc, perc, quota, fondo, residsi, "
+                                            "residno) VALUES (1, 1, 2012, 25, 5000, 20000, 0, 0)")));
+    CESPITI f;
+    ASSERT_TRUE(f.apri());
+    avvisi.poi(QStringLiteral("S")).poi(QStringLiteral("S"));
+    f.procedi();
+    EXPECT_EQ(conta("SELECT count(*) FROM czelnor.partcapo"), 0);
+    EXPECT_DOUBLE_EQ(libro.totale(QStringLiteral("302001"), QStringLiteral("darecompe")), 0);
+}
