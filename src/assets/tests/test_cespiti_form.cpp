@@ -688,3 +688,82 @@ TEST_F(LibroCespiti, UnaRigaDopoLaCessioneNonVieneContabilizzata)
     EXPECT_EQ(conta("SELECT count(*) FROM czelnor.partcapo"), 0);
     EXPECT_DOUBLE_EQ(libro.totale(QStringLiteral("302001"), QStringLiteral("darecompe")), 0);
 }
+
+TEST_F(FormCespiti, EliminazioneNonRiuscitaLasciaLaScheda)
+{
+    RisponditoreScriptato avvisi;
+    inserisci(1, "Scrivania", "2010-05-01");
+    ASSERT_TRUE(amb.esegui(QStringLiteral("INSERT INTO czelnor.benimov (id_mov, id_bene, eserc) VALUES (1, 1, 2010)")));
+    ASSERT_TRUE(amb.esegui(QStringLiteral("CREATE TRIGGER czelnor.guasto BEFORE DELETE ON benimov BEGIN "
+                                          "SELECT RAISE(ABORT, 'guasto'); END")));
+    auto f = apri();
+    ASSERT_TRUE(f->apricespite(1));
+    avvisi.accettaTutto();
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("Confermi di voler eleminare questo cespite?"));
+    cmd(*f, "Elimina");
+    QStringList visti;
+    for (const auto &v : avvisi.visti())
+        visti << v.testo;
+    EXPECT_TRUE(visti.contains(QStringLiteral("Il cespite non è stato eliminato."))) << visti.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(conta("SELECT count(*) FROM czelnor.cespiti"), 1);
+    EXPECT_EQ(conta("SELECT count(*) FROM czelnor.benimov"), 1);
+    EXPECT_EQ(pagina(*f), 2);
+    EXPECT_EQ(f->cosafare, 1);
+}
+
+TEST_F(FormCespiti, RivalutazioneRiportataSulPiano)
+{
+    RisponditoreScriptato avvisi;
+    inserisci(1, "Scrivania", "2010-05-01");
+    ASSERT_TRUE(amb.esegui(QStringLiteral("INSERT INTO czelnor.benimov (id_mov, id_bene, eserc) VALUES (1, 1, 2010), (2, 1, 2011)")));
+    auto f = apri();
+    ASSERT_TRUE(f->apricespite(1));
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("Mancano"));
+    c<butt_base>(*f, 2, "BT_riporta")->click();
+    scrivi(*f, "rivalutaz", QStringLiteral("200"));
+    scrivi(*f, "datarival", QStringLiteral("30-06-2011"));
+    // Twice: the carry starts again from the cost.
+    for (int volta = 0; volta < 2; ++volta) {
+        c<butt_base>(*f, 2, "BT_riporta")->click();
+        EXPECT_DOUBLE_EQ(f->schedaCespite()->valore(QStringLiteral("costorival")).toDouble(), 1200);
+    }
+    CursoreVista *p = f->pianoCespite();
+    ASSERT_EQ(p->righe(), 2);
+    EXPECT_DOUBLE_EQ(p->valore(1, QStringLiteral("rivalutato")).toDouble(), 200);
+    EXPECT_EQ(p->valore(1, QStringLiteral("rivaldata")).toDate(), QDate(2011, 6, 30));
+    EXPECT_DOUBLE_EQ(p->valore(1, QStringLiteral("costoeserc")).toDouble(), 1200);
+    scrivi(*f, "datarival", QStringLiteral("30-06-2009"));
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("L'esercizio non risulta registrato sul piano."));
+    c<butt_base>(*f, 2, "BT_riporta")->click();
+}
+
+TEST_F(FormCespiti, SceltaDelReportControllaGliEsercizi)
+{
+    RisponditoreScriptato avvisi;
+    PRNTCESP d;
+    ASSERT_TRUE(d.Init());
+    auto *da = d.findChild<textedit_base *>(QStringLiteral("TE_da"));
+    auto *a = d.findChild<textedit_base *>(QStringLiteral("TE_a"));
+    EXPECT_EQ(da->text(), QStringLiteral("2012"));
+    const struct {
+        const char *da, *a, *messaggio;
+    } casi[] = {{"1899", "2012", "Esercizio DA errato"}, {"2013", "2013", "Esercizio DA errato"},
+                {"2011", "2010", "Esercizio A errato"}, {"2011", "2013", "Esercizio A errato"}};
+    for (const auto &caso : casi) {
+        da->setText(QString::fromLatin1(caso.da));
+        a->setText(QString::fromLatin1(caso.a));
+        avvisi.poi(QStringLiteral("S"), QString::fromLatin1(caso.messaggio));
+        d.conferma(false);
+        EXPECT_EQ(d.Unload().value<SceltaStampaCespiti>().opzione, 0) << caso.da;
+    }
+    // A span of more than nine years keeps the last year typed; an empty one is the newest.
+    da->setText(QStringLiteral("2000"));
+    a->clear();
+    d.conferma(true);
+    const SceltaStampaCespiti s = d.Unload().value<SceltaStampaCespiti>();
+    EXPECT_EQ(s.opzione, 1);
+    EXPECT_TRUE(s.esporta);
+    EXPECT_EQ(s.primo, 2000);
+    EXPECT_EQ(s.ultimo, 2012);
+    EXPECT_EQ(s.mesi, 12);
+}
