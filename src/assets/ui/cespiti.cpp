@@ -1179,10 +1179,9 @@ bool CESPITI::scrivicespite(bool llresta)
     }
     cosafare = 0;
     eserctrovati = 0;
-    if (!llresta) {
+    // The list page as last loaded: a search in course is kept.
+    if (!llresta)
         elencocespiti();
-        caricaelenco(3);
-    }
     return true;
 }
 
@@ -1604,7 +1603,6 @@ void CESPITI::procedi()
                       .arg(e.contabilizzati)
                       .arg(e.falliti.join(QStringLiteral(", "))));
     elencocespiti();
-    caricaelenco(3);
 }
 
 // The prints.
