@@ -5,7 +5,7 @@
 // in C++ and paints the same texts, fonts, text boxes and lines straight onto a QPdfWriter. Each
 // repetition checks that both sides put the same texts on the same pages. The size is the
 // benchmark's argument.
-#include "confronto.h"
+#include "avvioreport.h"
 
 #include "frame/core/impostazioni.h"
 #include "frame/core/risultato.h"
@@ -271,23 +271,4 @@ BENCHMARK(BM_Report)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    applicaImpostazioni();
-    QString errore;
-    if (!caricastringhe(cartellaShare() + QStringLiteral("/stringhe.tsv"), errore)) {
-        std::fprintf(stderr, "%s\n", qPrintable(errore));
-        return 2;
-    }
-    if (!QFileInfo::exists(fileLayout())) {
-        std::fprintf(stderr, "layout del benchmark non trovato: %s\n", qPrintable(fileLayout()));
-        return 2;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return confronto::concludi("report con gruppi, totali e intestazioni di pagina contro la pittura diretta degli stessi testi:");
-}
+int main(int argc, char **argv) { return confronto::avviaReport(argc, argv, fileLayout(), "report con gruppi, totali e intestazioni di pagina contro la pittura diretta degli stessi testi:"); }

@@ -3,6 +3,7 @@
 // the regeneration's hooks into the application object and the print dialogs. `main` runs it
 // before anything else; the tests of the whole program run it as `main` does.
 #include "assets/core/motorecespiti.h"
+#include "assets/ui/formcespiti.h"
 #include "frame/ui/base.h"
 #include "frame/ui/dialoghistampa.h"
 #include "frame/ui/formframe.h"
@@ -35,6 +36,7 @@ inline void registraProgramma()
     registraFormManutenzione();
     registraFormSchema();
     registraServiziCespiti();
+    registraFormCespiti();
     registraFormLedger();
     registraStampeLedger();
     registraFormJournal();

@@ -108,4 +108,47 @@ bool eliminacespite(sc_cesp &cespite, sc_movcesp &piano)
     return true;
 }
 
+void escludioltre(sc_movcesp &piano, int esercur)
+{
+    CursoreVista *righe = piano.cursore();
+    if (!righe)
+        return;
+    for (int i = righe->righe() - 1; i >= 0; --i)
+        if (!righe->cancellata(i) && righe->valore(i, QStringLiteral("eserc")).toInt() > esercur)
+            righe->ripristina(i);
+}
+
+QString controllacategoria(const CursoreVista &c, int riga)
+{
+    QString errori;
+    const QString codice = c.valore(riga, QStringLiteral("codcat")).toString().trimmed();
+    if (codice.isEmpty()) {
+        errori += QStringLiteral("Codice errato. ");
+    } else {
+        for (int i = 0; i < c.righe(); ++i)
+            if (i != riga && !c.cancellata(i) && c.valore(i, QStringLiteral("codcat")).toString().trimmed() == codice) {
+                errori += QStringLiteral("Codice già istituito. ");
+                break;
+            }
+    }
+    if (c.valore(riga, QStringLiteral("descr")).toString().trimmed().size() < 2)
+        errori += QStringLiteral("Descrizione insufficiente. ");
+    const double ord = c.valore(riga, QStringLiteral("percord")).toDouble();
+    if (ord <= 0 || ord > 100)
+        errori += QStringLiteral("Quota ordinaria inaccettabile. ");
+    const double indet = c.valore(riga, QStringLiteral("percindet")).toDouble();
+    if (indet < 0 || indet > 100)
+        errori += QStringLiteral("% indeducibilità inaccettabile. ");
+    return errori;
+}
+
+bool registracategorie(sc_catbeni &categorie)
+{
+    if (!categorie.parentdblink || !categorie.cursore())
+        return false;
+    categorie.multirecord = true;
+    Transazione t(*categorie.parentdblink);
+    return t.aperta() && categorie.salvarecord() && t.commit();
+}
+
 } // namespace tavrin

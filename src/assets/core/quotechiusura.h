@@ -2,6 +2,9 @@
 #include "frame/core/servizi.h"
 
 #include <QList>
+#include <QStringList>
+
+#include <functional>
 
 namespace tavrin {
 
@@ -15,5 +18,27 @@ namespace tavrin {
 // asset whose plan cannot be computed, or that has no row of the year, is skipped. `valuta` is
 // the year's currency. On Errore the caller's transaction has to be rolled back.
 EsitoQuoteChiusura quotechiusura(int anno, int valuta, QList<QuotaCespite> &quote);
+
+class Transazione;
+
+// What a posting run of the year's quotas did.
+struct EsitoProcedi {
+    EsitoQuoteChiusura stato = EsitoQuoteChiusura::Fatto;  // ArchivioNonValido: nothing was done
+    int contabilizzati = 0;
+    QStringList falliti;  // the descriptions of the assets left as they were
+};
+
+// The same selection and check, each asset in a transaction of its own on the company link: its
+// card and plan written as above and its quota handed to `scrivi` (the entry, its lines and its
+// totals, in that transaction), committed together. An asset whose write fails is rolled back
+// whole and named in `falliti`; the run goes on with the next one.
+EsitoProcedi contabilizzaquote(int anno, int valuta,
+                               const std::function<bool(const QuotaCespite &, Transazione &)> &scrivi);
+
+// "Adegua": the plans of the assets `beni` (in that order) recomputed through `ultimoanno` and
+// stored with their cards, each in its own transaction, an automatic plan up to `esercur`. An
+// asset is skipped when its plan already has a row of `ultimoanno` or has reached a zero
+// residual, and when its plan is manual. Answers the number of plans stored.
+int adeguapiani(const QList<int> &beni, int ultimoanno, int esercur);
 
 } // namespace tavrin

@@ -1,5 +1,7 @@
 // The depreciation engine and the asset writes on a PostgreSQL company.
 #include "assets/core/archiviocespiti.h"
+#include "assets/core/elencocespiti.h"
+#include "assets/core/registrocespiti.h"
 #include "assets/core/motorecespiti.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/cursorevista.h"
@@ -116,4 +118,41 @@ TEST_F(CespitiSulServer, SchedaConPianoSalvataEdEliminata)
     ASSERT_TRUE(eliminacespite(cesp, piano));
     EXPECT_EQ(conta("SELECT count(*) FROM czelnor.cespiti"), 0);
     EXPECT_EQ(conta("SELECT count(*) FROM czelnor.benimov"), 0);
+}
+
+TEST_F(CespitiSulServer, ElencoRicercheERegistro)
+{
+    RisponditoreScriptato avvisi;
+    ASSERT_TRUE(link->eseguicomando(
+        "INSERT INTO czelnor.cespiti (bene_id, b_descr, codcateg, tipoamto, modif, perceff, percprimo, costo, dataacq, "
+        "mesi, contopatri, contofondo, contocosto, valutabene, percambile) VALUES "
+        "(1, 'Élite 100% laser', 'UFF', 1, 1, 20, 100, 1000, '2011-01-01', 12, '101001', '201001', '301001', 2, 0), "
+        "(2, 'Sedia_rossa', 'MOB', 1, 1, 20, 100, 500, '', 12, '', '', '', 2, 50), "
+        "(3, 'Auto', 'AUT', 1, 1, 25, 100, 9000, '2013-02-01', 12, '101001', '201001', '301001', 2, 0)"));
+    ASSERT_TRUE(link->eseguicomando("INSERT INTO czelnor.benimov (id_mov, id_bene, eserc, quota, fondo) VALUES "
+                                    "(1, 1, 2011, 200, 200), (2, 1, 2012, 200, 400)"));
+    const auto descr = [](const Risultato &r) {
+        QStringList d;
+        for (int i = 0; i < r.righe(); ++i)
+            d << r.valore(i, QStringLiteral("b_descr")).toString().trimmed();
+        return d;
+    };
+    EsitoElenco esito = EsitoElenco::Errore;
+    auto r = elencocespiti(false, {}, QDate(2012, 12, 31), esito);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(descr(*r), (QStringList{"Élite 100% laser", "Sedia_rossa"}));
+    for (const auto &[testo, atteso] : {std::pair{"élite", "Élite 100% laser"}, std::pair{"0%", "Élite 100% laser"},
+                                        std::pair{"a_r", "Sedia_rossa"}}) {
+        r = elencocespiti(true, {1, 1, QString::fromUtf8(testo)}, QDate(), esito);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(descr(*r), QStringList{QString::fromUtf8(atteso)}) << testo;
+    }
+    const auto difettose = schededifettose();
+    ASSERT_TRUE(difettose);
+    EXPECT_EQ(descr(*difettose), QStringList{"Sedia_rossa"});
+    const auto registro = registrocespiti({2011, 2012, 6, 2012});
+    ASSERT_TRUE(registro);
+    ASSERT_EQ(registro->righe(), 10);
+    EXPECT_DOUBLE_EQ(registro->valore(0, QStringLiteral("quotaded")).toDouble(), 200);
+    EXPECT_DOUBLE_EQ(registro->valore(5, QStringLiteral("quota")).toDouble(), 100);  // 2012 at six months
 }
