@@ -3,6 +3,7 @@
 // the regeneration's hooks into the application object and the print dialogs. `main` runs it
 // before anything else; the tests of the whole program run it as `main` does.
 #include "assets/core/motorecespiti.h"
+#include "fiscal/ui/formfiscal.h"
 #include "frame/ui/base.h"
 #include "frame/ui/dialoghistampa.h"
 #include "frame/ui/formframe.h"
@@ -52,6 +53,7 @@ inline void registraProgramma()
                             }});
     registraFormRegistry();
     registraFormScadenzario();
+    registraFormFiscal();
     installaDialoghiStampa();
     // The regeneration closes and reopens the working state only when it is open (not at login).
     impostaAzioniRigenerazione({[] { return !otavrin || !otavrin->avviato() || otavrin->end(false); },
