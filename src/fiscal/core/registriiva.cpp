@@ -58,7 +58,7 @@ const char *const SELEZIONE =
     "c.numreg, c.settore, c.datasaldo, c.notauffici, c.cambio, p.descr AS descrconto, c.causale, c.tipo, c.totiva, "
     "c.codcliforn, c.tipofatven, c.tipoclifo, c.codpartita, m.id_movi "
     "FROM %1.partmovi m JOIN %1.partcapo c ON c.numreg = m.numreg_id "
-    "LEFT JOIN %1.pconti p ON p.id = m.contoalfa AND COALESCE(p.codbilcee, '') <> 'DISAB' ";
+    "LEFT JOIN %1.pconti p ON p.id = m.contoalfa AND p.codbilcee <> 'DISAB' ";
 
 bool speciale(const QString &codpartita) { return CodicePartita(codpartita).fc(); }
 
@@ -125,12 +125,15 @@ std::unique_ptr<Risultato> selezioneRegistro(database_link &link, const Richiest
     QVariantList par;
     sql += QStringLiteral("WHERE c.settore = ? AND c.datareg >= ? AND c.datareg <= ? ");
     par << (r.tipo == 1 ? SETTORE_VENDITE : SETTORE_ACQUISTI) << QDate(r.anno, 1, 1) << r.data_a;
-    const QString documenti = QStringLiteral("(c.codspesa IN (2, 3) AND c.tipo = 0) OR "
-                                             "(c.codspesa = 1 AND SUBSTR(c.codpartita, 2, 2) = 'FC')");
-    if (r.tipo == 1)
-        sql += QStringLiteral("AND (c.tipofatven = 9 OR %1) ").arg(documenti);
-    else
+    const QString documenti = QStringLiteral("(c.codspesa IN (?, ?) AND c.tipo = ?) OR "
+                                             "(c.codspesa = ? AND SUBSTR(c.codpartita, 2, 2) = ?)");
+    if (r.tipo == 1) {
+        sql += QStringLiteral("AND (c.tipofatven = ? OR %1) ").arg(documenti);
+        par << TIPOFATVEN_ATTIVAZIONE_IVA;
+    } else {
         sql += QStringLiteral("AND (%1) ").arg(documenti);
+    }
+    par << int(CODSPESA_FATTURA) << int(CODSPESA_NOTA) << false << int(CODSPESA_MOVIMENTO) << QStringLiteral("FC");
     QStringList esclusi = r.tipo == 1 ? QStringList{imp.contocli} : QStringList{imp.contoforn, imp.fornvari};
     if (r.tipo == 1 && r.cassa)
         esclusi << imp.clisosp;
@@ -143,8 +146,9 @@ std::unique_ptr<Risultato> selezioneRegistro(database_link &link, const Richiest
         }
         sql += QStringLiteral("AND m.contoalfa NOT IN (%1) ").arg(segni.join(QStringLiteral(", ")));
     }
-    sql += QStringLiteral("AND NOT EXISTS (SELECT 1 FROM %1.pconti b WHERE b.id = m.contoalfa AND b.cassabanca = 1)")
+    sql += QStringLiteral("AND NOT EXISTS (SELECT 1 FROM %1.pconti b WHERE b.id = m.contoalfa AND b.cassabanca = ?)")
                .arg(link.schema());
+    par << true;
     const std::unique_ptr<Risultato> q = link.eseguiquery2(sql, par);
     if (!q)
         return nullptr;

@@ -167,10 +167,10 @@ std::optional<ElencoSospesi> elencoSospesi(database_link &link, int anno, int se
 {
     auto q = link.eseguiquery2(
         QStringLiteral("SELECT datareg, codocum, datadocum, denom, importot, ritirpef, riscosso, num2, codspesa "
-                       "FROM %1.partcapo WHERE datareg >= ? AND datareg <= ? AND codspesa = ? AND datasaldo IS NULL "
-                       "AND settore = ? ORDER BY datareg, numreg")
+                       "FROM %1.partcapo WHERE datareg >= ? AND datareg <= ? AND codspesa = ? AND tipo = ? "
+                       "AND datasaldo = ? AND settore = ? ORDER BY datareg, numreg")
             .arg(link.schema()),
-        {QDate(anno, 1, 1), QDate(anno, 12, 31), int(CODSPESA_FATTURA), settore});
+        {QDate(anno, 1, 1), QDate(anno, 12, 31), int(CODSPESA_FATTURA), false, QDate(), settore});
     if (!q)
         return std::nullopt;
     ElencoSospesi e;

@@ -140,6 +140,7 @@ STAMPFIS::STAMPFIS(QWidget *parent)
     for (const auto &c : campi) {
         auto *t = nominato(new textedit_base, QString::fromLatin1(c.nome));
         t->setReadOnly(true);
+        t->setMinimumWidth(95);
         t->setMaximumWidth(110);
         auto *l = nominato(new label_base(QString::fromUtf8(c.etichetta)), QStringLiteral("lbl_") + QString::fromLatin1(c.nome));
         gs->addWidget(l, r / 2, (r % 2) * 2);

@@ -1,5 +1,6 @@
 #pragma once
 // Fixtures shared by the report writer's tests.
+#include "frame/core/impostazioni.h"
 #include "frame/core/risultato.h"
 #include "frame/report/modellopagine.h"
 #include "frame/report/reportenv.h"
@@ -8,8 +9,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <cctype>
 #include <functional>
 #include <string>
@@ -147,5 +150,79 @@ public:
 private:
     PresentatoreStampa *precedente_ = nullptr;
 };
+
+inline QString numeroMm(double mm) { return QString::number(mm, 'f', 1); }
+
+// The bands of a page in order, a run of the same band as "name xN".
+inline QString bande(const QStringList &nomi)
+{
+    QStringList voci;
+    for (qsizetype i = 0; i < nomi.size();) {
+        qsizetype j = i;
+        while (j < nomi.size() && nomi.at(j) == nomi.at(i))
+            ++j;
+        voci << (j - i > 1 ? QStringLiteral("%1 x%2").arg(nomi.at(i)).arg(j - i) : nomi.at(i));
+        i = j;
+    }
+    return voci.join(QStringLiteral(" | "));
+}
+
+inline const char *tipoVoce(TipoVoce t)
+{
+    switch (t) {
+    case TipoVoce::Testo:
+        return "testo";
+    case TipoVoce::Linea:
+        return "linea";
+    case TipoVoce::Riquadro:
+        return "riquadro";
+    case TipoVoce::Immagine:
+        return "immagine";
+    }
+    return "?";
+}
+
+inline const char *allineamentoVoce(Allineamento a)
+{
+    switch (a) {
+    case Allineamento::Sinistra:
+        return "";
+    case Allineamento::Centro:
+        return " centro";
+    case Allineamento::Destra:
+        return " destra";
+    }
+    return "";
+}
+
+// The page model as text, one item a line; today's date, printed by the footers, as <oggi>.
+inline QString descriviPagine(const ModelloPagine &m)
+{
+    QString testo;
+    QTextStream out(&testo);
+    const QString oggi = formatoData(QDate::currentDate());
+    for (const PaginaStampata &p : m.pagine) {
+        out << "pagina " << p.numero << '\n';
+        out << "  bande: " << bande(p.bande) << '\n';
+        for (const VocePagina &v : p.voci) {
+            const QRectF &r = v.rettangolo;
+            out << "  " << tipoVoce(v.tipo) << ' ' << numeroMm(r.x()) << ',' << numeroMm(r.y()) << ' ' << numeroMm(r.width())
+                << 'x' << numeroMm(r.height());
+            if (v.tipo == TipoVoce::Testo) {
+                const CarattereReport &c = v.carattere;
+                out << ' ' << c.famiglia << ' ' << c.punti << (c.grassetto ? " grassetto" : "")
+                    << (c.corsivo ? " corsivo" : "") << (c.sottolineato ? " sottolineato" : "")
+                    << allineamentoVoce(v.allineamento) << (v.acapo ? " acapo" : "") << " \""
+                    << QString(v.testo).replace(oggi, QStringLiteral("<oggi>")) << '"';
+            } else if (v.tipo == TipoVoce::Immagine) {
+                out << ' ' << QFileInfo(v.immagine).fileName();
+            } else {
+                out << " spessore " << v.spessore;
+            }
+            out << '\n';
+        }
+    }
+    return testo;
+}
 
 } // namespace tavrin::test
