@@ -6,23 +6,16 @@
 #include "fiscal/ui/formfiscal.h"
 #include "fiscal/ui/stampfis.h"
 #include "frame/core/arrayazienda.h"
-#include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
-#include "frame/core/errori.h"
 #include "frame/core/motore.h"
-#include "frame/core/sc_ids.h"
 #include "frame/tests/report_comune.h"
 #include "frame/ui/check_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/textedit_base.h"
-#include "journal/core/librodemo.h"
 #include "library/core/tipocontabilita.h"
-#include "schema/core/nuovaazienda.h"
-#include "schema/core/schema.h"
-#include "schema/core/viste.h"
-#include "testsupport/azienda/databaseprova.h"
 #include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/libro/aziendademo.h"
 #include "testsupport/ui/schermata.h"
 
 #include <QDir>
@@ -39,32 +32,7 @@ class RegistriDemo : public ::testing::TestWithParam<Motore> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        registraSchema();
-        registraViste();
-        caricaarrays();
-        if (GetParam() == Motore::SQLite) {
-            ASSERT_TRUE(creaAziendaDemo(dir_.path(), ANNO)) << ultimoErrore().messaggio.toStdString();
-            {
-                RisponditoreScriptato r;
-                ASSERT_TRUE(popolaAziendaDemo(dir_.path()).riuscito) << ultimoErrore().messaggio.toStdString();
-            }
-            link_ = std::make_unique<database_link>();
-            ASSERT_TRUE(link_->connettidatabase(QDir(dir_.path()).filePath(FILE_AZIENDA), false, false));
-        } else {
-            pg_ = std::make_unique<DatabasePostgresProva>();
-            ASSERT_TRUE(pg_->valido()) << qPrintable(pg_->errore());
-            link_ = pg_->apriConAziendaDemo(ANNO);
-            ASSERT_TRUE(link_->aperto() && pg_->errore().isEmpty()) << qPrintable(pg_->errore());
-            RisponditoreScriptato r;
-            ASSERT_TRUE(popolaAziendaDemo(*link_).riuscito) << ultimoErrore().messaggio.toStdString();
-        }
-        odbzelnor = link_.get();
-        ASSERT_TRUE(creaOcursorid(odbzelnor));
-        odatigen = new datigen;
-        odatigen->lasteserc = ANNO;
-        odatigen->caricadatigen();
-        odatigen->puntaesercizio(ANNO);
+        ASSERT_TRUE(demo_.apri(GetParam(), ANNO));
         const auto codici = odbzelnor->eseguiquery2(QStringLiteral("SELECT * FROM czelnor.fcodiva ORDER BY id_codiva"));
         ASSERT_TRUE(codici);
         costruisciarraycodiva(*codici);
@@ -74,11 +42,6 @@ protected:
     void TearDown() override
     {
         rilasciaReportenv();
-        delete odatigen;
-        odatigen = nullptr;
-        rilasciaOcursorid();
-        odbzelnor = nullptr;
-        link_.reset();
     }
     // The VAT booked on the account by the side's documents of the year (credit positive on the
     // sales side, debit on the purchase side), payment entries left out.
@@ -97,9 +60,7 @@ protected:
             s += (r->testo(i, 0).trimmed() == positivo ? 1 : -1) * r->numero(i, 1);
         return s;
     }
-    QTemporaryDir dir_;
-    std::unique_ptr<DatabasePostgresProva> pg_;
-    std::unique_ptr<database_link> link_;
+    AziendaDemoCorrente demo_;
 };
 
 TEST_P(RegistriDemo, IRegistriIvaSiStampanoSenzaAvvisi)
