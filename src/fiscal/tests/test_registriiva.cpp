@@ -1,6 +1,7 @@
 // The VAT registers computed over the fixture quarter: the lines selected and numbered, the
 // per-code, suspended and activated summaries and the register totals.
 #include "fiscal/core/registriiva.h"
+#include "fiscal/core/stampefiscali.h"
 #include "fiscal/tests/registriprova.h"
 #include "testsupport/core/stampaqt.h"
 
@@ -183,6 +184,27 @@ TEST_F(RegistriIva, NessunaRigaNelPeriodo)
     auto s = selezioneRegistro(*odbzelnor, r, impostazioniRegistro());
     ASSERT_TRUE(s);
     EXPECT_EQ(s->righe(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RegistriIva, LaDataDelBollatoSoloNelSuoCampoEAncheAllIndietro)
+{
+    std::optional<Esercizio> e = registraBollato(*odbzelnor, 2012, 2, g(6, 30));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->bolloacq, g(6, 30));
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT bolloacq FROM czelnor.eserc WHERE id_anno = 2012")).toDate(), g(6, 30));
+    // A confirmed print of an earlier period moves the date back; the other fields stay.
+    e = registraBollato(*odbzelnor, 2012, 2, g(3, 31));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT bolloacq FROM czelnor.eserc WHERE id_anno = 2012")).toDate(), g(3, 31));
+    EXPECT_FALSE(libro.leggi(QStringLiteral("SELECT bolloven FROM czelnor.eserc WHERE id_anno = 2012")).toDate().isValid());
+    // A year without its row, and the kind without a field, store nothing.
+    EXPECT_FALSE(registraBollato(*odbzelnor, 2099, 2, QDate(2099, 3, 31)));
+    EXPECT_FALSE(registraBollato(*odbzelnor, 2012, 6, g(12, 31)));
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT COUNT(*) FROM czelnor.eserc WHERE id_anno = 2099")).toInt(), 0);
 }
 
 } // namespace
