@@ -3,6 +3,7 @@
 #include "fiscal/core/registriiva.h"
 #include "fiscal/core/stampefiscali.h"
 #include "fiscal/tests/registriprova.h"
+#include "testsupport/azienda/aziendaserver.h"
 #include "testsupport/core/stampaqt.h"
 
 using namespace tavrin;
@@ -205,6 +206,25 @@ TEST_F(RegistriIva, LaDataDelBollatoSoloNelSuoCampoEAncheAllIndietro)
     EXPECT_FALSE(registraBollato(*odbzelnor, 2099, 2, QDate(2099, 3, 31)));
     EXPECT_FALSE(registraBollato(*odbzelnor, 2012, 6, g(12, 31)));
     EXPECT_EQ(libro.leggi(QStringLiteral("SELECT COUNT(*) FROM czelnor.eserc WHERE id_anno = 2099")).toInt(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StatoRegistriServer, LaDataDelBollatoSulServer)
+{
+    AziendaServerCorrente azienda(2, 2012);
+    ASSERT_TRUE(azienda.valido()) << qPrintable(azienda.errore());
+    const std::optional<Esercizio> e = registraBollato(azienda.link(), 2012, 1, QDate(2012, 3, 31));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->bolloven, QDate(2012, 3, 31));
+    const auto r = azienda.link().eseguiquery2(QStringLiteral("SELECT bolloven, bolloacq FROM czelnor.eserc WHERE id_anno = ?"),
+                                               {2012});
+    ASSERT_TRUE(r && r->righe() == 1);
+    EXPECT_EQ(r->data(0, 0), QDate(2012, 3, 31));
+    EXPECT_FALSE(r->data(0, 1).isValid());
+    EXPECT_FALSE(registraBollato(azienda.link(), 2099, 1, QDate(2099, 3, 31)));
 }
 
 } // namespace
