@@ -4,7 +4,8 @@
 // the same texts, fonts, text boxes and lines of the layout's page header, detail and page
 // footer straight onto a QPdfWriter. Each repetition checks that both sides put the same texts
 // on the same pages. The number of assets is the benchmark's argument.
-#include "avvioreport.h"
+#include "confronto.h"
+#include "pitturadiretta.h"
 
 #include "frame/core/impostazioni.h"
 #include "frame/core/risultato.h"
@@ -256,4 +257,8 @@ BENCHMARK(BM_Registro)->Arg(2000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) { return confronto::avviaReport(argc, argv, fileLayout(), "registro dei cespiti (2.000 beni per 10 esercizi) contro la pittura diretta degli stessi testi:"); }
+int main(int argc, char **argv)
+{
+    return pitturadiretta::principale(
+        argc, argv, fileLayout(), "registro dei cespiti (2.000 beni per 10 esercizi) contro la pittura diretta degli stessi testi:");
+}

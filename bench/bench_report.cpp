@@ -5,7 +5,8 @@
 // in C++ and paints the same texts, fonts, text boxes and lines straight onto a QPdfWriter. Each
 // repetition checks that both sides put the same texts on the same pages. The size is the
 // benchmark's argument.
-#include "avvioreport.h"
+#include "confronto.h"
+#include "pitturadiretta.h"
 
 #include "frame/core/impostazioni.h"
 #include "frame/core/risultato.h"
@@ -49,9 +50,9 @@ Risultato cursore(int righe)
 }
 
 // The plain side: the layout's bands written out in C++.
-class Diretto {
+class Diretto : public pitturadiretta::Pittore {
 public:
-    Diretto(QPdfWriter &w, QList<QStringList> &testi) : w_(w), testi_(testi)
+    Diretto(QPdfWriter &w, QList<QStringList> &testi) : Pittore(w, testi, kArea, kPiede)
     {
         normale_.setPointSizeF(8);
         grassetto_ = normale_;
@@ -60,10 +61,8 @@ public:
 
     bool dipingi(const Risultato &r)
     {
-        if (!p_.begin(&w_))
+        if (!inizia())
             return false;
-        pxmm_ = w_.logicalDpiX() / 25.4;
-        apriPagina();
         const int n = r.righe();
         for (int i = 0; i < n; ++i) {
             const QDate data = r.data(i, 0);
@@ -111,8 +110,7 @@ public:
             testo(130, 2, 28, Qt::AlignRight, true, formatoEuro(dareTot_));
             testo(160, 2, 30, Qt::AlignRight, true, formatoEuro(avereTot_));
         });
-        chiudiPagina();
-        return p_.end();
+        return finisci();
     }
 
 private:
@@ -121,24 +119,12 @@ private:
 
     void testo(double x, double y, double larghezza, int allinea, bool grassetto, const QString &t)
     {
-        p_.setFont(grassetto ? grassetto_ : normale_);
-        p_.setPen(Qt::black);
-        p_.drawText(QRectF(x * pxmm_, (y_ + y) * pxmm_, larghezza * pxmm_, 5 * pxmm_),
-                    allinea | Qt::AlignTop | Qt::TextSingleLine, t);
-        testi_.last().append(t);
+        scrivi(x, y, larghezza, allinea, grassetto ? grassetto_ : normale_, t);
     }
 
-    void linea(double x, double y, double larghezza, double spessore)
+    void apriPagina() override
     {
-        p_.setPen(QPen(Qt::black, spessore * pxmm_));
-        p_.drawLine(QPointF(x * pxmm_, (y_ + y) * pxmm_), QPointF((x + larghezza) * pxmm_, (y_ + y) * pxmm_));
-    }
-
-    void apriPagina()
-    {
-        ++pagina_;
-        testi_.append(QStringList());
-        y_ = 0;
+        Pittore::apriPagina();
         testo(0, 2, 20, Qt::AlignLeft, true, QStringLiteral("Data"));
         testo(22, 2, 14, Qt::AlignRight, true, QStringLiteral("Num."));
         testo(40, 2, 16, Qt::AlignLeft, true, QStringLiteral("Conto"));
@@ -149,24 +135,11 @@ private:
         y_ = 10;
     }
 
-    void chiudiPagina()
+    void chiudiPagina() override
     {
-        y_ = kArea - kPiede;
+        Pittore::chiudiPagina();
         linea(0, 1, 190, 0.3);
         testo(150, 2, 40, Qt::AlignRight, false, QStringLiteral("Pagina ") + QString::number(pagina_));
-    }
-
-    // A band at the current position, on a new page when it does not fit above the footer.
-    template <class Contenuto>
-    void banda(double altezza, Contenuto &&contenuto)
-    {
-        if (y_ + altezza > kArea - kPiede + 0.001) {
-            chiudiPagina();
-            w_.newPage();
-            apriPagina();
-        }
-        contenuto();
-        y_ += altezza;
     }
 
     void piedeMese()
@@ -188,14 +161,8 @@ private:
         });
     }
 
-    QPdfWriter &w_;
-    QList<QStringList> &testi_;
-    QPainter p_;
     QFont normale_{QStringLiteral("DejaVu Sans")};
     QFont grassetto_;
-    double pxmm_ = 1;
-    double y_ = 0;
-    int pagina_ = 0;
     QString conto_;
     QDate data_;
     double dareConto_ = 0, avereConto_ = 0, dareMese_ = 0, avereMese_ = 0, dareTot_ = 0, avereTot_ = 0;
@@ -203,17 +170,7 @@ private:
 
 bool dipingiDiretto(const Risultato &r, const QString &file, QList<QStringList> &testi)
 {
-    QSaveFile uscita(file);
-    if (!uscita.open(QIODevice::WriteOnly))
-        return false;
-    bool ok = false;
-    {
-        QPdfWriter w(&uscita);
-        w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                    QPageLayout::Millimeter));
-        ok = Diretto(w, testi).dipingi(r);
-    }
-    return ok && uscita.commit();
+    return pitturadiretta::suPdf(file, QPageLayout::Portrait, [&](QPdfWriter &w) { return Diretto(w, testi).dipingi(r); });
 }
 
 bool stessiTesti(const ModelloPagine &m, const QList<QStringList> &testi)
@@ -271,4 +228,9 @@ BENCHMARK(BM_Report)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) { return confronto::avviaReport(argc, argv, fileLayout(), "report con gruppi, totali e intestazioni di pagina contro la pittura diretta degli stessi testi:"); }
+int main(int argc, char **argv)
+{
+    return pitturadiretta::principale(
+        argc, argv, fileLayout(),
+        "report con gruppi, totali e intestazioni di pagina contro la pittura diretta degli stessi testi:");
+}

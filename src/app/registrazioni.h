@@ -4,6 +4,7 @@
 // before anything else; the tests of the whole program run it as `main` does.
 #include "assets/core/motorecespiti.h"
 #include "assets/ui/formcespiti.h"
+#include "fiscal/ui/formfiscal.h"
 #include "frame/ui/base.h"
 #include "frame/ui/dialoghistampa.h"
 #include "frame/ui/formframe.h"
@@ -54,6 +55,7 @@ inline void registraProgramma()
                             }});
     registraFormRegistry();
     registraFormScadenzario();
+    registraFormFiscal();
     installaDialoghiStampa();
     // The regeneration closes and reopens the working state only when it is open (not at login).
     impostaAzioniRigenerazione({[] { return !otavrin || !otavrin->avviato() || otavrin->end(false); },

@@ -17,7 +17,7 @@
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
 #include "journal/tests/libromotore.h"
-#include "testsupport/azienda/databaseprova.h"
+#include "testsupport/libro/aziendademo.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 #include <QDir>
@@ -44,32 +44,7 @@ protected:
     // The demo company with its year of entries, on the engine of the test.
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        registraSchema();
-        registraViste();
-        caricaarrays();
-        if (GetParam() == Motore::SQLite) {
-            ASSERT_TRUE(creaAziendaDemo(dir_.path(), ANNO)) << ultimoErrore().messaggio.toStdString();
-            {
-                RisponditoreScriptato r;
-                ASSERT_TRUE(popolaAziendaDemo(dir_.path()).riuscito) << ultimoErrore().messaggio.toStdString();
-            }
-            link_ = std::make_unique<database_link>();
-            ASSERT_TRUE(link_->connettidatabase(QDir(dir_.path()).filePath(FILE_AZIENDA), false, false));
-        } else {
-            pg_ = std::make_unique<DatabasePostgresProva>();
-            ASSERT_TRUE(pg_->valido()) << qPrintable(pg_->errore());
-            link_ = pg_->apriConAziendaDemo(ANNO);
-            ASSERT_TRUE(link_->aperto() && pg_->errore().isEmpty()) << qPrintable(pg_->errore());
-            RisponditoreScriptato r;
-            ASSERT_TRUE(popolaAziendaDemo(*link_).riuscito) << ultimoErrore().messaggio.toStdString();
-        }
-        odbzelnor = link_.get();
-        ASSERT_TRUE(creaOcursorid(odbzelnor));
-        odatigen = new datigen;
-        odatigen->lasteserc = ANNO;
-        odatigen->caricadatigen();
-        odatigen->puntaesercizio(ANNO);
+        ASSERT_TRUE(demo_.apri(GetParam(), ANNO));
         // The account that receives the suspended cash items, which the cash-basis closing needs.
         ASSERT_TRUE(esegui("INSERT INTO czelnor.pconti (id, classe, gruppo, conto, sotto, descr) "
                            "VALUES ('501004', 'T', 5, 1, 4, 'Chiusura sospesi')"));
@@ -83,14 +58,6 @@ protected:
         EXPECT_EQ(odatigen->lasteserc, ANNO + 1);
         EXPECT_EQ(odatigen->esercur, ANNO + 1);
         odatigen->puntaesercizio(ANNO);
-    }
-    void TearDown() override
-    {
-        delete odatigen;
-        odatigen = nullptr;
-        rilasciaOcursorid();
-        odbzelnor = nullptr;
-        link_.reset();
     }
 
 public:
@@ -257,9 +224,7 @@ protected:
         return scriviScritturaNuova(t, p) && t.commit();
     }
 
-    QTemporaryDir dir_;
-    std::unique_ptr<DatabasePostgresProva> pg_;
-    std::unique_ptr<database_link> link_;
+    AziendaDemoCorrente demo_;
 };
 
 // The checks that are the same on either engine run on SQLite only.

@@ -1,0 +1,135 @@
+#pragma once
+// The plain sides of the print benchmarks: texts and lines painted at millimetre positions of
+// the printable area straight onto a QPdfWriter, bands placed in the flow with the report
+// writer's page breaks (a band that does not fit above the page footer starts a new page), and
+// the texts of every page recorded for the check against the writer's page model.
+#include "confronto.h"
+
+#include "frame/core/impostazioni.h"
+#include "frame/core/stringhe.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QList>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace pitturadiretta {
+
+class Pittore {
+public:
+    // `area`: the printable height in millimetres; `piede`: the page footer's height.
+    Pittore(QPdfWriter &w, QList<QStringList> &testi, double area, double piede)
+        : w_(w), testi_(testi), area_(area), piede_(piede)
+    {
+    }
+    virtual ~Pittore() = default;
+
+protected:
+    // Begins painting and opens the first page.
+    bool inizia()
+    {
+        if (!p_.begin(&w_))
+            return false;
+        pxmm_ = w_.logicalDpiX() / 25.4;
+        apriPagina();
+        return true;
+    }
+    // Closes the last page and ends painting.
+    bool finisci()
+    {
+        chiudiPagina();
+        return p_.end();
+    }
+    // A text of one line in its box; an empty text is recorded but not painted.
+    void scrivi(double x, double y, double larghezza, int allinea, const QFont &f, const QString &t, double altezza = 5)
+    {
+        testi_.last().append(t);
+        if (t.isEmpty())
+            return;
+        p_.setFont(f);
+        p_.setPen(Qt::black);
+        p_.drawText(QRectF(x * pxmm_, (y_ + y) * pxmm_, larghezza * pxmm_, altezza * pxmm_),
+                    allinea | Qt::AlignTop | Qt::TextSingleLine, t);
+    }
+    void linea(double x, double y, double larghezza, double spessore)
+    {
+        p_.setPen(QPen(Qt::black, spessore * pxmm_));
+        p_.drawLine(QPointF(x * pxmm_, (y_ + y) * pxmm_), QPointF((x + larghezza) * pxmm_, (y_ + y) * pxmm_));
+    }
+    // A new page's record and its header; the subclass paints the header and sets the flow.
+    virtual void apriPagina()
+    {
+        ++pagina_;
+        testi_.append(QStringList());
+        y_ = 0;
+    }
+    // The page footer at the bottom of the page.
+    virtual void chiudiPagina() { y_ = area_ - piede_; }
+    // A band at the current position, on a new page when it does not fit above the footer.
+    template <class Contenuto> void banda(double altezza, Contenuto &&contenuto)
+    {
+        if (y_ + altezza > area_ - piede_ + 0.001) {
+            chiudiPagina();
+            w_.newPage();
+            apriPagina();
+        }
+        contenuto();
+        y_ += altezza;
+    }
+
+    QPdfWriter &w_;
+    QList<QStringList> &testi_;
+    QPainter p_;
+    double area_, piede_;
+    double pxmm_ = 1;
+    double y_ = 0;
+    int pagina_ = 0;
+};
+
+// Paints an A4 document into the file through a QSaveFile: complete or not at all.
+template <class Dipingi> bool suPdf(const QString &file, QPageLayout::Orientation orientamento, Dipingi &&dipingi)
+{
+    QSaveFile uscita(file);
+    if (!uscita.open(QIODevice::WriteOnly))
+        return false;
+    bool ok = false;
+    {
+        QPdfWriter w(&uscita);
+        w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientamento, QMarginsF(10, 10, 10, 10),
+                                    QPageLayout::Millimeter));
+        ok = dipingi(w);
+    }
+    return ok && uscita.commit();
+}
+
+// The main of a print benchmark: the offscreen platform, the settings and the message texts,
+// the layout that the benchmark prints (when it is missing the program ends with status 2), the
+// benchmarks, and the summary under `titolo`.
+inline int principale(int argc, char **argv, const QString &layout, const char *titolo)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    tavrin::applicaImpostazioni();
+    QString errore;
+    if (!tavrin::caricastringhe(tavrin::cartellaShare() + QStringLiteral("/stringhe.tsv"), errore)) {
+        std::fprintf(stderr, "%s\n", qPrintable(errore));
+        return 2;
+    }
+    if (!QFileInfo::exists(layout)) {
+        std::fprintf(stderr, "layout del benchmark non trovato: %s\n", qPrintable(layout));
+        return 2;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return confronto::concludi(titolo);
+}
+
+} // namespace pitturadiretta

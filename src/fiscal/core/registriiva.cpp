@@ -1,0 +1,349 @@
+#include "fiscal/core/registriiva.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "library/core/importi.h"
+#include "library/core/iva.h"
+#include "library/core/partita.h"
+
+#include <cmath>
+
+namespace tavrin {
+
+namespace {
+
+QString impostazioneTesto(const char *campo)
+{
+    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
+}
+
+int impostazioneIntero(const char *campo)
+{
+    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toInt() : 0;
+}
+
+// Column positions of the register cursor.
+enum Colonna : int {
+    C_NUMREG_ID, C_DAREAVERE, C_IMPORTO, C_CONTOALFA, C_CODIVA, C_CODNATURA, C_DATAREG, C_CODSPESA, C_PROTOCOLLO,
+    C_CODOCUM, C_NUM2, C_DATADOCUM, C_IMPORTOT, C_DENOM, C_INDIRIZZO, C_CITTA, C_VALUTAORIG, C_NUMREG, C_SETTORE,
+    C_DATASALDO, C_NOTAUFFICI, C_CAMBIO, C_DESCR, C_IMPONIBILE, C_TASSA, C_NUMFAT, C_IMPOSTA, C_CAUSALE, C_PERCINDET,
+    C_TIPO, C_TOTIVA, C_CODCLIFORN, C_PERCDETR, C_TIPOFATVEN, C_TIPOCLIFO, C_CODPARTITA, C_ID_MOVI, C_NUMERO_COLONNE
+};
+
+QList<ColonnaRisultato> colonne(int tipo)
+{
+    using T = TipoColonna;
+    const T numfat = tipo == 1 ? T::Intero : T::Testo;
+    const std::pair<const char *, T> c[] = {
+        {"numreg_id", T::Intero}, {"dareavere", T::Testo},   {"importo", T::Numero},     {"contoalfa", T::Testo},
+        {"codiva", T::Testo},     {"codnatura", T::Testo},   {"datareg", T::Data},       {"codspesa", T::Intero},
+        {"protocollo", T::Intero}, {"codocum", T::Testo},    {"num2", T::Testo},         {"datadocum", T::Data},
+        {"importot", T::Numero},  {"denom", T::Testo},       {"indirizzo", T::Testo},    {"citta", T::Testo},
+        {"valutaorig", T::Intero}, {"numreg", T::Intero},    {"settore", T::Intero},     {"datasaldo", T::Data},
+        {"notauffici", T::Testo}, {"cambio", T::Numero},     {"descr", T::Testo},        {"imponibile", T::Testo},
+        {"tassa", T::Testo},      {"numfat", numfat},        {"imposta", T::Numero},     {"causale", T::Testo},
+        {"percindet", T::Testo},  {"tipo", T::Logico},       {"totiva", T::Numero},      {"codcliforn", T::Intero},
+        {"percdetr", T::Testo},   {"tipofatven", T::Intero}, {"tipoclifo", T::Testo},    {"codpartita", T::Testo},
+        {"id_movi", T::Intero},
+    };
+    QList<ColonnaRisultato> l;
+    for (const auto &[nome, t] : c)
+        l << ColonnaRisultato{QString::fromLatin1(nome), t};
+    return l;
+}
+
+// The fields read from the tables, in the order of the cursor up to its computed columns.
+const char *const SELEZIONE =
+    "SELECT m.numreg_id, m.dareavere, m.importo, m.contoalfa, m.codiva, m.codnatura, c.datareg, c.codspesa, "
+    "c.protocollo, c.codocum, c.num2, c.datadocum, c.importot, c.denom, c.indirizzo, c.citta, c.valutaorig, "
+    "c.numreg, c.settore, c.datasaldo, c.notauffici, c.cambio, p.descr AS descrconto, c.causale, c.tipo, c.totiva, "
+    "c.codcliforn, c.tipofatven, c.tipoclifo, c.codpartita, m.id_movi "
+    "FROM %1.partmovi m JOIN %1.partcapo c ON c.numreg = m.numreg_id "
+    "LEFT JOIN %1.pconti p ON p.id = m.contoalfa AND p.codbilcee <> 'DISAB' ";
+
+bool speciale(const QString &codpartita) { return CodicePartita(codpartita).fc(); }
+
+double arrotonda(double v, int valuta) { return Arrotonda(v, valuta); }
+
+} // namespace
+
+ImpostazioniRegistro impostazioniRegistro()
+{
+    ImpostazioniRegistro i;
+    i.ivaven = impostazioneTesto("ivaven");
+    i.ivaacq = impostazioneTesto("ivaacq");
+    i.ivaerario = impostazioneTesto("ivaerario");
+    i.contocli = impostazioneTesto("contocli");
+    i.clisosp = impostazioneTesto("clisosp");
+    i.contoforn = impostazioneTesto("contoforn");
+    i.fornvari = impostazioneTesto("fornvari");
+    i.optconto1 = impostazioneTesto("optconto1");
+    i.riportofat = impostazioneIntero("riportofat");
+    i.riportoacq = impostazioneIntero("riportoacq");
+    i.riportocro = impostazioneIntero("riportocro");
+    if (odatigen)
+        i.datanewcon = odatigen->impostazione(QStringLiteral("datanewcon")).toDate();
+    return i;
+}
+
+QList<TotaliCodiceIva> codiciIvaAZero()
+{
+    QList<TotaliCodiceIva> l;
+    for (const QVariantList &r : array_codiva) {
+        TotaliCodiceIva t;
+        t.codice = r.value(0).toString();
+        t.descr = r.value(1).toString().trimmed();
+        t.aliquota = r.value(2).toDouble();
+        t.indetr = r.value(3).toDouble();
+        l << t;
+    }
+    return l;
+}
+
+int numeroInizialeRegistro(int tipo, int anno, const ImpostazioniRegistro &imp)
+{
+    if (!imp.datanewcon.isValid() || imp.datanewcon.year() != anno)
+        return 0;
+    const int riporto = tipo == 1 ? imp.riportofat : tipo == 2 ? imp.riportoacq : tipo == 3 ? imp.riportocro : 0;
+    return riporto > 0 ? riporto : 0;
+}
+
+const QStringList &colonneRegistro()
+{
+    static const QStringList nomi = [] {
+        QStringList n;
+        for (const ColonnaRisultato &c : colonne(1))
+            n << c.nome;
+        return n;
+    }();
+    return nomi;
+}
+
+std::unique_ptr<Risultato> selezioneRegistro(database_link &link, const RichiestaRegistro &r,
+                                             const ImpostazioniRegistro &imp)
+{
+    QString sql = QString::fromLatin1(SELEZIONE).arg(link.schema());
+    QVariantList par;
+    sql += QStringLiteral("WHERE c.settore = ? AND c.datareg >= ? AND c.datareg <= ? ");
+    par << (r.tipo == 1 ? SETTORE_VENDITE : SETTORE_ACQUISTI) << QDate(r.anno, 1, 1) << r.data_a;
+    const QString documenti = QStringLiteral("(c.codspesa IN (?, ?) AND c.tipo = ?) OR "
+                                             "(c.codspesa = ? AND SUBSTR(c.codpartita, 2, 2) = ?)");
+    if (r.tipo == 1) {
+        sql += QStringLiteral("AND (c.tipofatven = ? OR %1) ").arg(documenti);
+        par << TIPOFATVEN_ATTIVAZIONE_IVA;
+    } else {
+        sql += QStringLiteral("AND (%1) ").arg(documenti);
+    }
+    par << int(CODSPESA_FATTURA) << int(CODSPESA_NOTA) << false << int(CODSPESA_MOVIMENTO) << QStringLiteral("FC");
+    QStringList esclusi = r.tipo == 1 ? QStringList{imp.contocli} : QStringList{imp.contoforn, imp.fornvari};
+    if (r.tipo == 1 && r.cassa)
+        esclusi << imp.clisosp;
+    esclusi.removeAll(QString());
+    if (!esclusi.isEmpty()) {
+        QStringList segni;
+        for (const QString &e : esclusi) {
+            segni << QStringLiteral("?");
+            par << e;
+        }
+        sql += QStringLiteral("AND m.contoalfa NOT IN (%1) ").arg(segni.join(QStringLiteral(", ")));
+    }
+    sql += QStringLiteral("AND NOT EXISTS (SELECT 1 FROM %1.pconti b WHERE b.id = m.contoalfa AND b.cassabanca = ?)")
+               .arg(link.schema());
+    par << true;
+    const std::unique_ptr<Risultato> q = link.eseguiquery2(sql, par);
+    if (!q)
+        return nullptr;
+
+    auto out = std::make_unique<Risultato>(QStringLiteral("registroiva"), colonne(r.tipo));
+    out->impostaModificabile(true);
+    const int n = q->righe();
+    for (int i = 0; i < n; ++i) {
+        QVariantList v;
+        v.reserve(C_NUMERO_COLONNE);
+        for (int c = 0; c <= C_NUMREG; ++c)
+            v << q->valore(i, c);
+        v << q->valore(i, 18) << q->valore(i, 19) << q->valore(i, 20) << q->valore(i, 21);  // settore .. cambio
+        v << q->testo(i, 22).trimmed();                     // descr: the account's description
+        v << QString() << QString();                        // imponibile, tassa
+        const QString codocum = q->testo(i, C_CODOCUM);
+        v << (r.tipo == 1 ? QVariant(numeroDocumento(codocum)) : QVariant(codocum.trimmed()));
+        v << 0.0;                                           // imposta
+        v << q->valore(i, 23);                              // causale
+        v << QString();                                     // percindet
+        v << q->valore(i, 24) << q->valore(i, 25) << q->valore(i, 26);  // tipo, totiva, codcliforn
+        v << QString();                                     // percdetr
+        v << q->valore(i, 27) << q->valore(i, 28) << q->valore(i, 29) << q->valore(i, 30);
+        out->aggiungi(v);
+    }
+    QList<ChiaveOrdine> ordine;
+    if (r.tipo == 1)
+        ordine = {{QStringLiteral("datareg")}, {QStringLiteral("numfat")}, {QStringLiteral("num2")}};
+    else
+        ordine = {{QStringLiteral("protocollo")}};
+    ordine << ChiaveOrdine{QStringLiteral("numreg")} << ChiaveOrdine{QStringLiteral("id_movi")};
+    out->ordina(ordine);
+    out->primo();
+    return out;
+}
+
+RegistroIva calcolaRegistro(std::unique_ptr<Risultato> selezione, const RichiestaRegistro &r,
+                            const ImpostazioniRegistro &imp, const std::function<void(int)> &avanzamento)
+{
+    RegistroIva reg;
+    reg.codici = codiciIvaAZero();
+    if (!selezione)
+        return reg;
+    Risultato &c = *selezione;
+    const int valuta = r.valuta;
+    int numero = numeroInizialeRegistro(r.tipo, r.anno, imp);
+    int precedente = -1;
+    int ultimaPartita = 0;
+    const int n = c.righe();
+    for (int i = 0; i < n; ++i) {
+        const int codspesa = int(c.intero(i, C_CODSPESA));
+        const bool tipo = c.logico(i, C_TIPO);
+        const int tipofatven = int(c.intero(i, C_TIPOFATVEN));
+        const bool fc = speciale(c.testo(i, C_CODPARTITA));
+        const int settore = int(c.intero(i, C_SETTORE));
+        if (codspesa == CODSPESA_MOVIMENTO)
+            c.sostituisci(i, C_DENOM, c.testo(i, C_CAUSALE));
+        if (avanzamento && (i + 1) % 50 == 0)
+            avanzamento(i + 1);
+        RigaPartita riga;
+        riga.contoalfa = c.testo(i, C_CONTOALFA).trimmed();
+        riga.dareavere = c.testo(i, C_DAREAVERE).trimmed();
+        riga.importo = c.numero(i, C_IMPORTO);
+        riga.codiva = c.testo(i, C_CODIVA);
+        riga.codnatura = c.testo(i, C_CODNATURA);
+        if ((codspesa > CODSPESA_MOVIMENTO || tipofatven == TIPOFATVEN_ATTIVAZIONE_IVA || fc) &&
+            !riga.codiva.trimmed().isEmpty()) {
+            const int k = IvaControPartita(riga, settore);
+            if (k > 0 && k <= reg.codici.size()) {
+                TotaliCodiceIva &cod = reg.codici[k - 1];
+                const QVariantList &sc = arr_codiva_partita[k - 1];
+                const double s = (settore == SETTORE_VENDITE ? !riga.dare() : riga.dare()) ? riga.importo : -riga.importo;
+                const bool contoIva = !riga.contoalfa.isEmpty() &&
+                                      (riga.contoalfa == imp.ivaven || riga.contoalfa == imp.ivaacq ||
+                                       (!tipo && riga.contoalfa == imp.optconto1));
+                double t = 0, x = 0;
+                if (contoIva) {
+                    x = cod.indetr > 0 ? 0.0 : s;
+                    c.sostituisci(i, C_IMPOSTA, x);
+                } else if (cod.indetr > 0) {
+                    t = sc.value(IVAP_IMPONIBILE - 1).toDouble();
+                    x = sc.value(IVAP_CALCOLATA - 1).toDouble();
+                    c.sostituisci(i, C_IMPORTO, t);
+                    c.sostituisci(i, C_IMPOSTA, x);
+                } else {
+                    t = s;
+                }
+                if (c.data(i, C_DATAREG) >= r.data_da) {
+                    const bool avere = !riga.dare();
+                    const bool ivas = riga.codnatura.trimmed() == NATURA_IVA_SOSPESA;
+                    if (settore == SETTORE_VENDITE && !ivas) {
+                        if (!tipo) {
+                            cod.impven = arrotonda(cod.impven + (avere ? t : -std::abs(t)), valuta);
+                            cod.ivaven = arrotonda(cod.ivaven + (avere ? x : -std::abs(x)), valuta);
+                        } else if (tipofatven == TIPOFATVEN_ATTIVAZIONE_IVA && !imp.optconto1.isEmpty() &&
+                                   riga.contoalfa == imp.optconto1) {
+                            cod.ivaattivata = arrotonda(cod.ivaattivata + riga.importo, valuta);
+                            reg.attivata = true;
+                        }
+                    } else if (settore == SETTORE_VENDITE) {
+                        cod.impsosp = arrotonda(cod.impsosp + (avere ? t : -std::abs(t)), valuta);
+                        cod.ivasosp = arrotonda(cod.ivasosp + (avere ? x : -std::abs(x)), valuta);
+                        reg.sospesa = true;
+                    } else {
+                        cod.impacq = arrotonda(cod.impacq + t, valuta);
+                        cod.ivaacq = arrotonda(cod.ivaacq + x, valuta);
+                    }
+                    if (!contoIva && (cod.indetr == 100 || cod.aliquota == 0))
+                        c.sostituisci(i, C_PERCINDET, cod.descr.left(11));
+                    else if (contoIva)
+                        c.sostituisci(i, C_PERCDETR, cod.descr.left(11));
+                }
+            }
+        }
+        if (tipo)
+            c.sostituisci(i, C_DATASALDO, c.data(i, C_DATAREG));
+        const int partita = int(c.intero(i, C_NUMREG_ID));
+        if (partita != precedente) {
+            ++numero;
+            c.sostituisci(i, C_PROTOCOLLO, numero);
+            precedente = partita;
+        }
+        ultimaPartita = int(c.intero(i, C_NUMREG));
+        ++reg.lineeEsaminate;
+    }
+    reg.ultimoNumero = numero;
+
+    // The summary rows.
+    int seguente = ultimaPartita;
+    auto riga = [&](const QString &denom, const QString &imponibile, const QString &tassa, const QString &indirizzo,
+                    int protocollo) {
+        c.aggiungi();
+        const int k = c.righeMemorizzate() - 1;
+        c.sostituisci(k, C_DATAREG, r.data_a);
+        c.sostituisci(k, C_NUMREG, ++seguente);
+        c.sostituisci(k, C_DENOM, denom);
+        c.sostituisci(k, C_IMPONIBILE, imponibile);
+        c.sostituisci(k, C_TASSA, tassa);
+        c.sostituisci(k, C_INDIRIZZO, indirizzo);
+        c.sostituisci(k, C_PROTOCOLLO, protocollo);
+        return k;
+    };
+    auto codice = [&](const TotaliCodiceIva &cod, double importo, double imposta) {
+        const int k = riga(QString(), QString(), QString(), QString(), -1);
+        c.sostituisci(k, C_CONTOALFA, cod.codice.trimmed());
+        c.sostituisci(k, C_DESCR, cod.descr);
+        c.sostituisci(k, C_IMPORTO, importo);
+        c.sostituisci(k, C_IMPOSTA, imposta);
+    };
+    riga(QString(), QString(), QString(), QString(), 0);
+    riga(QString(), QStringLiteral("  Imponibile"), QStringLiteral("Imposta   "), QStringLiteral("Codifica IVA:"), -1);
+    double imponibile = 0, detraibile = 0, indetraibile = 0;
+    for (const TotaliCodiceIva &cod : reg.codici) {
+        const double tImp = r.tipo == 1 ? cod.impven : cod.impacq;
+        const double tIva = r.tipo == 1 ? cod.ivaven : cod.ivaacq;
+        if (tImp == 0)
+            continue;
+        codice(cod, tImp, tIva);
+        imponibile += tImp;
+        if (cod.aliquota > 0) {
+            const double parte = cod.indetr > 0 ? arrotonda(tIva * cod.indetr / 100.0, valuta) : 0.0;
+            if (cod.indetr < 100)
+                detraibile += tIva - parte;
+            indetraibile += parte;
+        }
+    }
+    if (reg.sospesa) {
+        riga(QStringLiteral("IVA Sospesa:"), QString(), QString(), QString(), -1);
+        for (const TotaliCodiceIva &cod : reg.codici)
+            if (cod.impsosp != 0)
+                codice(cod, cod.impsosp, cod.ivasosp);
+    }
+    if (reg.attivata) {
+        riga(QStringLiteral("IVA Attivata:"), QString(), QString(), QString(), -1);
+        for (const TotaliCodiceIva &cod : reg.codici) {
+            if (cod.ivaattivata == 0)
+                continue;
+            // The taxable that the activated tax stands for; a code of rate 0 stands for none.
+            const double base = cod.aliquota != 0 ? cod.ivaattivata / (cod.aliquota / 100.0) : 0.0;
+            codice(cod, base, cod.ivaattivata);
+            imponibile += base;
+            detraibile += cod.ivaattivata;
+        }
+    }
+    for (int k = 0; k < 2; ++k)
+        riga(QString(), QStringLiteral("****"), QStringLiteral("****"), QStringLiteral("****"), -1);
+    reg.totaleImponibile = arrotonda(imponibile, valuta);
+    reg.ivaDetraibile = arrotonda(detraibile, valuta);
+    reg.ivaIndetraibile = arrotonda(indetraibile, valuta);
+
+    const QDate da = r.data_da;
+    c.filtra([da](const RigaRisultato &x) { return x.data(QStringLiteral("datareg")) >= da; });
+    c.primo();
+    reg.righe = std::move(c);
+    return reg;
+}
+
+} // namespace tavrin
