@@ -13,11 +13,11 @@
 #include "journal/core/esercizi.h"
 #include "journal/core/librodemo.h"
 #include "ledger/core/datibilan.h"
-#include "schema/core/nuovaazienda.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
 #include "journal/tests/libromotore.h"
 #include "testsupport/azienda/databaseprova.h"
+#include "testsupport/libro/aziendademo.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 #include <QDir>
@@ -49,13 +49,9 @@ protected:
         registraViste();
         caricaarrays();
         if (GetParam() == Motore::SQLite) {
-            ASSERT_TRUE(creaAziendaDemo(dir_.path(), ANNO)) << ultimoErrore().messaggio.toStdString();
-            {
-                RisponditoreScriptato r;
-                ASSERT_TRUE(popolaAziendaDemo(dir_.path()).riuscito) << ultimoErrore().messaggio.toStdString();
-            }
-            link_ = std::make_unique<database_link>();
-            ASSERT_TRUE(link_->connettidatabase(QDir(dir_.path()).filePath(FILE_AZIENDA), false, false));
+            QString errore;
+            link_ = apriAziendaDemoSQLite(dir_.path(), ANNO, errore);
+            ASSERT_TRUE(link_) << qPrintable(errore);
         } else {
             pg_ = std::make_unique<DatabasePostgresProva>();
             ASSERT_TRUE(pg_->valido()) << qPrintable(pg_->errore());
