@@ -4,8 +4,16 @@
 // one side and their total on the other; movements settled with a settlement date, invoices and
 // credit notes settled at registration or not, payment entries of this year's and last year's
 // documents), all dated in 2012 in registration order.
+#include "confronto.h"
+#include "movimenti.h"
+
 #include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -98,6 +106,35 @@ inline bool riempi(tavrin::database_link &link, int partite)
     movi.finish();
     return lnk->eseguicomando(QStringLiteral("UPDATE czelnor.ids SET nextid = ? WHERE tabella = 'conteser'"), {idRiga}) &&
            t.commit();
+}
+
+// The main of a benchmark on the year of books: the benchmark company opened on `lnk` with its
+// id allocator and the company data of 2012, the benchmarks run, everything released, and the
+// summary under `titolo`.
+inline int principale(int argc, char **argv, tavrin::database_link *&lnk, const char *titolo)
+{
+    using namespace tavrin;
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    lnk = movimenti::aziendaDiProva(dir);
+    if (!lnk || !creaOcursorid(lnk)) {
+        std::fprintf(stderr, "contatori non letti\n");
+        return 2;
+    }
+    odbzelnor = lnk;
+    datigen dati;
+    odatigen = &dati;
+    dati.caricadatigen();
+    dati.puntaesercizio(2012);
+    benchmark::RunSpecifiedBenchmarks();
+    odatigen = nullptr;
+    odbzelnor = nullptr;
+    rilasciaOcursorid();
+    delete lnk;
+    lnk = nullptr;
+    benchmark::Shutdown();
+    return confronto::concludi(titolo);
 }
 
 } // namespace annobench

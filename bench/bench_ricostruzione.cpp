@@ -153,25 +153,6 @@ BENCHMARK(BM_Ricostruzione)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillis
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QTemporaryDir dir;
-    lnk = movimenti::aziendaDiProva(dir);
-    if (!lnk || !creaOcursorid(lnk)) {
-        std::fprintf(stderr, "contatori non letti\n");
-        return 2;
-    }
-    odbzelnor = lnk;
-    datigen dati;
-    odatigen = &dati;
-    dati.caricadatigen();
-    dati.puntaesercizio(2012);
-    benchmark::RunSpecifiedBenchmarks();
-    odatigen = nullptr;
-    odbzelnor = nullptr;
-    rilasciaOcursorid();
-    delete lnk;
-    benchmark::Shutdown();
-    return confronto::concludi("ricostruzione dei totali dell'anno contro una INSERT … SELECT … GROUP BY delle stesse "
+    return annobench::principale(argc, argv, lnk, "ricostruzione dei totali dell'anno contro una INSERT … SELECT … GROUP BY delle stesse "
                                "somme:");
 }

@@ -118,24 +118,5 @@ BENCHMARK(BM_Riscontro)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QTemporaryDir dir;
-    lnk = movimenti::aziendaDiProva(dir);
-    if (!lnk || !creaOcursorid(lnk)) {
-        std::fprintf(stderr, "contatori non letti\n");
-        return 2;
-    }
-    odbzelnor = lnk;
-    datigen dati;
-    odatigen = &dati;
-    dati.caricadatigen();
-    dati.puntaesercizio(2012);
-    benchmark::RunSpecifiedBenchmarks();
-    odatigen = nullptr;
-    odbzelnor = nullptr;
-    rilasciaOcursorid();
-    delete lnk;
-    benchmark::Shutdown();
-    return confronto::concludi("riscontro contabile dell'anno contro una SELECT … GROUP BY delle stesse somme:");
+    return annobench::principale(argc, argv, lnk, "riscontro contabile dell'anno contro una SELECT … GROUP BY delle stesse somme:");
 }
