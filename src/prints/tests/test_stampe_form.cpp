@@ -3,6 +3,7 @@
 // three-state "Anno", the period checks and the dispatch to the balance sheet, the ledgers and
 // the cost deductibility, printed to PDF and exported; the area filter dialog and the limit
 // dialog of the deductibility.
+#include "frame/core/datigen.h"
 #include "frame/core/globali.h"
 #include "frame/core/risultato.h"
 #include "frame/report/reportenv.h"
@@ -384,6 +385,100 @@ TEST_F(FormStampe, DialogoDelLimiteSuiRicavi)
     d = apri<CD_SPERIST>();
     clic(*d, "Annulla");
     EXPECT_EQ(d->Unload().toDouble(), 100.0);
+}
+
+} // namespace
+
+namespace {
+
+// An accrual company: twelve kinds, no cash basis, the income statement by reclassification
+// code, and a closed year.
+class FormStampeCompetenza : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(libro.valido());
+        registraFormPrints();
+        libroServizio(libro, riga_);
+        for (const auto &[conto, codice] : {std::pair{"301001", "B7"}, std::pair{"401001", "A1"}})
+            ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.pconti SET codbilcee = ? WHERE id = ?"),
+                                     {QString::fromLatin1(codice), QString::fromLatin1(conto)}));
+        creaReportenv();
+        stampante.pdf = cartella.filePath(QStringLiteral("stampa.pdf"));
+        scelta.riga = 1;
+    }
+    void TearDown() override { rilasciaReportenv(); }
+    template <class T> static T *c(QWidget &f, const char *nome)
+    {
+        auto *w = f.findChild<T *>(QString::fromLatin1(nome));
+        EXPECT_TRUE(w) << nome;
+        return w;
+    }
+
+    LibroProva libro{3, 2012};
+    QTemporaryDir cartella;
+    RisponditoreScriptato avvisi;
+    SceltaScriptata scelta;
+    PresentatoreScriptato stampante;
+    int riga_ = 1;
+};
+
+TEST_F(FormStampeCompetenza, DodiciTipiESoloCompetenza)
+{
+    STAMPSRV f;
+    ASSERT_TRUE(f.Init());
+    f.show();
+    auto *tipo = c<optgroup_base>(f, "tipo");
+    EXPECT_FALSE(tipo->opzione(STAMPSRV::ONORARIRITENUTA)->isVisible());
+    EXPECT_TRUE(tipo->opzione(STAMPSRV::ACQUISTIRITENUTA)->isVisible());
+    EXPECT_TRUE(c<optgroup_base>(f, "base")->opzione(1)->isChecked());
+    EXPECT_FALSE(c<optgroup_base>(f, "base")->opzione(2)->isVisible());
+}
+
+TEST_F(FormStampeCompetenza, ContoEconomicoPerRiclassificazioneEAnnoChiuso)
+{
+    BILAN f;
+    ASSERT_TRUE(f.Init());
+    f.show();
+    EXPECT_FALSE(c<optgroup_base>(f, "base")->opzione(2)->isEnabled());
+    c<check_base>(f, "riclass")->setChecked(true);
+    ASSERT_TRUE(f.carbilancio());
+    EXPECT_EQ(f.percosa(), 3);
+    QStringList righe;
+    for (int i = 0; i < f.cursore()->righe(); ++i)
+        righe << f.cursore()->testo(i, 0).trimmed();
+    EXPECT_EQ(righe, (QStringList{"301001", "401001"}));
+    for (const char *nascosto : {"totatti", "totpassi", "totordine", "saldopatrim", "sbilancio"})
+        EXPECT_FALSE(c<textedit_base>(f, nascosto)->isVisible()) << nascosto;
+    EXPECT_TRUE(c<textedit_base>(f, "totcosti")->isVisible());
+    // Back to the accrual basis: the boxes are shown again.
+    c<check_base>(f, "riclass")->setChecked(false);
+    ASSERT_TRUE(f.carbilancio());
+    EXPECT_TRUE(c<textedit_base>(f, "totatti")->isVisible());
+    EXPECT_TRUE(c<textedit_base>(f, "sbilancio")->isVisible());
+
+    // A closed year: the balances' captions hidden, the print told so.
+    ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.eserc SET chiuso = 1 WHERE id_anno = 2012")));
+    odatigen->puntaesercizio(2012);
+    const bool prima = regchiusura;
+    {
+        BILAN chiuso;
+        ASSERT_TRUE(chiuso.Init());
+        chiuso.show();
+        EXPECT_FALSE(regchiusura);
+        EXPECT_FALSE(c<label_base>(chiuso, "lPatrim")->isVisible());
+        EXPECT_FALSE(c<label_base>(chiuso, "lQuadra")->isVisible());
+        ASSERT_TRUE(chiuso.carbilancio());
+        EXPECT_EQ(c<textedit_base>(chiuso, "saldopatrim")->text(), QString());
+        ASSERT_TRUE(chiuso.stamp());
+        EXPECT_EQ(oreportenv->swreport2, 9);
+        EXPECT_EQ(oreportenv->saldopatrim, 0);
+        const QString t = testoPdf(stampante.pdf).join(QStringLiteral("\n"));
+        EXPECT_TRUE(t.contains(QStringLiteral("esercizio chiuso"))) << qPrintable(t);
+        EXPECT_FALSE(t.contains(QStringLiteral("Quadratura")));
+    }
+    // The flag is given back as it was when the form closes.
+    EXPECT_EQ(regchiusura, prima);
 }
 
 } // namespace
