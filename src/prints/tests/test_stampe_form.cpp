@@ -185,6 +185,15 @@ TEST_F(FormStampe, RiscontroDalMenuAttendeProcedi)
     EXPECT_FALSE(f->stamp());
     EXPECT_TRUE(f->esporta().isEmpty());
     EXPECT_EQ(scelta.chiamate, 0);
+    // A period reaching into another year, or ending before it starts, is refused.
+    for (const auto &[da, a] : {std::pair{"01-12-2011", "31-03-2012"}, std::pair{"01-04-2012", "31-03-2012"},
+                                std::pair{"01-01-2012", "01-01-2013"}}) {
+        c(*f, "data_da")->setText(QString::fromLatin1(da));
+        c(*f, "data_a")->setText(QString::fromLatin1(a));
+        avvisi.poi(QString(), QStringLiteral("Periodo errato"));
+        EXPECT_FALSE(f->carbilancio()) << da << ' ' << a;
+    }
+    EXPECT_FALSE(f->cursore());
 }
 
 TEST_F(FormStampe, TipiAbilitazioniEAnno)

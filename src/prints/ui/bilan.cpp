@@ -3,6 +3,7 @@
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
 #include "frame/core/impostazioni.h"
+#include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
 #include "frame/report/reportenv.h"
 #include "frame/ui/butt_base.h"
@@ -15,6 +16,7 @@
 #include "ledger/ui/grigliacursore.h"
 #include "library/core/importi.h"
 #include "library/core/tipocontabilita.h"
+#include "prints/core/periodo.h"
 #include "prints/ui/aiutistampe.h"
 
 #include <QGridLayout>
@@ -239,6 +241,13 @@ bool BILAN::Init()
 
 bool BILAN::carbilancio()
 {
+    // Both dates inside the year and the start not after the end: a period reaching into
+    // another year would count that year's entries.
+    const QDate da = leggiData(data_da_->text()), a = leggiData(data_a_->text());
+    if (!odatigen || !periodoValido(da, a, odatigen->esercinit, odatigen->esercend)) {
+        FaMyAlert(MSG_PERIODO_ERRATO);
+        return false;
+    }
     pubctrritsubite = 0;
     pubctrriteffett = 0;
     int modo = base_->valore() == 2 ? 2 : 1;
@@ -251,7 +260,7 @@ bool BILAN::carbilancio()
     percosa_ = modo;
     concespiti_ = cespiti_->isChecked() ? (quando_->valore() == 2 ? 2 : 1) : 0;
     mylockscreen();
-    auto figure = figurebilancio(modo, concespiti_, leggiData(data_da_->text()), leggiData(data_a_->text()), regchiusura);
+    auto figure = figurebilancio(modo, concespiti_, da, a, regchiusura);
     lSospesi_->clear();
     sospesiImporto_->clear();
     if (!figure || !figure->cursore) {
