@@ -164,6 +164,12 @@ TEST_F(FormStampe, RiscontroDallaHomeCalcolaSubito)
     EXPECT_TRUE(t.contains(QStringLiteral("420,00 D")));
     conserva("bilan.pdf");
     EXPECT_TRUE(avvisi.visti().isEmpty());
+    // The preview shows the same pages.
+    scelta.dove = 2;
+    clic(*f, "Stampa");
+    EXPECT_EQ(stampante.anteprime, 1);
+    EXPECT_FALSE(QFile::exists(stampante.pdf));
+    scelta.dove = 1;
 
     file.risposta = cartella.filePath(QStringLiteral("riscompe.xlsx"));
     clic(*f, "Esporta");
