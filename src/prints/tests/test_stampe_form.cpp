@@ -397,6 +397,14 @@ TEST_F(FormStampe, DialogoDelLimiteSuiRicavi)
     c(*d, "limite")->setText(QStringLiteral("75"));
     EXPECT_TRUE(d->conferma());
     EXPECT_EQ(d->Unload().toDouble(), 75.0);
+    // The number the text begins with; none reads 0, a negative limit is an answer too.
+    for (const auto &[testo, valore] : {std::pair{"62,5 %", 62.5}, std::pair{"abc", 0.0}, std::pair{"", 0.0},
+                                        std::pair{"-10", -10.0}}) {
+        d = apri<CD_SPERIST>();
+        c(*d, "limite")->setText(QString::fromUtf8(testo));
+        EXPECT_TRUE(d->conferma()) << testo;
+        EXPECT_EQ(d->Unload().toDouble(), valore) << testo;
+    }
     d = apri<CD_SPERIST>();
     clic(*d, "Annulla");
     EXPECT_EQ(d->Unload().toDouble(), 100.0);

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -190,13 +191,10 @@ bool CD_SPERIST::Init()
 
 bool CD_SPERIST::conferma()
 {
-    QString t = limite_->text().trimmed();
-    t.remove(u'.');
-    t.replace(u',', u'.');
-    bool ok = false;
-    double n = t.isEmpty() ? 0.0 : t.toDouble(&ok);
-    if (!t.isEmpty() && !ok)
-        n = 0.0;
+    // The number the text begins with (decimal comma), 0 when it begins with none.
+    static const QRegularExpression inizio(QStringLiteral("^[-+]?\\d+(,\\d*)?"));
+    const QRegularExpressionMatch m = inizio.match(limite_->text().trimmed().remove(u'.'));
+    const double n = m.hasMatch() ? m.captured().replace(u',', u'.').toDouble() : 0.0;
     if (n > 100.0) {
         FaMyAlert(QStringLiteral("Percentuale impossibile."));
         return false;
