@@ -21,6 +21,7 @@
 #include "journal/ui/formjournal.h"
 #include "library/core/controllopartita.h"
 #include "library/core/partitequery.h"
+#include "prints/ui/formprints.h"
 #include "registry/ui/formregistry.h"
 #include "schema/core/rigeneralocale.h"
 #include "schema/core/servizischema.h"
@@ -56,6 +57,7 @@ inline void registraProgramma()
     registraFormRegistry();
     registraFormScadenzario();
     registraFormFiscal();
+    registraFormPrints();
     installaDialoghiStampa();
     // The regeneration closes and reopens the working state only when it is open (not at login).
     impostaAzioniRigenerazione({[] { return !otavrin || !otavrin->avviato() || otavrin->end(false); },

@@ -13,7 +13,6 @@
 #include "journal/core/esercizi.h"
 #include "journal/core/librodemo.h"
 #include "ledger/core/datibilan.h"
-#include "schema/core/nuovaazienda.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
 #include "journal/tests/libromotore.h"

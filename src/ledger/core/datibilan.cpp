@@ -28,20 +28,29 @@ RichiestaRicostruzione richiestaFigure(int percosa, int cespiti, const QDate &da
     return richiestaRicostruzione(MembroRicostruzione::Anno, percosa, {}, {}, cassa, regchiusura);
 }
 
-// The rows of the current year's chart with their totals, in the cursor's order.
-std::unique_ptr<Risultato> leggiFigure(database_link &link, int anno, int percosa)
+// The rows of the current year's chart with their totals, in the cursor's order. Without
+// `conTotali` every chart row, as a rebuild would give each its totals row (the amounts come
+// from the computed run in either case).
+std::unique_ptr<Risultato> leggiFigure(database_link &link, int anno, int percosa, bool conTotali = true)
 {
-    QString sql = QStringLiteral("SELECT p.id, p.descr, p.classe, p.sotto, p.deducirpef, p.gestcassa, p.codbilcee, "
-                                 "c.totcompe, c.totcassa, c.darecompe, c.darecassa, c.averecompe, c.averecassa, "
-                                 "CAST(0 AS DOUBLE PRECISION) AS dare, CAST(0 AS DOUBLE PRECISION) AS avere, "
-                                 "CAST(0 AS DOUBLE PRECISION) AS saldo "
-                                 "FROM %1.pconti p JOIN %1.conteser c ON c.vocepianoc = p.id AND c.id_anno = ?")
-                      .arg(link.schema());
+    const QString zero = QStringLiteral("CAST(0 AS DOUBLE PRECISION)");
+    QString sql = QStringLiteral("SELECT p.id, p.descr, p.classe, p.sotto, p.deducirpef, p.gestcassa, p.codbilcee, ");
+    if (conTotali)
+        sql += QStringLiteral("c.totcompe, c.totcassa, c.darecompe, c.darecassa, c.averecompe, c.averecassa, ");
+    else
+        for (const char *c : {"totcompe", "totcassa", "darecompe", "darecassa", "averecompe", "averecassa"})
+            sql += zero + QStringLiteral(" AS ") + QString::fromLatin1(c) + QStringLiteral(", ");
+    sql += QStringLiteral("%2 AS dare, %2 AS avere, %2 AS saldo FROM %1.pconti p").arg(link.schema(), zero);
+    QVariantList valori;
+    if (conTotali) {
+        sql += QStringLiteral(" JOIN %1.conteser c ON c.vocepianoc = p.id AND c.id_anno = ?").arg(link.schema());
+        valori << anno;
+    }
     if (percosa == 3)
         sql += QStringLiteral(" WHERE p.classe IN ('C', 'R') AND p.codbilcee <> '' ORDER BY p.classe, p.codbilcee, p.id");
     else
         sql += QStringLiteral(" ORDER BY p.classe, p.id");
-    auto r = link.eseguiquery2(sql, {anno});
+    auto r = link.eseguiquery2(sql, valori);
     if (r)
         link.rendiquerymodificabile(*r);
     return r;
@@ -198,9 +207,10 @@ void calcolaFigure(Risultato &f, int percosa, double sospesiRun, FigureBilancio 
     }
 }
 
-} // namespace
-
-std::optional<FigureBilancio> datibilan(int lnpercosa, int lnctrlcespiti, QDate data_da, QDate data_a, bool regchiusura)
+// The figures; with `memorizza` the stored totals are rebuilt for the whole year in the same
+// transaction, without it nothing is written.
+std::optional<FigureBilancio> figure(int lnpercosa, int lnctrlcespiti, QDate data_da, QDate data_a, bool regchiusura,
+                                     bool memorizza)
 {
     if (!odbzelnor || !odatigen)
         return std::nullopt;
@@ -214,22 +224,23 @@ std::optional<FigureBilancio> datibilan(int lnpercosa, int lnctrlcespiti, QDate 
     const RichiestaRicostruzione finale = richiestaRicostruzione(MembroRicostruzione::TuttiConti, lnpercosa);
 
     // The figures' totals and the whole year's rebuild read the same entries in one transaction;
-    // only the whole year's totals are stored.
+    // only the whole year's totals are stored (and without `memorizza` nothing is: the
+    // transaction is rolled back).
     FigureBilancio b;
     EsitoRicostruzione esito = EsitoRicostruzione::Errore;
     std::optional<CalcoloTotali> calcolo;
     WaitStart(QStringLiteral("Controllo del Piano dei conti in corso."));
     {
         Transazione t(link);
-        if (bloccaTotaliAnno(t, figure.anno))
+        if (!memorizza || bloccaTotaliAnno(t, figure.anno))
             calcolo = calcolaTotali(t, figure);
         if (calcolo && !calcolo->contiInesistenti.isEmpty())
             esito = EsitoRicostruzione::ContiInesistenti;
         else if (calcolo)
-            esito = ricostruisciTotali(t, finale);
+            esito = memorizza ? ricostruisciTotali(t, finale) : EsitoRicostruzione::Fatto;
         if (esito == EsitoRicostruzione::Fatto) {
-            b.cursore = leggiFigure(link, figure.anno, lnpercosa);
-            if (!b.cursore || !t.commit())
+            b.cursore = leggiFigure(link, figure.anno, lnpercosa, memorizza);
+            if (!b.cursore || (memorizza && !t.commit()))
                 esito = EsitoRicostruzione::Errore;
         }
     }
@@ -250,6 +261,19 @@ std::optional<FigureBilancio> datibilan(int lnpercosa, int lnctrlcespiti, QDate 
     calcolaFigure(f, lnpercosa, calcolo->sottoprodotti.sospesi, b);
     f.primo();
     return b;
+}
+
+} // namespace
+
+std::optional<FigureBilancio> datibilan(int lnpercosa, int lnctrlcespiti, QDate data_da, QDate data_a, bool regchiusura)
+{
+    return figure(lnpercosa, lnctrlcespiti, data_da, data_a, regchiusura, true);
+}
+
+std::optional<FigureBilancio> figurebilancio(int lnpercosa, int lnctrlcespiti, QDate data_da, QDate data_a,
+                                             bool regchiusura)
+{
+    return figure(lnpercosa, lnctrlcespiti, data_da, data_a, regchiusura, false);
 }
 
 } // namespace tavrin

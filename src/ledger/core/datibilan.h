@@ -58,4 +58,11 @@ struct FigureBilancio {
 std::optional<FigureBilancio> datibilan(int lnpercosa, int lnctrlcespiti, QDate data_da = {}, QDate data_a = {},
                                         bool regchiusura = false);
 
+// The same figures without writing anything: the stored totals stay as they are, so another
+// workstation reading them meanwhile sees the stored year, and the prints of a period leave
+// nothing to restore. Every chart row has its row in the cursor. Nothing, after the message,
+// when a line names an account missing from the chart or a read failed.
+std::optional<FigureBilancio> figurebilancio(int lnpercosa, int lnctrlcespiti, QDate data_da = {}, QDate data_a = {},
+                                             bool regchiusura = false);
+
 } // namespace tavrin

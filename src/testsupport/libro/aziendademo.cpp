@@ -14,6 +14,30 @@
 
 namespace tavrin::test {
 
+std::unique_ptr<database_link> apriAziendaDemoSQLite(const QString &cartella, int anno, QString &errore)
+{
+    registraSchema();
+    registraViste();
+    caricaarrays();
+    if (!creaAziendaDemo(cartella, anno)) {
+        errore = ultimoErrore().messaggio;
+        return nullptr;
+    }
+    {
+        RisponditoreScriptato r;
+        if (!popolaAziendaDemo(cartella).riuscito) {
+            errore = ultimoErrore().messaggio;
+            return nullptr;
+        }
+    }
+    auto link = std::make_unique<database_link>();
+    if (!link->connettidatabase(QDir(cartella).filePath(FILE_AZIENDA), false, false)) {
+        errore = ultimoErrore().messaggio;
+        return nullptr;
+    }
+    return link;
+}
+
 namespace {
 
 ::testing::AssertionResult fallito(const char *passo)
@@ -33,13 +57,10 @@ namespace {
     caricaarrays();
     RisponditoreScriptato r;  // the sample bookkeeping asks nothing
     if (motore == Motore::SQLite) {
-        if (!creaAziendaDemo(dir_.path(), anno))
-            return fallito("creaAziendaDemo");
-        if (!popolaAziendaDemo(dir_.path()).riuscito)
-            return fallito("popolaAziendaDemo");
-        link_ = std::make_unique<database_link>();
-        if (!link_->connettidatabase(QDir(dir_.path()).filePath(FILE_AZIENDA), false, false))
-            return fallito("connettidatabase");
+        QString errore;
+        link_ = apriAziendaDemoSQLite(dir_.path(), anno, errore);
+        if (!link_)
+            return ::testing::AssertionFailure() << errore.toStdString();
     } else {
         pg_ = std::make_unique<DatabasePostgresProva>();
         if (!pg_->valido())

@@ -2,6 +2,7 @@
 #include "frame/core/motore.h"
 #include "testsupport/azienda/databaseprova.h"
 
+#include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -11,6 +12,11 @@ class database_link;
 }
 
 namespace tavrin::test {
+
+// The demo company of the year as a user gets it, in the SQLite file of `cartella`: made, filled
+// with its year of entries and opened on a link of its own (schema and views registered, the
+// arrays loaded). Null, with the reason in `errore`, when a step failed.
+std::unique_ptr<database_link> apriAziendaDemoSQLite(const QString &cartella, int anno, QString &errore);
 
 // The demo company with its sample year of entries, made the company of the run on the engine
 // asked: `odbzelnor` on its link, `ocursorid`, `odatigen` with the settings row and the year

@@ -5,7 +5,7 @@
 // from a transaction type. Every key goes to the widget that has the focus, as a user's would:
 // a control that Tab cannot reach, a picker that needs the mouse or a focus lost after a dialog
 // stops the road.
-#include "assets/tests/programmaprova.h"
+#include "prints/tests/programmaprova.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/risultato.h"

@@ -21,7 +21,7 @@
 #include "schema/core/databasefamiglia.h"
 #include "schema/core/ripristino.h"
 #include "schema/ui/formmanutenzione.h"
-#include "assets/tests/programmaprova.h"
+#include "prints/tests/programmaprova.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/ui/schermata.h"
 

@@ -1,0 +1,139 @@
+// The demo company's year through the service prints as a user runs them: the trial balance on
+// both bases and the ledgers of the whole chart print with no message and no warning.
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "frame/core/globali.h"
+#include "frame/core/risultato.h"
+#include "frame/core/sc_ids.h"
+#include "frame/report/reportenv.h"
+#include "frame/tests/formfinte.h"
+#include "frame/tests/report_comune.h"
+#include "frame/ui/butt_base.h"
+#include "frame/ui/optgroup_base.h"
+#include "prints/ui/bilan.h"
+#include "prints/ui/formprints.h"
+#include "prints/ui/stampsrv.h"
+#include "testsupport/core/avviotest.h"
+#include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/core/testopdf.h"
+#include "testsupport/libro/aziendademo.h"
+#include "testsupport/ui/schermata.h"
+
+#include <QDir>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+constexpr int ANNO = 2012;
+
+// Counts the warnings Qt reports while alive.
+class AvvisiQt {
+public:
+    AvvisiQt() { precedente_ = qInstallMessageHandler(&AvvisiQt::gestisci); }
+    ~AvvisiQt() { qInstallMessageHandler(precedente_); }
+    static QStringList &visti()
+    {
+        static QStringList v;
+        return v;
+    }
+
+private:
+    static void gestisci(QtMsgType tipo, const QMessageLogContext &, const QString &testo)
+    {
+        // The offscreen platform's notice about window size hints is not the program's.
+        if (tipo != QtDebugMsg && tipo != QtInfoMsg && !testo.contains(QLatin1String("propagateSizeHints")))
+            visti() << testo;
+    }
+    QtMessageHandler precedente_ = nullptr;
+};
+
+class StampeDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        QString errore;
+        link_ = apriAziendaDemoSQLite(dir_.path(), ANNO, errore);
+        ASSERT_TRUE(link_) << qPrintable(errore);
+        odbzelnor = link_.get();
+        ASSERT_TRUE(creaOcursorid(odbzelnor));
+        odatigen = &dati_;
+        dati_.lasteserc = ANNO;
+        dati_.caricadatigen();
+        dati_.puntaesercizio(ANNO);
+        if (oggettiProgramma())
+            oggettiProgramma()->crea(dati_.impostazione(QStringLiteral("qualecont")).toInt());
+        registraFormPrints();
+        pathbase = dir_.path() + QStringLiteral("/AZIENDE1/");
+        creaReportenv();
+        stampante.pdf = dir_.filePath(QStringLiteral("stampa.pdf"));
+        scelta.riga = 1;
+    }
+    void TearDown() override
+    {
+        chiudiFinte();
+        rilasciaReportenv();
+        pathbase.clear();
+        if (oggettiProgramma())
+            oggettiProgramma()->rilascia();
+        odatigen = nullptr;
+        rilasciaOcursorid();
+        odbzelnor = nullptr;
+        link_.reset();
+    }
+    QString stampato() const { return testoPdf(stampante.pdf).join(QStringLiteral("\n")); }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<database_link> link_;
+    datigen dati_;
+    SceltaScriptata scelta;
+    PresentatoreScriptato stampante;
+};
+
+TEST_F(StampeDemo, RiscontroEMastriniSenzaAvvisi)
+{
+    RisponditoreScriptato avvisi;  // any message fails the test
+    AvvisiQt qt;
+    AvvisiQt::visti().clear();
+    BILAN f;
+    ASSERT_TRUE(f.Init());
+    f.show();
+    auto *base = f.findChild<optgroup_base *>(QStringLiteral("base"));
+    ASSERT_TRUE(base);
+    for (int b : {1, 2}) {
+        if (!base->opzione(b)->isEnabled())
+            continue;
+        base->opzione(b)->click();
+        ASSERT_TRUE(f.carbilancio()) << b;
+        ASSERT_TRUE(f.stamp()) << b;
+        const QString t = stampato();
+        EXPECT_TRUE(t.contains(QStringLiteral("Riscontro contabile"))) << qPrintable(t.left(400));
+        EXPECT_TRUE(t.contains(QStringLiteral("Quadratura:"))) << b << qPrintable(t.right(1200));
+        if (!cartellaSchermate().isEmpty()) {  // left beside the screenshots
+            const QString copia = cartellaSchermate() + QStringLiteral("/bilan_demo_%1.pdf").arg(b);
+            QFile::remove(copia);
+            QFile::copy(stampante.pdf, copia);
+        }
+        QFile::remove(stampante.pdf);
+    }
+
+    STAMPSRV s;
+    ASSERT_TRUE(s.Init());
+    s.show();
+    registraFinte({QStringLiteral("CD_CONTI")});
+    FormFinta::risposte()[QStringLiteral("CD_CONTI")] = QString();
+    s.sceglitipo(STAMPSRV::MASTRINI);
+    s.stamp(false);
+    const QString t = stampato();
+    EXPECT_TRUE(t.contains(QStringLiteral("Mastrini dei conti - 01-01-2012 / 31-12-2012"))) << qPrintable(t.left(400));
+    EXPECT_GT(testoPdf(stampante.pdf).size(), 1);
+    EXPECT_TRUE(avvisi.visti().isEmpty());
+    EXPECT_TRUE(AvvisiQt::visti().isEmpty()) << qPrintable(AvvisiQt::visti().join(QLatin1Char('\n')));
+}
+
+} // namespace

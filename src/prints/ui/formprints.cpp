@@ -1,0 +1,17 @@
+#include "prints/ui/formprints.h"
+#include "frame/ui/registroform.h"
+#include "prints/ui/anagsett.h"
+#include "prints/ui/bilan.h"
+#include "prints/ui/stampsrv.h"
+
+namespace tavrin {
+
+void registraFormPrints()
+{
+    registraForm(QStringLiteral("BILAN"), [](const QVariantList &) { return new BILAN; });
+    registraForm(QStringLiteral("STAMPSRV"), [](const QVariantList &) { return new STAMPSRV; });
+    registraForm(QStringLiteral("ANAGSETT"), [](const QVariantList &) { return new ANAGSETT; });
+    registraForm(QStringLiteral("CD_SPERIST"), [](const QVariantList &) { return new CD_SPERIST; });
+}
+
+} // namespace tavrin
