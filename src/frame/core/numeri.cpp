@@ -1,5 +1,7 @@
 #include "frame/core/numeri.h"
 
+#include <QString>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,26 @@ double arrotondaDecimali(double valore, int decimali)
 bool importiUguali(double a, double b, int decimali)
 {
     return arrotondaDecimali(a, decimali) == arrotondaDecimali(b, decimali);
+}
+
+double valoreNumerico(const QString &testo)
+{
+    const QString t = testo.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
+        ++i;
+    bool cifre = false, punto = false;
+    qsizetype fine = i;
+    for (; fine < t.size(); ++fine) {
+        const QChar c = t.at(fine);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            cifre = true;
+        else if (c == QLatin1Char('.') && !punto)
+            punto = true;
+        else
+            break;
+    }
+    return cifre ? t.left(fine).toDouble() : 0.0;
 }
 
 } // namespace tavrin

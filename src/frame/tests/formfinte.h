@@ -73,6 +73,13 @@ inline void registraFinte(const QStringList &nomi, const QString &nomeFinestra =
     }
 }
 
+// Stand-ins of forms that are modeless windows whatever their first argument says.
+inline void registraFinteNonModali(const QStringList &nomi)
+{
+    for (const QString &nome : nomi)
+        registraForm(nome, [nome](const QVariantList &a) { return new FormFinta(nome, a, false); });
+}
+
 // Closes every open stand-in and forgets what was recorded.
 inline void chiudiFinte()
 {

@@ -188,8 +188,9 @@ TEST_F(Menu, VoceDisabilitataFinoAllaRegistrazioneDellaForm)
 
 TEST_F(Menu, LeVociApronoLeLoroFormConGliArgomenti)
 {
-    registraFinte({"MANU", "UTE", "ESERC", "RICERCHE", "CAUSALI", "STAMPFIS", "INTESREG", "GESTSCAD", "CONDPAG", "BILAN",
+    registraFinte({"MANU", "UTE", "ESERC", "RICERCHE", "CAUSALI", "STAMPFIS", "INTESREG", "CONDPAG", "BILAN",
                    "GIROIVA", "IMPGEN", "PCONTI", "ANAGFORN", "CTLBUDGE", "STAMPSRV", "STAMQUAD"});
+    registraFinteNonModali({"GESTSCAD"});
     registraFinte({"PARTITE"}, QStringLiteral("PARTITA"));
     struct Caso {
         void (*procedura)(int);
@@ -206,7 +207,7 @@ TEST_F(Menu, LeVociApronoLeLoroFormConGliArgomenti)
         {Menu_Procedure, 4, "PARTITA", {false, 0, 0, 0}, false}, {Menu_Procedure, 5, "GIROIVA", {}, true},
         {Menu_Procedure, 6, "BILAN", {}, true},            {Menu_Stampe, 1, "STAMPFIS", {}, true},
         {Menu_Stampe, 2, "STAMPSRV", {}, true},            {Menu_Stampe, 3, "INTESREG", {0}, true},
-        {Menu_Stampe, 4, "STAMQUAD", {}, true},            {Menu_Utility, 1, "GESTSCAD", {true}, true},
+        {Menu_Stampe, 4, "STAMQUAD", {}, true},            {Menu_Utility, 1, "GESTSCAD", {true}, false},
         {Menu_Utility, 2, "CTLBUDGE", {}, true},           {Menu_Utility, 6, "CONDPAG", {}, false},
     };
     for (const Caso &c : casi) {

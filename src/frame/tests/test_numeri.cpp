@@ -1,9 +1,13 @@
 #include "frame/core/numeri.h"
 
+#include <QString>
+
 #include <cmath>
+#include <utility>
 #include <gtest/gtest.h>
 
 using tavrin::arrotondaDecimali;
+using tavrin::valoreNumerico;
 
 TEST(Numeri, ArrotondaMetaLontanoDaZero)
 {
@@ -21,4 +25,15 @@ TEST(Numeri, ArrotondaMetaLontanoDaZero)
     for (const Caso &c : casi)
         EXPECT_DOUBLE_EQ(arrotondaDecimali(c.valore, c.decimali), c.atteso) << c.valore << " a " << c.decimali;
     EXPECT_FALSE(std::signbit(arrotondaDecimali(-0.001, 2)));
+}
+
+TEST(Numeri, ValoreNumericoDelTesto)
+{
+    const std::pair<const char *, double> casi[] = {
+        {"12", 12},   {" 7 ", 7}, {"12abc", 12}, {"3.5", 3.5}, {"-4", -4},     {"+2", 2},
+        {"1.2.3", 1.2}, {"abc", 0}, {"", 0},       {"-", 0},     {".", 0},      {"3,5", 3},
+        {"0012", 12}, {"99999999999", 99999999999.0},
+    };
+    for (const auto &[testo, atteso] : casi)
+        EXPECT_DOUBLE_EQ(valoreNumerico(QString::fromLatin1(testo)), atteso) << testo;
 }

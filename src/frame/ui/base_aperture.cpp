@@ -109,7 +109,10 @@ void base::apriscadenzario(const QVariantList &argomenti)
     if (giaAperto(QStringLiteral("GESTSCAD")))
         return;
     const QVariantList a = completa(argomenti, argomenti.size() == 1 ? 1 : 4);
-    apriForm(QStringLiteral("GESTSCAD"), a, modale(a));
+    // A modeless window: the first argument only makes it hold the function keys. Over a modal
+    // window (the entry form opened from a list) a modeless one would take no input, so there
+    // the schedule runs modally until it is closed.
+    apriForm(QStringLiteral("GESTSCAD"), a, QApplication::activeModalWidget() != nullptr);
 }
 
 void base::faipartcau()

@@ -142,7 +142,7 @@ bool ArchivioCausali::fallisci(const QString &testo)
     return false;
 }
 
-bool ArchivioCausali::salva(QList<TipoCausale> &tipi)
+bool ArchivioCausali::scrivi(QList<TipoCausale> &tipi, int eliminare)
 {
     lasterror.clear();
     tipoerrato = rigaerrata = 0;
@@ -163,6 +163,8 @@ bool ArchivioCausali::salva(QList<TipoCausale> &tipi)
         }
         for (int j = 0; j < t.righe->size(); ++j) {
             RigaTipoCausale &r = (*t.righe)[j];
+            if (r.eliminata)
+                continue;
             r.formula = r.formula.trimmed().toUpper();
             r.dareavere = r.dareavere.trimmed().toUpper();
             const EsitoFormula e = controllaFormula(r.formula);
@@ -182,7 +184,7 @@ bool ArchivioCausali::salva(QList<TipoCausale> &tipi)
             continue;
         QList<RigaTipoCausale> valide;
         for (const RigaTipoCausale &r : std::as_const(*t.righe))
-            if (!CntrlSottoconto(r.subconto, true, 1).isEmpty())
+            if (!r.eliminata && !CntrlSottoconto(r.subconto, true, 1).isEmpty())
                 valide << r;
         t.righe = valide;
     }
@@ -248,27 +250,13 @@ bool ArchivioCausali::salva(QList<TipoCausale> &tipi)
                 return errore();
         }
     }
+    if (eliminare > 0
+        && (!odbzelnor->eseguicomando(QStringLiteral("DELETE FROM %1.causmovi WHERE numcau = ?").arg(s), {eliminare})
+            || !odbzelnor->eseguicomando(QStringLiteral("DELETE FROM %1.causcapo WHERE numcau = ?").arg(s), {eliminare})))
+        return errore();
     if (!tr.commit())
         return errore();
     tipi = nuovi;
-    return true;
-}
-
-bool ArchivioCausali::elimina(int numcau)
-{
-    lasterror.clear();
-    if (numcau <= 0 || !odbzelnor)
-        return false;
-    const QString s = odbzelnor->schema();
-    Transazione tr(*odbzelnor);
-    if (!tr.aperta()
-        || !odbzelnor->eseguicomando(QStringLiteral("DELETE FROM %1.causmovi WHERE numcau = ?").arg(s), {numcau})
-        || !odbzelnor->eseguicomando(QStringLiteral("DELETE FROM %1.causcapo WHERE numcau = ?").arg(s), {numcau})
-        || !tr.commit()) {
-        IOErr();
-        lasterror = ultimoErrore().messaggio;
-        return false;
-    }
     return true;
 }
 

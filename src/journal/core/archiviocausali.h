@@ -18,6 +18,9 @@ namespace tavrin {
 struct RigaTipoCausale {
     int id_causm = 0;  // 0 for a line not stored yet
     QString subconto, descr, codice, dareavere, formula, cnatura, mostracont;
+    // Marked for deletion: removed by the save, yet a line of the type for the check that a
+    // type has lines.
+    bool eliminata = false;
 };
 
 struct TipoCausale {
@@ -68,15 +71,24 @@ public:
     // stored upper-cased. Lines whose account CntrlSottoconto refuses (with its message) are
     // left out. On success the ids and numbers given are written back into `tipi`; on failure
     // nothing is written, `lasterror` says why (after its message) and `tipi` is unchanged.
-    bool salva(QList<TipoCausale> &tipi);
+    bool salva(QList<TipoCausale> &tipi) { return scrivi(tipi, 0); }
     // Deletes the type with its lines; false (after its message) when nothing was deleted.
-    bool elimina(int numcau);
+    bool elimina(int numcau)
+    {
+        QList<TipoCausale> nessuno;
+        return numcau > 0 && scrivi(nessuno, numcau);
+    }
+    // Deletes the type with its lines and writes the other pending headers and lines given, all
+    // in one transaction, after the same checks as the save: all of it or nothing.
+    bool elimina(int numcau, QList<TipoCausale> &pendenti) { return numcau > 0 && scrivi(pendenti, numcau); }
 
     QString lasterror;
     // The position (1-based) in `tipi` of the header refused and of its line, 0 when none.
     int tipoerrato = 0, rigaerrata = 0;
 
 private:
+    // The save, and the deletion of type `elimina` when above 0, in one transaction.
+    bool scrivi(QList<TipoCausale> &tipi, int elimina);
     bool fallisci(const QString &testo);
 };
 

@@ -85,6 +85,22 @@ protected:
             scrivi(g, j, R_MOSTRA, QString::fromLatin1(l.mostracont));
         }
     }
+    // The types of the firm's model at those positions, stored.
+    static QList<TipoCausale> salvate(std::initializer_list<int> quali)
+    {
+        QList<TipoCausale> t;
+        for (int i : quali)
+            t << tipoDa(causaliStudio()[i]);
+        EXPECT_TRUE(ArchivioCausali().salva(t));
+        return t;
+    }
+    // "Elimina" on the first type, confirmed.
+    static void eliminaPrima(CAUSALI &f, RisponditoreScriptato &r, int numcau)
+    {
+        clicca(tipi(f), 0, T_NUM);
+        r.poi(QStringLiteral("S"), QStringLiteral("Sei sicuro di voler eliminare la causale n. %1 ?").arg(numcau));
+        premi(f, "Elimina");
+    }
     int conta(const char *tabella)
     {
         return libro.leggi(QStringLiteral("SELECT COUNT(*) FROM czelnor.%1").arg(QLatin1String(tabella))).toInt();
@@ -213,6 +229,9 @@ TEST_F(EditorCausali, RigaAggiuntaAUnaCausaleEsistente)
     premi(*f, "AggiungiRiga");
     ASSERT_EQ(righe(*f)->rowCount(), 3);
     scrivi(righe(*f), 2, R_CONTO, QStringLiteral("301001"));
+    // The description follows the account when the cell is left.
+    EXPECT_EQ(righe(*f)->item(2, R_DESCR)->text(), QString());
+    righe(*f)->setCurrentCell(2, R_DA);
     EXPECT_EQ(righe(*f)->item(2, R_DESCR)->text(), QStringLiteral("Cancelleria"));
     scrivi(righe(*f), 2, R_DA, QStringLiteral("d"));
     scrivi(righe(*f), 2, R_FORMULA, QStringLiteral("1,5"));
@@ -252,6 +271,105 @@ TEST_F(EditorCausali, SceltaDellaCausale)
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.Unload().toInt(), t[2].numcau);
     EXPECT_TRUE(salvaSchermata(&d, schermata("cd_caus.png")));
+}
+
+TEST_F(EditorCausali, EliminaScriveLeAltreModificheInSospeso)
+{
+    const QList<TipoCausale> t = salvate({0, 2});
+    auto f = apri();
+    tipi(*f)->setCurrentCell(1, T_DESCR);
+    scrivi(tipi(*f), 1, T_DESCR, QStringLiteral("Pagamento cambiato"));
+    // A new type typed in beside, which moving in the types grid does not drop.
+    premi(*f, "NuovaCausale");
+    const int nuova = tipi(*f)->rowCount() - 1;
+    EXPECT_EQ(tipi(*f)->item(nuova, T_OP)->text(), QString());
+    scrivi(tipi(*f), nuova, T_DESCR, QStringLiteral("Spese varie"));
+    scrivi(tipi(*f), nuova, T_OP, QStringLiteral("m"));
+    scrivi(righe(*f), 0, R_CONTO, QStringLiteral("301001"));
+    scrivi(righe(*f), 0, R_DA, QStringLiteral("d"));
+    scrivi(righe(*f), 0, R_FORMULA, QStringLiteral("i"));
+    RisponditoreScriptato r;
+    eliminaPrima(*f, r, t[0].numcau);
+    EXPECT_EQ(r.visti().size(), 1);
+    EXPECT_FALSE(leggiCausale(t[0].numcau)->testata.numcau);
+    EXPECT_EQ(leggiCausale(t[1].numcau)->testata.causale, QStringLiteral("Pagamento cambiato"));
+    const auto tutti = leggiTipiCausale();
+    ASSERT_TRUE(tutti);
+    ASSERT_EQ(tutti->size(), 2);
+    EXPECT_EQ(tutti->at(1).causale, QStringLiteral("Spese varie"));
+    EXPECT_EQ(leggiCausale(tutti->at(1).numcau)->righe.size(), 1);
+    // Only a successful "Registra" gives "Nuova Causale" back.
+    EXPECT_FALSE(c<QPushButton>(*f, "NuovaCausale")->isEnabled());
+    tipi(*f)->setCurrentCell(0, T_DESCR);
+    premi(*f, "Registra");
+    EXPECT_TRUE(c<QPushButton>(*f, "NuovaCausale")->isEnabled());
+}
+
+TEST_F(EditorCausali, EliminaRifiutataNonTogliendoNulla)
+{
+    const QList<TipoCausale> t = salvate({0, 2});
+    auto f = apri();
+    tipi(*f)->setCurrentCell(1, T_DESCR);
+    scrivi(tipi(*f), 1, T_OP, QStringLiteral("aa"));
+    RisponditoreScriptato r;
+    clicca(tipi(*f), 0, T_NUM);
+    r.poi(QStringLiteral("S"), QStringLiteral("Sei sicuro di voler eliminare la causale n. %1 ?").arg(t[0].numcau));
+    r.poi(QStringLiteral("S"), QStringLiteral("Codice operazione errato."));
+    premi(*f, "Elimina");
+    EXPECT_EQ(r.visti().size(), 2);
+    EXPECT_EQ(conta("causcapo"), 2);
+    EXPECT_EQ(tipi(*f)->currentRow(), 1);
+    EXPECT_EQ(tipi(*f)->item(1, T_OP)->text(), QStringLiteral("AA"));
+}
+
+TEST_F(EditorCausali, RigheSegnateDaEliminareContanoComeRighe)
+{
+    const QList<TipoCausale> t = salvate({2});
+    auto f = apri();
+    tipi(*f)->setCurrentCell(0, T_DESCR);
+    ASSERT_EQ(righe(*f)->rowCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        righe(*f)->item(i, R_ELIM)->setCheckState(Qt::Checked);
+    scrivi(tipi(*f), 0, T_DESCR, QStringLiteral("Solo testata"));
+    RisponditoreScriptato r;
+    premi(*f, "Registra");
+    EXPECT_TRUE(r.visti().isEmpty());
+    EXPECT_EQ(conta("causmovi"), 0);
+    EXPECT_EQ(leggiCausale(t[0].numcau)->testata.causale, QStringLiteral("Solo testata"));
+    // With no line left at all the header cannot be changed.
+    tipi(*f)->setCurrentCell(0, T_OP);
+    ASSERT_EQ(righe(*f)->rowCount(), 0);
+    scrivi(tipi(*f), 0, T_DESCR, QStringLiteral("Altra"));
+    r.poi(QStringLiteral("S"), QStringLiteral("Conti insufficienti"));
+    premi(*f, "Registra");
+    EXPECT_EQ(leggiCausale(t[0].numcau)->testata.causale, QStringLiteral("Solo testata"));
+}
+
+TEST_F(EditorCausali, DescrizioneDelContoAlLasciareLaCella)
+{
+    const QList<TipoCausale> t = salvate({2});
+    auto f = apri();
+    tipi(*f)->setCurrentCell(0, T_DESCR);
+    QTableWidget *g = righe(*f);
+    const QString giusta = g->item(0, R_DESCR)->text();
+    ASSERT_FALSE(giusta.isEmpty());
+    g->item(0, R_DESCR)->setText(QStringLiteral("vecchia"));
+    // Left unchanged, the cell still refreshes its description; a blank cell says nothing.
+    g->setCurrentCell(0, R_CONTO);
+    g->setCurrentCell(0, R_IVA);
+    EXPECT_EQ(g->item(0, R_DESCR)->text(), giusta);
+    premi(*f, "AggiungiRiga");
+    RisponditoreScriptato r;
+    g->setCurrentCell(2, R_IVA);
+    EXPECT_TRUE(r.visti().isEmpty());
+    // A wrong account: the routine's message, and a blank description.
+    g->setCurrentCell(2, R_CONTO);
+    scrivi(g, 2, R_CONTO, QStringLiteral("999999"));
+    g->item(2, R_DESCR)->setText(QStringLiteral("x"));
+    r.poi(QStringLiteral("S"), QString());
+    g->setCurrentCell(2, R_DA);
+    EXPECT_EQ(r.visti().size(), 1);
+    EXPECT_EQ(g->item(2, R_DESCR)->text(), QString());
 }
 
 } // namespace

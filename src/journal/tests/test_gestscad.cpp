@@ -1,6 +1,7 @@
 // The payment schedule form driven through its named controls. Set TAVRIN_SCHERMATE to a folder
 // to keep the screenshots of its pages.
 #include "frame/core/datigen.h"
+#include "frame/core/globali.h"
 #include "frame/core/risultato.h"
 #include "frame/report/reportenv.h"
 #include "frame/tests/report_comune.h"
@@ -8,6 +9,7 @@
 #include "frame/ui/butt_base.h"
 #include "frame/ui/check_base.h"
 #include "frame/ui/combo_base.h"
+#include "frame/ui/gestmenu.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/label_cmd.h"
 #include "frame/ui/optgroup_base.h"
@@ -23,6 +25,8 @@
 #include "testsupport/ui/schermata.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -351,6 +355,64 @@ TEST_F(Scadenziario, LOpenerPortaAvantiLaFinestraGiaAperta)
     otavrin->apriscadenzario({true, 44, 101, QStringLiteral("F. 1: x")});
     EXPECT_EQ(formAperti(QStringLiteral("GESTSCAD")).size(), 1);
     EXPECT_EQ(pagina(*f), 1);  // nothing prefilled
+}
+
+} // namespace
+
+namespace {
+
+// The schedule from the menu is a window beside the others: the program goes on while it is
+// shown, another form opens, the function keys stay with the schedule until it closes.
+TEST_F(Scadenziario, DalMenuUnaFinestraNonModale)
+{
+    registraFormScadenzario();
+    ASSERT_TRUE(otavrin);
+    bloccotastifunz = false;
+    Menu_Utility(1);
+    const QList<QWidget *> aperti = formAperti(QStringLiteral("GESTSCAD"));
+    ASSERT_EQ(aperti.size(), 1);
+    auto *f = qobject_cast<GESTSCAD *>(aperti.first());
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(f->ctrltastifunz);
+    EXPECT_TRUE(bloccotastifunz);
+    Menu_Utility(6);
+    const QList<QWidget *> altri = formAperti(QStringLiteral("CONDPAG"));
+    ASSERT_EQ(altri.size(), 1);
+    EXPECT_TRUE(altri.first()->isEnabled());
+    qobject_cast<finestra_base *>(altri.first())->chiudisubito();
+    f->chiudisubito();
+    EXPECT_FALSE(bloccotastifunz);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(formAperti(QStringLiteral("GESTSCAD")).isEmpty());
+}
+
+// Over a modal window (the entry form opened from a list) the schedule runs modally, so that it
+// takes input; the block the entry form holds stays its own.
+TEST_F(Scadenziario, SopraUnaFinestraModaleSiApreModale)
+{
+    registraFormScadenzario();
+    ASSERT_TRUE(otavrin);
+    QDialog ospite;
+    bool modale = false;
+    int pagina3 = 0;
+    QTimer::singleShot(0, &ospite, [&] {
+        QTimer::singleShot(0, &ospite, [&] {
+            const QList<QWidget *> aperti = formAperti(QStringLiteral("GESTSCAD"));
+            if (aperti.size() != 1)
+                return;
+            auto *f = qobject_cast<GESTSCAD *>(aperti.first());
+            modale = f->isModal() && QApplication::activeModalWidget() == f;
+            pagina3 = pagina(*f);
+            f->chiudisubito();
+        });
+        otavrin->apriscadenzario({true, 44, 101, QStringLiteral("F. 1: x")});
+        ospite.reject();
+    });
+    ospite.exec();
+    EXPECT_TRUE(modale);
+    EXPECT_EQ(pagina3, 3);
 }
 
 } // namespace

@@ -279,6 +279,40 @@ TEST_F(FormScritturaCausale, OrdineRicercheEDataDocumento)
     EXPECT_EQ(r.rimasti(), 0);
 }
 
+// "Num." takes the number the text begins with; one that no type can carry finds nothing and
+// says so; a text that does not begin with a number above 0 does nothing.
+TEST_F(FormScritturaCausale, NumLeggeIlValoreNumericoDelTesto)
+{
+    auto f = apri();
+    QTableWidget *g = c<QTableWidget>(*f, "Grid1");
+    const QString fa = QString::number(numero("FA"));
+    struct Caso {
+        QString testo;
+        int righe;       // rows listed afterwards
+        bool messaggio;  // "La ricerca non ha prodotto risultati."
+    };
+    const Caso casi[] = {
+        {fa + QStringLiteral(" bis"), 1, false}, {QStringLiteral("  ") + fa, 1, false},
+        {fa + QStringLiteral(".5"), 0, true},    {QStringLiteral("99999999999"), 0, true},
+        {QStringLiteral("abc"), -1, false},      {QStringLiteral("-3"), -1, false},
+    };
+    for (const Caso &k : casi) {
+        c<textedit_base>(*f, "TestoCerca")->clear();
+        premi(*f, "Descrizione");
+        const int prima = g->rowCount();
+        RisponditoreScriptato r;
+        if (k.messaggio)
+            r.poi(QStringLiteral("S"), QStringLiteral("La ricerca non ha prodotto risultati."));
+        c<textedit_base>(*f, "TestoCerca")->setText(k.testo);
+        premi(*f, "Num");
+        EXPECT_EQ(g->rowCount(), k.righe < 0 ? prima : k.righe) << k.testo.toStdString();
+        EXPECT_EQ(r.visti().size(), k.messaggio ? 1 : 0) << k.testo.toStdString();
+        if (k.righe == 1) {
+            EXPECT_EQ(g->item(0, 0)->text(), fa) << k.testo.toStdString();
+        }
+    }
+}
+
 TEST_F(FormScritturaCausale, CambioInTerzaValuta)
 {
     auto f = apri();

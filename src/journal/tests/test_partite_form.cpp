@@ -520,6 +520,28 @@ TEST_F(FormPartite, PagineConFatturaDigitata)
     c<label_cmd>("Chiudi")->clic();
 }
 
+// Page 2 lists the party types as they stand each time it is shown, and keeps the entry's own.
+TEST_F(FormPartite, Pagina2RileggeITipiDiSoggetto)
+{
+    RisponditoreScriptato r;
+    apri({false, 0, 0, -2});
+    c<label_cmd>("LC2")->clic();
+    auto *tipo = c<combo_base>("tipoclifo");
+    const int prima = tipo->count();
+    tipo->setCurrentIndex(tipo->findData(QStringLiteral("P")));
+    emit tipo->activated(tipo->currentIndex());
+    const Matrice salvati = arraytipoanag;
+    arraytipoanag.append(QVariantList{QStringLiteral("Ente pubblico"), QStringLiteral("E")});
+    c<label_cmd>("LC1")->clic();
+    c<label_cmd>("LC2")->clic();
+    EXPECT_EQ(tipo->count(), prima + 1);
+    EXPECT_GE(tipo->findData(QStringLiteral("E")), 0);
+    EXPECT_EQ(tipo->currentData().toString(), QStringLiteral("P"));
+    arraytipoanag = salvati;
+    r.poi(QStringLiteral("N"));
+    c<label_cmd>("Chiudi")->clic();
+}
+
 TEST_F(FormPartite, F3ApreLaPrimaNota)
 {
     RisponditoreScriptato r;

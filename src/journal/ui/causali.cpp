@@ -8,6 +8,7 @@
 #include "frame/ui/label_base.h"
 #include "frame/ui/registroform.h"
 #include "library/core/conti.h"
+#include "schema/ui/controlliform.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,6 +57,16 @@ CAUSALI::CAUSALI(QWidget *parent) : finestra_base(false, parent)
                      QStringLiteral("C.IVA"), QStringLiteral("D/A"), QStringLiteral("Formula"),
                      QStringLiteral("C. Nat."), QStringLiteral("*")},
                            false);
+    // The cells take at most the widths of their columns in the archive.
+    limitaColonneGriglia(Grid1, QStringLiteral("causcapo"),
+                         {{T_DESCR, QStringLiteral("causale")}, {T_OP, QStringLiteral("settore")}});
+    limitaColonneGriglia(Grid2, QStringLiteral("causmovi"),
+                         {{R_CONTO, QStringLiteral("subconto")},
+                          {R_IVA, QStringLiteral("codice")},
+                          {R_DA, QStringLiteral("dareavere")},
+                          {R_FORMULA, QStringLiteral("formula")},
+                          {R_NAT, QStringLiteral("cnatura")},
+                          {R_MOSTRA, QStringLiteral("mostracont")}});
     Grid1->setColumnWidth(T_NUM, 50);
     Grid1->setColumnWidth(T_DESCR, 270);
     for (int c : {T_PG, T_OP, T_FLA})
@@ -163,9 +174,13 @@ CAUSALI::CAUSALI(QWidget *parent) : finestra_base(false, parent)
             it->setText(it->text().toUpper());
         tipimodificati_.insert(it->row());
     });
-    connect(Grid2, &QTableWidget::currentCellChanged, this, [this] {
-        if (!caricando_)
-            Registra->setEnabled(true);
+    connect(Grid2, &QTableWidget::currentCellChanged, this, [this](int, int, int rigaPrima, int colonnaPrima) {
+        if (caricando_)
+            return;
+        Registra->setEnabled(true);
+        // A "Sottoconto" cell left: its account's description, whether it was changed or not.
+        if (colonnaPrima == R_CONTO && rigaPrima >= 0 && rigaPrima < Grid2->rowCount())
+            lasciasottoconto(rigaPrima);
     });
     connect(Grid2, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
         if (caricando_)
@@ -174,7 +189,8 @@ CAUSALI::CAUSALI(QWidget *parent) : finestra_base(false, parent)
         const int c = it->column();
         if ((c == R_DA || c == R_FORMULA) && it->text() != it->text().toUpper())
             it->setText(it->text().toUpper());
-        else if (c == R_CONTO)
+        else if (c == R_CONTO && !(it->row() == Grid2->currentRow() && c == Grid2->currentColumn()))
+            // The current cell is refreshed when it is left.
             lasciasottoconto(it->row());
     });
 }
@@ -317,9 +333,8 @@ void CAUSALI::nuovacausale()
 {
     if (righemodificate_ && FaMyAlert(msg(QStringLiteral("msg_perdimodifiche")), 1, QStringLiteral("N")) != QLatin1String("S"))
         return;
-    TipoCausale t;
-    t.settore = QStringLiteral("M");
-    tipi_ << t;
+    // A new header holds nothing but its number until the user types it in.
+    tipi_ << TipoCausale();
     const int riga = int(tipi_.size()) - 1;
     caricando_ = true;
     Grid1->insertRow(riga);
@@ -352,9 +367,8 @@ QList<RigaTipoCausale> CAUSALI::righegriglia() const
 {
     QList<RigaTipoCausale> righe;
     for (int i = 0; i < Grid2->rowCount(); ++i) {
-        if (acceso(Grid2, i, R_ELIM))
-            continue;
         RigaTipoCausale r;
+        r.eliminata = acceso(Grid2, i, R_ELIM);
         r.id_causm = Grid2->item(i, R_CONTO) ? Grid2->item(i, R_CONTO)->data(Qt::UserRole).toInt() : 0;
         r.subconto = testoDi(Grid2, i, R_CONTO);
         r.descr = testoDi(Grid2, i, R_DESCR);
@@ -385,18 +399,8 @@ bool CAUSALI::registra()
         FaMyAlert(QStringLiteral("Conti insufficienti"));
         return false;
     }
-    // Every pending header, and the type whose lines the grid holds with those lines.
-    QList<int> righe = tipimodificati_.values();
-    if (rigarighe_ >= 0 && !righe.contains(rigarighe_))
-        righe << rigarighe_;
-    std::sort(righe.begin(), righe.end());
-    QList<TipoCausale> tipi;
-    for (int r : std::as_const(righe)) {
-        TipoCausale t = tipogriglia(r);
-        if (r == rigarighe_)
-            t.righe = righegriglia();
-        tipi << t;
-    }
+    QList<int> righe;
+    QList<TipoCausale> tipi = pendenti(-1, righe);
     ArchivioCausali archivio;
     if (!archivio.salva(tipi)) {
         // Nothing written; the form keeps what was typed and shows the place of the fault.
@@ -406,12 +410,8 @@ bool CAUSALI::registra()
             Grid1->setCurrentCell(riga, archivio.rigaerrata > 0 ? T_DESCR : T_OP);
             caricando_ = false;
         }
-        if (archivio.rigaerrata > 0) {
-            int visibile = 0;
-            for (int i = 0; i < Grid2->rowCount(); ++i)
-                if (!acceso(Grid2, i, R_ELIM) && ++visibile == archivio.rigaerrata)
-                    Grid2->setCurrentCell(i, R_FORMULA);
-        }
+        if (archivio.rigaerrata > 0 && archivio.rigaerrata <= Grid2->rowCount())
+            Grid2->setCurrentCell(archivio.rigaerrata - 1, R_FORMULA);
         return false;
     }
     const int corrente = rigarighe_ >= 0 ? rigarighe_ : Grid1->currentRow();
@@ -428,6 +428,25 @@ bool CAUSALI::registra()
     return true;
 }
 
+QList<TipoCausale> CAUSALI::pendenti(int escludi, QList<int> &righe) const
+{
+    // Every pending header, and the type whose lines the grid holds with those lines.
+    // The save writes the lines shown in any case; a deletion only those changed.
+    righe = tipimodificati_.values();
+    if (rigarighe_ >= 0 && (escludi < 0 || righemodificate_) && !righe.contains(rigarighe_))
+        righe << rigarighe_;
+    righe.removeAll(escludi);
+    std::sort(righe.begin(), righe.end());
+    QList<TipoCausale> tipi;
+    for (int r : std::as_const(righe)) {
+        TipoCausale t = tipogriglia(r);
+        if (r == rigarighe_)
+            t.righe = righegriglia();
+        tipi << t;
+    }
+    return tipi;
+}
+
 bool CAUSALI::elimina()
 {
     const int riga = Grid1->currentRow();
@@ -439,13 +458,21 @@ bool CAUSALI::elimina()
                   1, QStringLiteral("N"))
         != QLatin1String("S"))
         return false;
+    // The other pending changes of headers and lines are written with the deletion.
+    QList<int> righe;
+    QList<TipoCausale> tipi = pendenti(riga, righe);
     ArchivioCausali archivio;
-    if (!archivio.elimina(numcau))
+    if (!archivio.elimina(numcau, tipi)) {
+        if (archivio.tipoerrato > 0) {
+            caricando_ = true;
+            Grid1->setCurrentCell(righe.at(archivio.tipoerrato - 1), archivio.rigaerrata > 0 ? T_DESCR : T_OP);
+            caricando_ = false;
+        }
         return false;
+    }
     cautrattata = 0;
     caricatipi(-1);
     Elimina->setEnabled(false);
-    Nuova->setEnabled(true);
     return true;
 }
 

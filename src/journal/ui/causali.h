@@ -51,6 +51,9 @@ private:
     void spostatipo(int riga, int rigaPrima);
     QList<RigaTipoCausale> righegriglia() const;
     TipoCausale tipogriglia(int riga) const;
+    // The pending headers (rows of Grid1 but `escludi`, into `righe`), the one whose lines Grid2
+    // holds carrying them.
+    QList<TipoCausale> pendenti(int escludi, QList<int> &righe) const;
     void lasciasottoconto(int riga);
 
     QTableWidget *Grid1;

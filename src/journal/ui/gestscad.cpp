@@ -2,6 +2,7 @@
 #include "frame/core/arrayfissi.h"
 #include "frame/core/datigen.h"
 #include "frame/core/errori.h"
+#include "frame/core/globali.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
@@ -50,7 +51,7 @@ int intero(const QString &testo) { return int(numeroDocumento(testo)); }
 } // namespace
 
 GESTSCAD::GESTSCAD(bool llmodal, int partita, int codice, const QString &causale, QWidget *parent)
-    : form_base_tabs(llmodal, parent), partita_(partita), codice_(codice), causale_(causale)
+    : form_base_tabs(false, parent), llmodal_(llmodal), partita_(partita), codice_(codice), causale_(causale)
 {
     setObjectName(QStringLiteral("GESTSCAD"));
     setWindowTitle(QStringLiteral("Gestione dello scadenzario"));
@@ -87,6 +88,16 @@ GESTSCAD::GESTSCAD(bool llmodal, int partita, int codice, const QString &causale
 }
 
 GESTSCAD::~GESTSCAD() = default;
+
+void GESTSCAD::done(int r)
+{
+    form_base_tabs::done(r);
+    // Closed: the function-key lock taken at opening goes back.
+    if (!isVisible()) {
+        blocco_.reset();
+        ctrltastifunz = false;
+    }
+}
 
 void GESTSCAD::costruiscielenco(QWidget *p)
 {
@@ -129,7 +140,7 @@ void GESTSCAD::costruiscicriteri(QWidget *p)
     anno2_ = spunta(p, QStringLiteral("CK1"), QStringLiteral("Anno"));
     codice2_ = casella(p, QStringLiteral("TE3"), 3);
     descr2_ = casella(p, QStringLiteral("TE4"));
-    descr2_->setMaxLength(40);
+    limitaColonna(descr2_, QStringLiteral("scadenze"), QStringLiteral("descrscad"));
     importo2_ = casella(p, QStringLiteral("TE5"));
     partita2_ = casella(p, QStringLiteral("TE6"), 9);
     connect(mese_, &QComboBox::activated, this, [this](int n) {
@@ -191,7 +202,7 @@ void GESTSCAD::costruiscischeda(QWidget *p)
     for (int n : {1, 2, 3})
         connect(tipo_->opzione(n), &QRadioButton::clicked, this, [this, n] { sceglitipo(n); });
     descr3_ = casella(p, QStringLiteral("TE1"));
-    descr3_->setMaxLength(40);
+    limitaColonna(descr3_, QStringLiteral("scadenze"), QStringLiteral("descrscad"));
     data3_ = casella(p, QStringLiteral("TE2"));
     data3_->impostaTipo(textedit_base::Tipo::Data);
     data3_->setMaxLength(10);
@@ -294,6 +305,10 @@ bool GESTSCAD::Init()
         descr3_->setText(causale_);
         codice3_->setText(QString::number(codice_));
         findChild<label_cmd *>(QStringLiteral("LC3"))->clic();
+    }
+    if (llmodal_ && !bloccotastifunz) {
+        blocco_ = std::make_unique<BloccoTastiFunzione>();
+        ctrltastifunz = true;
     }
     return true;
 }

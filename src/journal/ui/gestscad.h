@@ -9,6 +9,7 @@ class QTableView;
 
 namespace tavrin {
 
+class BloccoTastiFunzione;
 class ModelloScadenze;
 class Risultato;
 class butt_base;
@@ -26,12 +27,14 @@ class GESTSCAD : public form_base_tabs {
     Q_OBJECT
 public:
     // partita above 0: the card opens on a new item for that entry, with the code and the
-    // description given.
+    // description given. The window is modeless whatever `llmodal` says: with it the form holds
+    // the function-key lock while it is open, when the lock was free at opening.
     GESTSCAD(bool llmodal = true, int partita = 0, int codice = 0, const QString &causale = QString(),
              QWidget *parent = nullptr);
     ~GESTSCAD() override;
 
     bool Init() override;
+    void done(int r) override;
 
     // The search over data_da to data_a (llcerca: with the criteria page's filters); answers
     // lntrovate.
@@ -55,6 +58,8 @@ public:
     bool dapartita = false;
     bool apriscadsw = false;
     bool scritto = false;
+    // The form took the function-key lock at opening.
+    bool ctrltastifunz = false;
     // "Today" for the checks and the preset period; the computer's date when not set.
     QDate oggi;
 
@@ -90,6 +95,8 @@ private:
     void costruiscicriteri(QWidget *p);
     void costruiscischeda(QWidget *p);
 
+    bool llmodal_;
+    std::unique_ptr<BloccoTastiFunzione> blocco_;
     int partita_;
     int codice_;
     QString causale_;

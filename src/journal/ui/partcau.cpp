@@ -7,6 +7,7 @@
 #include "frame/core/globali.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/numeri.h"
 #include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
 #include "frame/report/reportenv.h"
@@ -24,6 +25,9 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
 
 namespace tavrin {
 
@@ -208,10 +212,15 @@ void PARTCAU::cercaDescrizione() { mostra(cercaCausaliPerDescrizione(TestoCerca-
 
 void PARTCAU::cercaNumero()
 {
-    const int n = TestoCerca->text().trimmed().toInt();
+    // The number the text begins with; a value that no type can carry finds nothing.
+    const double n = valoreNumerico(TestoCerca->text());
     if (n <= 0)
         return;
-    mostra(cercaCausalePerNumero(n), true);
+    if (n != std::floor(n) || n > std::numeric_limits<int>::max()) {
+        mostra(QList<TipoCausale>(), true);
+        return;
+    }
+    mostra(cercaCausalePerNumero(int(n)), true);
 }
 
 void PARTCAU::mostra(const std::optional<QList<TipoCausale>> &tipi, bool conMessaggio)

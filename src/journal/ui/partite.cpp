@@ -22,6 +22,7 @@
 #include "journal/ui/paginascadenze.h"
 #include "journal/ui/registrazionepartita.h"
 #include "library/core/datepartite.h"
+#include "schema/ui/controlliform.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -29,6 +30,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -91,6 +93,11 @@ public:
         QWidget *e = QStyledItemDelegate::createEditor(parent, opzioni, indice);
         if (auto *t = qobject_cast<QLineEdit *>(e)) {
             const int riga = indice.row(), colonna = indice.column();
+            // The codes take at most the widths of the lines' columns.
+            static const char *const campi[COLONNE] = {nullptr, nullptr,     nullptr, nullptr,
+                                                       "codiva", "dareavere", nullptr, "codnatura"};
+            if (colonna >= 0 && colonna < COLONNE && campi[colonna])
+                limitaColonna(t, QStringLiteral("partmovi"), QString::fromLatin1(campi[colonna]));
             connect(t, &QLineEdit::textEdited, t, [this, riga, colonna](const QString &testo) { digitato_(riga, colonna, testo); });
         }
         return e;
@@ -463,9 +470,7 @@ void PARTITE::costruiscipagina2(QWidget *p)
     };
     tipoclifo_ = new combo_base;
     tipoclifo_->setObjectName(QStringLiteral("tipoclifo"));
-    for (const QVariantList &r : arraytipoanag)
-        tipoclifo_->addItem(r.value(0).toString(), r.value(1).toString());
-    tipoclifo_->insertItem(0, QString(), QString());
+    riempitipiclifo();
     aggiungi(QStringLiteral("Tipo:"), tipoclifo_);
     legami_ << LegamePartita{tipoclifo_, [this] { stato_.testata.tipoclifo = tipoclifo_->currentData().toString(); },
                              [this] {
@@ -578,9 +583,22 @@ void PARTITE::mostra()
     mostraRighe();
 }
 
+void PARTITE::riempitipiclifo()
+{
+    // The party types as the registry holds them now (they may have been compacted meanwhile);
+    // the entry's own type is shown again by the page's refresh.
+    const QSignalBlocker blocco(tipoclifo_);
+    tipoclifo_->clear();
+    tipoclifo_->addItem(QString(), QString());
+    for (const QVariantList &r : arraytipoanag)
+        tipoclifo_->addItem(r.value(0).toString(), r.value(1).toString());
+}
+
 bool PARTITE::mostrapagina(int n)
 {
     writebuffer();
+    if (n == 2)
+        riempitipiclifo();
     Pageframe1->setCurrentIndex(n - 1);
     mostra();
     if (n == 1)

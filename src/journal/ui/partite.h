@@ -60,6 +60,8 @@ private:
     textedit_base *casella(const char *nome, int larghezza);
     void leggiControllo(QWidget *w);
     bool mostrapagina(int n);
+    // Page 2's party-type list, filled again from the registry's types.
+    void riempitipiclifo();
     void primaattivazione();
     void bloccadopo();
     // Pages 4 to 6: the due dates and notes, the reclassification of a line and its rows.

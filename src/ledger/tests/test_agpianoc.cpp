@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -201,6 +202,22 @@ TEST(ControlliVocePiano, NumeriLetti)
     EXPECT_EQ(leggiIntero(QString()), 0);
     EXPECT_EQ(leggiIntero(QStringLiteral("7a")), std::nullopt);
     EXPECT_EQ(leggiIntero(QStringLiteral("-7")), std::nullopt);
+}
+
+// The description box takes no more than its column holds, and what it shows is what is stored.
+TEST_F(EditorePiano, DescrizioneLungaQuantoLaColonna)
+{
+    auto e = apri(QStringLiteral("301001"));
+    auto *descr = c(*e, "descr");
+    descr->clear();
+    const QString lunga = QStringLiteral("Spese di cancelleria, stampati, valori bollati e materiale d'ufficio");
+    ASSERT_GT(lunga.size(), 50);
+    QTest::keyClicks(descr, lunga);
+    EXPECT_EQ(descr->text(), lunga.left(50));
+    c<QPushButton>(*e, "Registra")->click();
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(amb.leggi(QStringLiteral("SELECT descr FROM czelnor.pconti WHERE id = '301001'")).toString().trimmed(),
+              lunga.left(50));
 }
 
 TEST_F(EditorePiano, UnContoDisabilitatoNonPrendeUnAltroCodice)

@@ -53,7 +53,8 @@ AGPIANOC::AGPIANOC(const QString &id, QWidget *parent)
 {
     setObjectName(QStringLiteral("AGGPIANO"));
     setWindowTitle(QStringLiteral("Aggiornamento del Piano dei Conti"));
-    codbilcee_->setMaxLength(5);
+    limitaColonna(descr_, QStringLiteral("pconti"), QStringLiteral("descr"));
+    limitaColonna(codbilcee_, QStringLiteral("pconti"), QStringLiteral("codbilcee"));
     livello_->setObjectName(QStringLiteral("livello"));
     livello_->opzione(1)->setText(QStringLiteral("Gruppo"));
     livello_->opzione(2)->setText(QStringLiteral("Conto"));

@@ -82,13 +82,14 @@ PreparazioneScrittura preparascrittura(const RichiestaScrittura &r,
         numcau = r.causpecifica;
     } else if (r.sorgente == 1) {
         numcau = r.numcaustd;
-        if (!r.contoabituale.isEmpty() && ControllaConto(r.contoabituale))
+        // An account that cannot be used is left out, never without its message.
+        if (!r.contoabituale.isEmpty() && ControllaConto(r.contoabituale, true))
             abituale = r.contoabituale;
     }
     // 6. The settlement account.
     bool saldato = r.saldocontestuale;
     QString contosaldo;
-    if (saldato && !r.contosaldo.isEmpty() && ControllaConto(r.contosaldo))
+    if (saldato && !r.contosaldo.isEmpty() && ControllaConto(r.contosaldo, true))
         contosaldo = r.contosaldo;
     // 7.
     if (!odatigen || !datareg.isValid() || datareg < odatigen->esercinit || datareg > odatigen->esercend)

@@ -17,6 +17,7 @@
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
+#include "library/core/conti.h"
 #include "library/core/partita.h"
 #include "registry/core/trasferimento.h"
 #include "registry/ui/anagforn.h"
@@ -298,6 +299,61 @@ TEST_F(PagineSoggetto, ScritturaRapidaDiUnFornitoreEControlli)
     EXPECT_EQ(aperte[0][8].toString(), QStringLiteral("A-77"));
     EXPECT_EQ(aperte[0][14].toInt(), 3);
     EXPECT_DOUBLE_EQ(aperte[0][15].toDouble(), 0.9);
+}
+
+// The accounts of the quick entry: the pickers and the settlement box show the account's
+// description, a missing account is reported, and the entry never drops one in silence. The
+// habitual type shows its own description; a supplier sees no numbering.
+TEST_F(PagineSoggetto, ScritturaRapidaContiECausaleAbituale)
+{
+    soggetto(2, 6, QStringLiteral("Fornitore"));
+    ASSERT_TRUE(libro.esegui(QStringLiteral("INSERT INTO czelnor.causcapo (id_causc, numcau, causale, generica, codclifo, "
+                                            "settore, tipomov) VALUES (50, 50, 'Acquisto cancelleria', 0, 0, 'FA', 0)")));
+    ASSERT_TRUE(libro.esegui(QStringLiteral("INSERT INTO czelnor.causmovi (id_causm, numcau, subconto, dareavere, formula) "
+                                            "VALUES (500, 50, '301001', 'D', 'I')")));
+    ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.anagcf SET numcaustd = 50, causalestd = 'Sostitutiva', "
+                                            "gruppostd = 9, contostd = 99, sottostd = 999 WHERE codclifo = 6")));
+    const QString descr = GetSoloDescrconto(QStringLiteral("301001"));
+    ASSERT_FALSE(descr.isEmpty());
+    auto f = apri(2, 6);
+    QList<QVariantList> aperte;
+    PaginaScrittura *p = f->paginascrittura();
+    p->apripartita = [&aperte](const QVariantList &a) { aperte << a; };
+    p->sceglieconto = [] { return QStringLiteral("301001"); };
+    cmd(*f, "LC3")->clic();
+    ASSERT_EQ(pagina(*f), 3);
+    EXPECT_EQ(c<label_base>(*f, 3, "L_descrcausale")->text(), QStringLiteral("Acquisto cancelleria"));
+    for (const char *n : {"OG3", "lbl_OG3", "lbl_TE1", "TE1"})
+        EXPECT_TRUE(c<QWidget>(*f, 3, n)->isHidden()) << n;
+    // The settlement picker.
+    c<QPushButton>(*f, 3, "BL1")->click();
+    EXPECT_EQ(c(*f, 3, "TE4")->text() + c(*f, 3, "TE5")->text() + c(*f, 3, "TE6")->text(), QStringLiteral("301001"));
+    EXPECT_EQ(c<label_base>(*f, 3, "L_contosaldo")->text(), descr);
+    // Leaving the third box on a missing account reports it and shows no description.
+    c(*f, 3, "TE4")->setText(QStringLiteral("9"));
+    c(*f, 3, "TE5")->setText(QStringLiteral("88"));
+    avvisi.poi(QString(), QStringLiteral("Il conto: 988001, è inesistente"));
+    emit c(*f, 3, "TE6")->editingFinished();
+    EXPECT_EQ(c<label_base>(*f, 3, "L_contosaldo")->text(), QString());
+    // The entry on the habitual type: both accounts missing, each reported, neither passed on.
+    c<check_base>(*f, 3, "CK3")->setChecked(true);
+    c(*f, 3, "TE7")->setText(QStringLiteral("15-05-2012"));
+    c(*f, 3, "TE13")->setText(QStringLiteral("10-05-2012"));
+    c(*f, 3, "TE12")->setText(QStringLiteral("A-1"));
+    c(*f, 3, "TE3")->setText(QStringLiteral("100"));
+    avvisi.poi(QString(), QStringLiteral("Il conto: 999999, è inesistente"));
+    avvisi.poi(QString(), QStringLiteral("Il conto: 988001, è inesistente"));
+    c<QPushButton>(*f, 3, "C1")->click();
+    EXPECT_EQ(avvisi.rimasti(), 0);
+    ASSERT_EQ(aperte.size(), 1);
+    EXPECT_EQ(aperte[0][3].toInt(), 50);
+    EXPECT_TRUE(aperte[0][10].toBool());
+    EXPECT_EQ(aperte[0][11].toString(), QString());
+    EXPECT_EQ(aperte[0][12].toString(), QString());
+    // The habitual-account picker.
+    c<QPushButton>(*f, 3, "BL2")->click();
+    EXPECT_EQ(c(*f, 3, "TE9")->text() + c(*f, 3, "TE10")->text() + c(*f, 3, "TE11")->text(), QStringLiteral("301001"));
+    EXPECT_EQ(c<label_base>(*f, 3, "L_contoabituale")->text(), descr);
 }
 
 TEST_F(PagineSoggetto, ProcedureOpzionaliETrasferimento)

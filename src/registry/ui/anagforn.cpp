@@ -340,6 +340,7 @@ void ANAGFORN::lega(QWidget *controllo, const QString &campo, Tipo tipo, bool ma
     const int i = int(legami_.size()) - 1;
     auto cambiato = [this, i] { scrivi(legami_[i]); };
     if (auto *t = qobject_cast<QLineEdit *>(controllo)) {
+        limitaColonna(t, QStringLiteral("anagcf"), campo);
         if (maiuscolo)
             maiuscole(t);
         // The handler reads the box's text as it stands once the capitals are made.

@@ -26,6 +26,7 @@ PaginaBanca::PaginaBanca(std::function<CursoreVista *()> cursore, QWidget *paren
     auto casellacampo = [&](const char *nome, const char *campo, int larghezza) {
         auto *t = casella(this, QString::fromLatin1(nome));
         t->setMaxLength(larghezza);
+        limitaColonna(t, QStringLiteral("anagcf"), QString::fromLatin1(campo));
         if (larghezza <= 20)
             t->setMaximumWidth(larghezza <= 2 ? 36 : larghezza <= 5 ? 60 : 180);
         const QString c = QString::fromLatin1(campo);

@@ -39,20 +39,27 @@ QVariant esercizio(const QString &campo)
 
 int qualecont() { return otavrin ? otavrin->qualecont : 2; }
 
-// The sub-account picker CD_CONTI; the chosen account goes into the three boxes.
-void sceglisottoconto(textedit_base *gruppo, textedit_base *conto, textedit_base *sotto)
+// The account of three boxes; empty when all three are blank or zero.
+QString contoDi(const textedit_base *gruppo, const textedit_base *conto, const textedit_base *sotto)
 {
-    if (!formRegistrato(QStringLiteral("CD_CONTI")))
-        return;
-    const QString id = apriForm(QStringLiteral("CD_CONTI"), {true}, true).toString().trimmed();
+    const QString id = CreaIDConto(gruppo->text().trimmed().toInt(), conto->text().trimmed().toInt(),
+                                   sotto->text().trimmed().toInt());
+    return id == QLatin1String("000000") ? QString() : id;
+}
+
+} // namespace
+
+void PaginaScrittura::sceglisottoconto(textedit_base *gruppo, textedit_base *conto, textedit_base *sotto,
+                                       label_base *descrizione)
+{
+    const QString id = sceglieconto ? sceglieconto().trimmed() : QString();
     if (id.size() != 6)
         return;
     gruppo->setText(id.left(1));
     conto->setText(id.mid(1, 2));
     sotto->setText(id.mid(3, 3));
+    descrizione->setText(GetSoloDescrconto(id));
 }
-
-} // namespace
 
 PaginaScrittura::PaginaScrittura(std::function<CursoreVista *()> cursore, QWidget *parent)
     : QWidget(parent), cursore_(std::move(cursore))
@@ -66,6 +73,10 @@ PaginaScrittura::PaginaScrittura(std::function<CursoreVista *()> cursore, QWidge
         return formRegistrato(QStringLiteral("CD_CAUS"))
                    ? apriForm(QStringLiteral("CD_CAUS"), {codice, natura}, true).toInt()
                    : 0;
+    };
+    sceglieconto = [] {
+        return formRegistrato(QStringLiteral("CD_CONTI")) ? apriForm(QStringLiteral("CD_CONTI"), {true}, true).toString()
+                                                          : QString();
     };
     cambio = [](double rate, const QString &nome) {
         return formRegistrato(QStringLiteral("EXTRACOM"))
@@ -87,7 +98,7 @@ PaginaScrittura::PaginaScrittura(std::function<CursoreVista *()> cursore, QWidge
             TE2_->setText(QString::number(n));
     });
     TE14_ = casella(abituale, QStringLiteral("TE14"));
-    TE14_->setMaxLength(70);
+    limitaColonna(TE14_, QStringLiteral("anagcf"), QStringLiteral("causalestd"));
     legati_.append({TE14_, QStringLiteral("causalestd")});
     connect(TE14_, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!riempiendo_)
@@ -99,7 +110,9 @@ PaginaScrittura::PaginaScrittura(std::function<CursoreVista *()> cursore, QWidge
     auto *TE11 = numero(abituale, "TE11", "sottostd", 3);
     auto *BL2 = bottone(abituale, QStringLiteral("BL2"), QStringLiteral("..."));
     BL2->setMaximumWidth(30);
-    connect(BL2, &QPushButton::clicked, this, [TE9, TE10, TE11] { sceglisottoconto(TE9, TE10, TE11); });
+    L_contoabituale_ = etichetta(abituale, QStringLiteral("L_contoabituale"), QString());
+    connect(BL2, &QPushButton::clicked, this,
+            [this, TE9, TE10, TE11] { sceglisottoconto(TE9, TE10, TE11, L_contoabituale_); });
     ga->addWidget(etichetta(abituale, QStringLiteral("lbl_TE2"),
                             QStringLiteral("Numero  della  Causale\ngenerica di riferimento:")), 0, 0);
     ga->addWidget(TE2_, 0, 1);
@@ -109,7 +122,7 @@ PaginaScrittura::PaginaScrittura(std::function<CursoreVista *()> cursore, QWidge
     ga->addWidget(TE14_, 1, 1, 1, 3);
     ga->addWidget(L_abituale_, 2, 0);
     auto *contoabituale = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{TE9, TE10, TE11, BL2})
+    for (QWidget *w : std::initializer_list<QWidget *>{TE9, TE10, TE11, BL2, L_contoabituale_})
         contoabituale->addWidget(w);
     contoabituale->addStretch(1);
     ga->addLayout(contoabituale, 2, 1, 1, 3);
@@ -204,11 +217,17 @@ PaginaScrittura::PaginaScrittura(std::function<CursoreVista *()> cursore, QWidge
     auto *TE6 = numero(elementi, "TE6", "sottosaldo", 3);
     auto *BL1 = bottone(elementi, QStringLiteral("BL1"), QStringLiteral("..."));
     BL1->setMaximumWidth(30);
-    connect(BL1, &QPushButton::clicked, this, [TE4, TE5, TE6] { sceglisottoconto(TE4, TE5, TE6); });
+    L_contosaldo_ = etichetta(elementi, QStringLiteral("L_contosaldo"), QString());
+    connect(BL1, &QPushButton::clicked, this, [this, TE4, TE5, TE6] { sceglisottoconto(TE4, TE5, TE6, L_contosaldo_); });
+    // Leaving the third box: the account is checked, a missing one reported, its description shown.
+    connect(TE6, &QLineEdit::editingFinished, this, [this, TE4, TE5, TE6] {
+        const QString id = contoDi(TE4, TE5, TE6);
+        L_contosaldo_->setText(!id.isEmpty() && ControllaConto(id, true) ? GetSoloDescrconto(id) : QString());
+    });
     ge->addWidget(CK3_, r, 0);
     ge->addWidget(etichetta(elementi, QStringLiteral("lbl_TE4"), QStringLiteral("a mezzo conto:")), r, 1, Qt::AlignRight);
     auto *saldo = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{TE4, TE5, TE6, BL1})
+    for (QWidget *w : std::initializer_list<QWidget *>{TE4, TE5, TE6, BL1, L_contosaldo_})
         saldo->addWidget(w);
     saldo->addStretch(1);
     ge->addLayout(saldo, r++, 2, 1, 2);
@@ -250,15 +269,17 @@ void PaginaScrittura::imposta(const QString &nome, const QVariant &valore)
 
 bool PaginaScrittura::cliente() const { return campo(QStringLiteral("natclifo")).toInt() == 1; }
 
-// The document kind of a type (1 movement, 2 invoice, 3 credit note) and whether it is paid at
-// registration; 0 when the type cannot be read.
-int PaginaScrittura::tipocausale(int numcau, bool &pagata) const
+// The document kind of a type (1 movement, 2 invoice, 3 credit note), whether it is paid at
+// registration and its description; 0 when the type cannot be read.
+int PaginaScrittura::tipocausale(int numcau, bool &pagata, QString *descrizione) const
 {
     pagata = false;
     const std::optional<Causale> c = numcau > 0 ? leggiCausale(numcau) : std::nullopt;
     if (!c || c->testata.numcau == 0)
         return 0;
     pagata = c->testata.tipomov;
+    if (descrizione)
+        *descrizione = c->testata.causale;
     const QString s = c->testata.settore.trimmed().toUpper();
     return s.startsWith(QLatin1Char('F')) ? 2 : s.startsWith(QLatin1Char('N')) ? 3 : 1;
 }
@@ -284,6 +305,8 @@ void PaginaScrittura::prepara()
     }
     riempiendo_ = false;
     impostavaluta();
+    L_contoabituale_->clear();
+    L_contosaldo_->clear();
     causpecifica = 0;
     const int ckfattnstd = odatigen ? odatigen->impostazione(QStringLiteral("ckfattnstd")).toInt() : 0;
     num2fatture = ckfattnstd > 0 && odatigen ? odatigen->impostazione(QStringLiteral("num2fsntd")).toString().trimmed()
@@ -295,11 +318,12 @@ void PaginaScrittura::prepara()
     OG3_->impostavalore(collegata && !num2fatture.isEmpty() ? 2 : 1);
     const int numcau = campo(QStringLiteral("numcaustd")).toInt();
     bool pagata = false;
-    const int tipo = tipocausale(numcau, pagata);
+    QString descrizione;
+    const int tipo = tipocausale(numcau, pagata, &descrizione);
     const bool fornitore = !cliente();
     if (tipo > 0) {
         OG2_->impostavalore(1);
-        L_descrcausale_->setText(campo(QStringLiteral("causalestd")).toString());
+        L_descrcausale_->setText(descrizione);
         OG1_->impostavalore(tipo);
         OG1_->setEnabled(false);
     } else {
@@ -325,6 +349,8 @@ void PaginaScrittura::mostra()
     L_natura_->setText(QStringLiteral("Scritturazione  relativa al ") + (c ? QStringLiteral("CLIENTE") : QStringLiteral("FORNITORE")));
     OG3_->setVisible(c);
     TE1_->setVisible(c);
+    for (const char *n : {"lbl_OG3", "lbl_TE1"})
+        findChild<QWidget *>(QString::fromLatin1(n))->setVisible(c);
     L_fattura_->setVisible(c);
     L_nota_->setVisible(false);
     L_aggiuntiva_->setVisible(c && OG3_->valore() == 2);
@@ -386,12 +412,13 @@ void PaginaScrittura::sceltasorgente(int scelta)
     if (scelta == 1) {
         const int numcau = campo(QStringLiteral("numcaustd")).toInt();
         bool pagata = false;
-        const int tipo = tipocausale(numcau, pagata);
+        QString descrizione;
+        const int tipo = tipocausale(numcau, pagata, &descrizione);
         if (tipo == 0) {
             FaMyAlert(QStringLiteral("La causale standard non risulta impostata."));
             return;
         }
-        L_descrcausale_->setText(campo(QStringLiteral("causalestd")).toString());
+        L_descrcausale_->setText(descrizione);
         causpecifica = 0;
         OG1_->impostavalore(tipo);
         OG1_->setEnabled(false);
@@ -405,9 +432,9 @@ void PaginaScrittura::sceltasorgente(int scelta)
             return;
         }
         bool pagata = false;
-        const int tipo = tipocausale(causpecifica, pagata);
-        const std::optional<Causale> c = leggiCausale(causpecifica);
-        L_descrcausale_->setText(c ? c->testata.causale : QString());
+        QString descrizione;
+        const int tipo = tipocausale(causpecifica, pagata, &descrizione);
+        L_descrcausale_->setText(descrizione);
         OG1_->impostavalore(std::max(tipo, 1));
         OG1_->setEnabled(false);
         const QString optswstr = odatigen ? odatigen->impostazione(QStringLiteral("optswstr")).toString() : QString();

@@ -41,6 +41,8 @@ public:
     std::function<void(const QVariantList &)> apripartita;
     std::function<int(int codice, int natura)> sceglicausale;
     std::function<double(double cambio, const QString &nome)> cambio;
+    // The sub-account picker CD_CONTI: the chosen account id, "" when none.
+    std::function<QString()> sceglieconto;
 
 private:
     QVariant campo(const QString &nome) const;
@@ -49,7 +51,9 @@ private:
     void sceltasorgente(int scelta);
     void sceltadocumento(int scelta);
     void impostavaluta();
-    int tipocausale(int numcau, bool &pagata) const;
+    int tipocausale(int numcau, bool &pagata, QString *descrizione = nullptr) const;
+    // The picker's account into the three boxes, its description into the label.
+    void sceglisottoconto(textedit_base *gruppo, textedit_base *conto, textedit_base *sotto, label_base *descrizione);
     bool cliente() const;
 
     std::function<CursoreVista *()> cursore_;
@@ -60,6 +64,7 @@ private:
     combo_base *CB1_;
     check_base *CK3_;
     label_base *L_abituale_, *L_fattura_, *L_nota_, *L_aggiuntiva_, *L_descrcausale_, *L_natura_;
+    label_base *L_contoabituale_ = nullptr, *L_contosaldo_ = nullptr;
 };
 
 } // namespace tavrin

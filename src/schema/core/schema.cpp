@@ -283,6 +283,13 @@ void registraSchema()
     });
 }
 
+int larghezzaColonna(const QString &tabella, const QString &campo)
+{
+    registraSchema();
+    const DefCampo *c = RegistroSchema::istanza().campo(tabella, campo, SCHEMA_AZIENDA);
+    return c && c->tipo == TipoCampo::Carattere ? c->lunghezza : 0;
+}
+
 const QList<ContatoreIniziale> &contatoriIniziali()
 {
     // Ids are positive: every counter starts at 1, but for "utenti", whose id 1 is the

@@ -43,6 +43,11 @@ const DefTabella &tabellaMisc();
 // Safe to call more than once.
 void registraSchema();
 
+// The width of a character column (char(n), VARCHAR(n) on PostgreSQL) of a company's table, as
+// the boxes and cells that edit it must hold it; 0 for a column of another kind or one that no
+// table of the company has.
+int larghezzaColonna(const QString &tabella, const QString &campo);
+
 // The `ids` counters of a new company with their first values, "versione" included.
 struct ContatoreIniziale {
     QString tabella;

@@ -168,7 +168,8 @@ TEST_F(HomeScreen, DatiDellaPartitaIvaMancanti)
 
 TEST_F(HomeScreen, ICollegamentiPulisconoIFlagEAprono)
 {
-    registraFinte({"ANAGFORN", "RICERCHE", "BILAN", "PCONTI", "ESERC", "PARTCAU", "GIROIVA", "STAMPFIS", "GESTSCAD"});
+    registraFinte({"ANAGFORN", "RICERCHE", "BILAN", "PCONTI", "ESERC", "PARTCAU", "GIROIVA", "STAMPFIS"});
+    registraFinteNonModali({"GESTSCAD"});
     registraFinte({"PARTITE"}, QStringLiteral("PARTITA"));
     apri();
     struct Caso {
@@ -192,6 +193,9 @@ TEST_F(HomeScreen, ICollegamentiPulisconoIFlagEAprono)
         clic(QString::fromLatin1(c.link));
         ASSERT_EQ(FormFinta::aperture().size(), 1) << c.link;
         EXPECT_EQ(FormFinta::aperture()[0].nome, QString::fromLatin1(c.form)) << c.link;
+        if (QLatin1String(c.form) == QLatin1String("GESTSCAD")) {
+            EXPECT_FALSE(FormFinta::aperture()[0].modale);  // a window beside the home screen
+        }
         for (int i = 1; i <= 16; ++i)
             EXPECT_EQ(arraybutfondo[size_t(i - 1)], i == c.flag) << c.link << " " << i;
     }

@@ -1,7 +1,13 @@
 #pragma once
 #include <QString>
 
+#include <QList>
+
+#include <utility>
+
+class QAbstractItemView;
 class QFocusEvent;
+class QLineEdit;
 class QWidget;
 
 namespace tavrin {
@@ -17,6 +23,14 @@ butt_base *bottone(QWidget *parent, const QString &nome, const QString &testo);
 check_base *spunta(QWidget *parent, const QString &nome, const QString &testo);
 // A text box; with `cifre` above 0 it takes at most that many digits.
 textedit_base *casella(QWidget *parent, const QString &nome, int cifre = 0);
+
+// A box that edits a character column of a company's table takes at most the column's width
+// (a shorter limit it already has stays); nothing changes for a column of another kind.
+void limitaColonna(QLineEdit *casella, const QString &tabella, const QString &campo);
+// The same for the cells of a grid: each pair names a grid column and the table's column its
+// cells edit. A grid column with an editor of its own is left to that editor.
+void limitaColonneGriglia(QAbstractItemView *griglia, const QString &tabella,
+                          const QList<std::pair<int, QString>> &colonne);
 
 // True when the focus left a control for another control of the program: not when a message
 // or another window merely took the activation.

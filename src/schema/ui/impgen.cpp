@@ -243,6 +243,8 @@ textedit_base *IMPGEN::casellalegata(QWidget *p, const QString &nome, Tipo tipo,
 void IMPGEN::lega(QWidget *controllo, const QString &nome, Tipo tipo, int pagina, Prova prova)
 {
     legami_.append({controllo, nome, tipo, pagina, prova});
+    if (tipo == Tipo::Testo)
+        limitaColonna(qobject_cast<QLineEdit *>(controllo), QStringLiteral("datigen"), nome);
     if (tipo == Tipo::Logico) {
         connect(static_cast<QCheckBox *>(controllo), &QCheckBox::toggled, this, [this, controllo] {
             if (const Legame *l = legame(controllo))
