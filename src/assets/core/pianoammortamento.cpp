@@ -207,6 +207,7 @@ RisultatoPiano calcolapiano(const SchedaCespite &scheda, QList<RigaPiano> &righe
                 !converti(totded) || !converti(totnonded)) {
                 // Without the lira's rate the plan cannot go on in euro: nothing was computed.
                 esito = RisultatoPiano{};
+                esito.senzaCambio = true;
                 return esito;
             }
             valuta = VALUTA_EURO;

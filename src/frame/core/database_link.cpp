@@ -272,13 +272,41 @@ QVariant database_link::valoreParametro(const QVariant &v)
     case TipoColonna::Logico:
         return v.toBool() ? 1 : 0;
     case TipoColonna::Testo:
+        if (v.metaType().id() != QMetaType::QString)
+            return v;
         // The drivers bind a null text as NULL.
-        return v.metaType().id() == QMetaType::QString && v.toString().isNull() ? QVariant(QString(QLatin1String(""))) : v;
+        if (v.toString().isNull())
+            return QVariant(QString(QLatin1String("")));
+        return testoScrivibile(v.toString());
     case TipoColonna::Intero:
     case TipoColonna::Numero:
         return v;
     }
     return v;
+}
+
+QString database_link::testoScrivibile(const QString &testo)
+{
+    const auto valido = [&testo](qsizetype i) {
+        const QChar c = testo.at(i);
+        if (c.isNull())
+            return false;
+        if (c.isHighSurrogate())
+            return i + 1 < testo.size() && testo.at(i + 1).isLowSurrogate();
+        if (c.isLowSurrogate())
+            return i > 0 && testo.at(i - 1).isHighSurrogate();
+        return true;
+    };
+    qsizetype i = 0;
+    while (i < testo.size() && valido(i))
+        ++i;
+    if (i == testo.size())
+        return testo;
+    QString r = testo.left(i);
+    for (; i < testo.size(); ++i)
+        if (valido(i))
+            r += testo.at(i);
+    return r;
 }
 
 QString database_link::escapeLike(const QString &testo)
@@ -393,8 +421,16 @@ void database_link::registraErrore(const ErroreMotore &e)
     impostaErrore(e);
 }
 
+bool database_link::riprovaSeOccupato()
+{
+    if (txnlevel_ > 0 || nelCommit_)
+        return false;
+    return FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) == QLatin1String("S");
+}
+
 // Runs one step of an operation and handles its error as the link does: busy asks whether to
-// retry; a missing file or a denied access is recorded; a memo error is ignored; any other
+// retry outside a transaction, and inside one makes it fail (rolled back at once, so that the
+// lock is let go); a missing file or a denied access is recorded; a memo error is ignored; any other
 // error makes the open transaction fail (rolled back at once, see fallita), is shown, and the
 // operation fails. The error names the operation and what it worked on (`oggetto`, else the
 // link's database).
@@ -413,10 +449,11 @@ bool database_link::eseguiPasso(const QString &operazione, const Passo &passo, c
                 e.oggetto = nome;
         }
         if (erroreOccupato(e.numero)) {
-            if (FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) == QLatin1String("S"))
+            if (riprovaSeOccupato())
                 continue;
+            if (txnlevel_ > 0)
+                fallisci(e);
             registraErrore(e);
-            verificaTransazione(e);
             return false;
         }
         if (e.numero == ERR_FILEMANCANTE || e.numero == ERR_ACCESSONEGATO) {
@@ -439,12 +476,18 @@ bool database_link::protetto(const Passo &passo, QSqlError &errore)
 {
     if (!clientserver_ || txnlevel_ == 0)
         return passo(errore);
-    QSqlError ignorato;
     if (!sql(QStringLiteral("SAVEPOINT tavrin_passo"), errore))
         return false;
     if (passo(errore))
         return sql(QStringLiteral("RELEASE SAVEPOINT tavrin_passo"), errore);
-    sql(QStringLiteral("ROLLBACK TO SAVEPOINT tavrin_passo"), ignorato);
+    // A refused ROLLBACK TO leaves the transaction in an unknown state: it fails.
+    QSqlError annullo;
+    if (!sql(QStringLiteral("ROLLBACK TO SAVEPOINT tavrin_passo"), annullo) ||
+        !sql(QStringLiteral("RELEASE SAVEPOINT tavrin_passo"), annullo)) {
+        ErroreMotore e = mappaErrore(annullo);
+        e.operazione = QStringLiteral("rollback");
+        fallisci(e);
+    }
     return false;
 }
 
@@ -741,7 +784,9 @@ bool database_link::commit()
         chiudiTransazione(false);
         return false;
     }
+    nelCommit_ = true;
     const bool ok = eseguiPasso(QStringLiteral("commit"), [&](QSqlError &e) { return sql(QStringLiteral("COMMIT"), e); });
+    nelCommit_ = false;
     if (!ok) {
         // A refused commit leaves no transaction open: what it held is rolled back (SQLite keeps
         // the transaction open after a refused COMMIT; PostgreSQL has already ended it).

@@ -77,6 +77,11 @@ public:
     void verificaDopoErrore();
     // True while the engine has a transaction open on the connection.
     bool transazioneAperta() const;
+    // A busy archive: asks msg_archoccupato ("Vuoi riprovare?") and answers true for "S" only
+    // while no transaction of the link is open or committing, so that no question ever waits
+    // while the write lock is held; inside one it answers false at once: the step fails, its
+    // transaction is rolled back and the user action offers the retry (ripetiSeOccupato).
+    bool riprovaSeOccupato();
 
     // Opens the SQLite file at the path (shared or exclusive), or, on a client-server link, the
     // PostgreSQL service named by `connessione`. Compacts an exclusive file larger than
@@ -161,6 +166,10 @@ public:
     // A value as the tables hold it, for binding: dates as "yyyy-mm-dd" ("" for the empty
     // date), logicals 0/1, a null text as "" (never NULL).
     static QVariant valoreParametro(const QVariant &valore);
+    // A text as it may be written to the books or searched for: without NUL characters (SQLite
+    // would cut the text there, PostgreSQL refuses it) and without surrogates that are not part
+    // of a pair (not valid UTF-8). Every text bound as a parameter passes through it.
+    static QString testoScrivibile(const QString &testo);
     // Text typed for a LIKE search with "\", "%" and "_" escaped, for `LIKE ? ESCAPE '\'`.
     static QString escapeLike(const QString &testo);
     // How long the engine waits on a busy lock before reporting it: 10 seconds unless changed.
@@ -194,6 +203,7 @@ private:
     void completaTipiPostgreSQL(Risultato &r, const QList<QPair<int, QPair<quint32, int>>> &daCercare);
 
     int txnlevel_ = 0;
+    bool nelCommit_ = false;  // the outermost COMMIT is running
     bool clientserver_ = false;
     int hconnect_ = 0;
     QString database_;

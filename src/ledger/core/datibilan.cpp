@@ -241,7 +241,9 @@ std::optional<FigureBilancio> datibilan(int lnpercosa, int lnctrlcespiti, QDate 
     if (esito != EsitoRicostruzione::Fatto)
         return std::nullopt;
 
-    impostaContatoriRitenute(calcolo->sottoprodotti);
+    b.riteffett = calcolo->sottoprodotti.riteffett;
+    b.ritsubite = calcolo->sottoprodotti.ritsubite;
+    b.cnap = calcolo->sottoprodotti.cnap;
     b.altrieserc = centesimi(calcolo->sottoprodotti.altrieserc);
     Risultato &f = *b.cursore;
     impostaImporti(f, calcolo->importi);
