@@ -28,9 +28,6 @@ QString impostazioneTesto(const char *campo)
     return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
 }
 
-// Amounts compared at the cent (the books' amounts are rounded to at most two decimals).
-bool stessoImporto(double a, double b) { return qRound64(a * 100) == qRound64(b * 100); }
-
 // The wait window for the writing part of the save, removed on every way out.
 class Attesa {
 public:
@@ -124,7 +121,7 @@ bool chiusaDalPagamento(const TestataPartita &t, double importo, double abbuono)
     const int valuta = t.valuta > 0 ? t.valuta : 2;
     const double dovuto = Arrotonda(qAbs(t.importot) - qAbs(t.ritirpef) - qAbs(t.ritprevi), valuta);
     const double riscosso = Arrotonda(t.riscosso + importo, valuta);
-    return riscosso >= dovuto || stessoImporto(riscosso, dovuto) || abbuono != 0;
+    return riscosso >= dovuto || stessoImporto(riscosso, dovuto, valuta) || abbuono != 0;
 }
 
 bool domandaEliminaScadenze()
@@ -468,7 +465,7 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
         for (const RigaPartita &r : p.righe)
             if (r.idConto() == conto && r.dareavere == lato)
                 somma += r.importo;
-        if (!conto.isEmpty() && !stessoImporto(somma, netto))
+        if (!conto.isEmpty() && !stessoImporto(somma, netto, valuta))
             FaMyAlert(QStringLiteral("Rif. 1° nota n. ") + QString::number(t.numreg) +
                       QStringLiteral(" - Possibile incoerenza tra importo operazione e contropartite. Controllare."));
     }

@@ -58,6 +58,31 @@ TEST_F(Salvataggio, FatturaAcquistoNuovaPrendeIlProtocolloNellaTransazione)
               1);
 }
 
+TEST_F(Salvataggio, ImportoOltreIlLimiteRifiutatoSenzaScrivereNulla)
+{
+    // 10^13 cannot be held to the cent: the entry is refused whole, never stored rounded.
+    RisponditoreScriptato r;
+    r.accettaTutto();
+    const QStringList prima = istantanea();
+    const int protocolli = anno().ctprotacq;
+    Partita p = movimento(QDate(2012, 3, 10), 1e13);
+    EXPECT_FALSE(scrivipartita(p).registrata);
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), 0);
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(anno().ctprotacq, protocolli);
+    bool detto = false;
+    for (const AvvisoVisto &a : r.visti())
+        detto = detto || a.testo.contains(QStringLiteral("non registrabile"));
+    EXPECT_TRUE(detto);
+    // Just below the limit it is stored to the cent.
+    Partita q = movimento(QDate(2012, 3, 10), 9999999999999.99);
+    ASSERT_TRUE(scrivipartita(q).registrata);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT importo FROM czelnor.partmovi WHERE numreg_id = ? AND dareavere = 'D'"),
+                           {q.testata.numreg})
+                  .toDouble(),
+              9999999999999.99);
+}
+
 TEST_F(Salvataggio, RifiutiEDomandeNellOrdine)
 {
     // A locked form refuses and closes.

@@ -15,17 +15,6 @@ namespace {
 constexpr int colonnaCambio = 3;  // columns of arrayvaluta, counting from 1
 constexpr int colonnaId = 4;
 
-int decimaliArrotonda(int valuta)
-{
-    return valuta == VALUTA_LIRA ? 0 : valuta;
-}
-
-// Decimals of an amount written as text: none for the lira, two for every other currency.
-int decimaliTesto(int valuta)
-{
-    return valuta == VALUTA_LIRA ? 0 : 2;
-}
-
 // The value freed of binary noise (0.29 * 100 held as 28.999999999999996 becomes 29), for the
 // routines that cut instead of rounding.
 double senzaRumore(double valore)
@@ -54,8 +43,12 @@ double Arrotonda(double &importo, int valuta)
 
 double Arrotonda(const double &importo, int valuta)
 {
-    return arrotondaDecimali(importo, decimaliArrotonda(valuta));
+    return arrotondaDecimali(importo, decimaliValuta(valuta));
 }
+
+bool stessoImporto(double a, double b, int valuta) { return Arrotonda(a, valuta) == Arrotonda(b, valuta); }
+
+bool importoRegistrabile(double importo) { return std::isfinite(importo) && std::fabs(importo) < IMPORTO_LIMITE; }
 
 double SommaArrotondata(const QList<ImportoInValuta> &importi, int valutaTotale)
 {
@@ -199,7 +192,7 @@ QString VTOC(const double &importo, int da, int a, bool punti, bool zeroMostrato
         double convertito = importo;
         return VTOC(convertito, da, a, punti, zeroMostrato);
     }
-    const int decimali = decimaliTesto(a);
+    const int decimali = decimaliValuta(a);
     const double arrotondato = arrotondaDecimali(importo, decimali);
     if (arrotondato == 0.0)
         return zeroMostrato ? cifre(0.0, decimali) : QString();
@@ -225,7 +218,7 @@ QString MettiPunti(const QString &testo)
 
 QString MostraDareAvere(double importo, int valuta, bool lato, bool menoMantenuto)
 {
-    const int decimali = decimaliTesto(valuta);
+    const int decimali = decimaliValuta(valuta);
     const double arrotondato = arrotondaDecimali(importo, decimali);
     if (arrotondato == 0.0)
         return QString();
@@ -240,7 +233,7 @@ QString MostraDareAvere(double importo, int valuta, bool lato, bool menoMantenut
 QString MostraDareAvere2(double importo, int valuta, const QString &lettera, bool letteraMostrata,
                          bool piuSoppresso)
 {
-    const int decimali = decimaliTesto(valuta);
+    const int decimali = decimaliValuta(valuta);
     const double arrotondato = arrotondaDecimali(importo, decimali);
     QString testo = MettiPunti(cifre(arrotondato, decimali));
     if (lettera == u"D") {

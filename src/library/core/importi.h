@@ -16,10 +16,19 @@ namespace tavrin {
 constexpr int VALUTA_LIRA = 1;
 constexpr int VALUTA_EURO = 2;
 
-// Rounds to the currency, halves away from zero: 0 decimals for id 1, otherwise as many decimals
-// as the id's value (2 for the euro; callers rounding a percentage pass 4).
+// Rounds to the currency, halves away from zero: 0 decimals for the lira, 2 for the euro and
+// every other currency. Rounding to a number of decimals (a rate, a percentage) is
+// arrotondaDecimali's.
 double Arrotonda(double &importo, int valuta);
 double Arrotonda(const double &importo, int valuta);
+// Two amounts equal in the currency: both rounded to it (Arrotonda) and compared. The one
+// comparison of amounts.
+bool stessoImporto(double a, double b, int valuta = VALUTA_EURO);
+// The first amount the amount columns cannot hold to the cent (a double keeps 15 significant
+// digits): amounts from here on are refused, never stored without their cents.
+constexpr double IMPORTO_LIMITE = 1e13;
+// Whether the amount can be stored to the cent: finite and below IMPORTO_LIMITE in size.
+bool importoRegistrabile(double importo);
 // A VAT amount: lire rise to the next whole lira (towards plus infinity), other currencies as
 // Arrotonda.
 double ArrotondaIva(double &importo, int valuta);

@@ -53,8 +53,8 @@ TEST(Arrotonda, MetaLontanoDaZeroPerValuta)
         {10.006, 2, 10.01}, {1.005, 2, 1.01}, {-1.005, 2, -1.01}, {2.675, 2, 2.68}, {0.125, 2, 0.13},
         {-0.125, 2, -0.13}, {0.015, 2, 0.02}, {-0.015, 2, -0.02}, {0.004, 2, 0.0}, {-0.004, 2, 0.0},
         {0.005, 2, 0.01}, {-0.005, 2, -0.01}, {1234567.885, 2, 1234567.89},
-        // other ids: as many decimals as the id's value (4 for percentages)
-        {0.12345, 4, 0.1235}, {-0.12345, 4, -0.1235}, {1.0005, 3, 1.001},
+        // every other currency: two decimals too (never the id's value)
+        {0.12345, 4, 0.12}, {-0.125, 4, -0.13}, {1.0005, 3, 1.0}, {1.005, 3, 1.01},
     };
     for (const Caso &c : casi) {
         EXPECT_DOUBLE_EQ(Arrotonda(c.importo, c.valuta), c.atteso) << c.importo << " valuta " << c.valuta;
@@ -63,6 +63,29 @@ TEST(Arrotonda, MetaLontanoDaZeroPerValuta)
         EXPECT_DOUBLE_EQ(variabile, c.atteso) << c.importo << " valuta " << c.valuta;
         EXPECT_FALSE(std::signbit(variabile) && variabile == 0.0) << c.importo;
     }
+}
+
+TEST(Importi, UnConfrontoEUnLimite)
+{
+    struct Caso {
+        double a, b;
+        int valuta;
+        bool uguali;
+    };
+    const Caso casi[] = {
+        {0.1 + 0.2, 0.3, 2, true},  {1.005, 1.01, 2, true},   {1.004, 1.005, 2, false},
+        {-0.004, 0.0, 2, true},     {1000.4, 1000, 1, true},  {1000.5, 1000, 1, false},
+        {12.344, 12.34, 3, true},   {12.345, 12.34, 3, false},
+    };
+    for (const Caso &c : casi)
+        EXPECT_EQ(stessoImporto(c.a, c.b, c.valuta), c.uguali) << c.a << " " << c.b << " valuta " << c.valuta;
+    // The amount columns hold 15 significant digits: from 10^13 the cents would be lost.
+    EXPECT_TRUE(importoRegistrabile(9999999999999.99));
+    EXPECT_TRUE(importoRegistrabile(-9999999999999.99));
+    EXPECT_FALSE(importoRegistrabile(1e13));
+    EXPECT_FALSE(importoRegistrabile(-1e13));
+    EXPECT_FALSE(importoRegistrabile(std::nan("")));
+    EXPECT_FALSE(importoRegistrabile(INFINITY));
 }
 
 TEST(Arrotonda, IvaEMigliaia)
