@@ -164,7 +164,8 @@ bool Manutenzione::prendiMarca()
 
 // Opens a database for maintenance: exclusive use (the engine's exclusive lock is taken at the
 // open, so a database in use elsewhere is refused with 1705), then the quick check of its
-// catalogue, whose findings are not shown.
+// catalogue: a check that cannot run or finds a fault stops the operation with the first
+// finding.
 bool Manutenzione::apri(database_link &link, const QString &file, bool esclusivo)
 {
     if (file == parametri_.fileLocale())
@@ -172,7 +173,12 @@ bool Manutenzione::apri(database_link &link, const QString &file, bool esclusivo
     if (!passo(QStringLiteral("connettidatabase"), [&]() { return link.connettidatabase(file, esclusivo, false); }))
         return false;
     QSqlQuery q(link.connessioneSql());
-    q.exec(QStringLiteral("PRAGMA %1.quick_check").arg(link.schema()));
+    if (!q.exec(QStringLiteral("PRAGMA %1.quick_check").arg(link.schema())) || !q.next())
+        return fallisci(QStringLiteral("quick_check"), ERR_SERVER,
+                        QStringLiteral("Controllo dell'archivio non eseguito: ") + q.lastError().text(), file);
+    const QString esito = q.value(0).toString();
+    if (esito != QLatin1String("ok"))
+        return fallisci(QStringLiteral("quick_check"), ERR_SERVER, QStringLiteral("Archivio danneggiato: ") + esito, file);
     return true;
 }
 
