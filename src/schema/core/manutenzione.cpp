@@ -164,8 +164,8 @@ bool Manutenzione::prendiMarca()
 
 // Opens a database for maintenance: exclusive use (the engine's exclusive lock is taken at the
 // open, so a database in use elsewhere is refused with 1705), then the quick check of its
-// catalogue: a check that cannot run or finds a fault stops the operation with the first
-// finding.
+// catalogue: a check that cannot run stops the operation (a damaged archive still opens: its
+// findings are the diagnosis's and the repair's to report).
 bool Manutenzione::apri(database_link &link, const QString &file, bool esclusivo)
 {
     if (file == parametri_.fileLocale())
@@ -176,9 +176,6 @@ bool Manutenzione::apri(database_link &link, const QString &file, bool esclusivo
     if (!q.exec(QStringLiteral("PRAGMA %1.quick_check").arg(link.schema())) || !q.next())
         return fallisci(QStringLiteral("quick_check"), ERR_SERVER,
                         QStringLiteral("Controllo dell'archivio non eseguito: ") + q.lastError().text(), file);
-    const QString esito = q.value(0).toString();
-    if (esito != QLatin1String("ok"))
-        return fallisci(QStringLiteral("quick_check"), ERR_SERVER, QStringLiteral("Archivio danneggiato: ") + esito, file);
     return true;
 }
 
