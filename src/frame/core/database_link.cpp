@@ -5,6 +5,7 @@
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QTimer>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -421,6 +423,62 @@ void database_link::registraErrore(const ErroreMotore &e)
     impostaErrore(e);
 }
 
+bool database_link::connessioneInterrotta() const
+{
+    if (!clientserver_ || !aperto())
+        return false;
+    const QSqlDatabase db = connessioneSql();
+    const PGconn *c = puntatoreDa<PGconn>(db.driver()->handle(), "pg_conn*");
+    return c && PQstatus(c) == CONNECTION_BAD;
+}
+
+ErroreMotore database_link::erroreCaduta(const QString &operazione) const
+{
+    const QString testo = QStringLiteral("Connessione al server interrotta: l'operazione non è stata eseguita. "
+                                         "Ripeterla: la connessione sarà riaperta.");
+    return {ERR_SERVER, testo, QString(), false, QString(), testo, operazione, oggettoLink()};
+}
+
+bool database_link::riapriSeCaduta(const QString &operazione)
+{
+    if (!caduta_)
+        return true;
+    if (*stessaAzione_ || txnlevel_ > 0 || nelCommit_) {
+        registraErrore(erroreCaduta(operazione));
+        return false;
+    }
+    chiudiConnessione();
+    nomeConnessione_ = QStringLiteral("tavrin_link_%1").arg(++contatoreConnessioni);
+    if (!apriPostgreSQL()) {
+        // The server is not back yet: this action fails with the engine's error, the next one
+        // tries again.
+        caduta_ = true;
+        return false;
+    }
+    caduta_ = false;
+    return true;
+}
+
+bool database_link::segnalaCaduta(const QString &operazione)
+{
+    if (!clientserver_ || !connessioneInterrotta())
+        return false;
+    // One message for the whole user action that met the drop.
+    const ErroreMotore e = erroreCaduta(operazione);
+    const bool giaDetto = caduta_;
+    caduta_ = true;
+    if (txnlevel_ > 0)
+        fallisci(e);
+    registraErrore(e);
+    if (!giaDetto) {
+        *stessaAzione_ = true;
+        // Cleared once the event loop runs again: the next user action may reconnect.
+        QTimer::singleShot(0, QCoreApplication::instance(), [segno = stessaAzione_] { *segno = false; });
+        IOErr();
+    }
+    return true;
+}
+
 bool database_link::riprovaSeOccupato()
 {
     if (txnlevel_ > 0 || nelCommit_)
@@ -437,10 +495,14 @@ bool database_link::riprovaSeOccupato()
 bool database_link::eseguiPasso(const QString &operazione, const Passo &passo, const QString &parametro,
                                 const std::function<QString()> &oggetto)
 {
+    if (clientserver_ && !riapriSeCaduta(operazione))
+        return false;
     for (;;) {
         QSqlError errore;
         if (protetto(passo, errore))
             return true;
+        if (segnalaCaduta(operazione))
+            return false;
         ErroreMotore e = mappaErrore(errore, parametro);
         e.operazione = operazione;
         if (oggetto) {
@@ -1032,6 +1094,8 @@ bool database_link::eseguicomando(const QString &istruzione, const QVariantList 
     lasterror_ = 0;
     if (rifiutaSeFallita() || !aperto())
         return false;
+    if (clientserver_ && !riapriSeCaduta(QStringLiteral("eseguicomando")))
+        return false;
     QSqlError errore;
     const bool ok = protetto(
         [&](QSqlError &e) {
@@ -1045,6 +1109,8 @@ bool database_link::eseguicomando(const QString &istruzione, const QVariantList 
             return false;
         },
         errore);
+    if (!ok && segnalaCaduta(QStringLiteral("eseguicomando")))
+        return false;
     if (!ok) {
         ErroreMotore e = mappaErrore(errore);
         e.operazione = QStringLiteral("eseguicomando");

@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -697,6 +698,41 @@ TEST_P(LinkMotore, OccupatoNellaTransazioneAnnullaSenzaDomandaERiprova)
         lettore.close();
     }
     QSqlDatabase::removeDatabase(nomeLettore);
+}
+
+// The server drops the connection (as at its restart): the user action that meets the drop
+// fails once, with one clear message, and the next one opens the connection again.
+TEST_P(LinkMotore, ConnessioneCadutaRiapertaAllAzioneSeguente)
+{
+    if (!pg())
+        GTEST_SKIP() << "solo PostgreSQL";
+    creaTabellaNomi();
+    ASSERT_TRUE(apri(altro_));
+    const auto pid = link_.eseguiquery2(QStringLiteral("SELECT pg_backend_pid()"));
+    ASSERT_TRUE(pid);
+    const qint64 numero = pid->intero(0, 0);
+    ASSERT_TRUE(altro_.eseguiquery2(QStringLiteral("SELECT pg_terminate_backend(?)"), {numero}));
+    for (int i = 0; i < 100; ++i) {
+        const auto vivo = altro_.eseguiquery2(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {numero});
+        ASSERT_TRUE(vivo);
+        if (vivo->intero(0, 0) == 0)
+            break;
+        QThread::msleep(50);
+    }
+    avvisi_.poi("S", QStringLiteral("Connessione al server interrotta"));
+    EXPECT_FALSE(link_.eseguiquery({"nomi"}, {"id"}, QString(), std::nullopt));
+    EXPECT_TRUE(link_.connessioneCaduta());
+    // The rest of the same action fails quietly, inside a transaction too.
+    EXPECT_FALSE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'a')"));
+    EXPECT_FALSE(link_.begintransaction());
+    EXPECT_EQ(avvisi_.visti().size(), 1);
+    EXPECT_EQ(link_.txnlevel(), 0);
+    // The next user action: the connection is opened again and the step runs.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'a')"));
+    EXPECT_FALSE(link_.connessioneCaduta());
+    EXPECT_EQ(contaNomi(link_), 1);
+    EXPECT_EQ(avvisi_.visti().size(), 1);
 }
 
 TEST_P(LinkMotore, CreaviewSenzaParametri)
