@@ -101,8 +101,8 @@ bool eliminacespite(sc_cesp &cespite, sc_movcesp &piano)
     };
     if (bene > 0 && !piano.leggirecord(0, bene))
         return fallito();
-    piano.eliminarecord(true);
-    cespite.eliminarecord();
+    if (!piano.eliminarecord(true) || !cespite.eliminarecord())
+        return fallito();
     if (!piano.salvarecord() || !cespite.salvarecord() || !t.commit())
         return fallito();
     return true;

@@ -168,7 +168,7 @@ EsitoPianoAmmto pianoammto(sc_cesp &cespite, sc_movcesp &piano, const ArgomentiP
     regole.oggi = a.oggi;
     regole.esercur = odatigen ? odatigen->esercur : 0;
     regole.euro2001 = *euro;
-    regole.lireineuro = [](double lire) { return convertiSeValido(lire, VALUTA_LIRA, VALUTA_EURO); };
+    regole.lireineuro = [](double lire) { return ConvertiValuta(lire, VALUTA_LIRA, VALUTA_EURO); };
 
     // Missing data first: nothing is read or written then.
     if (!datisufficienti(scheda, regole))
@@ -183,6 +183,7 @@ EsitoPianoAmmto pianoammto(sc_cesp &cespite, sc_movcesp &piano, const ArgomentiP
         righe.append(leggiriga(*righeCursore, p));
 
     const RisultatoPiano r = calcolapiano(scheda, righe, regole);
+    esito.senzaCambio = r.senzaCambio;
     if (!r.completo)
         return esito;
     if (!r.avviso.isEmpty())

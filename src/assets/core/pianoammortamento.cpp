@@ -1,4 +1,5 @@
 #include "assets/core/pianoammortamento.h"
+#include "frame/core/numeri.h"
 #include "library/core/importi.h"
 
 #include <algorithm>
@@ -136,9 +137,9 @@ RisultatoPiano calcolapiano(const SchedaCespite &scheda, QList<RigaPiano> &righe
         } else {
             double perc = 0;
             if (k == 0) {
-                perc = Arrotonda(scheda.perceff * scheda.percprimo / 100 / 12 * mesi, DECIMALI_ALIQUOTA);
+                perc = arrotondaDecimali(scheda.perceff * scheda.percprimo / 100 / 12 * mesi, DECIMALI_ALIQUOTA);
             } else {
-                perc = anno == ultimoanno && mesi < 12 ? Arrotonda(scheda.perceff / 12 * mesi, DECIMALI_ALIQUOTA)
+                perc = anno == ultimoanno && mesi < 12 ? arrotondaDecimali(scheda.perceff / 12 * mesi, DECIMALI_ALIQUOTA)
                                                        : scheda.perceff;
                 if (annorival != 0 && anno == annorival)
                     base += scheda.rivalutaz;
@@ -207,6 +208,7 @@ RisultatoPiano calcolapiano(const SchedaCespite &scheda, QList<RigaPiano> &righe
                 !converti(totded) || !converti(totnonded)) {
                 // Without the lira's rate the plan cannot go on in euro: nothing was computed.
                 esito = RisultatoPiano{};
+                esito.senzaCambio = true;
                 return esito;
             }
             valuta = VALUTA_EURO;

@@ -69,6 +69,7 @@ struct RisultatoPiano {
                                   // for a manual plan the latest year of its rows)
     std::optional<int> eserfine;  // mode 1: the card's new `eserfine`, when it changes
     QString avviso;               // mode 1: the message about the months of use, "" for none
+    bool senzaCambio = false;     // not computed: the lira's rate is missing at the euro year
 };
 
 // The rows a full computation may produce at most: a quota that rounds to zero would otherwise

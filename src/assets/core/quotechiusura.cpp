@@ -4,10 +4,12 @@
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
+#include "frame/core/errori.h"
 #include "frame/core/risultato.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/transazione.h"
 #include "frame/core/utilita.h"
+#include "library/core/importi.h"
 
 #include <memory>
 #include <optional>
@@ -64,6 +66,15 @@ EsitoCespite quotacespite(CursoriCespite &c, const Risultato &cespiti, int i, in
         return EsitoCespite::Saltato;
     const SchedaCespite scheda = leggischeda(*cespite.cursore());
     const EsitoPianoAmmto esito = pianoammto(cespite, piano, {2, 0, false, anno + 1, 1, QDate()});
+    if (esito.senzaCambio) {
+        // A plan in lire that cannot go on in euro is never left out of the closing unnoticed.
+        impostaErrore(ERR_CONTINUA,
+                      testoSenzaCambio(VALUTA_LIRA, VALUTA_EURO,
+                                       QStringLiteral("quote del cespite %1 \"%2\" non calcolate.")
+                                           .arg(bene)
+                                           .arg(cespiti.valore(i, QStringLiteral("b_descr")).toString().trimmed())));
+        return EsitoCespite::Errore;
+    }
     if (!esito.completo)
         return EsitoCespite::Saltato;
     const CursoreVista &righe = *piano.cursore();

@@ -3,6 +3,7 @@
 #include "frame/core/errori.h"
 #include "frame/core/database_link.h"
 #include "frame/core/risultato.h"
+#include "frame/core/transazione.h"
 
 #include <QDate>
 #include <QSqlField>
@@ -105,18 +106,12 @@ template <typename Passo> bool sottoSavepoint(database_link &link, Passo &&passo
 {
     if (!link.clientserver() || !link.transazioneAperta())
         return passo();
-    const QString nome = QStringLiteral("sc_lettura");
-    QSqlQuery sp(link.connessioneSql());
-    if (!sp.exec(QStringLiteral("SAVEPOINT ") + nome)) {
-        registraErroreSql(link, sp.lastError(), QStringLiteral("requery"));
+    Savepoint sp(link, QStringLiteral("sc_lettura"), QStringLiteral("requery"));
+    if (!sp.aperto())
         return false;
-    }
     if (passo())
-        return sp.exec(QStringLiteral("RELEASE SAVEPOINT ") + nome);
-    const ErroreMotore salvato = ultimoErrore();
-    sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome);
-    sp.exec(QStringLiteral("RELEASE SAVEPOINT ") + nome);
-    link.registraErroreEsterno(salvato);
+        return sp.rilascia();
+    sp.annulla();
     return false;
 }
 
@@ -326,7 +321,7 @@ QVariant CursoreVista::daScrivere(int colonna, const QVariant &valore) const
     case TipoCampo::Carattere:
     case TipoCampo::Memo:
         if (valore.typeId() == QMetaType::QString && !valore.toString().isNull())
-            return valore;
+            return database_link::testoScrivibile(valore.toString());
         return normalizzaScrittura(c.campo, valore);
     case TipoCampo::Intero:
     case TipoCampo::Doppio:
@@ -620,11 +615,9 @@ bool CursoreVista::scrivi(database_link &link, const QList<int> &righe, bool for
         errore = link.lasterror();
         return false;
     }
-    QSqlDatabase db = link.connessioneSql();
-    QSqlQuery sp(db);
-    const QString tabella = prefisso + vista_.tabella;
-    if (!sp.exec(QStringLiteral("SAVEPOINT ") + savepoint)) {
-        errore = registraErroreSql(link, sp.lastError(), QStringLiteral("salvarecord"), tabella);
+    Savepoint sp(link, savepoint, QStringLiteral("salvarecord"));
+    if (!sp.aperto()) {
+        errore = link.lasterror();
         return false;
     }
     std::vector<int> scritte;
@@ -641,16 +634,11 @@ bool CursoreVista::scrivi(database_link &link, const QList<int> &righe, bool for
             scritte.push_back(riga);
     }
     if (!ok) {
-        const ErroreMotore salvato = ultimoErrore();
-        QSqlQuery annulla(db);
-        annulla.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
-        annulla.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
-        link.registraErroreEsterno(salvato);
-        link.verificaDopoErrore();
+        sp.annulla();
         return false;
     }
-    if (!sp.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint)) {
-        errore = registraErroreSql(link, sp.lastError(), QStringLiteral("salvarecord"), tabella);
+    if (!sp.rilascia()) {
+        errore = link.lasterror();
         return false;
     }
     if (scritte.empty())

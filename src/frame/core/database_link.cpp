@@ -5,6 +5,7 @@
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QTimer>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -279,13 +281,41 @@ QVariant database_link::valoreParametro(const QVariant &v)
     case TipoColonna::Logico:
         return v.toBool() ? 1 : 0;
     case TipoColonna::Testo:
+        if (v.metaType().id() != QMetaType::QString)
+            return v;
         // The drivers bind a null text as NULL.
-        return v.metaType().id() == QMetaType::QString && v.toString().isNull() ? QVariant(QString(QLatin1String(""))) : v;
+        if (v.toString().isNull())
+            return QVariant(QString(QLatin1String("")));
+        return testoScrivibile(v.toString());
     case TipoColonna::Intero:
     case TipoColonna::Numero:
         return v;
     }
     return v;
+}
+
+QString database_link::testoScrivibile(const QString &testo)
+{
+    const auto valido = [&testo](qsizetype i) {
+        const QChar c = testo.at(i);
+        if (c.isNull())
+            return false;
+        if (c.isHighSurrogate())
+            return i + 1 < testo.size() && testo.at(i + 1).isLowSurrogate();
+        if (c.isLowSurrogate())
+            return i > 0 && testo.at(i - 1).isHighSurrogate();
+        return true;
+    };
+    qsizetype i = 0;
+    while (i < testo.size() && valido(i))
+        ++i;
+    if (i == testo.size())
+        return testo;
+    QString r = testo.left(i);
+    for (; i < testo.size(); ++i)
+        if (valido(i))
+            r += testo.at(i);
+    return r;
 }
 
 QString database_link::escapeLike(const QString &testo)
@@ -400,18 +430,86 @@ void database_link::registraErrore(const ErroreMotore &e)
     impostaErrore(e);
 }
 
+bool database_link::connessioneInterrotta() const
+{
+    if (!clientserver_ || !aperto())
+        return false;
+    const QSqlDatabase db = connessioneSql();
+    const PGconn *c = puntatoreDa<PGconn>(db.driver()->handle(), "pg_conn*");
+    return c && PQstatus(c) == CONNECTION_BAD;
+}
+
+ErroreMotore database_link::erroreCaduta(const QString &operazione) const
+{
+    const QString testo = QStringLiteral("Connessione al server interrotta: l'operazione non è stata eseguita. "
+                                         "Ripeterla: la connessione sarà riaperta.");
+    return {ERR_SERVER, testo, QString(), false, QString(), testo, operazione, oggettoLink()};
+}
+
+bool database_link::riapriSeCaduta(const QString &operazione)
+{
+    if (!caduta_)
+        return true;
+    if (*stessaAzione_ || txnlevel_ > 0 || nelCommit_) {
+        registraErrore(erroreCaduta(operazione));
+        return false;
+    }
+    chiudiConnessione();
+    nomeConnessione_ = QStringLiteral("tavrin_link_%1").arg(++contatoreConnessioni);
+    if (!apriPostgreSQL()) {
+        // The server is not back yet: this action fails with the engine's error, the next one
+        // tries again.
+        caduta_ = true;
+        return false;
+    }
+    caduta_ = false;
+    return true;
+}
+
+bool database_link::segnalaCaduta(const QString &operazione)
+{
+    if (!clientserver_ || !connessioneInterrotta())
+        return false;
+    // One message for the whole user action that met the drop.
+    const ErroreMotore e = erroreCaduta(operazione);
+    const bool giaDetto = caduta_;
+    caduta_ = true;
+    if (txnlevel_ > 0)
+        fallisci(e);
+    registraErrore(e);
+    if (!giaDetto) {
+        *stessaAzione_ = true;
+        // Cleared once the event loop runs again: the next user action may reconnect.
+        QTimer::singleShot(0, QCoreApplication::instance(), [segno = stessaAzione_] { *segno = false; });
+        IOErr();
+    }
+    return true;
+}
+
+bool database_link::riprovaSeOccupato()
+{
+    if (txnlevel_ > 0 || nelCommit_)
+        return false;
+    return FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) == QLatin1String("S");
+}
+
 // Runs one step of an operation and handles its error as the link does: busy asks whether to
-// retry; a missing file or a denied access is recorded; a memo error is ignored; any other
+// retry outside a transaction, and inside one makes it fail (rolled back at once, so that the
+// lock is let go); a missing file or a denied access is recorded; a memo error is ignored; any other
 // error makes the open transaction fail (rolled back at once, see fallita), is shown, and the
 // operation fails. The error names the operation and what it worked on (`oggetto`, else the
 // link's database).
 bool database_link::eseguiPasso(const QString &operazione, const Passo &passo, const QString &parametro,
                                 const std::function<QString()> &oggetto)
 {
+    if (clientserver_ && !riapriSeCaduta(operazione))
+        return false;
     for (;;) {
         QSqlError errore;
         if (protetto(passo, errore))
             return true;
+        if (segnalaCaduta(operazione))
+            return false;
         ErroreMotore e = mappaErrore(errore, parametro);
         e.operazione = operazione;
         if (oggetto) {
@@ -420,10 +518,11 @@ bool database_link::eseguiPasso(const QString &operazione, const Passo &passo, c
                 e.oggetto = nome;
         }
         if (erroreOccupato(e.numero)) {
-            if (FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) == QLatin1String("S"))
+            if (riprovaSeOccupato())
                 continue;
+            if (txnlevel_ > 0)
+                fallisci(e);
             registraErrore(e);
-            verificaTransazione(e);
             return false;
         }
         if (e.numero == ERR_FILEMANCANTE || e.numero == ERR_ACCESSONEGATO) {
@@ -446,12 +545,18 @@ bool database_link::protetto(const Passo &passo, QSqlError &errore)
 {
     if (!clientserver_ || txnlevel_ == 0)
         return passo(errore);
-    QSqlError ignorato;
     if (!sql(QStringLiteral("SAVEPOINT tavrin_passo"), errore))
         return false;
     if (passo(errore))
         return sql(QStringLiteral("RELEASE SAVEPOINT tavrin_passo"), errore);
-    sql(QStringLiteral("ROLLBACK TO SAVEPOINT tavrin_passo"), ignorato);
+    // A refused ROLLBACK TO leaves the transaction in an unknown state: it fails.
+    QSqlError annullo;
+    if (!sql(QStringLiteral("ROLLBACK TO SAVEPOINT tavrin_passo"), annullo) ||
+        !sql(QStringLiteral("RELEASE SAVEPOINT tavrin_passo"), annullo)) {
+        ErroreMotore e = mappaErrore(annullo);
+        e.operazione = QStringLiteral("rollback");
+        fallisci(e);
+    }
     return false;
 }
 
@@ -781,7 +886,9 @@ bool database_link::commit()
         chiudiTransazione(false);
         return false;
     }
+    nelCommit_ = true;
     const bool ok = eseguiPasso(QStringLiteral("commit"), [&](QSqlError &e) { return sql(QStringLiteral("COMMIT"), e); });
+    nelCommit_ = false;
     if (!ok) {
         // A refused commit leaves no transaction open: what it held is rolled back (SQLite keeps
         // the transaction open after a refused COMMIT; PostgreSQL has already ended it).
@@ -1030,6 +1137,8 @@ bool database_link::eseguicomando(const QString &istruzione, const QVariantList 
     lasterror_ = 0;
     if (rifiutaSeFallita() || !aperto())
         return false;
+    if (clientserver_ && !riapriSeCaduta(QStringLiteral("eseguicomando")))
+        return false;
     QSqlError errore;
     const bool ok = protetto(
         [&](QSqlError &e) {
@@ -1046,6 +1155,8 @@ bool database_link::eseguicomando(const QString &istruzione, const QVariantList 
             return false;
         },
         errore);
+    if (!ok && segnalaCaduta(QStringLiteral("eseguicomando")))
+        return false;
     if (!ok) {
         ErroreMotore e = mappaErrore(errore);
         e.operazione = QStringLiteral("eseguicomando");

@@ -79,6 +79,17 @@ public:
     void verificaDopoErrore();
     // True while the engine has a transaction open on the connection.
     bool transazioneAperta() const;
+    // A busy archive: asks msg_archoccupato ("Vuoi riprovare?") and answers true for "S" only
+    // while no transaction of the link is open or committing, so that no question ever waits
+    // while the write lock is held; inside one it answers false at once: the step fails, its
+    // transaction is rolled back and the user action offers the retry (ripetiSeOccupato).
+    bool riprovaSeOccupato();
+    // PostgreSQL: true while the server has dropped the connection (a restart) and the link has
+    // not opened it again. The step that meets the drop fails with one clear message; the steps
+    // after it in the same user action fail quietly with the same error; the first step after
+    // the program's event loop has run again (the next user action), outside a transaction,
+    // opens the connection again and goes on.
+    bool connessioneCaduta() const { return caduta_; }
 
     // Opens the SQLite file at the path (shared or exclusive), or, on a client-server link, the
     // PostgreSQL service named by `connessione`. Compacts an exclusive file larger than
@@ -163,6 +174,10 @@ public:
     // A value as the tables hold it, for binding: dates as "yyyy-mm-dd" ("" for the empty
     // date), logicals 0/1, a null text as "" (never NULL).
     static QVariant valoreParametro(const QVariant &valore);
+    // A text as it may be written to the books or searched for: without NUL characters (SQLite
+    // would cut the text there, PostgreSQL refuses it) and without surrogates that are not part
+    // of a pair (not valid UTF-8). Every text bound as a parameter passes through it.
+    static QString testoScrivibile(const QString &testo);
     // Text typed for a LIKE search with "\", "%" and "_" escaped, for `LIKE ? ESCAPE '\'`.
     static QString escapeLike(const QString &testo);
     // How long the engine waits on a busy lock before reporting it: 10 seconds unless changed.
@@ -182,6 +197,16 @@ private:
     // After a failed statement inside the transaction: fails it when the engine ended it.
     void verificaTransazione(const ErroreMotore &causa);
     bool protetto(const Passo &passo, QSqlError &errore);
+    // PostgreSQL: the connection's state as libpq knows it is bad.
+    bool connessioneInterrotta() const;
+    // The error of a dropped connection, for the operation.
+    ErroreMotore erroreCaduta(const QString &operazione) const;
+    // Before a step: a dropped connection is opened again when that is allowed (see
+    // connessioneCaduta); false, with the error recorded, when the step cannot run.
+    bool riapriSeCaduta(const QString &operazione);
+    // After a failed step: when the server dropped the connection, records it (shown once per
+    // user action), makes the open transaction fail and answers true.
+    bool segnalaCaduta(const QString &operazione);
     bool sql(const QString &testo, QSqlError &errore);
     void registraErrore(const ErroreMotore &e);
     void chiudiTransazione(bool commit);
@@ -202,6 +227,9 @@ private:
     void completaTipiPostgreSQL(Risultato &r, const QList<QPair<int, QPair<quint32, int>>> &daCercare);
 
     int txnlevel_ = 0;
+    bool nelCommit_ = false;  // the outermost COMMIT is running
+    bool caduta_ = false;     // PostgreSQL: the server dropped the connection
+    std::shared_ptr<bool> stessaAzione_ = std::make_shared<bool>(false);  // the drop's user action still runs
     bool clientserver_ = false;
     int hconnect_ = 0;
     QString database_;

@@ -30,7 +30,6 @@ extern Globals globals;
 extern bool bloccotastifunz;          // function-key lock: held while a modal dialog is open
 extern std::array<bool, 16> arraybutfondo;  // start-mode flags, element 1 is index 0
 extern QDate lastdatareg;             // registration date proposed by entry forms
-extern bool regchiusura;
 extern QString localpath;             // program folder, with a trailing separator
 extern QString pathmacwin;
 extern QString localpath2;            // the user's local folder
@@ -38,15 +37,7 @@ extern QString pathdat;               // the company's data folder
 extern QString pathbase;              // parent folder of pathdat
 extern bool _clientserver;
 extern QString _connessione;
-extern QDate ldpubdatamadre;
-extern QString lcpubnummadre;
-extern QString lcpubnum2;
-extern bool llpubvengodaelim;
-extern double lnpubimpelim;
 extern int lnskcontopercassa;
-extern double pubctrriteffett;
-extern double pubctrritsubite;
-extern double pubctrcnap;
 
 // Takes the function-key lock when it is free and frees it on destruction only when it took
 // it, so every way out of a modal dialog releases it.

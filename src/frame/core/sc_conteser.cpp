@@ -116,16 +116,18 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
             break;
         }
         QSqlQuery q(db);
-        bool ok = q.exec(QStringLiteral("SAVEPOINT sc_importi"));
+        Savepoint sp(link, QStringLiteral("sc_importi"), QStringLiteral("aggiungiimporti"));
+        if (!sp.aperto()) {
+            lasterror = link.lasterror();
+            break;  // the engine's refusal is recorded
+        }
+        bool ok = q.prepare(testoAggiornamento(schema, decimali));
         if (ok) {
-            ok = q.prepare(testoAggiornamento(schema, decimali));
-            if (ok) {
-                for (const QVariant &v : importiArrotondati)
-                    q.addBindValue(v);
-                q.addBindValue(anno);
-                q.addBindValue(contoScritto);
-                ok = q.exec();
-            }
+            for (const QVariant &v : importiArrotondati)
+                q.addBindValue(v);
+            q.addBindValue(anno);
+            q.addBindValue(contoScritto);
+            ok = q.exec();
         }
         bool idMancante = false;
         if (ok && q.numRowsAffected() == 0) {
@@ -150,19 +152,15 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
         if (!ok && !idMancante)
             errore = registraErroreSql(link, q.lastError(), QStringLiteral("aggiungiimporti"),
                                        schema + QStringLiteral(".conteser"));
-        QSqlQuery fine(db);
         if (ok) {
-            fine.exec(QStringLiteral("RELEASE SAVEPOINT sc_importi"));
-            esito = transazione.commit();
+            esito = sp.rilascia() && transazione.commit();
+            if (!esito)
+                lasterror = link.lasterror();
             break;
         }
         lasterror = errore;
         if (!link.fallita()) {
-            const ErroreMotore salvato = ultimoErrore();
-            fine.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sc_importi"));
-            fine.exec(QStringLiteral("RELEASE SAVEPOINT sc_importi"));
-            impostaErrore(salvato);
-            link.verificaDopoErrore();
+            sp.annulla();
             if (link.fallita()) {
                 IOErr();  // the engine ended the transaction: nothing more can be written
                 break;
@@ -172,12 +170,14 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
         }
         if (errore == ERR_INDICEUNIVOCO && ++creazioni < 3)
             continue;  // another workstation created the row meanwhile: add to it
-        if (erroreOccupato(errore) && FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) == QLatin1String("S"))
-            continue;
         if (errore != 0 && !erroreOccupato(errore))
             IOErr();  // no question has been asked about it
         break;
     }
+    // A busy archive is asked about once the transaction has let the lock go.
+    transazione.rollback();
+    if (!esito && erroreOccupato(lasterror) && link.txnlevel() == 0 && link.riprovaSeOccupato())
+        return aggiungiimporti(anno, conto, importi);
     return esito;
 }
 

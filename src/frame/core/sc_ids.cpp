@@ -67,16 +67,16 @@ int sc_ids::nuovoid(const QString &chiave, int quanti)
                 lasterror = errore;
                 if (erroreConflitto(errore))
                     continue;  // another workstation took ids meanwhile: read again
-                if (erroreOccupato(errore) &&
-                    FaMyAlert(msg(QStringLiteral("msg_archoccupato")), kval(QStringLiteral("k_sino")).toInt()) ==
-                        msg(QStringLiteral("k_butt_si")))
-                    continue;
                 break;
             }
             if (!fatto || !transazione.commit())
                 risultato = 0;
         }
+        transazione.rollback();
         c->vai(rigaPrima);
+        // A busy archive is asked about once the transaction has let the lock go.
+        if (risultato <= 0 && erroreOccupato(lasterror) && link.txnlevel() == 0 && link.riprovaSeOccupato())
+            return nuovoid(chiave, quanti);
     }
     if (risultato <= 0) {
         FaMyAlert(messaggioIO);

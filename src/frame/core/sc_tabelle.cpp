@@ -1,8 +1,11 @@
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/cursorevista.h"
+#include "frame/core/errori.h"
 #include "frame/core/globali.h"
+#include "frame/core/messaggi.h"
 #include "frame/core/sc_conteser.h"
 #include "frame/core/sc_ids.h"
+#include "frame/core/utenti.h"
 
 #include <QHash>
 
@@ -139,6 +142,26 @@ bool sc_utente::nuovorecord(const QVariantList &valori)
     if (!valori.isEmpty() && valori.first().toLongLong() != 0)
         cursore()->imposta(QStringLiteral("id_utente"), valori.first());
     return true;
+}
+bool sc_utente::salvarecord(bool forza, bool tutti)
+{
+    CursoreVista *c = cursore();
+    if (!c || !parentdblink)
+        return false;
+    if (!c->eof()) {
+        const RifiutoUtente r = rifiutoSchedaUtente(*parentdblink, c->valore(QStringLiteral("id_utente")).toInt(),
+                                                    c->valore(QStringLiteral("login")).toString(),
+                                                    c->valore(QStringLiteral("pw")).toString());
+        if (r.letturaFallita) {
+            IOErr();
+            return false;
+        }
+        if (!r.motivo.isEmpty()) {
+            FaMyAlert(r.motivo);
+            return false;
+        }
+    }
+    return supercursor::salvarecord(forza, tutti);
 }
 bool sc_utente::preparaChiave() { return chiaveDaContatore(QStringLiteral("utenti"), {QStringLiteral("id_utente")}); }
 

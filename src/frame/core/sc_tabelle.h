@@ -88,13 +88,16 @@ public:
     bool leggirecord(int modo, int scad);
 };
 
-// W_UTENTI, the user save: the current row, a new user's id from the allocator first.
+// W_UTENTI, the user save: the current row, a new user's id from the allocator first. The
+// save applies the users' rules itself (rifiutoSchedaUtente): a card that the logged-in user may
+// not save is refused with its message, whoever asks.
 class sc_utente : public supercursor {
 public:
     sc_utente();
     bool leggirecord(int modo, int utente);
     // Appends a blank row; an id other than 0 becomes its `id_utente`.
     bool nuovorecord(const QVariantList &valori = {}) override;
+    bool salvarecord(bool forza = false, bool tutti = false) override;
 
 protected:
     bool preparaChiave() override;

@@ -17,6 +17,7 @@ class sc_movcesp;
 // year in which the plan ends and the fund, so a fund of one unit is never taken for a code.
 struct EsitoPianoAmmto {
     bool completo = false;  // false: nothing was computed or written
+    bool senzaCambio = false;  // not computed: a plan in lire without the lira's rate to go on in euro
     int annofine = 0;       // the end year (modes 1 and 2); 0 while the plan goes on
     double fondo = 0;       // the fund after the last computed year (0 for a manual plan)
     int ultimoanno = 0;     // the last year the plan now holds for this computation (a later row of the

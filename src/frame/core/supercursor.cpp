@@ -73,7 +73,7 @@ bool supercursor::datachanged_base()
 bool supercursor::riprovaDopoErrore(int numero)
 {
     if (erroreOccupato(numero))
-        return FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) == QLatin1String("S");
+        return parentdblink && parentdblink->riprovaSeOccupato();
     abort();
     IOErr();
     return false;
@@ -208,8 +208,7 @@ bool supercursor::salva(bool forza, bool tutti)
                 continue;
             }
         } else if (erroreOccupato(errore)) {
-            if (FaMyAlert(msg(QStringLiteral("msg_archoccupato")), 1) == QLatin1String("S"))
-                continue;
+            // Rolled back first: the question comes after the lock is let go.
         } else if (errore == ERR_INDICEUNIVOCO && salvataggio_ == Salvataggio::Base) {
             FaMyAlert(msg(QStringLiteral("msg_violatoindice")) + QStringLiteral(" (") + ultimoErrore().parametro +
                       QStringLiteral(")"));
@@ -226,6 +225,8 @@ bool supercursor::salva(bool forza, bool tutti)
     }
     if (!esito) {
         ripristinaChiavi();
+        if (erroreOccupato(lasterror) && link.txnlevel() == 0 && link.riprovaSeOccupato())
+            return salva(forza, tutti);
         return false;
     }
     chiaviImpostate_.clear();

@@ -1,5 +1,6 @@
 #include "frame/core/transazione.h"
 
+#include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/errori.h"
 
@@ -93,6 +94,66 @@ void TransazioneSql::rollback()
     const ErroreMotore errore = ultimoErrore();
     QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
     impostaErrore(errore);
+}
+
+Savepoint::Savepoint(database_link &link, const QString &nome, const QString &operazione)
+    : link_(link), nome_(nome), operazione_(operazione)
+{
+    aperto_ = !link_.rifiutaSeFallita() && esegui(QStringLiteral("SAVEPOINT ") + nome_);
+}
+
+Savepoint::~Savepoint()
+{
+    if (aperto_)
+        annulla();
+}
+
+bool Savepoint::esegui(const QString &istruzione)
+{
+    QSqlQuery q(link_.connessioneSql());
+    if (q.exec(istruzione))
+        return true;
+    registraErroreSql(link_, q.lastError(), operazione_);
+    return false;
+}
+
+bool Savepoint::rilascia()
+{
+    if (!aperto_)
+        return false;
+    aperto_ = false;
+    if (esegui(QStringLiteral("RELEASE SAVEPOINT ") + nome_))
+        return true;
+    link_.abort();
+    return false;
+}
+
+bool Savepoint::annulla()
+{
+    if (!aperto_)
+        return false;
+    aperto_ = false;
+    const ErroreMotore salvato = ultimoErrore();
+    const bool ok = esegui(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome_) &&
+                    esegui(QStringLiteral("RELEASE SAVEPOINT ") + nome_);
+    if (!ok) {
+        link_.abort();
+        return false;
+    }
+    link_.registraErroreEsterno(salvato);
+    link_.verificaDopoErrore();
+    return true;
+}
+
+bool ripetiSeOccupato(database_link &link, const std::function<bool()> &azione)
+{
+    for (;;) {
+        azzeraErrore();
+        if (azione())
+            return true;
+        if (!erroreOccupato(ErrNum()) || link.txnlevel() > 0 || !link.riprovaSeOccupato())
+            return false;
+    }
 }
 
 } // namespace tavrin

@@ -2,6 +2,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 #include "frame/core/motore.h"
 
 namespace tavrin {
@@ -48,6 +50,43 @@ private:
     bool aperta_ = false;
     quint64 numero_ = 0;
 };
+
+// A savepoint in the link's open transaction, so that a failed step undoes only itself: the
+// constructor sets it, `rilascia` releases it, `annulla` (and leaving the scope without either)
+// rolls back to it and releases it. The error recorded before `annulla` stays recorded. The
+// engine's answer to every statement is checked: a refused SAVEPOINT or RELEASE records its
+// error and answers false; a refused ROLLBACK TO or RELEASE after it leaves the transaction in
+// an unknown state, so it fails (database_link::fallita).
+//
+//     Savepoint sp(link, QStringLiteral("sc_scrittura"), QStringLiteral("salvarecord"));
+//     if (!sp.aperto() || !scrivi())
+//         return false;           // rolled back to the savepoint here
+//     return sp.rilascia();
+class Savepoint {
+public:
+    Savepoint(database_link &link, const QString &nome, const QString &operazione);
+    ~Savepoint();
+    Savepoint(const Savepoint &) = delete;
+    Savepoint &operator=(const Savepoint &) = delete;
+
+    bool aperto() const { return aperto_; }
+    bool rilascia();
+    bool annulla();
+
+private:
+    bool esegui(const QString &istruzione);
+
+    database_link &link_;
+    QString nome_;
+    QString operazione_;
+    bool aperto_ = false;
+};
+
+// A user action that writes through its own transactions on the link: when it fails on a busy
+// archive (the step met the lock, its transaction was rolled back without a question), and no
+// transaction of the link is left open, msg_archoccupato asks whether to do it again; "S" runs
+// the whole action once more. True when the action succeeded.
+bool ripetiSeOccupato(database_link &link, const std::function<bool()> &azione);
 
 // The same guard on a bare connection that is not a link (a file being built, the company
 // list): "BEGIN IMMEDIATE" on SQLite, "BEGIN" on PostgreSQL; `commit` explicit; the destructor

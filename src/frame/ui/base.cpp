@@ -124,13 +124,7 @@ bool base::start()
     odatigen->partitaprecsuc.clear();
     odatigen->skcontoprecsuc.clear();
     caricaarrays();
-    regchiusura = false;
     bloccotastifunz = false;
-    ldpubdatamadre = QDate();
-    lcpubnummadre.clear();
-    lcpubnum2.clear();
-    llpubvengodaelim = false;
-    lnpubimpelim = 0.0;
     apriForm(QStringLiteral("FONDO"));
     const QDate oggi = QDate::currentDate();
     lastdatareg = odatigen->esercend.isValid() && odatigen->esercend < oggi ? odatigen->esercend : oggi;

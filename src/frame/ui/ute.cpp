@@ -3,6 +3,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/password.h"
+#include "frame/core/utenti.h"
 #include "frame/core/risultato.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/stringhe.h"
@@ -257,16 +258,7 @@ void UTE::impostacontrolli()
 
 bool UTE::puomodificare(int id)
 {
-    if (!outente || !outente->testok)
-        return false;
-    return outente->id_utente == 1 || (id != 0 && id == outente->id_utente);
-}
-
-bool UTE::loginusato(const QString &login, int id) const
-{
-    const auto r = odbzelnor->eseguiquery({QStringLiteral("utenti")}, {Id}, QStringLiteral("login = ? AND id_utente <> ?"),
-                                          std::nullopt, {login, id});
-    return !r || r->righe() > 0;
+    return outente && outente->testok && puoSalvareUtente(id);
 }
 
 bool UTE::cursoresalva()
@@ -283,7 +275,9 @@ bool UTE::cursoresalva()
     const bool nuovaParola = pw != segnaposto();
     if (!nuova && !nuovaParola && !cursorecambiato())
         return true;  // nothing to write
-    if (!puomodificare(id)) {
+    // Who may save which card, and a login used once, are the user save's own rules (sc_utente);
+    // the rights are asked first, before anything about the password is said.
+    if (!puoSalvareUtente(id)) {
         FaMyAlert(msg(QStringLiteral("msg_utentesolosupervisore")));
         return false;
     }
@@ -294,11 +288,6 @@ bool UTE::cursoresalva()
     }
     if (nuovaParola && !passwordAccettabile(pw)) {
         FaMyAlert(msg(QStringLiteral("msg_pwcorta")));
-        return false;
-    }
-    const QString login = cw_utenti_->valore(Login).toString().trimmed();
-    if ((nuova || cw_utenti_->campoCambiato(cw_utenti_->rigaCorrente(), Login)) && loginusato(login, id)) {
-        FaMyAlert(msg(QStringLiteral("msg_loginesistente")));
         return false;
     }
     if (nuovaParola) {

@@ -55,7 +55,6 @@ private:
     void mostrapagina(int n);
     // True when the logged-in user may change the card of that user (0: a new user).
     static bool puomodificare(int id);
-    bool loginusato(const QString &login, int id) const;
 
     bool nuovoAllAvvio_;
     bool soloLettura_;

@@ -3,9 +3,11 @@
 #include "frame/core/database_link.h"
 #include "frame/core/databaselocale.h"
 #include "frame/core/elencoaziende.h"
+#include "frame/core/errori.h"
 #include "frame/core/globali.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/password.h"
+#include "frame/core/utenti.h"
 #include "frame/core/sessione.h"
 #include "frame/core/servizi.h"
 #include "frame/core/stringhe.h"
@@ -238,19 +240,19 @@ bool utente::verificapw(const QString &login, const QString &password, int azien
         return false;
     odbzelnor->testdbfs();
 
-    const auto utenti = odbzelnor->eseguiquery2(
-        QStringLiteral("SELECT id_utente, login, pw, nome FROM %1.utenti ORDER BY id_utente").arg(odbzelnor->schema()));
-    int trovato = -1;
-    for (int i = 0; utenti && i < utenti->righe(); ++i) {
-        if (utenti->valore(i, 1).toString().trimmed() == login) {
-            trovato = i;
-            break;
-        }
+    const EsitoAccesso accesso = verificaAccesso(*odbzelnor, login, password);
+    if (accesso.letturaFallita) {
+        // A failed read is no wrong password: its own error is shown.
+        IOErr();
+        if (otavrin)
+            otavrin->ute_piva = 0;
+        rilasciaLink(odbzelnor);
+        return false;
     }
-    if (trovato >= 0 && verificaPassword(utenti->valore(trovato, 2).toString(), password)) {
+    if (accesso.utente) {
         testok = true;
-        id_utente = utenti->valore(trovato, 0).toInt();
-        nome = utenti->valore(trovato, 3).toString().trimmed();
+        id_utente = accesso.utente->id_utente;
+        nome = accesso.utente->nome;
         globals.ute_id_utente = id_utente;
         impostaUtenteCollegato(id_utente);
         if (otavrin)

@@ -23,24 +23,12 @@ struct PartitaAperta {
     bool dasaldare = false;
     // An open document: what is still due (|importot| − |riscosso| − |ritirpef| − |ritprevi|).
     double daCorrispondere = 0;
-    // The header was changed by the relinking after a deleted payment; `relinkMemorizzato` false
-    // when storing it failed (the form's save then stores it).
-    bool relinkata = false;
-    bool relinkMemorizzato = false;
 };
 
 // Opens the stored entry `numreg`: nothing, after the message "La partita n. ... non risulta
 // registrata.", when there is no such entry (or, after the error shown, when it cannot be read).
 // `totali`, when given, is the form's year totals cursor (apriTotaliAnno); the entry's lines are
-// taken out of it. The hand-over variables of a deleted payment are consumed and cleared.
+// taken out of it.
 std::optional<PartitaAperta> apriPartitaMemorizzata(int numreg, Risultato *totali);
-
-// Relinking after a deleted payment: when the hand-over variables name this document (a
-// document that is not a payment entry, collected at least the payment's amount, same document
-// date, number and letter), its `riscosso` is lowered by the amount and it is un-settled. True
-// when the header was changed.
-bool riallineaDopoPagamentoEliminato(TestataPartita &t);
-// Clears the hand-over variables of a deleted payment.
-void azzeraPassaggioPagamento();
 
 } // namespace tavrin

@@ -1,9 +1,11 @@
 #include "journal/core/archiviopartite.h"
 #include "frame/core/database_link.h"
 #include "frame/core/defschema.h"
+#include "frame/core/errori.h"
 #include "frame/core/risultato.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
+#include "library/core/importi.h"
 
 namespace tavrin {
 
@@ -21,9 +23,21 @@ QVariantList normalizzati(const QString &nomeTabella, const QStringList &campi, 
     return out;
 }
 
-// INSERT of every field, or UPDATE of every field but the key (the first field) by the key.
-bool scriviRiga(database_link &link, const QString &tabella, const QStringList &campi, const QVariantList &valori)
+} // namespace
+
+bool scriviRigaTabella(database_link &link, const QString &tabella, const QStringList &campi, const QVariantList &valori)
 {
+    // An amount the column cannot hold to the cent is refused, never stored without its cents.
+    if (const DefTabella *t = RegistroSchema::istanza().tabella(tabella))
+        for (int i = 0; i < campi.size() && i < valori.size(); ++i) {
+            const DefCampo *campo = t->campo(campi.at(i));
+            if (campo && campo->tipo == TipoCampo::Doppio && !importoRegistrabile(valori.at(i).toDouble())) {
+                impostaErrore(ERR_CONTINUA, QStringLiteral("Importo %1 non registrabile: supera il massimo di "
+                                                           "9.999.999.999.999,99.")
+                                                .arg(valori.at(i).toDouble(), 0, 'f', 2));
+                return false;
+            }
+        }
     const QVariantList v = normalizzati(tabella, campi, valori);
     const QString nome = link.schema() + QLatin1Char('.') + tabella;
     QStringList assegna;
@@ -45,7 +59,6 @@ bool scriviRiga(database_link &link, const QString &tabella, const QStringList &
                               v);
 }
 
-} // namespace
 
 bool scriviPartita(Transazione &t, Partita &partita)
 {
@@ -58,7 +71,7 @@ bool scriviPartita(Transazione &t, Partita &partita)
         if (r.id_movi <= 0)
             return false;
     database_link &link = t.link();
-    if (!scriviRiga(link, QStringLiteral("partcapo"), campiPartcapo(), valoriTestata(testa)))
+    if (!scriviRigaTabella(link, QStringLiteral("partcapo"), campiPartcapo(), valoriTestata(testa)))
         return false;
     // The stored lines that are no longer part of the entry.
     QStringList segni;
@@ -76,7 +89,7 @@ bool scriviPartita(Transazione &t, Partita &partita)
         r.numreg_id = testa.numreg;
         r.datareg = testa.datareg;
         r.contoalfa = r.idConto();
-        if (!scriviRiga(link, QStringLiteral("partmovi"), campiPartmovi(), valoriRiga(r)))
+        if (!scriviRigaTabella(link, QStringLiteral("partmovi"), campiPartmovi(), valoriRiga(r)))
             return false;
     }
     return true;

@@ -10,12 +10,20 @@
 namespace tavrin {
 
 class Transazione;
+class database_link;
+
+// One row of a table of the books on the link, in the caller's transaction: UPDATE of every field
+// but the key (the first field) by the key, INSERT when no row has it. Values are normalised as
+// the table stores them (texts cut, amounts rounded to their decimals); an amount that the
+// column cannot hold to the cent (importoRegistrabile) refuses the row with the error recorded.
+// False when refused or the engine refused.
+bool scriviRigaTabella(database_link &link, const QString &tabella, const QStringList &campi, const QVariantList &valori);
 
 // Stores the entry in the caller's open transaction: the header by `numreg` (inserted when the
 // number has no row yet, else every field updated) and the lines replaced: the stored lines of
 // the entry that are not among the given ones are deleted, the given ones inserted or updated by
 // `id_movi`. Every line takes the header's `numreg` and `datareg` and its `contoalfa` from its
-// three numbers. Values are normalised as the tables store them. The header's `numreg` and every
+// three numbers. Values are normalised as the tables store them (scriviRigaTabella). The header's `numreg` and every
 // line's `id_movi` must be above 0; false (nothing shown, the error recorded) otherwise or when
 // the engine refused; the caller's guard then rolls everything back.
 bool scriviPartita(Transazione &t, Partita &partita);

@@ -2,12 +2,12 @@
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/errori.h"
-#include "frame/core/globali.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
 #include "frame/core/transazione.h"
 #include "journal/core/archiviopartite.h"
 #include "journal/core/scadenzepartita.h"
+#include "library/core/importi.h"
 #include "library/core/totaliconti.h"
 
 #include <QList>
@@ -92,7 +92,56 @@ bool eliminaPagamento(database_link &link, int numreg)
     return eliminaPartitaConTotali(t, *p) && t.commit();
 }
 
+// The invoice of a deleted payment entry reopened in the deletion's transaction: locked, read and,
+// when it still holds the payment, stored with its collected amount lowered and un-settled.
+// False when a step failed (the error recorded).
+bool riapriFattura(Transazione &tx, const TestataPartita &pagamento, int fattura, bool &riaperta)
+{
+    riaperta = false;
+    database_link &link = tx.link();
+    if (!bloccaPartita(tx, fattura))
+        return false;
+    const auto letta = leggiPartita(link, fattura);
+    if (!letta)
+        return false;
+    TestataPartita t = letta->testata;
+    if (t.numreg == 0)
+        return true;  // gone meanwhile: nothing to give back
+    const std::optional<bool> cambiata = riallineaDopoPagamentoEliminato(t, pagamento);
+    if (!cambiata)
+        return false;
+    if (!*cambiata)
+        return true;
+    riaperta = true;
+    return link.eseguicomando(
+        QStringLiteral("UPDATE %1.partcapo SET saldato = ?, datasaldo = ?, riscosso = ? WHERE numreg = ?").arg(link.schema()),
+        {t.saldato, t.datasaldo, t.riscosso, t.numreg});
+}
+
 } // namespace
+
+std::optional<bool> riallineaDopoPagamentoEliminato(TestataPartita &fattura, const TestataPartita &pagamento)
+{
+    TestataPartita &t = fattura;
+    if (!t.documento() || t.tipo)
+        return false;
+    const int valuta = t.valuta > 0 ? t.valuta : VALUTA_EURO;
+    const int valutaPagamento = pagamento.valuta > 0 ? pagamento.valuta : VALUTA_EURO;
+    // The payment entry is in its year's currency, the collected amount in the invoice's.
+    const std::optional<double> importo = convertiOSegnala(pagamento.importot, valutaPagamento, valuta,
+                                                           QStringLiteral("pagamento non eliminato."));
+    if (!importo)
+        return std::nullopt;
+    const bool stesso = Arrotonda(t.riscosso, valuta) >= Arrotonda(*importo, valuta) &&
+                        t.datadocum == pagamento.datadocum && t.codocum.trimmed() == pagamento.codocum.trimmed() &&
+                        t.num2.startsWith(pagamento.num2.trimmed());
+    if (!stesso)
+        return false;
+    t.saldato = false;
+    t.datasaldo = QDate();
+    t.riscosso = Arrotonda(t.riscosso - *importo, valuta);
+    return true;
+}
 
 RitornoNumerazione ritornoNumerazione(const TestataPartita &t, const Esercizio &e, bool stessanum)
 {
@@ -221,7 +270,10 @@ EsitoEliminazione eliminarecord(int numreg)
     Esercizio &e = rn.esercizio;
     if (rn.numerazione > 0) {
         int contatore = rn.numerazione == 1 ? e.ctfattven : rn.numerazione == 2 ? e.ctfnonstd : e.ctnoteven;
-        const QString lettera = rn.numerazione == 1 ? e.num2fatt : rn.numerazione == 3 ? e.num2note : QString();
+        // The additional numbering's previous invoice is one of its own letter only.
+        const QString lettera = rn.numerazione == 1   ? e.num2fatt
+                                : rn.numerazione == 3 ? e.num2note
+                                                      : e.n2fnonstd;
         QDate &data = rn.numerazione == 1 ? e.lastdfven : rn.numerazione == 2 ? e.datafnstd : e.lastdnota;
         if (contatore >= 1) {
             const auto ultima = dataUltimoDocumento(link, contatore, lettera, numreg, e.primoGiorno(), e.ultimoGiorno());
@@ -237,9 +289,16 @@ EsitoEliminazione eliminarecord(int numreg)
         }
     }
 
-    // 5, 7. The entry with everything that hangs on it, and the year row, in one transaction.
+    // 5, 7, 9. The entry with everything that hangs on it, the year row and, for a payment entry,
+    // its invoice given back what it paid, in one transaction.
     if (!eliminaPartitaConTotali(tx, *letta))
         return esito;
+    bool riaperta = false;
+    if (pagamentoOrdinario && fattureTrovate == 1 && !riapriFattura(tx, t, fatturaUnica, riaperta)) {
+        tx.rollback();
+        mostraErrore();
+        return esito;
+    }
     if (!scriviEsercizio(tx, e) || !tx.commit()) {
         tx.rollback();
         mostraErrore();
@@ -248,13 +307,11 @@ EsitoEliminazione eliminarecord(int numreg)
     esito.eliminata = true;
     odatigen->puntaesercizio(odatigen->esercur);
 
-    // 9. A payment entry hands its amount back to its invoice.
+    // 9. The invoice of a payment entry is shown next.
     if (pagamentoOrdinario && fattureTrovate == 1) {
-        ldpubdatamadre = t.datadocum;
-        lcpubnummadre = t.codocum.trimmed();
-        lcpubnum2 = t.num2.trimmed();
-        llpubvengodaelim = true;
-        lnpubimpelim = t.importot;
+        esito.fatturaRiaperta = riaperta;
+        if (riaperta)
+            FaMyAlert(QStringLiteral("Controlla le modifiche automatiche alla situazione dei pagamenti."));
         esito.lnrifprimanota = fatturaUnica;
         return esito;
     }

@@ -7,11 +7,10 @@
 // The deletion of a stored journal entry with the roll-back of the year's numbering: in a normal
 // year only the last document of a sales numbering and the last purchase protocol may go, and
 // their deletion moves the counter back one step. The entry, its lines, its due items, its
-// reclassification rows, its totals and the year row are changed in one transaction. Afterwards
-// a deleted payment entry hands its amount back to its invoice (through the hand-over variables
-// read by the invoice's next opening) and the payment entries of a deleted document may be
-// deleted too, each in a transaction of its own with its lines taken out of its own year's
-// totals.
+// reclassification rows, its totals and the year row are changed in one transaction, and in the
+// same one a deleted payment entry hands its amount back to its invoice. Afterwards the payment
+// entries of a deleted document may be deleted too, each in a transaction of its own with its
+// lines taken out of its own year's totals.
 
 namespace tavrin {
 
@@ -20,6 +19,7 @@ struct EsitoEliminazione {
     bool rifiutata = false;  // the numbering refused the deletion
     // The invoice that the opener reopens (a deleted payment whose invoice was found once); 0 none.
     int lnrifprimanota = 0;
+    bool fatturaRiaperta = false;  // that invoice was given back the payment's amount
     int pagamentiTrovati = 0;
     int pagamentiEliminati = 0;
 };
@@ -39,6 +39,13 @@ RitornoNumerazione ritornoNumerazione(const TestataPartita &t, const Esercizio &
 // and the question about its payment entries go through FaMyAlert; the form closes afterwards
 // whatever the outcome.
 EsitoEliminazione eliminarecord(int numreg);
+
+// The invoice of a deleted payment entry given back what the payment paid: when it is a document
+// that is not a payment entry, with the payment's document date, number and letter, and it has
+// collected at least the payment's amount (converted into the invoice's currency), its
+// `riscosso` is lowered by the amount and it is un-settled (`saldato` false, `datasaldo` empty).
+// True when the header was changed; nothing, with the error recorded, without the rate.
+std::optional<bool> riallineaDopoPagamentoEliminato(TestataPartita &fattura, const TestataPartita &pagamento);
 
 // Deletes one entry with its lines, due items and reclassification rows, and takes its lines
 // out of the totals of the year of its date, in the caller's open transaction (the entry as

@@ -77,9 +77,13 @@ EsitoNotaCredito creanotacredito(Partita &fattura, const QDate &data, OpzioniSal
         odatigen->puntaesercizio(annoNota);
     const int valutaAnno = annoLetto.esercizio->valutaeser > 0 ? annoLetto.esercizio->valutaeser : VALUTA_EURO;
     const int valutaDoc = doc.valuta > 0 ? doc.valuta : VALUTA_EURO;
+    if (!convertibile(valutaDoc, valutaAnno) || !convertibile(valutaAnno, valutaDoc)) {
+        FaMyAlert(testoSenzaCambio(valutaDoc, valutaAnno, QStringLiteral("nota di credito non registrata.")));
+        return esito;
+    }
     // Every amount of the invoice in the note's currency, with one rate.
     const auto nellaValutaNota = [&](double importo) {
-        return valutaDoc != valutaAnno ? Arrotonda(ConvertiValuta(importo, valutaDoc, valutaAnno), valutaAnno)
+        return valutaDoc != valutaAnno ? Arrotonda(*ConvertiValuta(importo, valutaDoc, valutaAnno), valutaAnno)
                                        : Arrotonda(importo, valutaAnno);
     };
 

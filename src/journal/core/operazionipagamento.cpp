@@ -33,11 +33,16 @@ std::optional<QList<OperazioneCollegata>> cercaoperazioni(const TestataPartita &
     return elenco;
 }
 
-AbbuonoCalcolato calcolaabbuono(double pagato, double dovuto, const QDate &data, int valutaAnno)
+std::optional<AbbuonoCalcolato> calcolaabbuono(double pagato, double dovuto, const QDate &data, int valutaAnno)
 {
     const bool inEuro = valutaAnno == VALUTA_LIRA && data.isValid() && data.year() > 2001;
-    if (inEuro)
-        dovuto = ConvertiValuta(dovuto, VALUTA_LIRA, VALUTA_EURO);
+    if (inEuro) {
+        const std::optional<double> inEuroDovuto =
+            convertiOSegnala(dovuto, VALUTA_LIRA, VALUTA_EURO, QStringLiteral("abbuono non calcolato."));
+        if (!inEuroDovuto)
+            return std::nullopt;
+        dovuto = *inEuroDovuto;
+    }
     const int valuta = inEuro ? VALUTA_EURO : (valutaAnno > 0 ? valutaAnno : VALUTA_EURO);
     AbbuonoCalcolato a;
     a.importo = Arrotonda(std::abs(dovuto - pagato), valuta);

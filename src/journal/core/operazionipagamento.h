@@ -30,12 +30,13 @@ std::optional<QList<OperazioneCollegata>> cercaoperazioni(const TestataPartita &
 
 // The write-off of a payment: the absolute difference of due and paid, and its sign, 2 "In più"
 // when paid is greater than due, else 1 "In meno". When the year's books are in lire and the
-// payment is dated after 2001, the due amount is converted to euro first.
+// payment is dated after 2001, the due amount is converted to euro first; without the lira's
+// rate nothing is answered and the missing rate is recorded (impostaErrore).
 struct AbbuonoCalcolato {
     double importo = 0;
     int segno = 1;
 };
-AbbuonoCalcolato calcolaabbuono(double pagato, double dovuto, const QDate &data, int valutaAnno);
+std::optional<AbbuonoCalcolato> calcolaabbuono(double pagato, double dovuto, const QDate &data, int valutaAnno);
 
 // The balance check of an entry's lines: the signed amounts (debit plus, credit minus) of the
 // balance-sheet accounts plus those of the income-statement accounts, rounded to two decimals;

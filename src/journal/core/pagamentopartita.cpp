@@ -137,6 +137,10 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     }
     const int valutaAnno = annoLetto.esercizio->valutaeser > 0 ? annoLetto.esercizio->valutaeser : VALUTA_EURO;
     const int valutaDoc = doc.valuta > 0 ? doc.valuta : VALUTA_EURO;
+    if (!convertibile(valutaDoc, valutaAnno) || !convertibile(valutaAnno, valutaDoc)) {
+        FaMyAlert(testoSenzaCambio(valutaDoc, valutaAnno, QStringLiteral("pagamento non registrato.")));
+        return esito;
+    }
     Arrotonda(importo, valutaAnno);
     Arrotonda(abbuono, valutaAnno);
     Arrotonda(spesa, valutaAnno);
@@ -148,7 +152,11 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
         return esito;
     }
     const QString contoSbf = impostazione("optconto3");
-    if (!incasso && (contoSbf.isEmpty() || dati.conto == contoSbf)) {
+    if (!incasso && contoSbf.isEmpty()) {
+        FaMyAlert(QStringLiteral("Non impostato il conto SBF su impostazioni generali"));
+        return esito;
+    }
+    if (!incasso && dati.conto == contoSbf) {
         FaMyAlert(QStringLiteral("Deve essere indicato un conto Banca, non il conto SBF indicato nelle impostazioni generali."));
         return esito;
     }
@@ -186,8 +194,8 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
         Arrotonda(netto, valutaDoc);
         dovuto = Arrotonda(dati.dovuto, valutaDoc);
         if (valutaDoc != valutaAnno) {
-            netto = ConvertiValuta(netto, valutaDoc, valutaAnno);
-            dovuto = ConvertiValuta(dovuto, valutaDoc, valutaAnno);
+            netto = *ConvertiValuta(netto, valutaDoc, valutaAnno);
+            dovuto = *ConvertiValuta(dovuto, valutaDoc, valutaAnno);
         }
         if (Arrotonda(netto, valutaAnno) == 0) {
             FaMyAlert(QStringLiteral("Il documento ha importo netto zero: non può essere messo in pagamento."));
@@ -218,7 +226,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
         quota = (abbuono > 0 ? dovuto : importo) / netto;
         double pagatoPrima = std::abs(doc.riscosso);
         if (valutaDoc != valutaAnno)
-            pagatoPrima = ConvertiValuta(pagatoPrima, valutaDoc, valutaAnno);
+            pagatoPrima = *ConvertiValuta(pagatoPrima, valutaDoc, valutaAnno);
         quotaPrima = std::clamp(pagatoPrima / netto, 0.0, 1.0);
         const bool salda = abbuono > 0 || Arrotonda(importo, valutaAnno) >= Arrotonda(dovuto, valutaAnno);
         quotaDopo = salda ? 1.0 : std::min(1.0, quotaPrima + quota);
@@ -235,10 +243,11 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     const QString descrizione = prefisso + QStringLiteral(": ") + doc.causale.left(50).trimmed();
 
     // 10.
-    bool ivaSospesa = false;
+    bool documentoIvaSospesa = false;
     for (const RigaPartita &r : documento.righe)
-        ivaSospesa = ivaSospesa || r.codnatura.trimmed() == NATURA_IVA_SOSPESA;
-    ivaSospesa = ivaSospesa && incasso;
+        documentoIvaSospesa = documentoIvaSospesa || r.codnatura.trimmed() == NATURA_IVA_SOSPESA;
+    // The advance of a deferred-VAT document is marked as such too; only a payment moves the VAT.
+    const bool ivaSospesa = documentoIvaSospesa && incasso;
 
     // 11. The header.
     Partita pag;
@@ -262,7 +271,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     t.codspesa = incasso ? doc.codspesa : CODSPESA_MOVIMENTO;
     t.tipo = incasso;
     t.cambio = doc.valuta > 0 && doc.valuta != valutaAnno ? cambioValuta(doc.valuta).value_or(0) : 0;
-    t.tipofatven = ivaSospesa ? TIPOFATVEN_ATTIVAZIONE_IVA : 0;
+    t.tipofatven = documentoIvaSospesa ? TIPOFATVEN_ATTIVAZIONE_IVA : 0;
     const bool prendeProtocollo = ivaSospesa && doc.acquisti();
 
     // 12-13. The lines.
@@ -295,7 +304,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
             const bool suIvaSospesa = !ivaSosp.isEmpty() && id == ivaSosp;
             RigaPartita n = nuovaRiga(id, suIvaSospesa ? opposto(r.dareavere) : r.dareavere, 0);
             n.codiva = !r.codiva.isEmpty() && !ivaSospesa ? CODIVA_DA_DOCUMENTO : r.codiva;
-            double valore = valutaDoc != valutaAnno ? ConvertiValuta(r.importo, valutaDoc, valutaAnno)
+            double valore = valutaDoc != valutaAnno ? *ConvertiValuta(r.importo, valutaDoc, valutaAnno)
                                                     : Arrotonda(r.importo, valutaAnno);
             if (quota != 0)
                 valore = Arrotonda(Arrotonda(valore * quotaDopo, valutaAnno) - Arrotonda(valore * quotaPrima, valutaAnno),
@@ -395,7 +404,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
 
     // 18. The document's update, asked before the transaction so that no question waits while
     // it holds the books' write lock.
-    const double importoDocumento = valutaDoc != valutaAnno ? ConvertiValuta(importo, valutaAnno, valutaDoc) : importo;
+    const double importoDocumento = valutaDoc != valutaAnno ? *ConvertiValuta(importo, valutaAnno, valutaDoc) : importo;
     if (incasso) {
         od.modo = 2;
         od.inaggiornamento = doc.numreg;

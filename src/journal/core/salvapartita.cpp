@@ -29,9 +29,6 @@ QString impostazioneTesto(const char *campo)
     return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
 }
 
-// Amounts compared at the cent (the books' amounts are rounded to at most two decimals).
-bool stessoImporto(double a, double b) { return qRound64(a * 100) == qRound64(b * 100); }
-
 // The wait window for the writing part of the save, removed on every way out.
 class Attesa {
 public:
@@ -125,7 +122,7 @@ bool chiusaDalPagamento(const TestataPartita &t, double importo, double abbuono)
     const int valuta = t.valuta > 0 ? t.valuta : 2;
     const double dovuto = Arrotonda(qAbs(t.importot) - qAbs(t.ritirpef) - qAbs(t.ritprevi), valuta);
     const double riscosso = Arrotonda(t.riscosso + importo, valuta);
-    return riscosso >= dovuto || stessoImporto(riscosso, dovuto) || abbuono != 0;
+    return riscosso >= dovuto || stessoImporto(riscosso, dovuto, valuta) || abbuono != 0;
 }
 
 bool domandaEliminaScadenze()
@@ -465,7 +462,7 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
         for (const RigaPartita &r : p.righe)
             if (r.idConto() == conto && r.dareavere == lato)
                 somma += r.importo;
-        if (!conto.isEmpty() && !stessoImporto(somma, netto))
+        if (!conto.isEmpty() && !stessoImporto(somma, netto, valuta))
             FaMyAlert(QStringLiteral("Rif. 1° nota n. ") + QString::number(t.numreg) +
                       QStringLiteral(" - Possibile incoerenza tra importo operazione e contropartite. Controllare."));
     }

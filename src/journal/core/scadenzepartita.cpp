@@ -2,6 +2,8 @@
 #include "frame/core/database_link.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
+#include "journal/core/archiviopartite.h"
+#include "library/core/importi.h"
 
 #include <QList>
 
@@ -11,7 +13,7 @@ namespace {
 
 bool stessa(const ScadenzaDaScrivere &a, const ScadenzaDaScrivere &b)
 {
-    return a.data == b.data && qRound64(a.importo * 100) == qRound64(b.importo * 100);
+    return a.data == b.data && stessoImporto(a.importo, b.importo);
 }
 
 bool eliminaData(database_link &link, int numreg, const QDate &data)
@@ -27,10 +29,12 @@ bool inserisci(database_link &link, const ScadenzeEntrata &s, const ScadenzaDaSc
     const int id = ocursorid->nuovoid(QStringLiteral("scadenze"));
     if (id <= 0)
         return false;
-    return link.eseguicomando(QStringLiteral("INSERT INTO %1.scadenze (scad_id, datascad, numpartita, descrscad, codelab, "
-                                             "giorno, mese, importo) VALUES (?, ?, ?, ?, ?, 0, 0, ?)")
-                                  .arg(link.schema()),
-                              {id, v.data, s.numreg, s.descrizione.left(40), s.codelab, qRound64(v.importo * 100) / 100.0});
+    // Written as every row of the books is, normalised by the table's description.
+    return scriviRigaTabella(link, QStringLiteral("scadenze"),
+                             {QStringLiteral("scad_id"), QStringLiteral("datascad"), QStringLiteral("numpartita"),
+                              QStringLiteral("descrscad"), QStringLiteral("codelab"), QStringLiteral("giorno"),
+                              QStringLiteral("mese"), QStringLiteral("importo")},
+                             {id, v.data, s.numreg, s.descrizione, s.codelab, 0, 0, v.importo});
 }
 
 } // namespace

@@ -259,7 +259,6 @@ bool StatoPartita::apri(const ParametriApertura &p)
 bool StatoPartita::apriNuova(const ParametriApertura &p)
 {
     controlli.elencoCliForVisibile = false;
-    azzeraPassaggioPagamento();
     controlli.elimina = false;
     if (p.lnprov == -2) {
         venditacespite(p.cespite);
@@ -550,14 +549,20 @@ bool StatoPartita::daCausale(const ParametriApertura &p)
     testata.valutaorig = valutaDocumento;
     double importo = p.par8;
     if (valutaDocumento != valutaAnno) {
+        std::optional<double> convertito;
         if (valutaDocumento <= VALUTA_EURO)
-            importo = ConvertiValuta(p.par8, valutaDocumento, valutaAnno);
+            convertito = ConvertiValuta(p.par8, valutaDocumento, valutaAnno);
         else if (valutaAnno == VALUTA_EURO)
-            importo = ConvertiValuta(p.par8, valutaDocumento, valutaAnno, p.par16);
+            convertito = ConvertiValuta(p.par8, valutaDocumento, valutaAnno, p.par16);
         else {
             double cambio = p.par16;
-            importo = ConvertiValutaAtre(p.par8, valutaDocumento, valutaAnno, cambio);
+            convertito = ConvertiValutaAtre(p.par8, valutaDocumento, valutaAnno, cambio);
         }
+        if (!convertito) {
+            lasterror = testoSenzaCambio(valutaDocumento, valutaAnno, QStringLiteral("importo non convertito."));
+            return false;
+        }
+        importo = *convertito;
     } else {
         testata.cambio = 0;
     }

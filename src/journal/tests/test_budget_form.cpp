@@ -143,7 +143,6 @@ TEST_F(FormBudget, ControlloAMetaAnno)
     EXPECT_TRUE(c<butt_base>(*f, "Esporta")->isEnabled());
     EXPECT_FALSE(c<butt_base>(*f, "PROCEDI")->isEnabled());
     EXPECT_EQ(f->lockscreenlevel(), 0);
-    EXPECT_EQ(pubctrriteffett, 0);
     EXPECT_TRUE(test::salvaSchermata(f.get(), schermata("ctlbudge.png")));
 
     // The print through the layout chooser.

@@ -1,8 +1,7 @@
 // The deletion of an entry with the roll-back of its numbering, and the opening of a stored entry
-// (its lines out of the year totals in memory, an invoice relinked after its payment was deleted).
+// (its lines out of the year totals in memory), and the invoice reopened by its payment's deletion.
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
-#include "frame/core/globali.h"
 #include "frame/core/risultato.h"
 #include "journal/core/aperturapartita.h"
 #include "journal/core/eliminapartita.h"
@@ -99,7 +98,6 @@ TEST(RitornoNumerazione, LettereAllIndietro)
 class Eliminazione : public ::testing::Test, public LibriSalvataggio {
 protected:
     void SetUp() override { ASSERT_TRUE(prepara()) << "azienda di prova non pronta"; }
-    void TearDown() override { azzeraPassaggioPagamento(); }
 
     Partita vendita(const QString &numero, const QDate &data, const QString &lettera = QString())
     {
@@ -156,6 +154,19 @@ TEST_F(Eliminazione, UltimaFatturaTornaIndietroConLaDataDellaPrecedente)
     EXPECT_EQ(istantanea(), vuoto);
 }
 
+TEST_F(Eliminazione, NumerazioneAggiuntivaTornaAllaDataDellaSuaPrecedente)
+{
+    RisponditoreScriptato r;
+    r.accettaTutto();
+    vendita(QStringLiteral("1"), QDate(2012, 2, 1), QStringLiteral("X"));
+    vendita(QStringLiteral("1"), QDate(2012, 2, 10));  // the standard numbering, dated later
+    const Partita seconda = vendita(QStringLiteral("2"), QDate(2012, 2, 12), QStringLiteral("X"));
+    ASSERT_EQ(anno().ctfnonstd, 2);
+    ASSERT_TRUE(eliminarecord(seconda.testata.numreg).eliminata);
+    EXPECT_EQ(anno().ctfnonstd, 1);
+    EXPECT_EQ(anno().datafnstd, QDate(2012, 2, 1));
+}
+
 TEST_F(Eliminazione, DocumentoConLetteraNonTrovaSeStesso)
 {
     RisponditoreScriptato r;
@@ -181,53 +192,76 @@ TEST_F(Eliminazione, UnPagamentoRestituisceIlSuoImportoAllaFattura)
     ASSERT_DOUBLE_EQ(fattura.testata.riscosso, 400);
     const int protocolli = anno().ctprotacq;
 
+    r.poi(QStringLiteral("S"), QStringLiteral("Controlla le modifiche automatiche alla situazione dei pagamenti."));
     const EsitoEliminazione e = eliminarecord(pag.testata.numreg);
     ASSERT_TRUE(e.eliminata);
     EXPECT_EQ(e.lnrifprimanota, fattura.testata.numreg);
-    EXPECT_TRUE(llpubvengodaelim);
-    EXPECT_DOUBLE_EQ(lnpubimpelim, 400);
+    EXPECT_TRUE(e.fatturaRiaperta);
     EXPECT_EQ(anno().ctprotacq, protocolli);  // a payment entry moves no counter
+    // The invoice is given back its amount by the deletion itself, whatever is opened next.
     EXPECT_EQ(istantanea(), soloFattura);
-
-    // The opener reopens the invoice: un-settled, its collected amount lowered, stored at once.
-    r.poi(QStringLiteral("S"), QStringLiteral("Controlla le modifiche automatiche alla situazione dei pagamenti."));
     const auto aperta = apriPartitaMemorizzata(fattura.testata.numreg, nullptr);
     ASSERT_TRUE(aperta);
-    EXPECT_TRUE(aperta->relinkata && aperta->relinkMemorizzato);
     EXPECT_DOUBLE_EQ(aperta->partita.testata.riscosso, 0);
     EXPECT_FALSE(aperta->partita.testata.saldato);
+    EXPECT_FALSE(aperta->partita.testata.datasaldo.isValid());
     EXPECT_TRUE(aperta->dasaldare);
-    EXPECT_FALSE(llpubvengodaelim);
-    EXPECT_DOUBLE_EQ(libro->leggi(QStringLiteral("SELECT riscosso FROM czelnor.partcapo WHERE numreg = ?"),
-                                  {fattura.testata.numreg})
-                         .toDouble(),
-                     0);
 }
 
-TEST_F(Eliminazione, RiallineamentoNonMemorizzatoRestaNellaMaschera)
+TEST_F(Eliminazione, UnIncassoEliminatoRiapreLaFatturaAncheSeSiApreAltro)
 {
+    RisponditoreScriptato r;
+    Partita fattura = vendita(QStringLiteral("1"), QDate(2012, 2, 1));
+    const Partita altra = vendita(QStringLiteral("2"), QDate(2012, 2, 3));
+    // A collection of the whole invoice settles it.
+    Partita incasso = pagamentoAcquisto(QStringLiteral("1"), QDate(2012, 2, 1), QDate(2012, 3, 1), 1220,
+                                        fattura.testata.numreg);
+    incasso.testata.settore = SETTORE_VENDITE;
+    incasso.testata.codcliforn = CLIENTE;
+    incasso.righe = {LibroProva::riga(QStringLiteral("101002"), QStringLiteral("D"), 1220),
+                     LibroProva::riga(QStringLiteral("102001"), QStringLiteral("A"), 1220)};
+    ASSERT_TRUE(scrivipartita(incasso).registrata);
+    r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
+    pagata(fattura, 1220, QDate(2012, 3, 1));
+    ASSERT_EQ(libro->leggi(QStringLiteral("SELECT saldato FROM czelnor.partcapo WHERE numreg = ?"), {fattura.testata.numreg})
+                  .toInt(),
+              1);
+
+    r.poi(QStringLiteral("S"), QStringLiteral("Controlla le modifiche automatiche alla situazione dei pagamenti."));
+    const EsitoEliminazione e = eliminarecord(incasso.testata.numreg);
+    ASSERT_TRUE(e.eliminata);
+    ASSERT_TRUE(e.fatturaRiaperta);
+    // Another entry opened first: the invoice stays reopened.
+    ASSERT_TRUE(apriPartitaMemorizzata(altra.testata.numreg, nullptr));
+    const auto riga = libro->leggi(QStringLiteral("SELECT riscosso FROM czelnor.partcapo WHERE numreg = ?"),
+                                   {fattura.testata.numreg});
+    EXPECT_DOUBLE_EQ(riga.toDouble(), 0);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT saldato FROM czelnor.partcapo WHERE numreg = ?"), {fattura.testata.numreg})
+                  .toInt(),
+              0);
+    EXPECT_TRUE(libro->leggi(QStringLiteral("SELECT datasaldo FROM czelnor.partcapo WHERE numreg = ?"),
+                             {fattura.testata.numreg})
+                    .toDate()
+                    .isNull());
+}
+
+TEST_F(Eliminazione, FatturaNonRiapribileLasciaIlPagamento)
+{
+    // The invoice's update fails: the payment entry is not deleted either.
     RisponditoreScriptato r;
     Partita fattura = fatturaAcquisto(QStringLiteral("A-9"), QDate(2012, 3, 1), 1000);
     ASSERT_TRUE(scrivipartita(fattura).registrata);
+    Partita pag = pagamentoAcquisto(QStringLiteral("A-9"), QDate(2012, 3, 1), QDate(2012, 4, 2), 400, fattura.testata.numreg);
+    ASSERT_TRUE(scrivipartita(pag).registrata);
     pagata(fattura, 400, QDate(2012, 4, 2));
-    ldpubdatamadre = QDate(2012, 3, 1);
-    lcpubnummadre = QStringLiteral("A-9");
-    lcpubnum2.clear();
-    llpubvengodaelim = true;
-    lnpubimpelim = 400;
+    const auto prima = istantanea();
     ASSERT_TRUE(libro->esegui(QStringLiteral("CREATE TRIGGER czelnor.blocca BEFORE UPDATE ON partcapo "
                                              "BEGIN SELECT RAISE(ABORT, 'testate bloccate'); END")));
-    r.poi(QStringLiteral("S"), QStringLiteral("Controlla e REGISTRA le modifiche automatiche alla situazione dei pagamenti."));
-    const auto aperta = apriPartitaMemorizzata(fattura.testata.numreg, nullptr);
-    ASSERT_TRUE(aperta);
-    EXPECT_TRUE(aperta->relinkata);
-    EXPECT_FALSE(aperta->relinkMemorizzato);
-    EXPECT_DOUBLE_EQ(aperta->partita.testata.riscosso, 0);  // kept in the form for its save
-    EXPECT_DOUBLE_EQ(libro->leggi(QStringLiteral("SELECT riscosso FROM czelnor.partcapo WHERE numreg = ?"),
-                                  {fattura.testata.numreg})
-                         .toDouble(),
-                     400);
-    EXPECT_FALSE(llpubvengodaelim);
+    r.poi(QStringLiteral("S"), QStringLiteral("testate bloccate"));
+    const EsitoEliminazione e = eliminarecord(pag.testata.numreg);
+    EXPECT_FALSE(e.eliminata);
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(conta(QStringLiteral("partcapo WHERE numreg = %1").arg(pag.testata.numreg)), 1);
 }
 
 TEST_F(Eliminazione, DueFattureConGliStessiEstremiNessunPassaggio)
@@ -244,7 +278,7 @@ TEST_F(Eliminazione, DueFattureConGliStessiEstremiNessunPassaggio)
     const EsitoEliminazione e = eliminarecord(pag.testata.numreg);
     EXPECT_TRUE(e.eliminata);
     EXPECT_EQ(e.lnrifprimanota, 0);
-    EXPECT_FALSE(llpubvengodaelim);
+    EXPECT_FALSE(e.fatturaRiaperta);
 }
 
 TEST_F(Eliminazione, FatturaConTrePagamentiLiEliminaATotaliEsatti)

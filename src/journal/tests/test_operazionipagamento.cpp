@@ -1,6 +1,7 @@
 // The write-off proposed for a payment: the difference of due and paid and its sign, with the
 // due amount of a year kept in lire converted to euro for a payment dated after 2001.
 #include "frame/core/arrayfissi.h"
+#include "frame/core/errori.h"
 #include "journal/core/operazionipagamento.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +33,19 @@ TEST(CalcoloAbbuono, DifferenzaESegnoNellaValutaDelPagamento)
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
-        const AbbuonoCalcolato a = calcolaabbuono(c.pagato, c.dovuto, c.data, c.valutaAnno);
-        EXPECT_DOUBLE_EQ(a.importo, c.abbuono);
-        EXPECT_EQ(a.segno, c.segno);
+        const std::optional<AbbuonoCalcolato> a = calcolaabbuono(c.pagato, c.dovuto, c.data, c.valutaAnno);
+        ASSERT_TRUE(a);
+        EXPECT_DOUBLE_EQ(a->importo, c.abbuono);
+        EXPECT_EQ(a->segno, c.segno);
     }
+    // Without the lira's rate nothing is computed: the lire are never taken as euro.
+    arrayvaluta = Matrice{{QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2}};
+    azzeraErrore();
+    EXPECT_FALSE(calcolaabbuono(50, 100000, QDate(2002, 3, 1), 1));
+    EXPECT_EQ(ultimoErrore().messaggio,
+              QStringLiteral("La valuta 1 non risulta nella tabella delle valute: abbuono non calcolato."));
+    EXPECT_TRUE(calcolaabbuono(1000, 1020, QDate(2012, 4, 2), 2));  // same currency: no rate needed
+    azzeraErrore();
     arrayvaluta = prima;
 }
 

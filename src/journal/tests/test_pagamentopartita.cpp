@@ -2,11 +2,13 @@
 // a collection dated in the next year posting to its own year's totals, the bank advance,
 // deferred VAT, the extra expense, the refusals, and one transaction for the new entries, the
 // document's update and every total.
+#include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "journal/core/pagamentopartita.h"
 #include "journal/core/salvapartita.h"
 #include "journal/tests/libroregistrazioni.h"
+#include "library/core/importi.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/libro/libroprova.h"
 
@@ -192,6 +194,28 @@ TEST_F(Pagamenti, AnticipazioneSbfMovimentoSenzaParte)
     EXPECT_DOUBLE_EQ(libro->totale(BANCA, QStringLiteral("darecompe")), 500);
     EXPECT_DOUBLE_EQ(libro->totale(SBF, QStringLiteral("averecompe")), 500);
     EXPECT_DOUBLE_EQ(testata(fattura.testata.numreg).riscosso, 0);
+    EXPECT_EQ(t.tipofatven, 0);
+}
+
+TEST_F(Pagamenti, AnticipazioneSbfDiUnaFatturaConIvaSospesaESenzaConto)
+{
+    RisponditoreScriptato r;
+    Partita fattura = fatturaVendita(QStringLiteral("1"), QString(), QDate(2012, 3, 1), 1000, 0, QDate(2012, 3, 1));
+    fattura.righe[2].codnatura = NATURA_IVA_SOSPESA;
+    ASSERT_TRUE(scrivipartita(fattura).registrata);
+    // Marked as the advance of a deferred-VAT invoice; no VAT line moves, no protocol is taken.
+    const EsitoPagamento e = creascritpag(ANTICIPAZIONE_SBF, fattura, dati(QDate(2012, 4, 1), 500, 0));
+    ASSERT_TRUE(e.registrato);
+    const TestataPartita t = testata(e.numregPagamento);
+    EXPECT_EQ(t.tipofatven, TIPOFATVEN_ATTIVAZIONE_IVA);
+    EXPECT_EQ(t.protocollo, 0);
+    EXPECT_EQ(righe(e.numregPagamento), (QStringList{QStringLiteral("101003 A 50000"), QStringLiteral("101002 D 50000")}));
+    // Without the advance account in the settings the message names it.
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET optconto3 = ''")));
+    odatigen->caricadatigen();
+    r.poi(QStringLiteral("S"), QStringLiteral("Non impostato il conto SBF su impostazioni generali"));
+    EXPECT_FALSE(creascritpag(ANTICIPAZIONE_SBF, fattura, dati(QDate(2012, 4, 2), 100, 0)).registrato);
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), 2);
 }
 
 TEST_F(Pagamenti, IvaSospesaSuAcquistiPrendeUnProtocollo)
@@ -515,6 +539,36 @@ TEST_F(Pagamenti, RifiutiSenzaScrivereNulla)
     bloccato.bloccoPagamenti = true;
     EXPECT_FALSE(creascritpag(PAGAMENTO_INCASSO, fattura, bloccato).registrato);
     EXPECT_EQ(conta(QStringLiteral("partcapo")), 1);
+}
+
+TEST_F(Pagamenti, DocumentoInAltraValutaConESenzaCambio)
+{
+    RisponditoreScriptato r;
+    // An invoice in dollars (rate 1.5 to the euro): 122 dollars due.
+    Partita fattura = fatturaAcquisto(QStringLiteral("A-7"), QDate(2012, 3, 1), 100);
+    fattura.testata.valuta = fattura.testata.valutaorig = 3;
+    ASSERT_TRUE(scrivipartita(fattura).registrata);
+    const QStringList prima = istantanea();
+
+    // Without the dollar's rate the payment is refused: no amount is taken as if it were euro.
+    const Matrice valute = arrayvaluta;
+    arrayvaluta = Matrice{{QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2}};
+    r.poi(QStringLiteral("S"), QStringLiteral("La valuta 3 non risulta nella tabella delle valute: pagamento non registrato."));
+    EXPECT_FALSE(creascritpag(PAGAMENTO_INCASSO, fattura, dati(QDate(2012, 4, 2), 61, 122)).registrato);
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), 1);
+    EXPECT_EQ(istantanea(), prima);
+    arrayvaluta = valute;
+
+    // With it: 122 dollars are 183 euro; the whole due settles the invoice in its own currency.
+    r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
+    const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, fattura, dati(QDate(2012, 4, 2), 183, 122));
+    ASSERT_TRUE(e.registrato);
+    const TestataPartita pag = testata(e.numregPagamento);
+    EXPECT_EQ(pag.valuta, VALUTA_EURO);
+    EXPECT_DOUBLE_EQ(pag.importot, 183);
+    const TestataPartita dopo = testata(fattura.testata.numreg);
+    EXPECT_DOUBLE_EQ(dopo.riscosso, 122);
+    EXPECT_TRUE(dopo.saldato);
 }
 
 } // namespace

@@ -231,7 +231,7 @@ TEST_F(Ricostruzione, SospesiEContatori)
     EXPECT_DOUBLE_EQ(s.sospesi, -1000);
     EXPECT_DOUBLE_EQ(s.altrieserc, 0);
     EXPECT_DOUBLE_EQ(s.acquisticespiti, 5);
-    EXPECT_DOUBLE_EQ(pubctrriteffett, 200);
+    EXPECT_DOUBLE_EQ(s.riteffett, 200);
 
     // Its collection this year: nothing suspended; the withholding back to 0.
     Partita incasso = libro.partita(2, QDate(2012, 5, 1), CODSPESA_FATTURA, true);
@@ -243,7 +243,7 @@ TEST_F(Ricostruzione, SospesiEContatori)
     registra(incasso);
     ASSERT_TRUE(ctrlindiciconti2(2, true, &s));
     EXPECT_DOUBLE_EQ(s.sospesi, 0);
-    EXPECT_DOUBLE_EQ(pubctrriteffett, 0);
+    EXPECT_DOUBLE_EQ(s.riteffett, 0);
     EXPECT_EQ(cent("401001", "averecassa"), 100000);
 
     // A collection of last year's invoice; a credit note on the surcharge; a fixed-asset purchase.
@@ -265,14 +265,11 @@ TEST_F(Ricostruzione, SospesiEContatori)
     EXPECT_DOUBLE_EQ(s.altrieserc, -1000);
     EXPECT_DOUBLE_EQ(s.acquisticespiti, 300);
     EXPECT_DOUBLE_EQ(s.sospesi, 200);  // the credit note's unmatched debit
-    EXPECT_DOUBLE_EQ(pubctrcnap, -200);
-    // Without suspended items the sums are zero; ctrlindtutticonti leaves the counters alone.
+    EXPECT_DOUBLE_EQ(s.cnap, -200);
+    // Without suspended items the sums are zero; the surcharge is still counted.
     ASSERT_TRUE(ctrlindiciconti2(2, false, &s));
     EXPECT_DOUBLE_EQ(s.sospesi, 0);
-    EXPECT_DOUBLE_EQ(pubctrcnap, -200);
-    pubctrcnap = 9;
-    ASSERT_TRUE(ctrlindtutticonti(2));
-    EXPECT_DOUBLE_EQ(pubctrcnap, 9);
+    EXPECT_DOUBLE_EQ(s.cnap, -200);
 }
 
 TEST_F(Ricostruzione, ImportiArrotondatiAllaValutaDellAnno)

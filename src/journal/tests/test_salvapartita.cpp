@@ -4,11 +4,13 @@
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
+#include "frame/core/risultato.h"
 #include "journal/core/salvapartita.h"
 #include "ledger/core/esercizio.h"
 #include "library/core/controllopartita.h"
 #include "testsupport/libro/libroprova.h"
 #include "testsupport/core/risponditorescriptato.h"
+#include "journal/tests/libromotore.h"
 #include "journal/tests/libroregistrazioni.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,31 @@ TEST_F(Salvataggio, FatturaAcquistoNuovaPrendeIlProtocolloNellaTransazione)
                                    "AND importo = 122 AND descrscad = 'F. A-17: Cartoleria Rossi'")
                         .arg(p.testata.numreg)),
               1);
+}
+
+TEST_F(Salvataggio, ImportoOltreIlLimiteRifiutatoSenzaScrivereNulla)
+{
+    // 10^13 cannot be held to the cent: the entry is refused whole, never stored rounded.
+    RisponditoreScriptato r;
+    r.accettaTutto();
+    const QStringList prima = istantanea();
+    const int protocolli = anno().ctprotacq;
+    Partita p = movimento(QDate(2012, 3, 10), 1e13);
+    EXPECT_FALSE(scrivipartita(p).registrata);
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), 0);
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(anno().ctprotacq, protocolli);
+    bool detto = false;
+    for (const AvvisoVisto &a : r.visti())
+        detto = detto || a.testo.contains(QStringLiteral("non registrabile"));
+    EXPECT_TRUE(detto);
+    // Just below the limit it is stored to the cent.
+    Partita q = movimento(QDate(2012, 3, 10), 9999999999999.99);
+    ASSERT_TRUE(scrivipartita(q).registrata);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT importo FROM czelnor.partmovi WHERE numreg_id = ? AND dareavere = 'D'"),
+                           {q.testata.numreg})
+                  .toDouble(),
+              9999999999999.99);
 }
 
 TEST_F(Salvataggio, RifiutiEDomandeNellOrdine)
@@ -461,5 +488,39 @@ TEST_F(Salvataggio, UnIdZeroFermaIlSalvataggioPrimaDiScrivere)
     EXPECT_EQ(anno().ctprotacq, 0);
     EXPECT_EQ(libro->totale(QStringLiteral("301001"), QStringLiteral("darecompe")), 0);
 }
+
+class TestiSuMotore : public ::testing::TestWithParam<Motore> {};
+
+// A NUL or a lone surrogate in a typed or imported text never reaches the books: the text is
+// stored without them (SQLite cut it at the NUL, PostgreSQL refused it), a surrogate pair is
+// kept, and a search with a NUL finds what the text without it finds.
+TEST_P(TestiSuMotore, NulESurrogatiSoliTolti)
+{
+    RisponditoreScriptato r;
+    LibroMotore libro;
+    ASSERT_TRUE(libro.apri(GetParam(), 2)) << qPrintable(libro.errore());
+    const QString chiave = QString::fromUtf8("\xF0\x9F\x94\x91");  // a character outside the BMP: a pair
+    Partita p = libro.partita(900, QDate(2012, 3, 1), CODSPESA_MOVIMENTO);
+    p.testata.causale = QStringLiteral("Affitto") + QChar(0) + QStringLiteral(" marzo") + QChar(0xD800) + chiave +
+                        QChar(0xDC00);
+    p.righe << LibroProva::riga(QStringLiteral("301001"), QStringLiteral("D"), 100)
+            << LibroProva::riga(QStringLiteral("101001"), QStringLiteral("A"), 100);
+    p.testata.denom = QStringLiteral("Studio") + QChar(0) + QStringLiteral("Rossi");
+    ASSERT_TRUE(libro.registra(p, true));
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT causale FROM czelnor.partcapo WHERE numreg = 900")).toString(),
+              QStringLiteral("Affitto marzo") + chiave);
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT denom FROM czelnor.partcapo WHERE numreg = 900")).toString(),
+              QStringLiteral("StudioRossi"));
+    // A search goes through the link as the program's do.
+    const auto conta = [&](const QString &cercato) {
+        const auto n = odbzelnor->eseguiquery2(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE causale LIKE ?"),
+                                               {cercato});
+        return n ? int(n->intero(0, 0)) : -1;
+    };
+    EXPECT_EQ(conta(QStringLiteral("%") + QChar(0) + QStringLiteral("Nolo%")), 0);  // never "everything"
+    EXPECT_EQ(conta(QStringLiteral("Aff") + QChar(0) + QStringLiteral("itto%")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, TestiSuMotore, ::testing::Values(Motore::SQLite, Motore::PostgreSQL), nomeMotore);
 
 } // namespace

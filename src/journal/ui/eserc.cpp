@@ -397,7 +397,7 @@ void ESERC::procedi()
     bool terminata = true;
     switch (scelta) {
     case 1:
-        ricostruisciesercizio();
+        terminata = ricostruisciesercizio();
         break;
     case 2: {
         if (cursorecambiato() && !save())
@@ -409,8 +409,8 @@ void ESERC::procedi()
             operazione_->opzione(3)->setEnabled(false);
             operazione_->opzione(5)->setEnabled(false);
             operazione_->opzione(4)->setEnabled(true);
-        } else if (avviata) {
-            ricostruisciesercizio();
+        } else if (avviata && !ricostruisciesercizio()) {
+            avviata = false;  // the rebuild after the failed closing failed too
         }
         terminata = avviata;
         break;

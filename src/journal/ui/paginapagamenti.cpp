@@ -1,10 +1,12 @@
 #include "journal/ui/paginapagamenti.h"
+#include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/errori.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/mascheravaluta.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
+#include "frame/core/transazione.h"
 #include "frame/ui/butt_base.h"
 #include "frame/ui/check_base.h"
 #include "frame/ui/label_base.h"
@@ -589,9 +591,14 @@ void PaginaPagamenti::abbuono()
 
 void PaginaPagamenti::calcola()
 {
-    const AbbuonoCalcolato a = calcolaabbuono(TE2->importo(), TE6->importo(), dataratamask_, stato_.valutaAnno);
-    TE9->impostaImporto(a.importo);
-    OG1->impostavalore(a.segno);
+    const std::optional<AbbuonoCalcolato> a =
+        calcolaabbuono(TE2->importo(), TE6->importo(), dataratamask_, stato_.valutaAnno);
+    if (!a) {
+        IOErr();
+        return;
+    }
+    TE9->impostaImporto(a->importo);
+    OG1->impostavalore(a->segno);
 }
 
 void PaginaPagamenti::spese()
@@ -636,10 +643,17 @@ void PaginaPagamenti::registra(int modo)
     d.bloccoPagamenti = stato_.codpartita1 == QLatin1String("9");
     if (d.bloccoPagamenti)
         return;
-    Partita documento = stato_.partita();
-    const EsitoPagamento e = creascritpag(modo, documento, d, opzioniRegistrazione(stato_), anteprima);
-    if (!e.registrato)
+    EsitoPagamento e;
+    if (odbzelnor)
+        ripetiSeOccupato(*odbzelnor, [&] {
+            Partita documento = stato_.partita();
+            e = creascritpag(modo, documento, d, opzioniRegistrazione(stato_), anteprima);
+            return e.registrato;
+        });
+    if (!e.registrato) {
+        stato_.lnrifprimanota = 0;  // a refused payment leaves nothing for the opener to show
         return;
+    }
     stato_.lnrifprimanota = e.lnrifprimanota;
     if (modo == PAGAMENTO_INCASSO) {
         // The invoice was saved with the payment: the form closes, the opener shows the answer.

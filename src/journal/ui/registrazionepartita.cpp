@@ -1,5 +1,7 @@
 #include "journal/ui/registrazionepartita.h"
+#include "frame/core/database_link.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/transazione.h"
 #include "journal/core/eliminapartita.h"
 #include "journal/core/salvapartita.h"
 #include "journal/core/statopartita.h"
@@ -35,8 +37,14 @@ EsitoRegistrazione registraPartita(StatoPartita &s)
         return {};
     }
     const OpzioniSalvataggio o = opzioniRegistrazione(s);
-    Partita p = s.partita();
-    const EsitoSalvataggio e = scrivipartita(p, o);
+    Partita p;
+    EsitoSalvataggio e;
+    if (odbzelnor)
+        ripetiSeOccupato(*odbzelnor, [&] {
+            p = s.partita();
+            e = scrivipartita(p, o);
+            return e.registrata;
+        });
     EsitoRegistrazione esito;
     esito.registrata = e.registrata;
     esito.chiudi = e.chiudi;
@@ -69,7 +77,12 @@ bool eliminaPartita(StatoPartita &s)
         return false;
     if (FaMyAlert(QStringLiteral("Sei sicuro di voler eliminare questa scheda?"), 1, QStringLiteral("N")) != QLatin1String("S"))
         return false;
-    const EsitoEliminazione e = eliminarecord(s.inaggiornamento);
+    EsitoEliminazione e;
+    if (odbzelnor)
+        ripetiSeOccupato(*odbzelnor, [&] {
+            e = eliminarecord(s.inaggiornamento);
+            return e.eliminata || e.rifiutata;
+        });
     s.lnrifprimanota = e.lnrifprimanota;
     return true;
 }

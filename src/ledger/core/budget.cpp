@@ -245,8 +245,13 @@ std::optional<QHash<int, double>> ricaviClienti(const QDate &da, const QDate &a,
     for (int i = 0; i < r->righe(); ++i) {
         const int valuta = int(r->valore(i, 1).toLongLong());
         double ricavo = r->valore(i, 2).toDouble();
-        if (valuta == VALUTA_LIRA)
-            ricavo = ConvertiValuta(ricavo, VALUTA_LIRA, VALUTA_EURO);
+        if (valuta == VALUTA_LIRA) {
+            const std::optional<double> inEuro =
+                convertiOSegnala(ricavo, VALUTA_LIRA, VALUTA_EURO, QStringLiteral("ricavi non calcolati."));
+            if (!inEuro)
+                return std::nullopt;
+            ricavo = *inEuro;
+        }
         double &somma = ricavi[int(r->valore(i, 0).toLongLong())];
         somma = Arrotonda(somma + ricavo, VALUTA_EURO);
     }

@@ -252,7 +252,9 @@ std::optional<FigureBilancio> figure(int lnpercosa, int lnctrlcespiti, QDate dat
     if (esito != EsitoRicostruzione::Fatto)
         return std::nullopt;
 
-    impostaContatoriRitenute(calcolo->sottoprodotti);
+    b.riteffett = calcolo->sottoprodotti.riteffett;
+    b.ritsubite = calcolo->sottoprodotti.ritsubite;
+    b.cnap = calcolo->sottoprodotti.cnap;
     b.altrieserc = centesimi(calcolo->sottoprodotti.altrieserc);
     Risultato &f = *b.cursore;
     impostaImporti(f, calcolo->importi);

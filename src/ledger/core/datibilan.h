@@ -45,6 +45,8 @@ struct FigureBilancio {
     double totatti = 0, totpassi = 0, totcosti = 0, totricavi = 0, totordine = 0;  // classes A, P, C, R, T
     double risultato = 0;    // the accrual balance of the profit-and-loss account `profiperd`
     double altrieserc = 0;   // payments made this year of documents dated in other years
+    // The withholding made and suffered and the surcharge of the figures' period.
+    double riteffett = 0, ritsubite = 0, cnap = 0;
 };
 
 // Gathers the figures of the current year on the basis `lnpercosa` (1 accrual, 2 cash, 3 accrual
@@ -53,8 +55,7 @@ struct FigureBilancio {
 // 0 (its value is the assets' mode). On return the stored totals are those of a whole-year
 // rebuild on the basis `lnpercosa` (ctrlindtutticonti). `regchiusura` is the trial balance's
 // flag for the figures' own reading. Nothing, after the rebuild's message, when the totals could
-// not be rebuilt: no figure is ever read from stale totals. The withholding counters
-// `pubctrriteffett`, `pubctrritsubite`, `pubctrcnap` hold those of the figures' period.
+// not be rebuilt: no figure is ever read from stale totals.
 std::optional<FigureBilancio> datibilan(int lnpercosa, int lnctrlcespiti, QDate data_da = {}, QDate data_a = {},
                                         bool regchiusura = false);
 

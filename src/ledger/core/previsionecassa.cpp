@@ -60,12 +60,18 @@ bool giro(database_link &link, int settore, const QDate &riferimento, const QDat
         perDocumento[ulteriori->intero(i, 0)].append({ulteriori->data(i, 1), std::abs(ulteriori->numero(i, 2))});
 
     const Risultato &d = *documenti;
+    for (int i = 0; i < d.righe(); ++i)
+        if (d.intero(i, 11) == VALUTA_LIRA && !convertibile(VALUTA_LIRA, VALUTA_EURO)) {
+            impostaErrore(ERR_CONTINUA,
+                          testoSenzaCambio(VALUTA_LIRA, VALUTA_EURO, QStringLiteral("previsione non calcolata.")));
+            return false;
+        }
     for (int i = 0; i < d.righe(); ++i) {
         ++g.documenti;
         const double segno = d.intero(i, 2) == CODSPESA_NOTA ? -1 : 1;
         // A document of the years kept in lire counts in euro.
         const bool lire = d.intero(i, 11) == VALUTA_LIRA;
-        const auto inEuro = [lire](double x) { return lire ? ConvertiValuta(x, VALUTA_LIRA, VALUTA_EURO) : x; };
+        const auto inEuro = [lire](double x) { return lire ? *ConvertiValuta(x, VALUTA_LIRA, VALUTA_EURO) : x; };
         double residuo = std::abs(d.numero(i, 3)) - std::abs(d.numero(i, 4));
         if (settore == SETTORE_VENDITE)
             residuo -= std::abs(d.numero(i, 5)) + std::abs(d.numero(i, 6));

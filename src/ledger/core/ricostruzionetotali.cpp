@@ -295,13 +295,6 @@ bool scriviTotali(database_link &link, int anno, const QSet<QString> &righe, con
 
 } // namespace
 
-void impostaContatoriRitenute(const SottoprodottiRicostruzione &s)
-{
-    pubctrriteffett = s.riteffett;
-    pubctrritsubite = s.ritsubite;
-    pubctrcnap = s.cnap;
-}
-
 int basePropria() { return saldiCassa(qualecont()) ? 2 : 1; }
 
 RichiestaRicostruzione richiestaRicostruzione(MembroRicostruzione membro, int percosa, QDate da, QDate a, bool sospesi,
@@ -484,10 +477,9 @@ bool esegui(const RichiestaRicostruzione &r, const QString &attesa, const QStrin
 
 const QString INESISTENTI = QStringLiteral("Risultano contabili con conti inesistenti");
 
-// The by-products of members 2 and 3 handed to the caller and the public working totals.
+// The by-products of members 2 and 3 handed to the caller.
 bool eseguiConSottoprodotti(const RichiestaRicostruzione &r, const QString &attesa, SottoprodottiRicostruzione *uscita)
 {
-    impostaContatoriRitenute({});
     SottoprodottiRicostruzione s;
     const double acquisti = uscita ? uscita->acquisticespiti : 0;
     if (uscita) {
@@ -496,7 +488,6 @@ bool eseguiConSottoprodotti(const RichiestaRicostruzione &r, const QString &atte
     }
     if (!esegui(r, attesa, INESISTENTI + QLatin1Char('.'), &s))
         return false;
-    impostaContatoriRitenute(s);
     if (uscita) {
         *uscita = s;
         uscita->acquisticespiti = acquisti + s.acquisticespiti;

@@ -112,22 +112,17 @@ EsitoRicostruzione ricostruisciTotali(database_link &link, const RichiestaRicost
 // The four members on the open company (`odbzelnor`, `odatigen`), each under its wait message;
 // true when the totals were rebuilt. A line on an account missing from the chart shows
 // "Risultano contabili con conti inesistenti." and an engine error its message; then nothing
-// is changed and the answer is false. `regchiusura` is the trial balance's flag: callers pass
-// the public `regchiusura`.
+// is changed and the answer is false. `regchiusura` is the trial balance's flag.
 //
-// ctrlindiciconti2 and ctrlindiciconti3 also set the public working totals `pubctrriteffett`,
-// `pubctrritsubite` and `pubctrcnap` (zeroed first) and hand back the suspended sum and the
-// payments of other years (zeroed first) and add to the asset purchases, when asked.
+// ctrlindiciconti2 and ctrlindiciconti3 hand back, when asked, the withholding made and suffered,
+// the surcharge, the suspended sum and the payments of other years (zeroed first) and add to the
+// asset purchases.
 bool ctrlindiciconti2(int percosa = 2, bool llfaisospesi = false, SottoprodottiRicostruzione *sottoprodotti = nullptr,
                       bool regchiusura = false);
 bool ctrlindiciconti1(int percosa = 2, QDate data_da = {}, QDate data_a = {}, bool regchiusura = false);
 bool ctrlindtutticonti(int percosa, bool eserprima = false);
 bool ctrlindiciconti3(int percosa = 2, QDate data_da = {}, QDate data_a = {}, bool llfaisospesi = false,
                       SottoprodottiRicostruzione *sottoprodotti = nullptr, bool regchiusura = false);
-
-// The public working totals `pubctrriteffett`, `pubctrritsubite`, `pubctrcnap` from a run's
-// counters.
-void impostaContatoriRitenute(const SottoprodottiRicostruzione &s);
 
 // The whole year's rebuild of any year on the company's own basis (as ctrlindtutticonti does
 // for the current year), under its wait message; false, after its message, when nothing was

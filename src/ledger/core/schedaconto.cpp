@@ -1,6 +1,7 @@
 #include "ledger/core/schedaconto.h"
 #include "frame/core/datigen.h"
 #include "frame/core/database_link.h"
+#include "frame/core/errori.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/risultato.h"
 #include "library/core/conti.h"
@@ -182,7 +183,10 @@ std::optional<int> SchedaConto::caricaconto()
         return 0;
     righeLette = r->righe();
     odbzelnor->rendiquerymodificabile(*r);
-    calcola(*r);
+    if (!calcola(*r)) {
+        righeLette = 0;
+        return std::nullopt;
+    }
     righe_ = std::move(r);
     return righePeriodo;
 }
@@ -196,7 +200,7 @@ std::unique_ptr<Risultato> SchedaConto::righePerNominativo() const
     return r;
 }
 
-void SchedaConto::calcola(Risultato &r)
+bool SchedaConto::calcola(Risultato &r)
 {
     const int cData = r.indiceColonna(QStringLiteral("datareg"));
     const int cLato = r.indiceColonna(QStringLiteral("dareavere"));
@@ -237,9 +241,11 @@ void SchedaConto::calcola(Risultato &r)
         if (i == 0) {
             valutariporto = valutaRiga;
             if (swanag > 0 && riportoanag != 0) {
-                double riporto = riportoanag;
-                if (valutaRiportoAnag != valutaRiga)
-                    riporto = ConvertiValuta(riporto, valutaRiportoAnag, valutaRiga);
+                const std::optional<double> convertito =
+                    convertiOSegnala(riportoanag, valutaRiportoAnag, valutaRiga, QStringLiteral("scheda non calcolata."));
+                if (!convertito)
+                    return false;
+                const double riporto = *convertito;
                 riportoanag = riporto;
                 valutaRiportoAnag = valutaRiga;
                 if (riporto > 0)
@@ -256,8 +262,13 @@ void SchedaConto::calcola(Risultato &r)
             lire = true;
         } else if (valutaRiga == VALUTA_EURO && lire && !euro) {
             euro = true;
+            if (!convertibile(VALUTA_LIRA, VALUTA_EURO)) {
+                impostaErrore(ERR_CONTINUA, testoSenzaCambio(VALUTA_LIRA, VALUTA_EURO,
+                                                             QStringLiteral("scheda non calcolata.")));
+                return false;
+            }
             const auto inEuro = [&](qint64 &u) {
-                u = unita(Arrotonda(ConvertiValuta(importoDi(u), VALUTA_LIRA, VALUTA_EURO), VALUTA_EURO));
+                u = unita(Arrotonda(*ConvertiValuta(importoDi(u), VALUTA_LIRA, VALUTA_EURO), VALUTA_EURO));
             };
             for (qint64 *u : {&dareparz, &avereparz, &saldoparz, &totdare, &totavere, &saldo, &dareperiodo,
                               &avereperiodo, &saldoperiodo})
@@ -306,6 +317,7 @@ void SchedaConto::calcola(Risultato &r)
         r.filtra([cData, dal](const RigaRisultato &riga) { return riga.valore(cData).toDate() >= dal; });
     if (discendente)
         r.indicizza(QStringLiteral("datareg"), {{QStringLiteral("datareg"), true}});
+    return true;
 }
 
 QString SchedaConto::etichettaConteggio(int n)

@@ -112,7 +112,8 @@ public:
     static QString etichettaConteggio(int n);
 
 private:
-    void calcola(Risultato &r);
+    // False, with the error recorded, when an amount cannot be converted to the card's currency.
+    bool calcola(Risultato &r);
     std::unique_ptr<Risultato> leggi(const QStringList &ordine) const;
     std::unique_ptr<Risultato> righe_;
 };

@@ -50,11 +50,7 @@ QDate CTLBUDGE::dataregmask() const { return leggiData(data_->text()); }
 
 std::unique_ptr<Risultato> CTLBUDGE::carica(int &lntrovati)
 {
-    pubctrriteffett = 0;
-    pubctrritsubite = 0;
     auto r = caricabudget(dataregmask(), cespiti_->isChecked(), lntrovati);
-    pubctrriteffett = 0;
-    pubctrritsubite = 0;
     if (!r || lntrovati <= 0) {
         // A failed rebuild or query has shown its own message.
         if (lntrovati == 0)

@@ -15,17 +15,6 @@ namespace {
 constexpr int colonnaCambio = 3;  // columns of arrayvaluta, counting from 1
 constexpr int colonnaId = 4;
 
-int decimaliArrotonda(int valuta)
-{
-    return valuta == VALUTA_LIRA ? 0 : valuta;
-}
-
-// Decimals of an amount written as text: none for the lira, two for every other currency.
-int decimaliTesto(int valuta)
-{
-    return valuta == VALUTA_LIRA ? 0 : 2;
-}
-
 // The value freed of binary noise (0.29 * 100 held as 28.999999999999996 becomes 29), for the
 // routines that cut instead of rounding.
 double senzaRumore(double valore)
@@ -54,8 +43,12 @@ double Arrotonda(double &importo, int valuta)
 
 double Arrotonda(const double &importo, int valuta)
 {
-    return arrotondaDecimali(importo, decimaliArrotonda(valuta));
+    return arrotondaDecimali(importo, decimaliValuta(valuta));
 }
+
+bool stessoImporto(double a, double b, int valuta) { return Arrotonda(a, valuta) == Arrotonda(b, valuta); }
+
+bool importoRegistrabile(double importo) { return std::isfinite(importo) && std::fabs(importo) < IMPORTO_LIMITE; }
 
 double SommaArrotondata(const QList<ImportoInValuta> &importi, int valutaTotale)
 {
@@ -116,7 +109,7 @@ double Arrotondamille(const double &importo, int valuta)
     return arrotondaDecimali(migliaia, 0);
 }
 
-std::optional<double> convertiSeValido(double importo, int da, int a, std::optional<double> cambio)
+std::optional<double> ConvertiValuta(double importo, int da, int a, std::optional<double> cambio)
 {
     if (da == a)
         return importo;
@@ -130,22 +123,25 @@ std::optional<double> convertiSeValido(double importo, int da, int a, std::optio
     return Arrotonda(importo * *cambioDa / divisore, a);
 }
 
+bool convertibile(int da, int a) { return ConvertiValuta(1.0, da, a).has_value(); }
+
+QString testoSenzaCambio(int da, int a, const QString &conseguenza)
+{
+    const std::optional<double> cambioDa = cambioValuta(da);
+    return QStringLiteral("La valuta %1 non risulta nella tabella delle valute: %2")
+        .arg(cambioDa && *cambioDa > 0.0 ? a : da)
+        .arg(conseguenza);
+}
+
 std::optional<double> convertiOSegnala(double importo, int da, int a, const QString &conseguenza)
 {
-    const std::optional<double> v = convertiSeValido(importo, da, a);
+    const std::optional<double> v = ConvertiValuta(importo, da, a);
     if (!v)
-        impostaErrore(ERR_CONTINUA, QStringLiteral("La valuta %1 non risulta nella tabella delle valute: %2")
-                                        .arg(cambioValuta(da) ? a : da)
-                                        .arg(conseguenza));
+        impostaErrore(ERR_CONTINUA, testoSenzaCambio(da, a, conseguenza));
     return v;
 }
 
-double ConvertiValuta(double importo, int da, int a, std::optional<double> cambio)
-{
-    return convertiSeValido(importo, da, a, cambio).value_or(importo);
-}
-
-double ConvertiValutaAtre(double importo, int da, int a, double &cambioEuro)
+std::optional<double> ConvertiValutaAtre(double importo, int da, int a, double &cambioEuro)
 {
     if (da == a)
         return importo;
@@ -155,12 +151,12 @@ double ConvertiValutaAtre(double importo, int da, int a, double &cambioEuro)
     }
     const std::optional<double> cambioA = cambioValuta(a);
     if (!cambioValuta(da) || !cambioA || cambioEuro <= 0.0)
-        return importo;
+        return std::nullopt;
     const double transito = arrotondaDecimali(importo * cambioEuro, 5);
     if (a == VALUTA_EURO)
         return transito;
     if (*cambioA <= 0.0)
-        return importo;
+        return std::nullopt;
     return Arrotonda(transito / *cambioA, a);
 }
 
@@ -181,16 +177,23 @@ double AzzeraCentesimo(double importo)
 
 QString VTOC(double &importo, int da, int a, bool punti, bool zeroMostrato)
 {
-    if (da != a)
-        importo = ConvertiValuta(importo, da, a);
+    if (da != a) {
+        const std::optional<double> convertito = convertiOSegnala(importo, da, a, QStringLiteral("importo non mostrato."));
+        if (!convertito)
+            return QString();
+        importo = *convertito;
+    }
     return VTOC(std::as_const(importo), a, a, punti, zeroMostrato);
 }
 
 QString VTOC(const double &importo, int da, int a, bool punti, bool zeroMostrato)
 {
-    const double convertito = da != a ? ConvertiValuta(importo, da, a) : importo;
-    const int decimali = decimaliTesto(a);
-    const double arrotondato = arrotondaDecimali(convertito, decimali);
+    if (da != a) {
+        double convertito = importo;
+        return VTOC(convertito, da, a, punti, zeroMostrato);
+    }
+    const int decimali = decimaliValuta(a);
+    const double arrotondato = arrotondaDecimali(importo, decimali);
     if (arrotondato == 0.0)
         return zeroMostrato ? cifre(0.0, decimali) : QString();
     const QString testo = cifre(arrotondato, decimali);
@@ -215,7 +218,7 @@ QString MettiPunti(const QString &testo)
 
 QString MostraDareAvere(double importo, int valuta, bool lato, bool menoMantenuto)
 {
-    const int decimali = decimaliTesto(valuta);
+    const int decimali = decimaliValuta(valuta);
     const double arrotondato = arrotondaDecimali(importo, decimali);
     if (arrotondato == 0.0)
         return QString();
@@ -230,7 +233,7 @@ QString MostraDareAvere(double importo, int valuta, bool lato, bool menoMantenut
 QString MostraDareAvere2(double importo, int valuta, const QString &lettera, bool letteraMostrata,
                          bool piuSoppresso)
 {
-    const int decimali = decimaliTesto(valuta);
+    const int decimali = decimaliValuta(valuta);
     const double arrotondato = arrotondaDecimali(importo, decimali);
     QString testo = MettiPunti(cifre(arrotondato, decimali));
     if (lettera == u"D") {

@@ -16,10 +16,19 @@ namespace tavrin {
 constexpr int VALUTA_LIRA = 1;
 constexpr int VALUTA_EURO = 2;
 
-// Rounds to the currency, halves away from zero: 0 decimals for id 1, otherwise as many decimals
-// as the id's value (2 for the euro; callers rounding a percentage pass 4).
+// Rounds to the currency, halves away from zero: 0 decimals for the lira, 2 for the euro and
+// every other currency. Rounding to a number of decimals (a rate, a percentage) is
+// arrotondaDecimali's.
 double Arrotonda(double &importo, int valuta);
 double Arrotonda(const double &importo, int valuta);
+// Two amounts equal in the currency: both rounded to it (Arrotonda) and compared. The one
+// comparison of amounts.
+bool stessoImporto(double a, double b, int valuta = VALUTA_EURO);
+// The first amount the amount columns cannot hold to the cent (a double keeps 15 significant
+// digits): amounts from here on are refused, never stored without their cents.
+constexpr double IMPORTO_LIMITE = 1e13;
+// Whether the amount can be stored to the cent: finite and below IMPORTO_LIMITE in size.
+bool importoRegistrabile(double importo);
 // A VAT amount: lire rise to the next whole lira (towards plus infinity), other currencies as
 // Arrotonda.
 double ArrotondaIva(double &importo, int valuta);
@@ -34,18 +43,22 @@ std::optional<double> cambioValuta(int valuta);
 
 // The amount converted from one currency to another, rounded to the target: amount times the
 // source's rate divided by the target's (or by the rate given). Nothing when a currency is
-// missing from arrayvaluta or a rate used is not above zero; equal ids give the amount itself.
-std::optional<double> convertiSeValido(double importo, int da, int a, std::optional<double> cambio = {});
-// As above; when the conversion is not possible the error "La valuta N non risulta nella tabella
-// delle valute: <conseguenza>" is recorded (impostaErrore) and nothing is answered.
+// missing from arrayvaluta or a rate used is not above zero, so that an amount is never taken
+// in the wrong currency; equal ids give the amount itself, unrounded.
+std::optional<double> ConvertiValuta(double importo, int da, int a, std::optional<double> cambio = {});
+// Whether amounts can be converted between the two currencies (always for equal ids).
+bool convertibile(int da, int a);
+// "La valuta N non risulta nella tabella delle valute: <conseguenza>", N the currency without a
+// usable rate: the message of a conversion that cannot be made.
+QString testoSenzaCambio(int da, int a, const QString &conseguenza);
+// As ConvertiValuta; when the conversion is not possible that message is recorded
+// (impostaErrore) and nothing is answered.
 std::optional<double> convertiOSegnala(double importo, int da, int a, const QString &conseguenza);
-// As above; the amount unchanged when the conversion is not possible.
-double ConvertiValuta(double importo, int da, int a, std::optional<double> cambio = {});
 // Converts through the euro: amount times the source's rate to the euro, rounded to 5 decimals,
 // then divided by the target's rate unless the target is the euro. A rate of 0 is replaced by the
-// source's rate of arrayvaluta, which is written back. The amount unchanged when a currency is
-// missing or a rate used is not above zero.
-double ConvertiValutaAtre(double importo, int da, int a, double &cambioEuro);
+// source's rate of arrayvaluta, which is written back. Nothing when a currency is missing or a
+// rate used is not above zero.
+std::optional<double> ConvertiValutaAtre(double importo, int da, int a, double &cambioEuro);
 
 // A sum for balance checks: every amount rounded to its own currency, and the total rounded to
 // `valutaTotale`, all through Arrotonda, so that two sides compared at their decimals agree
@@ -74,7 +87,8 @@ double AzzeraCentesimo(double importo);
 // The amount as number text in the target currency ("," decimals, 0 of them for the lira,
 // 2 otherwise, "-" for negatives), with thousands points when asked; "" for zero unless the zero
 // flag asks for "0" or "0,00". When the ids differ the amount is converted and the converted
-// amount is written back.
+// amount is written back; without a rate the text is "", the amount is left alone and the
+// missing rate is recorded (impostaErrore).
 QString VTOC(double &importo, int da, int a, bool punti = false, bool zeroMostrato = false);
 QString VTOC(const double &importo, int da, int a, bool punti = false, bool zeroMostrato = false);
 // Puts "." between the groups of three integer digits of a number text ("-12345,67" gives

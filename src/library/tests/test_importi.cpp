@@ -1,4 +1,5 @@
 #include "frame/core/arrayfissi.h"
+#include "frame/core/errori.h"
 #include "frame/core/numeri.h"
 #include "library/core/importi.h"
 #include "frame/core/database_link.h"
@@ -52,8 +53,8 @@ TEST(Arrotonda, MetaLontanoDaZeroPerValuta)
         {10.006, 2, 10.01}, {1.005, 2, 1.01}, {-1.005, 2, -1.01}, {2.675, 2, 2.68}, {0.125, 2, 0.13},
         {-0.125, 2, -0.13}, {0.015, 2, 0.02}, {-0.015, 2, -0.02}, {0.004, 2, 0.0}, {-0.004, 2, 0.0},
         {0.005, 2, 0.01}, {-0.005, 2, -0.01}, {1234567.885, 2, 1234567.89},
-        // other ids: as many decimals as the id's value (4 for percentages)
-        {0.12345, 4, 0.1235}, {-0.12345, 4, -0.1235}, {1.0005, 3, 1.001},
+        // every other currency: two decimals too (never the id's value)
+        {0.12345, 4, 0.12}, {-0.125, 4, -0.13}, {1.0005, 3, 1.0}, {1.005, 3, 1.01},
     };
     for (const Caso &c : casi) {
         EXPECT_DOUBLE_EQ(Arrotonda(c.importo, c.valuta), c.atteso) << c.importo << " valuta " << c.valuta;
@@ -62,6 +63,29 @@ TEST(Arrotonda, MetaLontanoDaZeroPerValuta)
         EXPECT_DOUBLE_EQ(variabile, c.atteso) << c.importo << " valuta " << c.valuta;
         EXPECT_FALSE(std::signbit(variabile) && variabile == 0.0) << c.importo;
     }
+}
+
+TEST(Importi, UnConfrontoEUnLimite)
+{
+    struct Caso {
+        double a, b;
+        int valuta;
+        bool uguali;
+    };
+    const Caso casi[] = {
+        {0.1 + 0.2, 0.3, 2, true},  {1.005, 1.01, 2, true},   {1.004, 1.005, 2, false},
+        {-0.004, 0.0, 2, true},     {1000.4, 1000, 1, true},  {1000.5, 1000, 1, false},
+        {12.344, 12.34, 3, true},   {12.345, 12.34, 3, false},
+    };
+    for (const Caso &c : casi)
+        EXPECT_EQ(stessoImporto(c.a, c.b, c.valuta), c.uguali) << c.a << " " << c.b << " valuta " << c.valuta;
+    // The amount columns hold 15 significant digits: from 10^13 the cents would be lost.
+    EXPECT_TRUE(importoRegistrabile(9999999999999.99));
+    EXPECT_TRUE(importoRegistrabile(-9999999999999.99));
+    EXPECT_FALSE(importoRegistrabile(1e13));
+    EXPECT_FALSE(importoRegistrabile(-1e13));
+    EXPECT_FALSE(importoRegistrabile(std::nan("")));
+    EXPECT_FALSE(importoRegistrabile(INFINITY));
 }
 
 TEST(Arrotonda, IvaEMigliaia)
@@ -99,7 +123,7 @@ TEST_F(Valute, ConvertiValuta)
         double importo;
         int da, a;
         std::optional<double> cambio;
-        double atteso;
+        std::optional<double> atteso;  // nothing: no rate, the amount is never taken as it stands
     };
     const Caso casi[] = {
         {1936270, 1, 2, {}, 1000.0},
@@ -118,13 +142,35 @@ TEST_F(Valute, ConvertiValuta)
         {100, 3, 2, {}, 80.0},
         {0.05, 3, 2, 8.0, 0.01},      // 0.005 euro: half away from zero
         {-0.05, 3, 2, 8.0, -0.01},
-        {100, 2, 9, {}, 100.0},       // id missing: unchanged
-        {100, 9, 2, {}, 100.0},
+        {100, 2, 9, {}, std::nullopt},  // id missing: no rate
+        {100, 9, 2, {}, std::nullopt},
+        {100, 9, 9, {}, 100.0},          // same currency: no rate needed
+        {100, 1, 4, {}, std::nullopt},   // the table's rate is 0
     };
     for (const Caso &c : casi) {
-        EXPECT_DOUBLE_EQ(ConvertiValuta(c.importo, c.da, c.a, c.cambio), c.atteso)
-            << c.importo << " da " << c.da << " a " << c.a;
+        const std::optional<double> r = ConvertiValuta(c.importo, c.da, c.a, c.cambio);
+        ASSERT_EQ(r.has_value(), c.atteso.has_value()) << c.importo << " da " << c.da << " a " << c.a;
+        if (r) {
+            EXPECT_DOUBLE_EQ(*r, *c.atteso) << c.importo << " da " << c.da << " a " << c.a;
+        }
+        EXPECT_EQ(convertibile(c.da, c.a), c.atteso.has_value()) << c.da << " a " << c.a;
     }
+}
+
+TEST_F(Valute, SenzaCambioSegnalato)
+{
+    azzeraErrore();
+    EXPECT_FALSE(convertiOSegnala(100, 9, 2, QStringLiteral("pagamento non registrato.")));
+    EXPECT_EQ(ultimoErrore().messaggio,
+              QStringLiteral("La valuta 9 non risulta nella tabella delle valute: pagamento non registrato."));
+    EXPECT_EQ(testoSenzaCambio(2, 4, QStringLiteral("x")), QStringLiteral("La valuta 4 non risulta nella tabella delle valute: x"));
+    // A text in another currency without its rate is empty, the amount untouched.
+    azzeraErrore();
+    double importo = 100;
+    EXPECT_EQ(VTOC(importo, 2, 9), QString());
+    EXPECT_EQ(importo, 100.0);
+    EXPECT_EQ(ultimoErrore().numero, ERR_CONTINUA);
+    azzeraErrore();
 }
 
 TEST_F(Valute, CambioNulloONegativoRifiutato)
@@ -137,49 +183,46 @@ TEST_F(Valute, CambioNulloONegativoRifiutato)
         {4, 2, {}}, {2, 4, {}}, {5, 2, {}}, {2, 5, {}}, {2, 1, 0.0}, {2, 1, -2.0}, {4, 5, 1.0},
     };
     for (const Caso &c : casi) {
-        EXPECT_FALSE(convertiSeValido(100, c.da, c.a, c.cambio).has_value()) << c.da << " a " << c.a;
-        const double r = ConvertiValuta(100, c.da, c.a, c.cambio);
-        EXPECT_TRUE(std::isfinite(r));
-        EXPECT_EQ(r, 100.0) << c.da << " a " << c.a;
+        EXPECT_FALSE(ConvertiValuta(100, c.da, c.a, c.cambio).has_value()) << c.da << " a " << c.a;
     }
-    EXPECT_FALSE(convertiSeValido(100, 9, 2).has_value());
-    EXPECT_EQ(convertiSeValido(100, 3, 2), 80.0);
-    EXPECT_EQ(convertiSeValido(100, 4, 4), 100.0);
+    EXPECT_FALSE(ConvertiValuta(100, 9, 2).has_value());
+    EXPECT_EQ(ConvertiValuta(100, 3, 2), 80.0);
+    EXPECT_EQ(ConvertiValuta(100, 4, 4), 100.0);
 }
 
 TEST_F(Valute, ConvertiValutaAtre)
 {
     double cambio = 0.0;
-    EXPECT_DOUBLE_EQ(ConvertiValutaAtre(100, 3, 2, cambio), 80.0);
+    EXPECT_DOUBLE_EQ(ConvertiValutaAtre(100, 3, 2, cambio).value_or(-1), 80.0);
     EXPECT_DOUBLE_EQ(cambio, 0.8);  // the source's rate written back
 
     cambio = 0.75;
-    EXPECT_DOUBLE_EQ(ConvertiValutaAtre(100, 3, 2, cambio), 75.0);
+    EXPECT_DOUBLE_EQ(ConvertiValutaAtre(100, 3, 2, cambio).value_or(-1), 75.0);
     EXPECT_DOUBLE_EQ(cambio, 0.75);
 
     cambio = 0.0;
-    EXPECT_DOUBLE_EQ(ConvertiValutaAtre(100, 3, 1, cambio), 154902.0);  // 80 euro in lire: 154901.6
+    EXPECT_DOUBLE_EQ(ConvertiValutaAtre(100, 3, 1, cambio).value_or(-1), 154902.0);  // 80 euro in lire: 154901.6
 
     cambio = 0.123456789;
-    EXPECT_DOUBLE_EQ(ConvertiValutaAtre(1, 3, 2, cambio), 0.12346);  // transit value at 5 decimals
+    EXPECT_DOUBLE_EQ(ConvertiValutaAtre(1, 3, 2, cambio).value_or(-1), 0.12346);  // transit value at 5 decimals
 
     cambio = 0.0;
-    EXPECT_DOUBLE_EQ(ConvertiValutaAtre(100, 2, 2, cambio), 100.0);
+    EXPECT_DOUBLE_EQ(ConvertiValutaAtre(100, 2, 2, cambio).value_or(-1), 100.0);
     EXPECT_EQ(cambio, 0.0);
 
     cambio = 0.0;
-    EXPECT_DOUBLE_EQ(ConvertiValutaAtre(100, 9, 2, cambio), 100.0);  // source missing
+    EXPECT_FALSE(ConvertiValutaAtre(100, 9, 2, cambio));  // source missing
     EXPECT_EQ(cambio, 0.0);
 
-    // Refused rates: the amount comes back unchanged.
+    // Refused rates: no amount.
     cambio = -1.0;
-    EXPECT_DOUBLE_EQ(ConvertiValutaAtre(100, 3, 2, cambio), 100.0);
+    EXPECT_FALSE(ConvertiValutaAtre(100, 3, 2, cambio));
     cambio = 0.0;
-    EXPECT_DOUBLE_EQ(ConvertiValutaAtre(100, 4, 2, cambio), 100.0);  // the table's rate is 0
+    EXPECT_FALSE(ConvertiValutaAtre(100, 4, 2, cambio));  // the table's rate is 0
     EXPECT_EQ(cambio, 0.0);
     cambio = 0.5;
-    EXPECT_DOUBLE_EQ(ConvertiValutaAtre(100, 3, 4, cambio), 100.0);  // target rate 0
-    EXPECT_DOUBLE_EQ(ConvertiValutaAtre(100, 3, 5, cambio), 100.0);  // target rate negative
+    EXPECT_FALSE(ConvertiValutaAtre(100, 3, 4, cambio));  // target rate 0
+    EXPECT_FALSE(ConvertiValutaAtre(100, 3, 5, cambio));  // target rate negative
 }
 
 TEST(Importi, PercentualiECentesimi)
@@ -430,8 +473,8 @@ TEST(TabellaValute, QuellaDellAziendaDemoConverteLeLire)
     arrayvaluta.clear();
     for (int i = 0; i < r->righe(); ++i)
         arrayvaluta.append(QVariantList{r->valore(i, 0), r->valore(i, 1), r->valore(i, 2), r->valore(i, 3)});
-    EXPECT_DOUBLE_EQ(ConvertiValuta(1936270, 1, 2), 1000.0);
-    EXPECT_DOUBLE_EQ(ConvertiValuta(1000, 2, 1), 1936270.0);
-    EXPECT_DOUBLE_EQ(ConvertiValuta(100000, 1, 2), 51.65);
+    EXPECT_DOUBLE_EQ(ConvertiValuta(1936270, 1, 2).value_or(-1), 1000.0);
+    EXPECT_DOUBLE_EQ(ConvertiValuta(1000, 2, 1).value_or(-1), 1936270.0);
+    EXPECT_DOUBLE_EQ(ConvertiValuta(100000, 1, 2).value_or(-1), 51.65);
     arrayvaluta = prima;
 }

@@ -111,7 +111,8 @@ private:
     // 0 the document was booked or skipped; otherwise the error that ends the run.
     int documento(const Risultato &doc, int i);
     int prepara(const Risultato &doc, int i, DocumentoPreparato &p);
-    int salva(DocumentoPreparato &p);
+    // `fatturePrima`, `notePrima`: the counters as this run last wrote or read them.
+    int salva(DocumentoPreparato &p, const Contatore &fatturePrima, const Contatore &notePrima);
     void pagamento(const DocumentoPreparato &p, const QDate &datasaldo, const QString &contoSaldo, Partita &pag) const;
 
     const CriteriFatture &criteri_;
@@ -410,7 +411,7 @@ int Importazione::documento(const Risultato &doc, int i)
     DocumentoPreparato p;
     int errore = prepara(doc, i, p);
     if (errore == IMPORT_ERRORE_NESSUNO)
-        errore = salva(p);
+        errore = salva(p, fattureIniziali, noteIniziali);
     if (errore != IMPORT_ERRORE_NESSUNO) {
         fatture_ = fattureIniziali;
         note_ = noteIniziali;
@@ -724,7 +725,7 @@ void Importazione::pagamento(const DocumentoPreparato &p, const QDate &datasaldo
     r << rigaImport(imp_.contocli, ricavo, dovuto, datasaldo) << rigaImport(contoSaldo, cliente, dovuto, datasaldo);
 }
 
-int Importazione::salva(DocumentoPreparato &p)
+int Importazione::salva(DocumentoPreparato &p, const Contatore &fatturePrima, const Contatore &notePrima)
 {
     Transazione tx(*odbzelnor);
     if (!tx.aperta()) {
@@ -736,10 +737,19 @@ int Importazione::salva(DocumentoPreparato &p)
         p.pagamento->testata.madrerata = p.documento.testata.numreg;
         ok = scriviImport(tx, *p.pagamento);
     }
-    // The year's counters, under the transaction's lock.
+    // The year's counters, under the transaction's lock: another workstation that booked
+    // documents since this run read them has moved them, and this document may be one of its.
+    bool altraPostazione = false;
     if (ok) {
         const LetturaEsercizio letto = leggiEsercizioPerAggiornare(tx, anno_.id_anno);
         ok = letto.ok && letto.esercizio;
+        if (ok) {
+            const Esercizio &m = *letto.esercizio;
+            altraPostazione = m.ctfattven != fatturePrima.numero ||
+                              m.num2fatt.trimmed().toUpper() != fatturePrima.lettera ||
+                              m.ctnoteven != notePrima.numero || m.num2note.trimmed().toUpper() != notePrima.lettera;
+            ok = !altraPostazione;
+        }
         if (ok) {
             Esercizio e = *letto.esercizio;
             e.ctfattven = fatture_.numero;
@@ -785,6 +795,13 @@ int Importazione::salva(DocumentoPreparato &p)
     if (ok && prova_ && !prova_(esito_.importati + 1))
         ok = false;
     ok = ok && tx.commit();
+    if (altraPostazione) {
+        tx.rollback();
+        FaMyAlert(QStringLiteral("Il Documento ") + QString::number(numeroDocumento_)
+                  + QStringLiteral(" non è stato registrato: un'altra postazione ha importato documenti nel frattempo.\n")
+                  + kInterrotta);
+        return IMPORT_ERRORE_FERMATA;
+    }
     if (!ok) {
         tx.rollback();
         IOErr();

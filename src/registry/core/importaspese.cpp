@@ -158,7 +158,9 @@ QList<Quota> ImportSpese::quote(const Risultato &r, int i) const
     QList<Quota> q;
     const int valuta = int(campoIntero(r, i, QStringLiteral("id_valuta")));
     auto converti = [&](double importo) {
-        return valuta > 0 && valuta != valutaAnno_ ? ConvertiValuta(importo, valuta, valutaAnno_) : importo;
+        // Every row's currency has its rate: esegui refuses the run otherwise.
+        return valuta > 0 && valuta != valutaAnno_ ? ConvertiValuta(importo, valuta, valutaAnno_).value_or(0.0)
+                                                   : importo;
     };
     const bool opzione6 = criteri_.opzione == 6;
     for (const bool imponibile : {false, true}) {
@@ -250,6 +252,12 @@ EsitoImportSpese ImportSpese::esegui()
     }
     for (int i = 0; i < righe->righe(); ++i) {
         const int valuta = int(campoIntero(*righe, i, QStringLiteral("id_valuta")));
+        if (valuta > 0 && !convertibile(valuta, valutaAnno_)) {
+            WaitEnd();
+            FaMyAlert(testoSenzaCambio(valuta, valutaAnno_, QStringLiteral("importazione non eseguita.")));
+            esito_.errore = true;
+            return std::move(esito_);
+        }
         if (valuta != valutaAnno_)
             FaMyAlert(QStringLiteral("Il Fascicolo ")
                       + ComponiFascicolo(int(campoIntero(*righe, i, QStringLiteral("num_1"))),

@@ -5,6 +5,7 @@
 #include "testsupport/core/risponditorescriptato.h"
 
 #include <QDate>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -433,6 +434,47 @@ TEST_F(ImportaFatture, LaRitenutaPrevidenzialeEToltaDalDovutoDelCliente)
     EXPECT_NEAR(azienda(QStringLiteral("SELECT importo FROM czelnor.partmovi WHERE contoalfa = '201004' AND dareavere = 'D'")).toDouble(),
                 40, 0.001);
     totaliComeLeRighe();
+}
+
+TEST_F(ImportaFatture, DuePostazioniCheImportanoInsiemeNonRegistranoDueVolteLoStessoDocumento)
+{
+    // The customers exist already (an earlier import, its entries since removed), so that
+    // nothing but the counters tells the two runs apart.
+    const QString prima = contatori();
+    {
+        RisponditoreScriptato r;
+        r.accettaTutto();
+        ASSERT_EQ(importafatture(criteri("1", "", "6", "")).importati, 6);
+    }
+    for (const char *sql : {"DELETE FROM czelnor.partmovi", "DELETE FROM czelnor.scadenze", "DELETE FROM czelnor.partcapo"})
+        ASSERT_TRUE(DemoPondra::esegui(odbzelnor, QString::fromLatin1(sql)));
+    ASSERT_TRUE(DemoPondra::esegui(odbzelnor, QStringLiteral("UPDATE czelnor.eserc SET ctfattven = ?, num2fatt = ?, lastdfven = ? "
+                                                             "WHERE id_anno = 2012"),
+                                   {prima.section(QLatin1Char('|'), 0, 0).toInt(), prima.section(QLatin1Char('|'), 1, 1),
+                                    prima.section(QLatin1Char('|'), 2, 2)}));
+    ASSERT_EQ(contatori(), prima);
+    // Both read the counters before either books anything; the second to take the lock finds
+    // them moved and stops instead of booking the same documents again.
+    QProcess a, b;
+    for (QProcess *p : {&a, &b}) {
+        p->setProgram(QStringLiteral(TAVRIN_POSTAZIONE_FATTURE));
+        p->setArguments({QStringLiteral("--sqlite"), demo.cartella + FILE_AZIENDA, demo.cartella + FILE_FAMIGLIA,
+                         QStringLiteral("1"), QStringLiteral("6")});
+    }
+    a.start();
+    b.start();
+    for (QProcess *p : {&a, &b}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << p->readAllStandardError().toStdString();
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    const QString uscite = QString::fromUtf8(a.readAllStandardOutput() + b.readAllStandardOutput());
+    EXPECT_EQ(documenti(), QStringLiteral("1 2 3 4 5 6")) << qPrintable(uscite);
+    EXPECT_EQ(quante(QStringLiteral("SELECT COUNT(*) FROM czelnor.partcapo WHERE tipo = 0")), 6);
+    EXPECT_EQ(contatori(), QStringLiteral("6||2012-06-16"));
+    EXPECT_TRUE(uscite.contains(QStringLiteral("un'altra postazione ha importato documenti nel frattempo"))
+                || uscite.contains(QStringLiteral("Criteri di ricerca incoerenti")))
+        << qPrintable(uscite);
 }
 
 } // namespace

@@ -143,7 +143,7 @@ TEST_F(ImportaSpese, UnaSpesaInAltraValutaEConvertitaDopoUnAvviso)
     k.da = k.a = QDate(2012, 1, 5);
     EXPECT_EQ(importaspese(k).registrate, 1);
     // 99 in the case file's currency, converted to the year's with the rates of the currencies.
-    const double convertito = ConvertiValuta(99, 1, 2);
+    const double convertito = ConvertiValuta(99, 1, 2).value_or(99);
     EXPECT_NE(convertito, 99);
     EXPECT_NEAR(DemoPondra::leggi(odbzelnor, QStringLiteral("SELECT importot FROM czelnor.partcapo")).toDouble(), convertito, 0.001);
     EXPECT_NEAR(DemoPondra::leggi(odbzelnor, QStringLiteral("SELECT SUM(importo) FROM czelnor.partmovi WHERE dareavere = 'D'")).toDouble(),

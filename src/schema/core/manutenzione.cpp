@@ -164,7 +164,8 @@ bool Manutenzione::prendiMarca()
 
 // Opens a database for maintenance: exclusive use (the engine's exclusive lock is taken at the
 // open, so a database in use elsewhere is refused with 1705), then the quick check of its
-// catalogue, whose findings are not shown.
+// catalogue: a check that cannot run stops the operation (a damaged archive still opens: its
+// findings are the diagnosis's and the repair's to report).
 bool Manutenzione::apri(database_link &link, const QString &file, bool esclusivo)
 {
     if (file == parametri_.fileLocale())
@@ -172,7 +173,9 @@ bool Manutenzione::apri(database_link &link, const QString &file, bool esclusivo
     if (!passo(QStringLiteral("connettidatabase"), [&]() { return link.connettidatabase(file, esclusivo, false); }))
         return false;
     QSqlQuery q(link.connessioneSql());
-    q.exec(QStringLiteral("PRAGMA %1.quick_check").arg(link.schema()));
+    if (!q.exec(QStringLiteral("PRAGMA %1.quick_check").arg(link.schema())) || !q.next())
+        return fallisci(QStringLiteral("quick_check"), ERR_SERVER,
+                        QStringLiteral("Controllo dell'archivio non eseguito: ") + q.lastError().text(), file);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -640,7 +641,8 @@ TEST_P(LinkMotore, IstruzioneRipetutaConAltriValoriSenzaTenereBlocchi)
     EXPECT_EQ(r->testo(0, 0), QStringLiteral("e"));
 }
 
-// Another link holds the lock; the blocked step asks msg_archoccupato.
+// Another link holds the lock; the blocked step asks msg_archoccupato outside a transaction
+// (SQLite's BEGIN IMMEDIATE) and fails the transaction without a question inside one.
 TEST_P(LinkMotore, OccupatoChiedeDiRiprovare)
 {
     creaTabellaNomi();
@@ -656,6 +658,17 @@ TEST_P(LinkMotore, OccupatoChiedeDiRiprovare)
         return link_.begintransaction() && link_.eseguiquery({"nomi"}, {"id"}, QString(), std::nullopt) != nullptr;
     };
     blocca();
+    if (pg()) {
+        // Inside the transaction nothing is asked: the step fails and the transaction with it.
+        EXPECT_FALSE(passoBloccato());
+        EXPECT_TRUE(erroreOccupato(link_.lasterror())) << link_.lasterror();
+        EXPECT_TRUE(avvisi_.visti().isEmpty());
+        EXPECT_TRUE(link_.fallita());
+        link_.rollback();
+        EXPECT_EQ(link_.txnlevel(), 0);
+        altro_.rollback();
+        return;
+    }
     avvisi_.poi("N", msg("msg_archoccupato"));
     EXPECT_FALSE(passoBloccato());
     EXPECT_TRUE(erroreOccupato(link_.lasterror())) << link_.lasterror();
@@ -668,6 +681,89 @@ TEST_P(LinkMotore, OccupatoChiedeDiRiprovare)
     EXPECT_TRUE(passoBloccato());
     EXPECT_EQ(libera.testi, QStringList{msg("msg_archoccupato")});
     EXPECT_TRUE(link_.commit());
+}
+
+// A busy archive met inside a transaction (SQLite: at the COMMIT, a reader holding the file;
+// PostgreSQL: a table held by another link) asks nothing while the lock is held: the
+// transaction rolls back, and the user action's question, once it is over, repeats it.
+TEST_P(LinkMotore, OccupatoNellaTransazioneAnnullaSenzaDomandaERiprova)
+{
+    creaTabellaNomi();
+    std::function<void()> lascia;
+    const QString nomeLettore = QStringLiteral("lettore_occupato");
+    {
+        QSqlDatabase lettore;
+        if (pg()) {
+            ASSERT_TRUE(apri(altro_));
+            ASSERT_TRUE(altro_.begintransaction());
+            ASSERT_TRUE(altro_.eseguicomando("LOCK TABLE czelnor.nomi IN ACCESS EXCLUSIVE MODE"));
+            lascia = [&] { altro_.rollback(); };
+        } else {
+            lettore = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeLettore);
+            lettore.setDatabaseName(percorso_);
+            ASSERT_TRUE(lettore.open());
+            QSqlQuery q(lettore);
+            ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM nomi")) && q.next());
+            lascia = [nomeLettore] { QSqlQuery(QSqlDatabase::database(nomeLettore)).exec(QStringLiteral("COMMIT")); };
+        }
+        int tentativi = 0;
+        bool chiestoFuori = false;
+        RisponditoreAzione risposta([&] {
+            chiestoFuori = link_.txnlevel() == 0 && !link_.transazioneAperta();
+            lascia();
+        });
+        const bool ok = ripetiSeOccupato(link_, [&] {
+            ++tentativi;
+            Transazione t(link_);
+            return t.aperta() &&
+                   link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (?, ?)", {tentativi, "a"}) &&
+                   t.commit();
+        });
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(tentativi, 2);
+        EXPECT_EQ(risposta.testi, QStringList{msg("msg_archoccupato")});
+        EXPECT_TRUE(chiestoFuori);
+        EXPECT_EQ(link_.txnlevel(), 0);
+        EXPECT_EQ(contaNomi(link_), 1);  // the first attempt's row was rolled back
+        lettore.close();
+    }
+    QSqlDatabase::removeDatabase(nomeLettore);
+}
+
+// The server drops the connection (as at its restart): the user action that meets the drop
+// fails once, with one clear message, and the next one opens the connection again.
+TEST_P(LinkMotore, ConnessioneCadutaRiapertaAllAzioneSeguente)
+{
+    if (!pg())
+        GTEST_SKIP() << "solo PostgreSQL";
+    creaTabellaNomi();
+    ASSERT_TRUE(apri(altro_));
+    const auto pid = link_.eseguiquery2(QStringLiteral("SELECT pg_backend_pid()"));
+    ASSERT_TRUE(pid);
+    const qint64 numero = pid->intero(0, 0);
+    ASSERT_TRUE(altro_.eseguiquery2(QStringLiteral("SELECT pg_terminate_backend(?)"), {numero}));
+    for (int i = 0; i < 100; ++i) {
+        const auto vivo = altro_.eseguiquery2(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {numero});
+        ASSERT_TRUE(vivo);
+        if (vivo->intero(0, 0) == 0)
+            break;
+        QThread::msleep(50);
+    }
+    avvisi_.poi("S", QStringLiteral("Connessione al server interrotta"));
+    EXPECT_FALSE(link_.eseguiquery({"nomi"}, {"id"}, QString(), std::nullopt));
+    EXPECT_TRUE(link_.connessioneCaduta());
+    // The rest of the same action fails quietly, inside a transaction too.
+    EXPECT_FALSE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'a')"));
+    EXPECT_FALSE(link_.begintransaction());
+    EXPECT_EQ(avvisi_.visti().size(), 1);
+    EXPECT_EQ(link_.txnlevel(), 0);
+    // The next user action: the connection is opened again and the step runs.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'a')"));
+    EXPECT_FALSE(link_.connessioneCaduta());
+    EXPECT_EQ(contaNomi(link_), 1);
+    EXPECT_EQ(avvisi_.visti().size(), 1);
 }
 
 TEST_P(LinkMotore, CreaviewSenzaParametri)

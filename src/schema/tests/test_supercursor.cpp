@@ -4,6 +4,9 @@
 #include "frame/core/globali.h"
 #include "frame/core/sc_conteser.h"
 #include "frame/core/sc_tabelle.h"
+#include "frame/core/password.h"
+#include "frame/core/sessione.h"
+#include "frame/core/utenti.h"
 #include "frame/core/stringhe.h"
 #include "frame/core/transazione.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -328,9 +331,11 @@ TEST_F(SupercursorTest, SalvataggiNellaTransazioneDelChiamante)
     auto u = crea("sc_utente", cu.get());
     auto p = crea("sc_condpag", cc.get());
     ASSERT_TRUE(p->requery());
+    impostaUtenteCollegato(1);  // the supervisor: a user's card is the supervisor's to create
     for (const bool conferma : {false, true}) {
         ASSERT_TRUE(u->nuovorecord());
         cu->imposta("login", "mario");
+        cu->imposta("pw", "hash");
         cc->imposta(0, "descr", "Rimessa diretta");
         ASSERT_TRUE(link->begintransaction());
         ASSERT_TRUE(u->salvarecord());
@@ -352,6 +357,7 @@ TEST_F(SupercursorTest, SalvataggiNellaTransazioneDelChiamante)
             p->restorerecord();
         }
     }
+    impostaUtenteCollegato(0);
 }
 
 TEST_F(SupercursorTest, UnSalvataggioInternoFallitoFaAnnullareIlChiamante)
@@ -392,7 +398,11 @@ TEST_F(SupercursorTest, UtenteNuovoPrendeIlSuoIdEAbortRipristina)
     ASSERT_TRUE(u->nuovorecord());
     EXPECT_EQ(c->valore("id_utente").toInt(), 0);
     c->imposta("nome", "Mario");
+    c->imposta("login", "mario");
+    c->imposta("pw", "hash");
+    impostaUtenteCollegato(1);
     ASSERT_TRUE(u->salvarecord());
+    impostaUtenteCollegato(0);
     EXPECT_EQ(leggi("SELECT id_utente FROM czelnor.utenti").toInt(), 5);
 
     ASSERT_TRUE(link->begintransaction());
@@ -404,6 +414,80 @@ TEST_F(SupercursorTest, UtenteNuovoPrendeIlSuoIdEAbortRipristina)
     link->rollback();  // the owner ends its level
     EXPECT_EQ(link->txnlevel(), 0);
     EXPECT_FALSE(link->fallita());
+}
+
+// The login is checked by the engine: the right password gives the user, a wrong one or an
+// unknown login nobody, and a read that failed is told apart from a wrong password.
+TEST_F(SupercursorTest, AccessoVerificatoDalMotore)
+{
+    esegui("INSERT INTO czelnor.utenti (id_utente, login, pw, nome) VALUES (3, 'anna', ?, 'Anna')",
+           {hashPassword(QStringLiteral("parola-giusta"))});
+    const EsitoAccesso giusta = verificaAccesso(*link, QStringLiteral("anna"), QStringLiteral("parola-giusta"));
+    ASSERT_TRUE(giusta.utente);
+    EXPECT_EQ(giusta.utente->id_utente, 3);
+    EXPECT_EQ(giusta.utente->nome, QStringLiteral("Anna"));
+    EXPECT_FALSE(verificaAccesso(*link, QStringLiteral("anna"), QStringLiteral("sbagliata")).utente);
+    EXPECT_FALSE(verificaAccesso(*link, QStringLiteral("nessuno"), QStringLiteral("parola-giusta")).utente);
+    EXPECT_FALSE(verificaAccesso(*link, QStringLiteral("anna"), QStringLiteral("sbagliata")).letturaFallita);
+    esegui("ALTER TABLE czelnor.utenti RENAME TO utenti_altrove");
+    RisponditoreScriptato r;
+    r.accettaTutto();
+    const EsitoAccesso fallita = verificaAccesso(*link, QStringLiteral("anna"), QStringLiteral("parola-giusta"));
+    EXPECT_TRUE(fallita.letturaFallita);
+    EXPECT_FALSE(fallita.utente);
+}
+
+// The user save applies the users' rules itself, whoever calls it: an ordinary user saves their
+// own card only, nobody logged in saves nothing, a card keeps its password and a login of its own.
+TEST_F(SupercursorTest, IlSalvataggioUtenteControllaChiSalva)
+{
+    esegui("INSERT INTO czelnor.utenti (id_utente, login, pw, nome) VALUES (1, 'super', 'h1', 'Supervisore')");
+    esegui("INSERT INTO czelnor.utenti (id_utente, login, pw, nome) VALUES (3, 'anna', 'h3', 'Anna')");
+    contatore("utenti", 7);
+    auto c = vista("W_UTENTI");
+    ASSERT_TRUE(c->leggiStruttura(*link));
+    auto u = crea("sc_utente", c.get());
+    const auto scheda = [&](int id) {
+        EXPECT_TRUE(static_cast<sc_utente *>(u.get())->leggirecord(0, id));
+        EXPECT_FALSE(c->eof());
+    };
+    struct Caso {
+        const char *nome;
+        int collegato, scheda;  // scheda 0: a new card
+        const char *login, *pw, *messaggio;  // messaggio "": saved
+    };
+    const Caso casi[] = {
+        {"nessuno collegato", 0, 3, "anna", "h3", "msg_utentesolosupervisore"},
+        {"utente sulla scheda di un altro", 3, 1, "super", "x", "msg_utentesolosupervisore"},
+        {"utente che crea un utente", 3, 0, "nuovo", "x", "msg_utentesolosupervisore"},
+        {"utente senza parola chiave", 3, 3, "anna", "", "msg_utentesenzapw"},
+        {"utente con il login di un altro", 3, 3, "super", "h3", "msg_loginesistente"},
+        {"utente sulla propria scheda", 3, 3, "anna2", "h3", ""},
+        {"supervisore che crea un utente", 1, 0, "nuovo", "h7", ""},
+    };
+    for (const Caso &k : casi) {
+        SCOPED_TRACE(k.nome);
+        impostaUtenteCollegato(k.collegato);
+        if (k.scheda == 0)
+            ASSERT_TRUE(u->nuovorecord());
+        else
+            scheda(k.scheda);
+        c->imposta("login", QString::fromLatin1(k.login));
+        c->imposta("pw", QString::fromLatin1(k.pw));
+        const QString prima = leggi("SELECT group_concat(id_utente || login || pw, ',') FROM czelnor.utenti").toString();
+        RisponditoreScriptato r;
+        if (*k.messaggio)
+            r.poi("S", msg(QString::fromLatin1(k.messaggio)));
+        const bool salvato = u->salvarecord();
+        EXPECT_EQ(salvato, !*k.messaggio);
+        if (!salvato) {
+            EXPECT_EQ(leggi("SELECT group_concat(id_utente || login || pw, ',') FROM czelnor.utenti").toString(), prima);
+            u->restorerecord();
+        }
+    }
+    EXPECT_EQ(leggi("SELECT login FROM czelnor.utenti WHERE id_utente = 3").toString(), "anna2");
+    EXPECT_EQ(leggi("SELECT login FROM czelnor.utenti WHERE id_utente = 7").toString(), "nuovo");
+    impostaUtenteCollegato(0);
 }
 
 // After an error has made the caller's transaction fail, the record cursors' saves and reads

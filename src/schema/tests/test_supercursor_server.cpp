@@ -2,6 +2,7 @@
 // question, and a save that never leaves part of its rows written.
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
+#include "frame/core/errori.h"
 #include "frame/core/globali.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/sc_conteser.h"
@@ -153,7 +154,9 @@ TEST_F(SalvataggioSulServer, ImportiRelativiConLaRigaOccupata)
 
 // A re-read inside the caller's transaction that meets a table locked by another workstation:
 // retried, it reads and the caller's transaction, with what it wrote before, is committed.
-TEST_F(SalvataggioSulServer, RiletturaOccupataRiprovataNellaTransazione)
+// Inside a transaction a busy read asks nothing while the lock is held: it fails, and the
+// owner rolls back; the user action offers to do it again afterwards.
+TEST_F(SalvataggioSulServer, RiletturaOccupataNellaTransazioneFallisceSenzaDomanda)
 {
     auto c = CursoreVista::apri("W_CESER2");
     sc_conteser o;
@@ -164,13 +167,21 @@ TEST_F(SalvataggioSulServer, RiletturaOccupataRiprovataNellaTransazione)
     ASSERT_TRUE(altro->begintransaction());
     ASSERT_TRUE(altro->eseguicomando("LOCK TABLE czelnor.conteser IN ACCESS EXCLUSIVE MODE NOWAIT"));
     {
-        RisponditoreOccupato r("S", [&] { altro->commit(); });
-        EXPECT_TRUE(o.leggirecord(0, 2012));
-        EXPECT_EQ(r.testi.size(), 1);
+        RisponditoreOccupato r("S", {});
+        EXPECT_FALSE(o.leggirecord(0, 2012));
+        EXPECT_TRUE(erroreOccupato(mio->lasterror())) << mio->lasterror();
+        EXPECT_TRUE(r.testi.isEmpty());
     }
-    EXPECT_EQ(c->righe(), 2);
-    EXPECT_EQ(mio->txnlevel(), 1);
-    EXPECT_TRUE(mio->commit());
-    EXPECT_EQ(leggiValore(altro->connessioneSql(), "SELECT nextid FROM czelnor.ids WHERE tabella = 'conteser'").toInt(),
+    mio->rollback();
+    EXPECT_EQ(mio->txnlevel(), 0);
+    EXPECT_TRUE(altro->commit());
+    EXPECT_NE(leggiValore(altro->connessioneSql(), "SELECT nextid FROM czelnor.ids WHERE tabella = 'conteser'").toInt(),
               500);
+    // Outside a transaction the read is asked about and repeated.
+    ASSERT_TRUE(altro->begintransaction());
+    ASSERT_TRUE(altro->eseguicomando("LOCK TABLE czelnor.conteser IN ACCESS EXCLUSIVE MODE NOWAIT"));
+    RisponditoreOccupato r("S", [&] { altro->commit(); });
+    EXPECT_TRUE(o.leggirecord(0, 2012));
+    EXPECT_EQ(r.testi.size(), 1);
+    EXPECT_EQ(c->righe(), 2);
 }

@@ -1,3 +1,4 @@
+#include "frame/core/sessione.h"
 #include "frame/core/database_link.h"
 #include "frame/core/password.h"
 #include "frame/core/sc_ids.h"
@@ -52,6 +53,7 @@ protected:
         rilasciaOcursorid();
         odbzelnor = nullptr;
         outente = nullptr;
+        impostaUtenteCollegato(0);
         link.reset();
     }
     void entra(int id)
@@ -59,6 +61,7 @@ protected:
         chi.id_utente = id;
         chi.testok = true;
         outente = &chi;
+        impostaUtenteCollegato(id);  // as the login does: the engine's user save checks it
     }
     void apri()
     {

@@ -70,7 +70,8 @@ bool DATIPIVA::Init()
     if (c->righe() == 0) {
         sc->nuovorecord();
         c->imposta(QStringLiteral("id_piva"), 1);
-        sc->salvarecord();
+        if (!sc->salvarecord())
+            return false;  // the record cursor has shown why
     }
     c->primo();
     if (c->eof())

@@ -3,6 +3,7 @@
 #include "frame/core/arrayfissi.h"
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
+#include "frame/core/errori.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
@@ -293,6 +294,10 @@ void IMPGEN::leggipiva()
                                                        : v.toString().trimmed();
         }
         valoripiva_[campo]->setText(testo.isEmpty() ? trattini : testo);
+    }
+    if (odbzelnor && !r) {
+        IOErr();  // a failed read is no incomplete data
+        return;
     }
     auto vuoto = [&](const char *c) { return !riga || r->valore(0, QString::fromLatin1(c)).toString().trimmed().isEmpty(); };
     if (vuoto("denom") || vuoto("partiva") || vuoto("codatt"))

@@ -1,9 +1,11 @@
 #pragma once
 // For the workstation processes of the concurrency tests (header only: the processes link the
 // program's libraries, not the test support).
+#include "frame/core/arrayazienda.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/errori.h"
+#include "frame/core/messaggi.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/stringhe.h"
 #include "schema/core/schema.h"
@@ -104,5 +106,28 @@ inline std::unique_ptr<DatiPostazione> apriPostazioneAnno(const char *nome, cons
     }
     return p;
 }
+
+// Opens the family's archive `percorso` on `famiglia` as `odbpondra`, with the company's link
+// to it and the VAT codes and currencies of the family loaded; false, after saying so on the
+// standard error, when it cannot be opened.
+inline bool apriFamigliaPostazione(const char *nome, database_link &famiglia, const QString &percorso)
+{
+    famiglia.impostaNomedatabase(SCHEMA_FAMIGLIA);
+    if (!famiglia.connettidatabase(percorso, false, false)) {
+        std::fprintf(stderr, "%s: archivio %s non aperto\n", nome, qPrintable(percorso));
+        return false;
+    }
+    odbpondra = &famiglia;
+    odatigen->id_tavrin = odatigen->impostazione(QStringLiteral("id_tavrin")).toInt();
+    caricaarraycodiva(1);
+    caricaArrayValute(1);
+    return true;
+}
+
+// A responder that answers every message with its default answer.
+class RispostePredefinite : public RisponditoreAvvisi {
+public:
+    QString rispondi(const QString &, int, const QString &predefinito, bool) override { return predefinito; }
+};
 
 } // namespace tavrin::test

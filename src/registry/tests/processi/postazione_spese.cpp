@@ -19,15 +19,6 @@
 
 using namespace tavrin;
 
-namespace {
-
-class RispostePredefinite : public RisponditoreAvvisi {
-public:
-    QString rispondi(const QString &, int, const QString &predefinito, bool) override { return predefinito; }
-};
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -36,18 +27,11 @@ int main(int argc, char **argv)
     auto p = test::apriPostazioneAnno("postazione_spese", a, 5, "--sqlite FILE FAMIGLIA N", 2012, esito);
     if (!p)
         return esito;
-    RispostePredefinite risposte;
+    test::RispostePredefinite risposte;
     impostaRisponditore(&risposte);
     database_link famiglia;
-    famiglia.impostaNomedatabase(SCHEMA_FAMIGLIA);
-    if (!famiglia.connettidatabase(a[3], false, false)) {
-        std::fprintf(stderr, "postazione_spese: archivio %s non aperto\n", qPrintable(a[3]));
+    if (!test::apriFamigliaPostazione("postazione_spese", famiglia, a[3]))
         return 4;
-    }
-    odbpondra = &famiglia;
-    odatigen->id_tavrin = odatigen->impostazione(QStringLiteral("id_tavrin")).toInt();
-    caricaarraycodiva(1);
-    caricaArrayValute(1);
     const int ferma = a[4].toInt();
     CriteriSpese c;
     c.da = QDate(2012, 1, 1);

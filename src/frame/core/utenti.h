@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+#include <optional>
+
+namespace tavrin {
+
+class database_link;
+
+// The users of the company (table `utenti`) as the engine keeps them: the login check and the
+// rules of a user's card, applied where the data are read and saved, whoever calls.
+
+// The user whose login and password match: id and name.
+struct UtenteRiconosciuto {
+    int id_utente = 0;
+    QString nome;
+};
+struct EsitoAccesso {
+    bool letturaFallita = false;               // the users could not be read (the error recorded)
+    std::optional<UtenteRiconosciuto> utente;  // nothing: no user with that login and password
+};
+EsitoAccesso verificaAccesso(database_link &link, const QString &login, const QString &password);
+
+// Whether the logged-in user (utenteCollegato) may save the card of user `id_utente` (0: a new
+// user): the supervisor (user 1) any card, every other user only their own.
+bool puoSalvareUtente(int id_utente);
+
+// Why the logged-in user (utenteCollegato) may not save this card of `utenti`: "" when they may.
+// The supervisor (user 1) saves any card, every other user only their own; a card must keep a
+// password hash and a login that no other user has. A lookup that failed refuses (the error
+// recorded) with nothing in `motivo`'s place but the failure's own text.
+struct RifiutoUtente {
+    bool letturaFallita = false;
+    QString motivo;  // the message to show; "" when the card may be saved
+};
+RifiutoUtente rifiutoSchedaUtente(database_link &link, int id_utente, const QString &login, const QString &hashPw);
+
+} // namespace tavrin
