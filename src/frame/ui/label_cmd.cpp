@@ -1,6 +1,8 @@
 #include "frame/ui/label_cmd.h"
 #include "frame/ui/qualepag.h"
+#include "frame/ui/textedit_base.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
@@ -53,6 +55,10 @@ void label_cmd::mouseReleaseEvent(QMouseEvent *e)
 void label_cmd::clic()
 {
     if (!isEnabled())
+        return;
+    // A command never acts on an amount or date refused in the box being typed.
+    if (auto *casella = qobject_cast<textedit_base *>(QApplication::focusWidget());
+        casella && casella->window() == window() && !casella->controllaContenuto())
         return;
     QPointer<label_cmd> questa(this);
     if (clic_) {
