@@ -2,7 +2,6 @@
 #include "frame/ui/qualepag.h"
 #include "frame/ui/textedit_base.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
@@ -56,9 +55,8 @@ void label_cmd::clic()
 {
     if (!isEnabled())
         return;
-    // A command never acts on an amount or date refused in the box being typed.
-    if (auto *casella = qobject_cast<textedit_base *>(QApplication::focusWidget());
-        casella && casella->window() == window() && !casella->controllaContenuto())
+    // A command never acts on an amount or date that a box of its window refuses.
+    if (!textedit_base::controllaCaselle(window()))
         return;
     QPointer<label_cmd> questa(this);
     if (clic_) {

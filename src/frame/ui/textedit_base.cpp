@@ -95,6 +95,19 @@ bool textedit_base::controllaContenuto()
     return false;
 }
 
+bool textedit_base::controllaCaselle(QWidget *finestra)
+{
+    if (!finestra)
+        return true;
+    if (auto *fuoco = qobject_cast<textedit_base *>(QApplication::focusWidget());
+        fuoco && fuoco->window() == finestra->window() && !fuoco->controllaContenuto())
+        return false;
+    for (textedit_base *t : finestra->findChildren<textedit_base *>())
+        if (t->isVisible() && !t->controllaContenuto())
+            return false;
+    return true;
+}
+
 double textedit_base::importo() const
 {
     double v = 0.0;

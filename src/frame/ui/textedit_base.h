@@ -41,6 +41,9 @@ public:
     QString avvisoPer(const QString &testo) const;
     // False, with the message and the focus kept in the box, when it holds a text it refuses.
     bool controllaContenuto();
+    // The same for the boxes shown in a window (the one with the focus first): false at the
+    // first that refuses its text. A command or an OK checks it before it acts.
+    static bool controllaCaselle(QWidget *finestra);
 
 signals:
     void doppioclic();
