@@ -339,6 +339,7 @@ ErroreMotore database_link::mappaErroreMotore(const QSqlError &errore, Motore mo
     e.parametro = parametro;
     e.nativo = errore.nativeErrorCode();
     e.testoServer = e.messaggio;
+    e.dalDriver = true;
     e.numero = ERR_SERVER;
     if (motore == Motore::SQLite) {
         bool ok = false;

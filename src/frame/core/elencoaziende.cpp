@@ -191,7 +191,9 @@ bool ElencoAziende::registra(QList<Azienda> &righe, const QList<int> &eliminate)
             if (!c.esegui(QStringLiteral("DELETE FROM cpath WHERE id = ?"), {id}))
                 return false;
         for (Azienda &a : nuove) {
-            const QVariantList valori{a.nome, a.path_win, a.path_mac, a.cs ? 1 : 0, a.conn};
+            // The text columns take "" for nothing, never NULL.
+            const auto testo = [](const QString &t) { return t.isNull() ? QStringLiteral("") : t; };
+            const QVariantList valori{testo(a.nome), testo(a.path_win), testo(a.path_mac), a.cs ? 1 : 0, testo(a.conn)};
             if (a.id > 0) {
                 // A row that another workstation removed meanwhile stays removed.
                 if (!c.esegui(QStringLiteral("UPDATE cpath SET nome = ?, path_win = ?, path_mac = ?, cs = ?, conn = ? "

@@ -36,7 +36,12 @@ struct ErroreMotore {
     QString testoServer;    // the server's own message (error 1526)
     QString operazione{};   // what failed: "eseguiquery", "salvarecord", "commit", ...
     QString oggetto{};      // what it worked on: the tables, or the database file or service
+    bool dalDriver = false; // messaggio is the database driver's own text, not for the user
 };
+
+// What failed, in Italian, for the user: the program's own message, or for an error the database
+// driver reported a description of its kind (the driver's text never shown).
+QString descrizioneErrore(const ErroreMotore &errore);
 
 // The line of an error's message that names what failed: "Operazione <operazione> su
 // <oggetto>"; "" when the error names neither.

@@ -1,6 +1,8 @@
 #include "frame/core/mascheravaluta.h"
 #include "frame/core/numeri.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace tavrin {
@@ -31,21 +33,74 @@ QString testoValuta(double valore, int idValuta, bool separatori)
     return testo;
 }
 
-bool leggiValuta(const QString &testo, double &valore)
+EsitoNumero leggiNumeroDigitato(const QString &testo, int decimali, double &valore, int interi)
 {
     QString t = testo.trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (t.isEmpty() || t == QLatin1String("-")) {
-        valore = 0.0;
-        return true;
+    bool negativo = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negativo = t.front() == u'-';
+        t = t.mid(1).trimmed();
     }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        return false;
-    valore = v;
-    return true;
+    if (t.isEmpty()) {
+        if (testo.trimmed().size() > 1)
+            return EsitoNumero::NonNumero;
+        valore = 0.0;
+        return EsitoNumero::Valido;
+    }
+    // Thousands groups: a first group of one to three digits not starting with 0, then groups
+    // of three.
+    static const QRegularExpression migliaia(QStringLiteral("^[1-9][0-9]{0,2}(\\.[0-9]{3})+$"));
+    static const QRegularExpression cifre(QStringLiteral("^[0-9]*$"));
+    QString intera, decimale;
+    if (const qsizetype virgola = t.indexOf(u','); virgola >= 0) {
+        intera = t.left(virgola);
+        decimale = t.mid(virgola + 1);
+        if (migliaia.match(intera).hasMatch())
+            intera.remove(u'.');
+    } else if (migliaia.match(t).hasMatch()) {
+        intera = t;
+        intera.remove(u'.');
+    } else if (const qsizetype punto = t.indexOf(u'.'); punto >= 0) {
+        intera = t.left(punto);
+        decimale = t.mid(punto + 1);
+    } else {
+        intera = t;
+    }
+    if (!cifre.match(intera).hasMatch() || !cifre.match(decimale).hasMatch() || intera.size() + decimale.size() == 0)
+        return EsitoNumero::NonNumero;
+    while (decimale.endsWith(u'0'))
+        decimale.chop(1);
+    while (intera.size() > 1 && intera.startsWith(u'0'))
+        intera.remove(0, 1);
+    if (decimali >= 0 && decimale.size() > decimali)
+        return EsitoNumero::TroppiDecimali;
+    if (intera.size() > interi)
+        return EsitoNumero::TroppoGrande;
+    const double v = QString(intera + u'.' + decimale + u'0').toDouble();
+    valore = negativo && v != 0.0 ? -v : v;
+    return EsitoNumero::Valido;
+}
+
+QString avvisoNumeroDigitato(const QString &testo, EsitoNumero esito, int decimali, int interi)
+{
+    const QString t = testo.trimmed();
+    switch (esito) {
+    case EsitoNumero::Valido:
+        return QString();
+    case EsitoNumero::TroppiDecimali:
+        return decimali == 0 ? QStringLiteral("Il numero \"%1\" non può avere decimali.").arg(t)
+                             : QStringLiteral("Il numero \"%1\" ha più di %2 decimali.").arg(t).arg(decimali);
+    case EsitoNumero::TroppoGrande:
+        return QStringLiteral("Il numero \"%1\" ha più di %2 cifre intere.").arg(t).arg(interi);
+    case EsitoNumero::NonNumero:
+        break;
+    }
+    return QStringLiteral("\"%1\" non è un numero valido: scriverlo come 1.509,12 o 1509,12.").arg(t);
+}
+
+bool leggiValuta(const QString &testo, double &valore)
+{
+    return leggiNumeroDigitato(testo, -1, valore) == EsitoNumero::Valido;
 }
 
 QString testoModificaValuta(const QString &visualizzato, int idValuta)

@@ -15,8 +15,21 @@ int decimaliValuta(int idValuta);
 // without them "1234567" or "1234,56". The value is rounded to the currency's decimals.
 QString testoValuta(double valore, int idValuta, bool separatori);
 
-// Reads an amount typed or shown in a money box: "." thousands separators are dropped, ","
-// is the decimal point. False when the text is no amount; "" reads as 0.
+// How a number typed in a box reads.
+enum class EsitoNumero { Valido, NonNumero, TroppiDecimali, TroppoGrande };
+
+// Reads a number typed in an amount, rate or quantity box. "," is the decimal point and "." the
+// thousands separator ("1.509,12"); with no "," a "." is the decimal point ("1509.12") unless the
+// text is made of thousands groups ("1.509", "12.345.678"). Anything else is no number: nothing
+// is dropped or cut. Decimals beyond `decimali` (trailing zeros aside) are refused, none counted
+// when `decimali` is negative; more than `interi` integer digits are refused. "" and "-" read
+// as 0. The value is left untouched unless the text is valid.
+EsitoNumero leggiNumeroDigitato(const QString &testo, int decimali, double &valore, int interi = 15);
+// The message that refuses a typed number, in Italian.
+QString avvisoNumeroDigitato(const QString &testo, EsitoNumero esito, int decimali, int interi = 15);
+
+// Reads an amount typed or shown in a money box under the rules above, any number of decimals.
+// False when the text is no amount; "" reads as 0.
 bool leggiValuta(const QString &testo, double &valore);
 
 // The text of a box in editing: the separators of the display mask dropped.

@@ -8,6 +8,7 @@
 #include "frame/ui/semaforo.h"
 #include "frame/ui/textedit_base.h"
 #include "frame/ui/txtedit_grid.h"
+#include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/core/stampaqt.h"
 
 #include <QApplication>
@@ -78,32 +79,120 @@ TEST_F(Caselle, ConIlFuocoISeparatoriSpariscono)
     EXPECT_EQ(euro->text(), QStringLiteral("1.234,56"));
 }
 
-TEST_F(Caselle, IlPuntoDiventaVirgolaEInvioPassaOltre)
+TEST_F(Caselle, InvioPassaOltre)
 {
     entra(euro);
     QTest::keyClicks(euro, QStringLiteral("98765.4"));
-    EXPECT_EQ(euro->text(), QStringLiteral("98765,4"));
+    EXPECT_EQ(euro->text(), QStringLiteral("98765.4"));  // as typed, read when the box is left
     QTest::keyClick(euro, Qt::Key_Return);
     EXPECT_TRUE(lire->hasFocus());
     EXPECT_EQ(euro->text(), QStringLiteral("98.765,40"));
     EXPECT_DOUBLE_EQ(euro->importo(), 98765.4);
 }
 
-TEST_F(Caselle, TabPassaOltreELeLireNonHannoDecimali)
+// What is typed in a money, number or date box and left with Tab: taken as the amount or date
+// it means, or refused with a message while the box keeps the focus and the text as typed.
+TEST_F(Caselle, TestiDigitatiEsiti)
 {
-    entra(lire);
-    QTest::keyClicks(lire, QStringLiteral("2500.5"));  // no decimal point in lire
-    EXPECT_EQ(lire->text(), QStringLiteral("25005"));
-    QTest::keyClick(lire, Qt::Key_Tab);
-    EXPECT_TRUE(testo->hasFocus());
-    EXPECT_EQ(lire->text(), QStringLiteral("25.005"));
+    auto *numero = new textedit_base;
+    numero->setObjectName(QStringLiteral("numero"));
+    numero->impostaTipo(textedit_base::Tipo::Numero);
+    numero->impostaDecimali(3);
+    auto *data = new textedit_base;
+    data->setObjectName(QStringLiteral("data"));
+    data->impostaTipo(textedit_base::Tipo::Data);
+    finestra.layout()->addWidget(numero);
+    finestra.layout()->addWidget(data);
+    struct Caso {
+        const char *casella;
+        const char *digitato;
+        const char *mostrato;  // nullptr: refused
+        double valore;
+        const char *avviso;
+    };
+    const Caso casi[] = {
+        {"euro", "1.509,12", "1.509,12", 1509.12, nullptr},
+        {"euro", "1509,12", "1.509,12", 1509.12, nullptr},
+        {"euro", "1509.12", "1.509,12", 1509.12, nullptr},  // the keypad's "." as decimal point
+        {"euro", "1.509", "1.509,00", 1509, nullptr},       // a thousands group
+        {"euro", "12.345.678", "12.345.678,00", 12345678, nullptr},
+        {"euro", "0.5", "0,50", 0.5, nullptr},
+        {"euro", "-12,5", "-12,50", -12.5, nullptr},
+        {"euro", "12,340", "12,34", 12.34, nullptr},
+        {"euro", "", "0,00", 0, nullptr},
+        {"euro", "15O9,12", nullptr, 0, "non è un numero valido"},
+        {"euro", "12a,5", nullptr, 0, "non è un numero valido"},
+        {"euro", "1.50,12", nullptr, 0, "non è un numero valido"},
+        {"euro", "1,509,12", nullptr, 0, "non è un numero valido"},
+        {"euro", "12,3456", nullptr, 0, "ha più di 2 decimali"},
+        {"euro", "12345678901", nullptr, 0, "ha più di 10 cifre intere"},
+        {"lire", "1.234.567", "1.234.567", 1234567, nullptr},
+        {"lire", "2500.5", nullptr, 0, "non può avere decimali"},
+        {"numero", "22,5", "22,5", 22.5, nullptr},
+        {"numero", "1.083", "1.083", 1083, nullptr},
+        {"numero", "1.08", "1.08", 1.08, nullptr},
+        {"numero", "4%", nullptr, 0, "non è un numero valido"},
+        {"numero", "0,12345", nullptr, 0, "ha più di 3 decimali"},
+        {"data", "28/02/2026", "28/02/2026", 0, nullptr},
+        {"data", "", "", 0, nullptr},
+        {"data", "31/02/2026", nullptr, 0, "La data \"31/02/2026\" non esiste"},
+        {"data", "3l/01/2026", nullptr, 0, "non esiste o non è scritta come gg-mm-aaaa"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::string(c.casella) + " " + c.digitato);
+        auto *casella = finestra.findChild<textedit_base *>(QString::fromLatin1(c.casella));
+        ASSERT_TRUE(casella);
+        entra(casella);
+        casella->selectAll();
+        QTest::keyClick(casella, Qt::Key_Delete);
+        QTest::keyClicks(casella, QString::fromUtf8(c.digitato));
+        test::RisponditoreScriptato r;
+        if (c.avviso)
+            r.poi(QStringLiteral("OK"), QString::fromUtf8(c.avviso));
+        QTest::keyClick(casella, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (c.mostrato) {
+            EXPECT_FALSE(casella->hasFocus());
+            EXPECT_EQ(casella->text(), QString::fromUtf8(c.mostrato));
+            if (casella != data) {
+                EXPECT_DOUBLE_EQ(casella->importo(), c.valore);
+            }
+        } else {
+            EXPECT_TRUE(casella->hasFocus());  // brought back to the box
+            EXPECT_EQ(casella->text(), QString::fromUtf8(c.digitato));
+            EXPECT_EQ(casella->selectedText(), casella->text());
+            EXPECT_DOUBLE_EQ(casella->importo(), 0.0);
+            // Enter in the refused box says it again and stays.
+            r.poi(QStringLiteral("OK"), QString::fromUtf8(c.avviso));
+            QTest::keyClick(casella, Qt::Key_Return);
+            EXPECT_TRUE(casella->hasFocus());
+            casella->clear();
+        }
+    }
 }
 
-TEST_F(Caselle, DueDecimaliAlPiu)
+// A command clicked while the box being typed holds a refused amount does not run.
+TEST_F(Caselle, UnComandoNonAgisceSuUnImportoRifiutato)
 {
+    auto *registra = new label_cmd(QStringLiteral("Registra"), QStringLiteral("Registra"));
+    finestra.layout()->addWidget(registra);
+    int eseguito = 0;
+    registra->impostaClic([&] { ++eseguito; });
     entra(euro);
-    QTest::keyClicks(euro, QStringLiteral("12,3456"));
-    EXPECT_EQ(euro->text(), QStringLiteral("12,34"));
+    euro->selectAll();
+    QTest::keyClicks(euro, QStringLiteral("15O9,12"));
+    {
+        test::RisponditoreScriptato r;
+        r.poi(QStringLiteral("OK"), QStringLiteral("non è un numero valido"));
+        QTest::mouseClick(registra, Qt::LeftButton);
+    }
+    EXPECT_EQ(eseguito, 0);
+    EXPECT_TRUE(euro->hasFocus());
+    QTest::keyClick(euro, Qt::Key_Backspace);
+    QTest::keyClicks(euro, QStringLiteral("1509,12"));
+    QTest::mouseClick(registra, Qt::LeftButton);
+    EXPECT_EQ(eseguito, 1);
+    EXPECT_DOUBLE_EQ(euro->importo(), 1509.12);
 }
 
 TEST_F(Caselle, InvioInUnaCasellaDiTestoNonSposta)

@@ -724,6 +724,15 @@ TEST(AltreForm, SchedaAPagineEIndicatore)
     EXPECT_EQ(f.Pageframe1->currentIndex(), 1);
     EXPECT_EQ(f.Qualepag->stringa(), QStringLiteral(" Note "));
     ASSERT_NE(f.findChild<QWidget *>(QStringLiteral("S4")), nullptr);
+    // The page shown is marked on its own command, never repeated beside an empty box.
+    EXPECT_FALSE(f.Qualepag->isVisible());
+    EXPECT_TRUE(f.findChild<label_cmd *>(QStringLiteral("LC2"))->font().bold());
+    EXPECT_FALSE(f.findChild<label_cmd *>(QStringLiteral("LC1"))->font().bold());
+    const int larghezza = f.findChild<label_cmd *>(QStringLiteral("LC1"))->width();
+    QTest::mouseClick(f.findChild<label_cmd *>(QStringLiteral("LC1")), Qt::LeftButton);
+    EXPECT_TRUE(f.findChild<label_cmd *>(QStringLiteral("LC1"))->font().bold());
+    EXPECT_FALSE(f.findChild<label_cmd *>(QStringLiteral("LC2"))->font().bold());
+    EXPECT_EQ(f.findChild<label_cmd *>(QStringLiteral("LC1"))->width(), larghezza);  // the column does not move
 }
 
 TEST(AltreForm, UnaGrigliaConIlFuocoVieneStaccataAllaChiusura)

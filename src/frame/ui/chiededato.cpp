@@ -1,5 +1,6 @@
 #include "frame/ui/chiededato.h"
 #include "frame/ui/butt_base.h"
+#include "frame/ui/textedit_base.h"
 #include "frame/ui/zelshape.h"
 
 #include <QHBoxLayout>
@@ -31,6 +32,8 @@ chiededato::chiededato(QWidget *parent)
     l->addWidget(S2);
 
     connect(OK, &QPushButton::clicked, this, [this] {
+        if (!textedit_base::controllaCaselle(this))
+            return;  // an amount or date refused: the dialog stays open on it
         primadiok();
         accept();
     });

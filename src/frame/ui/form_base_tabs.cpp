@@ -3,6 +3,7 @@
 #include "frame/ui/qualepag.h"
 #include "frame/ui/zelshape.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -36,8 +37,19 @@ form_base_tabs::form_base_tabs(bool llmodal, QWidget *parent)
     Pageframe1->setObjectName(QStringLiteral("Pageframe1"));
     S4->setObjectName(QStringLiteral("S4"));
     Qualepag->setObjectName(QStringLiteral("Qualepag"));
+    // The page shown is marked on its command (in bold) rather than repeated above the commands.
     colonna_->addWidget(Qualepag);
+    Qualepag->hide();
     colonna_->addStretch(1);
+    connect(Qualepag, &qualepag::cambiata, this, [this](const QString &testo) {
+        for (label_cmd *lc : S4->findChildren<label_cmd *>()) {
+            if (!lc->objectName().startsWith(QLatin1String("LC")))
+                continue;
+            QFont f = lc->font();
+            f.setBold(lc->text() == testo);
+            lc->setFont(f);
+        }
+    });
     auto *l = new QHBoxLayout(corpo());
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(S4);
@@ -47,6 +59,15 @@ form_base_tabs::form_base_tabs(bool llmodal, QWidget *parent)
     area->setWidgetResizable(true);
     area->setWidget(Pageframe1);
     l->addWidget(area, 1);
+    // The pages take the room of the one shown: a wide page hidden behind never widens the
+    // others past the window (which would need a horizontal scrollbar and cut their labels).
+    connect(Pageframe1, &QStackedWidget::currentChanged, this, [this](int corrente) {
+        for (int i = 0; i < Pageframe1->count(); ++i) {
+            const auto politica = i == corrente ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+            Pageframe1->widget(i)->setSizePolicy(politica, politica);
+        }
+        Pageframe1->updateGeometry();
+    });
     impostapagine(2);
 }
 
@@ -64,6 +85,8 @@ void form_base_tabs::impostapagine(int n)
     while (Pageframe1->count() < n) {
         auto *p = new QWidget;
         p->setObjectName(QStringLiteral("Page%1").arg(Pageframe1->count() + 1));
+        if (Pageframe1->count() > 0)
+            p->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         Pageframe1->addWidget(p);
     }
     while (Pageframe1->count() > n && n > 0) {
@@ -80,6 +103,10 @@ label_cmd *form_base_tabs::aggiungicomandopagina(const QString &caption, std::fu
     auto *l = new label_cmd(QStringLiteral("LC%1").arg(++comandiPagina_), caption, S4);
     l->impostaAzione(std::move(azione));
     Qualepag->riservaPer(caption);
+    // Room for the caption in bold, so that marking the page shown never moves the column.
+    QFont grassetto = l->font();
+    grassetto.setBold(true);
+    l->setMinimumWidth(QFontMetrics(grassetto).horizontalAdvance(l->text()) + 2 * l->frameWidth() + 2 * l->margin() + 2);
     colonna_->insertWidget(colonna_->count() - 1, l);
     return l;
 }

@@ -1,5 +1,6 @@
 #include "frame/ui/label_cmd.h"
 #include "frame/ui/qualepag.h"
+#include "frame/ui/textedit_base.h"
 
 #include <QMouseEvent>
 #include <QPointer>
@@ -53,6 +54,9 @@ void label_cmd::mouseReleaseEvent(QMouseEvent *e)
 void label_cmd::clic()
 {
     if (!isEnabled())
+        return;
+    // A command never acts on an amount or date that a box of its window refuses.
+    if (!textedit_base::controllaCaselle(window()))
         return;
     QPointer<label_cmd> questa(this);
     if (clic_) {

@@ -5,7 +5,11 @@
 #include <QHeaderView>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -44,6 +48,23 @@ QList<int> LarghezzeColonne::lette(const QString &chiave)
     for (const QVariant &v : impostazioni().value(chiave).toList())
         larghezze << v.toInt();
     return larghezze;
+}
+
+void LarghezzeColonne::impostaAlmeno(QTableView *griglia, const QList<int> &larghezze)
+{
+    QHeaderView *testata = griglia->horizontalHeader();
+    for (int c = 0; c < larghezze.size(); ++c) {
+        QStyleOptionHeader o;
+        o.initFrom(testata);
+        o.section = c;
+        o.text = griglia->model() ? griglia->model()->headerData(c, Qt::Horizontal).toString() : QString();
+        // The heading may be drawn in bold (the current column's): room for that.
+        QFont f = testata->font();
+        f.setBold(true);
+        o.fontMetrics = QFontMetrics(f);
+        const int titolo = testata->style()->sizeFromContents(QStyle::CT_HeaderSection, &o, QSize(), testata).width();
+        griglia->setColumnWidth(c, std::max(larghezze.at(c), titolo));
+    }
 }
 
 void LarghezzeColonne::applica(QTableView *griglia)

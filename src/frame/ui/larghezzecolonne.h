@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 class QTableView;
@@ -17,6 +18,8 @@ public:
     static QString chiave(const QTableView *griglia);
     // The kept widths of that key; empty when none.
     static QList<int> lette(const QString &chiave);
+    // Sets the first columns to those widths, each widened as needed to show its heading whole.
+    static void impostaAlmeno(QTableView *griglia, const QList<int> &larghezze);
 };
 
 } // namespace tavrin

@@ -8,6 +8,7 @@
 #include "frame/ui/label_base.h"
 #include "frame/ui/nuovoarchivio.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -85,11 +86,23 @@ void NEWPIVA::mostraRiga(int riga, const Azienda &a, bool cancellata)
     auto *marca = new QTableWidgetItem(cancellata ? MARCA : QString());
     marca->setFlags(Qt::ItemIsEnabled);
     auto *nome = new QTableWidgetItem(a.nome.trimmed());
+    // The folder is typed for a company whose files are already there (a restored backup).
     auto *archivio = new QTableWidgetItem(a.path_win);
-    archivio->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     griglia->setItem(riga, COL_CANCELLA, marca);
     griglia->setItem(riga, COL_NOME, nome);
     griglia->setItem(riga, COL_ARCHIVIO, archivio);
+}
+
+QString NEWPIVA::rifiutoRiga(const Azienda &a)
+{
+    const QString nome = a.nome.trimmed();
+    if (nome.isEmpty())
+        return QStringLiteral("Indicare il nome dell'azienda.");
+    if (a.path_win.isEmpty())
+        return QStringLiteral("Indicare la cartella dell'archivio dell'azienda %1.").arg(nome);
+    if (!QFileInfo(a.path_win).isDir())
+        return QStringLiteral("La cartella %1 dell'azienda %2 non esiste.").arg(a.path_win, nome);
+    return QString();
 }
 
 void NEWPIVA::scambiaMarca(int riga)
@@ -128,12 +141,19 @@ void NEWPIVA::registra()
     for (int i = 0; i < righe_.size(); ++i) {
         Azienda a = righe_.at(i);
         a.nome = griglia->item(i, COL_NOME)->text();
+        a.path_win = griglia->item(i, COL_ARCHIVIO)->text().trimmed();
         if (!griglia->item(i, COL_CANCELLA)->text().isEmpty()) {
             if (a.id > 0) {
                 eliminate.append(a.id);
                 nomiEliminati.append(righe_.at(i).nome.trimmed());
             }
             continue;
+        }
+        if (const QString rifiuto = rifiutoRiga(a); !rifiuto.isEmpty()) {
+            FaMyAlert(rifiuto);
+            griglia->setCurrentCell(i, a.nome.trimmed().isEmpty() ? COL_NOME : COL_ARCHIVIO);
+            griglia->setFocus();
+            return;
         }
         tenute.append(a);
     }

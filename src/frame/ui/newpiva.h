@@ -8,7 +8,7 @@ namespace tavrin {
 
 class butt_base;
 
-// The editor of the company list: names editable, folders shown; rows added, marked deleted
+// The editor of the company list: names and folders editable; rows added, marked deleted
 // (and unmarked) in the mark column, and written in one go by Registra. The edits stay in the
 // form until then: Annulla and Ctrl+W discard them, so the list and its ids never hold a half
 // edit. "Nuovo Archivio" creates the folder and an empty company database with its kind of
@@ -28,6 +28,9 @@ public:
 
     // The grid's columns: the deletion mark, the name, the folder.
     enum { COL_CANCELLA = 0, COL_NOME = 1, COL_ARCHIVIO = 2 };
+
+    // Why a row cannot be kept: no name, no folder, a folder that does not exist; "" when it can.
+    static QString rifiutoRiga(const Azienda &a);
 
 private:
     void mostraRiga(int riga, const Azienda &a, bool cancellata);

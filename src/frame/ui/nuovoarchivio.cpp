@@ -120,7 +120,7 @@ void NUOVOARCHIVIO::crea()
     const auto &creazione = servizi().creaNuovaAzienda;
     if (dove.isEmpty() || nome().isEmpty() || !creazione || !QDir().mkpath(dove)
         || !creazione(dove, Qualecont->currentData().toInt(), Login->text().trimmed(), hashPassword(pw))) {
-        FaMyAlert(msg(QStringLiteral("msg_nuovaaziendafallita")) + QStringLiteral("\n") + ultimoErrore().messaggio);
+        FaMyAlert(msg(QStringLiteral("msg_nuovaaziendafallita")) + QStringLiteral("\n") + descrizioneErrore(ultimoErrore()));
         return;
     }
     risposta_ = true;

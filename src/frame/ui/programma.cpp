@@ -146,12 +146,12 @@ QString creaDemo(const QString &cartella, QString &errore)
     const QString pw = nuovaPassword();
     const QString dove = QDir(cartella).absolutePath() + QLatin1Char('/');
     if (!crea || !QDir().mkpath(dove) || !crea(dove, hashPassword(pw))) {
-        errore = QStringLiteral("Impossibile creare l'azienda dimostrativa in %1: %2").arg(dove, ultimoErrore().messaggio);
+        errore = QStringLiteral("Impossibile creare l'azienda dimostrativa in %1: %2").arg(dove, descrizioneErrore(ultimoErrore()));
         return QString();
     }
     if (const auto &popola = servizi().popolaAziendaDemo; popola && !popola(dove)) {
         errore = QStringLiteral("Impossibile registrare le scritture dell'azienda dimostrativa in %1: %2")
-                     .arg(dove, ultimoErrore().messaggio);
+                     .arg(dove, descrizioneErrore(ultimoErrore()));
         return QString();
     }
     ElencoAziende elenco;
@@ -168,7 +168,7 @@ QString creaDemo(const QString &cartella, QString &errore)
     if (collegata) {
         if (!QDir().mkpath(doveCollegata) || !collegata(doveCollegata, hashPassword(pw))) {
             errore = QStringLiteral("Impossibile creare l'azienda dimostrativa collegata in %1: %2")
-                         .arg(doveCollegata, ultimoErrore().messaggio);
+                         .arg(doveCollegata, descrizioneErrore(ultimoErrore()));
             return QString();
         }
         if (!elencaDemo(elenco, aziende, QStringLiteral("Studio Demo Pondra"), doveCollegata, errore))

@@ -22,7 +22,11 @@ qualepag::qualepag(QWidget *parent) : QFrame(parent), L_(new label_base), S_(new
     l->addWidget(L_, 1);
 }
 
-void qualepag::setstringa(const QString &testo) { L_->setText(testo); }
+void qualepag::setstringa(const QString &testo)
+{
+    L_->setText(testo);
+    emit cambiata(testo);
+}
 
 QString qualepag::stringa() const { return L_->text(); }
 

@@ -7,7 +7,8 @@ class label_base;
 class zelshape;
 
 // The page indicator of the tabbed record form: a borderless container with the label L (the
-// text shown) and the shape S.
+// caption of the page shown) and the shape S. The paged forms keep it hidden and mark the
+// command of the page shown instead.
 class qualepag : public QFrame {
     Q_OBJECT
 public:
@@ -16,6 +17,10 @@ public:
     QString stringa() const;
     // Keeps room for a caption the indicator may show, so a longer one is never cut.
     void riservaPer(const QString &testo);
+
+signals:
+    // The caption of the page now shown.
+    void cambiata(const QString &testo);
 
 private:
     label_base *L_;

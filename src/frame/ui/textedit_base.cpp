@@ -1,12 +1,40 @@
 #include "frame/ui/textedit_base.h"
+#include "frame/core/impostazioni.h"
 #include "frame/core/mascheravaluta.h"
+#include "frame/core/messaggi.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QValidator>
 
 namespace tavrin {
+
+namespace {
+
+// Holds the text of a money, number or date box as not yet acceptable while the box refuses it,
+// so that neither Enter nor leaving the box reports it as finished; no keystroke is dropped.
+class ValidatoreCasella : public QValidator {
+public:
+    explicit ValidatoreCasella(textedit_base *casella) : QValidator(casella), casella_(casella) {}
+    State validate(QString &testo, int &) const override
+    {
+        return casella_->avvisoPer(testo).isEmpty() ? Acceptable : Intermediate;
+    }
+
+private:
+    textedit_base *casella_;
+};
+
+int cifreIntere(int idValuta)
+{
+    const QString maschera = GetMaskValuta(idValuta, true);
+    const qsizetype punto = maschera.indexOf(QLatin1Char('.'));
+    return static_cast<int>(punto < 0 ? maschera.size() : punto);
+}
+
+} // namespace
 
 textedit_base::textedit_base(QWidget *parent) : QLineEdit(parent) {}
 
@@ -17,30 +45,74 @@ void textedit_base::setvaluta(int idValuta)
     idValuta_ = idValuta;
     tipo_ = Tipo::Numero;
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    impostaValidatore(hasFocus());
+    impostaValidatore();
     setText(testoValuta(valore, idValuta_, !hasFocus()));
 }
 
-void textedit_base::impostaValidatore(bool modifica)
+void textedit_base::impostaTipo(Tipo tipo)
 {
-    if (!modifica) {
+    tipo_ = valuta_ ? Tipo::Numero : tipo;
+    impostaValidatore();
+}
+
+void textedit_base::impostaValidatore()
+{
+    if (tipo_ == Tipo::Numero || tipo_ == Tipo::Data) {
+        if (!dynamic_cast<const ValidatoreCasella *>(validator()))
+            setValidator(new ValidatoreCasella(this));
+    } else if (dynamic_cast<const ValidatoreCasella *>(validator())) {
         setValidator(nullptr);
-        return;
     }
-    // The editing mask: the integer digits of the mask, the decimals of the currency.
-    const QString maschera = GetMaskValuta(idValuta_, true);
-    const int punto = static_cast<int>(maschera.indexOf(QLatin1Char('.')));
-    const int interi = punto < 0 ? static_cast<int>(maschera.size()) : punto;
-    const int dec = decimaliValuta(idValuta_);
-    QString re = QStringLiteral("-?\\d{0,%1}").arg(interi);
-    if (dec > 0)
-        re += QStringLiteral("(,\\d{0,%1})?").arg(dec);
-    setValidator(new QRegularExpressionValidator(QRegularExpression(re), this));
+}
+
+QString textedit_base::avvisoPer(const QString &testo) const
+{
+    if (tipo_ == Tipo::Data) {
+        if (testo.trimmed().isEmpty() || leggiData(testo).isValid())
+            return QString();
+        return QStringLiteral("La data \"%1\" non esiste o non è scritta come gg-mm-aaaa.").arg(testo.trimmed());
+    }
+    if (tipo_ != Tipo::Numero)
+        return QString();
+    const int decimali = valuta_ ? decimaliValuta(idValuta_) : decimali_;
+    const int interi = valuta_ ? cifreIntere(idValuta_) : 15;
+    double v = 0.0;
+    return avvisoNumeroDigitato(testo, leggiNumeroDigitato(testo, decimali, v, interi), decimali, interi);
+}
+
+bool textedit_base::controllaContenuto()
+{
+    const QString avviso = isReadOnly() || !isEnabled() ? QString() : avvisoPer(text());
+    if (avviso.isEmpty())
+        return true;
+    if (!avvisando_) {
+        avvisando_ = true;
+        FaMyAlert(avviso);
+        avvisando_ = false;
+    }
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    return false;
+}
+
+bool textedit_base::controllaCaselle(QWidget *finestra)
+{
+    if (!finestra)
+        return true;
+    if (auto *fuoco = qobject_cast<textedit_base *>(QApplication::focusWidget());
+        fuoco && fuoco->window() == finestra->window() && !fuoco->controllaContenuto())
+        return false;
+    for (textedit_base *t : finestra->findChildren<textedit_base *>())
+        if (t->isVisible() && !t->controllaContenuto())
+            return false;
+    return true;
 }
 
 double textedit_base::importo() const
 {
     double v = 0.0;
+    if (!avvisoPer(text()).isEmpty())
+        return 0.0;
     return leggiValuta(text(), v) ? v : 0.0;
 }
 
@@ -48,10 +120,8 @@ void textedit_base::impostaImporto(double valore) { setText(testoValuta(valore, 
 
 void textedit_base::focusInEvent(QFocusEvent *e)
 {
-    if (valuta_) {
-        impostaValidatore(true);
+    if (valuta_ && avvisoPer(text()).isEmpty())
         setText(testoModificaValuta(text(), idValuta_));
-    }
     QLineEdit::focusInEvent(e);
     if (tipo_ != Tipo::Testo)
         selectAll();
@@ -59,8 +129,17 @@ void textedit_base::focusInEvent(QFocusEvent *e)
 
 void textedit_base::focusOutEvent(QFocusEvent *e)
 {
+    const bool lasciata = e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+    if (lasciata && !isReadOnly() && !avvisoPer(text()).isEmpty()) {
+        // Said after the focus has settled on the next control, then brought back here.
+        QLineEdit::focusOutEvent(e);
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !hasFocus())
+                controllaContenuto();
+        });
+        return;
+    }
     if (valuta_) {
-        impostaValidatore(false);
         setText(testoVisualizzaValuta(text(), idValuta_));
     } else if (!isReadOnly()) {
         const QString pulito = text().trimmed();
@@ -76,13 +155,11 @@ void textedit_base::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !controllaContenuto()) {
+        e->accept();
+        return;
+    }
     if (valuta_) {
-        if (e->key() == Qt::Key_Period || e->text() == QLatin1String(".")) {
-            QKeyEvent virgola(QEvent::KeyPress, Qt::Key_Comma, e->modifiers(), QStringLiteral(","));
-            QLineEdit::keyPressEvent(&virgola);
-            e->accept();
-            return;
-        }
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             e->accept();
             focusNextChild();

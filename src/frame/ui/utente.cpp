@@ -79,7 +79,7 @@ bool apriAzienda()
         // A missing file, a busy archive and the engine's errors have had the link's own message;
         // a file that the link may not open had none.
         if (odbzelnor->lasterror() == ERR_ACCESSONEGATO)
-            segnala(QStringLiteral("msg_archivioinaccessibile"), ultimoErrore().messaggio);
+            segnala(QStringLiteral("msg_archivioinaccessibile"), descrizioneErrore(ultimoErrore()));
         rilasciaLink(odbzelnor);
         return false;
     }

@@ -347,7 +347,7 @@ TEST_P(ChiusuraDemo, UnGuastoNellaTerzaScritturaNonLasciaNullaELAnnoAperto)
         RisponditoreScriptato r;
         r.poi(QStringLiteral("S"), QStringLiteral("Confermi la chiusura"))
             .poi(QStringLiteral("S"), QStringLiteral("cespiti"))
-            .poi(QStringLiteral("OK"), QStringLiteral("guasto provocato"));
+            .poi(QStringLiteral("OK"), QStringLiteral("Il database ha rifiutato l'operazione"));  // never the driver's text
         EXPECT_FALSE(chiusuraEsercizio(DOPO));
     }
     EXPECT_EQ(chiusure(), 0);

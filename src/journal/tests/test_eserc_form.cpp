@@ -107,6 +107,12 @@ TEST(FormEsercizi, MostraLAnnoCreaIlSuccessivoERicostruisce)
     operazione->impostavalore(6);
     c<QPushButton>(f, "procedi")->click();
     EXPECT_TRUE(budget);
+    {
+        // The operations changed nothing in the shown year: leaving it asks nothing.
+        RisponditoreScriptato r;
+        EXPECT_TRUE(f.chiudirecord());
+        EXPECT_TRUE(r.visti().isEmpty());
+    }
     f.chiudisubito();
 }
 

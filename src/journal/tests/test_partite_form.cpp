@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -169,6 +170,60 @@ protected:
     QStringList picker;
     QVariantList risposte;
 };
+
+// Amounts typed in the lines' grid read as in every money box: the same amount however the
+// decimal point is typed; a text that is no amount stays in its cell, is refused with a message
+// (the cell reopened for typing) and keeps the entry from being saved.
+TEST_F(FormPartite, ImportiDigitatiNellaGriglia)
+{
+    RisponditoreScriptato r;
+    apri({false, 0, 0, 0});
+    digita("TE1", QStringLiteral("Giroconto di prova"));
+    struct Caso {
+        const char *digitato;
+        const char *cella;  // nullptr: refused
+        const char *totale;
+    };
+    const Caso casi[] = {{"1.509,12", "1.509,12", "1.509,12"}, {"1509,12", "1.509,12", "1.509,12"},
+                         {"1509.12", "1.509,12", "1.509,12"},  {"150.5", "150,50", "150,50"},
+                         {"15O9,12", nullptr, "150,50"},       {"12a,5", nullptr, "150,50"},
+                         {"12,345", nullptr, "150,50"}};
+    riga(0, "101002", "", "d", "0");
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.digitato);
+        if (!caso.cella)
+            r.poi(QStringLiteral("S"), caso.digitato[2] == ',' ? QStringLiteral("ha più di 2 decimali")
+                                                             : QStringLiteral("non è un numero valido"));
+        cella(0, IMPORTO, QString::fromLatin1(caso.digitato));
+        QApplication::processEvents();
+        EXPECT_EQ(r.rimasti(), 0);
+        EXPECT_EQ(testo("TotaleDare"), QString::fromLatin1(caso.totale));
+        if (caso.cella) {
+            EXPECT_EQ(cellaTesto(0, IMPORTO), QString::fromLatin1(caso.cella));
+            continue;
+        }
+        // Back in the refused cell, its text as typed.
+        EXPECT_EQ(griglia()->currentRow(), 0);
+        EXPECT_EQ(griglia()->currentColumn(), IMPORTO);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(caso.digitato));
+        // The entry cannot be saved with it.
+        r.poi(QStringLiteral("S"), QString::fromLatin1(caso.digitato));
+        c<label_cmd>("Registra")->clic();
+        QApplication::processEvents();
+        EXPECT_EQ(r.rimasti(), 0);
+        EXPECT_FALSE(f->stato().bloccamodifiche);
+        EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partmovi")).toInt(), 0);
+        // Esc gives the typing up: the line's amount comes back.
+        editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(cellaTesto(0, IMPORTO), QStringLiteral("150,50"));
+    }
+    f->chiudisubito();
+}
 
 TEST_F(FormPartite, MovimentoLiberoConTabEBilancio)
 {

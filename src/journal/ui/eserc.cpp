@@ -196,8 +196,11 @@ ESERC::ESERC(QWidget *parent)
             [this](int i) { imposta(QStringLiteral("valutaeser"), i + 1); });
     connect(ctprotacq_, &QLineEdit::textEdited, this,
             [this](const QString &t) { imposta(QStringLiteral("ctprotacq"), t.trimmed().toInt()); });
+    tassotrim_->impostaTipo(textedit_base::Tipo::Numero);
+    tassotrim_->impostaDecimali(2);
     connect(tassotrim_, &QLineEdit::textEdited, this, [this](const QString &t) {
-        imposta(QStringLiteral("tassotrim"), QString(t.trimmed()).replace(u',', u'.').toDouble());
+        if (tassotrim_->avvisoPer(t).isEmpty())
+            imposta(QStringLiteral("tassotrim"), tassotrim_->numero());
     });
     connect(riportoiva_, &QLineEdit::editingFinished, this,
             [this] { imposta(QStringLiteral("riportoiva"), riportoiva_->importo()); });
@@ -252,17 +255,19 @@ void ESERC::mostraanno()
     auto *sc = static_cast<sc_eser *>(eser_.get());
     sc->restorerecord();
     sc->leggirecord(0, anno);
-    CursoreVista *c = cw_eserc_.get();
-    if (!c->eof()) {
-        // The first sales dates of the year are raised to its 1 January in the buffer.
-        const QDate primo(anno, 1, 1);
-        if (c->valore(QStringLiteral("lastdfven")).toDate() < primo)
-            c->imposta(QStringLiteral("lastdfven"), primo);
-        if (!odatigen->stessanum && c->valore(QStringLiteral("lastdnota")).toDate() < primo)
-            c->imposta(QStringLiteral("lastdnota"), primo);
-    }
     esito_->clear();
     impostacontrolli();
+}
+
+QDate ESERC::dataalzata(const char *campo) const
+{
+    // The last sales dates shown and saved are raised to the year's 1 January; the raise alone
+    // is no change to save.
+    const QDate d = cw_eserc_ && !cw_eserc_->eof() ? cw_eserc_->valore(QString::fromLatin1(campo)).toDate() : QDate();
+    const QDate primo(odatigen ? odatigen->esercur : 0, 1, 1);
+    if (!primo.isValid() || (qstrcmp(campo, "lastdnota") == 0 && odatigen->stessanum))
+        return d;
+    return d < primo ? primo : d;
 }
 
 void ESERC::impostacontrolli()
@@ -283,9 +288,9 @@ void ESERC::impostacontrolli()
     valutaeser_->setCurrentIndex(valuta - 1);
     valutaeser_->setEnabled(anno < 2002);
     ctfattven_->setText(QString::number(v("ctfattven").toInt()));
-    lastdfven_->setText(testoData(v("lastdfven")));
+    lastdfven_->setText(testoData(dataalzata("lastdfven")));
     ctnoteven_->setText(QString::number(v("ctnoteven").toInt()));
-    lastdnota_->setText(testoData(v("lastdnota")));
+    lastdnota_->setText(testoData(dataalzata("lastdnota")));
     ctfnonstd_->setText(QString::number(v("ctfnonstd").toInt()));
     datafnstd_->setText(testoData(v("datafnstd")));
     liquitrim_->setChecked(v("liquitrim").toBool());
@@ -336,6 +341,9 @@ bool ESERC::cursoresalva()
 {
     if (!cw_eserc_ || cw_eserc_->eof())
         return true;
+    for (const char *campo : {"lastdfven", "lastdnota"})
+        if (const QDate d = dataalzata(campo); d != cw_eserc_->valore(QString::fromLatin1(campo)).toDate())
+            cw_eserc_->imposta(QString::fromLatin1(campo), d);
     if (!eser_->salvarecord())
         return false;
     odatigen->puntaesercizio(odatigen->esercur);

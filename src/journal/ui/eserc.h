@@ -1,6 +1,7 @@
 #pragma once
 #include "frame/ui/form_base.h"
 
+#include <QDate>
 #include <QList>
 #include <memory>
 
@@ -45,6 +46,7 @@ protected:
     void primadichiuderesubito() override;
 
 private:
+    QDate dataalzata(const char *campo) const;
     void riempianni();
     // Loads the current year's row and shows it.
     void mostraanno();

@@ -34,6 +34,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -42,16 +43,10 @@ namespace {
 
 enum Colonna { GRUPPO, CONTO, SOTTO, DESCR, CODIVA, LATO, IMPORTO, NATURA, COLONNE };
 
-// An amount typed in a cell: "," is the decimal point, "." the thousands separator, but a lone
-// "." followed by one or two digits is read as the decimal point.
-double importoDigitato(QString testo)
+// An amount typed in a cell, read as every money box reads it: false when the text is refused.
+bool importoDigitato(const QString &testo, int valuta, double &importo)
 {
-    testo = testo.trimmed();
-    const qsizetype punto = testo.lastIndexOf(u'.');
-    if (!testo.contains(u',') && punto >= 0 && testo.count(u'.') == 1 && testo.size() - punto - 1 <= 2)
-        testo[punto] = u',';
-    double v = 0;
-    return leggiValuta(testo, v) ? v : 0.0;
+    return leggiNumeroDigitato(testo, decimaliValuta(valuta), importo) == EsitoNumero::Valido;
 }
 
 } // namespace
@@ -61,6 +56,7 @@ double importoDigitato(QString testo)
 class GrigliaRighe : public QTableWidget {
 public:
     using QTableWidget::QTableWidget;
+    bool inModifica() const { return state() == QAbstractItemView::EditingState; }
     // Writes the open editor's text into its cell and closes it.
     void confermaEditor()
     {
@@ -333,7 +329,12 @@ void PARTITE::costruiscipagina1(QWidget *p)
         [this](int riga, int colonna, const QString &testo) {
             if (colonna != IMPORTO || riga < 0 || riga >= stato_.righe.size())
                 return;
-            stato_.righe[riga].importo = importoDigitato(testo);
+            // While the text is no amount the totals count the line's amount from before the
+            // typing, never a leading part of the text.
+            if (!importoPrima_ || importoPrima_->first != riga)
+                importoPrima_ = std::pair{riga, stato_.righe[riga].importo};
+            if (!importoDigitato(testo, stato_.valutaAnno, stato_.righe[riga].importo))
+                stato_.righe[riga].importo = importoPrima_->second;
             mostraTotali();
         },
         griglia_);
@@ -341,8 +342,21 @@ void PARTITE::costruiscipagina1(QWidget *p)
     connect(delegato, &QAbstractItemDelegate::closeEditor, this, [this](QWidget *, QAbstractItemDelegate::EndEditHint suggerimento) {
         if (suggerimento != QAbstractItemDelegate::RevertModelCache)
             return;
-        if (QTableWidgetItem *item = griglia_->currentItem(); item && item->column() == IMPORTO)
+        QTableWidgetItem *item = griglia_->currentItem();
+        if (!item || item->column() != IMPORTO)
+            return;
+        double v = 0;
+        if (importoDigitato(item->text().trimmed(), stato_.valutaAnno, v)) {
             cellaCambiata(item);
+        } else {
+            // A refused amount given up: the cell shows the line's amount again.
+            avvisoImporto_ = false;
+            if (importoPrima_ && importoPrima_->first == item->row())
+                stato_.righe[item->row()].importo = importoPrima_->second;
+            importoPrima_.reset();
+            mostraRiga(item->row());
+            mostraTotali();
+        }
     });
     connect(griglia_, &QTableWidget::currentCellChanged, this, [this](int, int, int riga, int colonna) {
         if (!riempiendo_)
@@ -750,7 +764,23 @@ void PARTITE::cellaCambiata(QTableWidgetItem *item)
     case SOTTO: r.sotto = testo.toInt(); break;
     case CODIVA: r.codiva = testo.toUpper().left(2); break;
     case LATO: r.dareavere = testo.toUpper().left(1); break;
-    case IMPORTO: r.importo = importoDigitato(testo); break;
+    case IMPORTO:
+        if (!importoDigitato(testo, stato_.valutaAnno, r.importo)) {
+            if (importoPrima_ && importoPrima_->first == i)
+                r.importo = importoPrima_->second;
+            mostraTotali();
+            // The cell keeps the text as typed; the message comes once the grid has settled.
+            if (!avvisoImporto_) {
+                avvisoImporto_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    if (avvisoImporto_)
+                        importiValidi();
+                });
+            }
+            return;
+        }
+        importoPrima_.reset();
+        break;
     case NATURA: r.codnatura = testo.toUpper().left(4); break;
     default: break;
     }
@@ -764,6 +794,10 @@ void PARTITE::cellaLasciata(int riga, int colonna)
 {
     if (riga < 0 || riga >= stato_.righe.size() || getreadonly())
         return;
+    double v = 0;
+    if (QTableWidgetItem *item = griglia_->item(riga, IMPORTO);
+        colonna == IMPORTO && item && !importoDigitato(item->text().trimmed(), stato_.valutaAnno, v))
+        return;  // the refused text stays in its cell for the message
     switch (colonna) {
     case SOTTO:
         stato_.controllaSottoconto(riga);
@@ -875,10 +909,34 @@ void PARTITE::pickerParte()
 
 // ---- the frame's commands ----
 
+bool PARTITE::importiValidi()
+{
+    avvisoImporto_ = false;
+    for (int i = 0; i < griglia_->rowCount(); ++i) {
+        QTableWidgetItem *item = griglia_->item(i, IMPORTO);
+        double v = 0;
+        const QString testo = item ? item->text().trimmed() : QString();
+        const EsitoNumero esito = leggiNumeroDigitato(testo, decimaliValuta(stato_.valutaAnno), v);
+        if (esito == EsitoNumero::Valido)
+            continue;
+        if (griglia_->inModifica() && griglia_->currentRow() == i &&
+            griglia_->currentColumn() == IMPORTO)
+            return false;  // still being typed: its message comes when it is left
+        FaMyAlert(avvisoNumeroDigitato(testo, esito, decimaliValuta(stato_.valutaAnno)));
+        griglia_->setFocus();
+        griglia_->setCurrentCell(i, IMPORTO);
+        griglia_->editItem(item);
+        return false;
+    }
+    return true;
+}
+
 void PARTITE::registrapartita()
 {
     writebuffer();
     griglia_->confermaEditor();
+    if (!importiValidi())
+        return;
     if (!stato_.bloccamodifiche)
         stato_.ctrlspesomsino();
     const EsitoRegistrazione esito = registraPartita(stato_);

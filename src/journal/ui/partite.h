@@ -5,6 +5,8 @@
 
 #include <QVariantList>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QTableWidget;
 class QTableWidgetItem;
@@ -75,6 +77,9 @@ private:
     void mostraRiga(int riga);
     void mostraTotali();
     void cellaCambiata(QTableWidgetItem *item);
+    // False, with a message and the cell reopened, while an amount cell holds a text that is no
+    // amount.
+    bool importiValidi();
     void cellaLasciata(int riga, int colonna);
     void tabNatura();
     void apriConti();
@@ -91,6 +96,8 @@ private:
     StatoPartita stato_;
     LegamiPartita legami_{stato_};
     bool riempiendo_ = false;
+    bool avvisoImporto_ = false;  // a refused amount's message is on its way
+    std::optional<std::pair<int, double>> importoPrima_;  // a line's amount before it was typed over
     bool inizializzata_ = false;
 
     label_base *L5 = nullptr;

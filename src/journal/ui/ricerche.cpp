@@ -13,6 +13,7 @@
 #include "frame/ui/label_base.h"
 #include "frame/ui/label_cmd.h"
 #include "frame/ui/optgroup_base.h"
+#include "frame/ui/larghezzecolonne.h"
 #include "frame/ui/qualepag.h"
 #include "frame/ui/textedit_base.h"
 #include "frame/ui/zelshape.h"
@@ -79,9 +80,7 @@ QTableView *vistaRisultati(QWidget *p, int lista, ModelloPartite *&modello)
     static const QList<int> larghezze[] = {{66, 86, 80, 66, 28, 34, 34, 112, 34},
                                            {66, 86, 92, 66, 46, 34, 34, 112, 34, 28},
                                            {66, 86, 80, 66, 34, 28, 70}};
-    const QList<int> &l = larghezze[lista - 1];
-    for (int c = 0; c < l.size(); ++c)
-        vista->setColumnWidth(c, l[c]);
+    LarghezzeColonne::impostaAlmeno(vista, larghezze[lista - 1]);
     return vista;
 }
 

@@ -12,6 +12,7 @@
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/ui/schermata.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTableView>
 #include <QTest>
@@ -77,6 +78,15 @@ protected:
                 return i;
         return -1;
     }
+    // Opens the budget cell of an account for typing; its editor.
+    static txtedit_grid *apriCella(CD_BUDG &d, const char *id)
+    {
+        QTableView *g = d.griglia();
+        const QModelIndex cella = d.modello()->index(riga(d, QString::fromLatin1(id)), 3);
+        g->setCurrentIndex(cella);
+        g->edit(cella);
+        return g->findChild<txtedit_grid *>(QStringLiteral("budganno"));
+    }
     static void digita(CD_BUDG &d, const char *id, double importo) { ASSERT_TRUE(d.impostaBudget(riga(d, QString::fromLatin1(id)), importo)); }
     static void registra(CD_BUDG &d) { d.findChild<butt_base *>(QStringLiteral("OK"))->click(); }
 
@@ -109,11 +119,7 @@ TEST_F(InserimentoBudget, GruppiEContiSonoLaSommaDeiSottoconti)
 {
     auto d = apri();
     // Typed into the cell as a user does.
-    QTableView *g = d->griglia();
-    const QModelIndex cella = d->modello()->index(riga(*d, "301001"), 3);
-    g->setCurrentIndex(cella);
-    g->edit(cella);
-    auto *editor = g->findChild<txtedit_grid *>(QStringLiteral("budganno"));
+    auto *editor = apriCella(*d, "301001");
     ASSERT_TRUE(editor);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("100"));
@@ -139,6 +145,36 @@ TEST_F(InserimentoBudget, GruppiEContiSonoLaSommaDeiSottoconti)
     auto e = apri();
     EXPECT_EQ(e->modello()->testo(riga(*e, "300000"), 3), QStringLiteral("180,50"));
     EXPECT_EQ(e->modello()->testo(riga(*e, "301001"), 3), QStringLiteral("100,00"));
+}
+
+// A budget typed in its cell that is no amount is refused with a message and never saved as 0:
+// the cell stays open with the text as typed and the dialog does not close.
+TEST_F(InserimentoBudget, UnImportoNonValidoNellaCellaERifiutato)
+{
+    budget(QStringLiteral("301001"), 33);
+    auto d = apri();
+    QApplication::setActiveWindow(d.get());
+    auto *editor = apriCella(*d, "301001");
+    ASSERT_TRUE(editor);
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("12a,5"));
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("non è un numero valido"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(avvisi.rimasti(), 0);
+    EXPECT_EQ(d->griglia()->findChild<txtedit_grid *>(QStringLiteral("budganno")), editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("12a,5"));
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("non è un numero valido"));
+    registra(*d);
+    QApplication::processEvents();
+    EXPECT_EQ(avvisi.rimasti(), 0);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_DOUBLE_EQ(letto("301001"), 33);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("1.250,5"));
+    registra(*d);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_DOUBLE_EQ(letto("301001"), 1250.5);
 }
 
 TEST_F(InserimentoBudget, SenzaCalcoloOgniRigaTieneIlSuo)

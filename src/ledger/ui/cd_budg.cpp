@@ -88,6 +88,11 @@ public:
         m->setData(i, static_cast<txtedit_grid *>(editor)->importo(), Qt::EditRole);
     }
 
+    bool eventFilter(QObject *editor, QEvent *evento) override
+    {
+        return txtedit_grid::trattieniRifiutato(editor, evento) || QStyledItemDelegate::eventFilter(editor, evento);
+    }
+
     // The editor open now, if any.
     mutable QPointer<QWidget> aperto;
 

@@ -13,6 +13,7 @@
 #include "frame/ui/check_base.h"
 #include "frame/ui/combo_base.h"
 #include "frame/ui/label_base.h"
+#include "frame/ui/larghezzecolonne.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/textedit_base.h"
 #include "ledger/ui/fuocotesto.h"
@@ -106,9 +107,7 @@ SKCONTO::SKCONTO(const QVariantList &argomenti, QWidget *parent)
          colonna("Prot.", [](const Risultato &r, int i) { return Blankperzero(r.valore(i, QStringLiteral("protocollo")).toDouble()); },
                  Qt::AlignCenter),
          colonna("Causale", [](const Risultato &r, int i) { return r.valore(i, QStringLiteral("causale")).toString(); })});
-    const int larghezze[] = {64, 30, 64, 80, 50, 95, 95, 110, 45};
-    for (int i = 0; i < 9; ++i)
-        griglia_->setColumnWidth(i, larghezze[i]);
+    LarghezzeColonne::impostaAlmeno(griglia_, {64, 30, 64, 80, 50, 95, 95, 110, 45});
 
     auto *ricerca = new butt_base(QStringLiteral("RICERCA"), this);
     ricerca->setObjectName(QStringLiteral("RICERCA"));

@@ -124,7 +124,22 @@ int valutaesercizio()
     return odatigen->datiesercizio.valore(0, QStringLiteral("valutaeser")).toInt();
 }
 
-bool salvasoggetto(supercursor &anagcf) { return salvaintransazione(anagcf); }
+bool salvasoggetto(supercursor &anagcf)
+{
+    // A customer or supplier is known by its name: a card without one is never stored.
+    if (const CursoreVista *c = anagcf.cursore(); c && !c->eof()) {
+        bool senzaNome = true;
+        for (const char *campo : {"denom", "cognome", "nome"})
+            senzaNome = senzaNome && c->valore(QString::fromLatin1(campo)).toString().trimmed().isEmpty();
+        if (senzaNome) {
+            FaMyAlert(c->valore(QStringLiteral("natclifo")).toInt() == 1
+                          ? QStringLiteral("Indicare la denominazione del cliente: la scheda non è stata registrata.")
+                          : QStringLiteral("Indicare la denominazione del fornitore: la scheda non è stata registrata."));
+            return false;
+        }
+    }
+    return salvaintransazione(anagcf);
+}
 
 bool salvaintransazione(supercursor &sc)
 {

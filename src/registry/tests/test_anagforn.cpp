@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -89,7 +91,7 @@ protected:
     RisponditoreScriptato avvisi;
 };
 
-TEST_F(Anagrafico, UnNuovoFornitoreVuotoEPoiUnClienteHannoCodiciConsecutivi)
+TEST_F(Anagrafico, UnFornitoreSenzaNomeRifiutatoEPoiFornitoreEClienteHannoCodiciConsecutivi)
 {
     auto f = apri();
     EXPECT_EQ(pagina(*f), 1);
@@ -98,6 +100,13 @@ TEST_F(Anagrafico, UnNuovoFornitoreVuotoEPoiUnClienteHannoCodiciConsecutivi)
     EXPECT_EQ(f->cosafare, 2);
     EXPECT_EQ(c(*f, 2, "TE16")->text(), QStringLiteral("0"));
     EXPECT_FALSE(c<check_base>(*f, 2, "CK1")->isHidden());
+    // A supplier with no name is refused: the card stays open and nothing is stored.
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("Indicare la denominazione del fornitore"));
+    cmd(*f, "Registra")->clic();
+    EXPECT_EQ(pagina(*f), 2);
+    EXPECT_EQ(f->cosafare, 2);
+    EXPECT_EQ(leggi(QStringLiteral("SELECT count(*) FROM czelnor.anagcf")).toInt(), 0);
+    c<editbox_base>(*f, 2, "TE2")->setPlainText(QStringLiteral("Fornitore Nuovo"));
     cmd(*f, "Registra")->clic();
     EXPECT_EQ(pagina(*f), 1);
     EXPECT_EQ(f->cosafare, 0);
@@ -454,6 +463,10 @@ TEST_F(Anagrafico, SchermateDellElencoEDellaScheda)
     ASSERT_EQ(pagina(*f), 2);
     const QString scheda = cartella + QStringLiteral("/ANAGFORN_scheda.png");
     ASSERT_TRUE(test::salvaSchermata(f.get(), scheda));
+    // The card fits the window: no horizontal scrollbar, so no label is cut at the right edge.
+    auto *area = f->findChild<QScrollArea *>(QStringLiteral("AreaPagine"));
+    ASSERT_TRUE(area);
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     for (const QString &file : {elenco, scheda}) {
         const QImage immagine(file);
         EXPECT_GT(immagine.width(), 400) << qPrintable(file);

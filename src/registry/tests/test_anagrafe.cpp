@@ -131,6 +131,31 @@ TEST_P(MotoreAnagrafe, UnNuovoSoggettoPrendeIdECodiceDalContatore)
     EXPECT_EQ(leggi(QStringLiteral("SELECT natclifo FROM czelnor.anagcf WHERE denom = 'Nuovo'")).toInt(), 1);
 }
 
+// A customer or supplier without a name is refused and nothing is stored; a surname alone is a
+// name.
+TEST_P(MotoreAnagrafe, UnSoggettoSenzaNomeNonSiRegistra)
+{
+    const int prima = leggi(QStringLiteral("SELECT count(*) FROM czelnor.anagcf")).toInt();
+    for (int natura : {1, 2}) {
+        auto v = scheda(-1, -1);
+        auto *sc = v->come<sc_anagcf>();
+        ASSERT_TRUE(sc->nuovorecord({natura}));
+        v->cursore()->imposta(QStringLiteral("denom"), QStringLiteral("   "));
+        v->cursore()->imposta(QStringLiteral("citta"), QStringLiteral("Roma"));
+        avvisi.poi(QStringLiteral("S"), natura == 1 ? QStringLiteral("Indicare la denominazione del cliente")
+                                                    : QStringLiteral("Indicare la denominazione del fornitore"));
+        EXPECT_FALSE(salvasoggetto(*sc));
+        EXPECT_EQ(leggi(QStringLiteral("SELECT count(*) FROM czelnor.anagcf")).toInt(), prima);
+        EXPECT_EQ(v->cursore()->valore(QStringLiteral("citta")).toString(), QStringLiteral("Roma"));  // kept
+    }
+    auto v = scheda(-1, -1);
+    auto *sc = v->come<sc_anagcf>();
+    ASSERT_TRUE(sc->nuovorecord({1}));
+    v->cursore()->imposta(QStringLiteral("cognome"), QStringLiteral("Bianchi"));
+    EXPECT_TRUE(salvasoggetto(*sc));
+    EXPECT_EQ(leggi(QStringLiteral("SELECT count(*) FROM czelnor.anagcf")).toInt(), prima + 1);
+}
+
 TEST_P(MotoreAnagrafe, LaCoppiaNaturaCodiceEUnica)
 {
     auto v = scheda(-1, -1);

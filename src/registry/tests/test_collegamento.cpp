@@ -201,7 +201,7 @@ TEST_F(PercorsoGuidato, FileMancanteOEstraneoDannoIlLoroMessaggioENonCambianoNul
     const Caso casi[] = {
         {dir.filePath(QStringLiteral("manca.db")), msg(QStringLiteral("msg_filenotfound"))},
         {QString(), msg(QStringLiteral("msg_filenotfound"))},
-        {testo.fileName(), QStringLiteral("file is not a database")},
+        {testo.fileName(), QStringLiteral("non è un archivio del programma")},  // in Italian, not the driver's text
         {amb.azienda.fileAzienda(), QStringLiteral("zelnor.anag")},  // a company's archive: no address book
     };
     for (const Caso &c : casi) {

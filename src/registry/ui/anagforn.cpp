@@ -243,16 +243,19 @@ void ANAGFORN::costruiscischeda(QWidget *p)
     for (const QVariantList &v : arraytipoanag)
         tipo->addItem(v.value(0).toString(), v.value(1).toString());
     lega(tipo, QStringLiteral("tipoclifo"), Tipo::Combo);
+    tipo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    tipo->setMinimumContentsLength(6);
     riga(0, 0, "CB1", "Tipo:", tipo);
     natura2_ = new optgroup_base(p);
     natura2_->setObjectName(QStringLiteral("OG1"));
     natura2_->opzione(1)->setText(QStringLiteral("Cliente"));
     natura2_->opzione(2)->setText(QStringLiteral("Fornitore"));
-    g->addWidget(natura2_, 0, 3, 1, 2);
+    g->addWidget(natura2_, 0, 2, 1, 2);
     codclifo_ = casella(p, QStringLiteral("TE16"));
     codclifo_->setReadOnly(true);
     codclifo_->setEnabled(false);
-    riga(0, 5, "TE16", "Codice Anagrafico:", codclifo_);
+    g->addWidget(etichetta(p, QStringLiteral("lbl_TE16"), QStringLiteral("Codice Anagrafico:")), 0, 4, 1, 2);
+    g->addWidget(codclifo_, 0, 6);
 
     auto *denom = new editbox_base(p);
     denom->setObjectName(QStringLiteral("TE2"));
@@ -289,7 +292,7 @@ void ANAGFORN::costruiscischeda(QWidget *p)
     g->addWidget(c2, 6, 5);
     auto *c1 = bottone(p, QStringLiteral("C1"), QStringLiteral("Controllo dei codici fiscali"));
     connect(c1, &QPushButton::clicked, this, &ANAGFORN::controllacodici);
-    g->addWidget(c1, 6, 6);
+    g->addWidget(c1, 13, 0, 1, 2);
 
     auto *tel = new editbox_base(p);
     tel->setObjectName(QStringLiteral("E1"));
@@ -322,16 +325,20 @@ void ANAGFORN::costruiscischeda(QWidget *p)
     g->addWidget(ck770_, 11, 0, 1, 2);
     escluso_ = spunta(p, QStringLiteral("CK2"), QStringLiteral("Soggetto ESCLUSO dall'elenco Clienti Fornitori"));
     lega(escluso_, QString(), Tipo::Filler);
-    g->addWidget(escluso_, 11, 2, 1, 4);
+    g->addWidget(escluso_, 11, 2, 1, 5);
     auto *c4 = bottone(p, QStringLiteral("C4"), QStringLiteral("Dati Bancari  -  Altri dati"));
     connect(c4, &QPushButton::clicked, this, &ANAGFORN::datibancari);
     g->addWidget(c4, 12, 0, 1, 2);
     auto *image1 = bottone(p, QStringLiteral("Image1"), QStringLiteral("@"));
     image1->setToolTip(indirizzoVIES.toString());
     connect(image1, &QPushButton::clicked, this, &ANAGFORN::apriVIES);
-    g->addWidget(image1, 12, 4);
-    g->addWidget(etichetta(p, QStringLiteral("L_vies"), QStringLiteral("Verifica della Partita IVA (VIES)")), 12, 5, 1, 2);
-    g->setRowStretch(13, 1);
+    g->addWidget(image1, 12, 2);
+    // The buttons of one or two signs take no more room than their caption: the card fits the
+    // window without a horizontal scrollbar.
+    for (QPushButton *b : {static_cast<QPushButton *>(bl1), static_cast<QPushButton *>(c2), static_cast<QPushButton *>(image1)})
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
+    g->addWidget(etichetta(p, QStringLiteral("L_vies"), QStringLiteral("Verifica della Partita IVA (VIES)")), 12, 3, 1, 4);
+    g->setRowStretch(14, 1);
 }
 
 void ANAGFORN::lega(QWidget *controllo, const QString &campo, Tipo tipo, bool maiuscolo)

@@ -1058,15 +1058,22 @@ TEST(DatabaseLink, MappaturaDegliErroriDeiMotori)
 
 // A real full disk on SQLite (the file may not grow beyond its pages): the command fails with
 // error 56, and the message shown says so and names the table.
-TEST(DatabaseLink, DiscoPienoSuSQLite)
+// A link to a new SQLite file in `dir` holding the table czelnor.nomi, its column nome declared so.
+void linkConNomi(const QTemporaryDir &dir, database_link &link, const char *colonnaNome)
 {
-    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString percorso = dir.filePath(QStringLiteral("czelnor.db"));
     ASSERT_TRUE(creaFileVuoto(percorso));
-    database_link link;
     ASSERT_TRUE(link.connettidatabase(percorso, false, false));
-    ASSERT_TRUE(link.eseguicomando("CREATE TABLE czelnor.nomi (id integer PRIMARY KEY, nome text NOT NULL DEFAULT '')"));
+    ASSERT_TRUE(link.eseguicomando(QStringLiteral("CREATE TABLE czelnor.nomi (id integer PRIMARY KEY, nome %1)")
+                                       .arg(QLatin1String(colonnaNome))));
+}
+
+TEST(DatabaseLink, DiscoPienoSuSQLite)
+{
+    QTemporaryDir dir;
+    database_link link;
+    linkConNomi(dir, link, "text NOT NULL DEFAULT ''");
     ASSERT_TRUE(link.eseguicomando("PRAGMA czelnor.max_page_count = 3"));
     EXPECT_FALSE(link.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, ?)",
                                     {QString(100000, u'x')}));
@@ -1079,6 +1086,37 @@ TEST(DatabaseLink, DiscoPienoSuSQLite)
     EXPECT_TRUE(testo.startsWith(msg("msg_ioerrno") + "56\n")) << testo.toStdString();
     EXPECT_TRUE(testo.contains("czelnor.nomi")) << testo.toStdString();
     EXPECT_FALSE(testo.contains(msg("msg_odbcerrno")));
+}
+
+// A driver's error reaches the user in Italian, saying what failed: never the driver's text.
+TEST(ErroriMotore, IlTestoDelDriverNonArrivaAllUtente)
+{
+    QTemporaryDir dir;
+    database_link link;
+    linkConNomi(dir, link, "text NOT NULL");
+    ASSERT_TRUE(link.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'a')"));
+    struct Caso {
+        const char *sql;
+        const char *italiano;
+        const char *driver;
+    };
+    const Caso casi[] = {
+        {"INSERT INTO czelnor.nomi (id, nome) VALUES (2, NULL)", "Manca un dato obbligatorio: nomi.nome.", "NOT NULL"},
+        {"INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'b')", "Esiste già un dato con la stessa chiave.", "UNIQUE"},
+        {"INSERT INTO czelnor.manca (id) VALUES (1)", "non contiene la tabella", "no such table"},
+    };
+    for (const Caso &c : casi) {
+        RisponditoreScriptato avvisi;
+        avvisi.poi("S", QString::fromUtf8(c.italiano));
+        EXPECT_FALSE(link.eseguicomando(QString::fromUtf8(c.sql))) << c.sql;
+        if (avvisi.rimasti() > 0)
+            IOErr();
+        ASSERT_EQ(avvisi.visti().size(), 1) << c.sql;
+        const QString testo = avvisi.visti().first().testo;
+        EXPECT_FALSE(testo.contains(QLatin1String(c.driver), Qt::CaseInsensitive)) << testo.toStdString();
+        EXPECT_FALSE(testo.contains(QLatin1String("constraint"))) << testo.toStdString();
+        EXPECT_TRUE(ultimoErrore().messaggio.contains(QLatin1String(c.driver), Qt::CaseInsensitive));  // kept for the log
+    }
 }
 
 } // namespace

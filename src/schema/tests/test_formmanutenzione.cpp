@@ -208,6 +208,7 @@ TEST_F(FormManutenzione, CompattazioneDiUnAziendaSanaDiceCosaHaFatto)
     f.findChild<QWidget *>(QStringLiteral("Page1"))->findChild<butt_base *>(QStringLiteral("B1"))->click();
     EXPECT_EQ(ambiente.riaperture, 1);
     EXPECT_TRUE(r.visti().value(2).testo.contains(QStringLiteral("archivio dell'azienda")));
+    EXPECT_EQ(r.visti().value(2).tipo, 3);  // a success shows the note picture, not the stop sign
 }
 
 TEST_F(FormManutenzione, PromptRifiutatoAChiNonESupervisore)

@@ -11,7 +11,9 @@
 #include "frame/ui/newpiva.h"
 #include "testsupport/core/risponditorescriptato.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QTableWidget>
 
@@ -248,6 +250,75 @@ TEST_F(Login, EliminareUnAziendaNonSpostaQuellaAperta)
     EXPECT_TRUE(verifica(QStringLiteral("terzo"), QStringLiteral("tre"), form.aziendaScelta()));
     EXPECT_EQ(QDir(pathdat).absolutePath(), QDir(terza.cartella()).absolutePath());
     EXPECT_EQ(app.ute_piva, idTerza);
+}
+
+// A company whose files are already in a folder (a restored backup) is added to the list by
+// typing its name and folder in the list editor; a row without name or folder, or with a folder
+// that does not exist, is refused in Italian and nothing is written. The login then opens it.
+TEST_F(Login, AggiungereUnAziendaPerCartella)
+{
+    AziendaTemporanea ripristinata(2, 2012);
+    ASSERT_TRUE(eseguiSql(ripristinata.db(), QStringLiteral("INSERT INTO czelnor.utenti (id_utente, nome, login, pw) VALUES (?, ?, ?, ?)"),
+                          {1, QStringLiteral("Ripristino"), QStringLiteral("rip"), hashPassword(QStringLiteral("uno"))}));
+    ElencoAziende elenco;
+    NEWPIVA form(elenco.file());
+    ASSERT_TRUE(form.Init());
+    auto *griglia = form.findChild<QTableWidget *>(QStringLiteral("Grid1"));
+    ASSERT_EQ(griglia->rowCount(), 1);
+    form.findChild<QAbstractButton *>(QStringLiteral("Aggiungi"))->click();
+    ASSERT_EQ(griglia->rowCount(), 2);
+    auto *registra = form.findChild<QAbstractButton *>(QStringLiteral("Registra"));
+    // Typed in the cells as a user does: the folder cell takes typing.
+    form.show();
+    QApplication::setActiveWindow(&form);
+    const auto digita = [griglia](int colonna, const QString &testo) {
+        griglia->setFocus();
+        griglia->setCurrentCell(1, colonna);
+        griglia->editItem(griglia->item(1, colonna));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor) << colonna;
+        editor->selectAll();
+        QTest::keyClicks(editor, testo);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();  // the grid commits the cell after the key
+    };
+    struct Caso {
+        QString nome, cartella;
+        const char *avviso;
+    };
+    const Caso rifiuti[] = {{QString(), ripristinata.cartella(), "Indicare il nome dell'azienda."},
+                            {QStringLiteral("Ripristinata"), QString(), "Indicare la cartella dell'archivio"},
+                            {QStringLiteral("Ripristinata"), QStringLiteral("/non/esiste"), "non esiste"}};
+    for (const Caso &c : rifiuti) {
+        griglia->item(1, NEWPIVA::COL_NOME)->setText(c.nome);
+        griglia->item(1, NEWPIVA::COL_ARCHIVIO)->setText(c.cartella);
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QString::fromUtf8(c.avviso));
+        registra->click();
+        EXPECT_EQ(elenco.conta(), 1) << c.avviso;
+        for (const AvvisoVisto &v : r.visti())
+            EXPECT_FALSE(v.testo.contains(QLatin1String("constraint"))) << v.testo.toStdString();
+    }
+    griglia->item(1, NEWPIVA::COL_NOME)->setText(QString());
+    griglia->item(1, NEWPIVA::COL_ARCHIVIO)->setText(QString());
+    digita(NEWPIVA::COL_NOME, QStringLiteral("Ripristinata"));
+    digita(NEWPIVA::COL_ARCHIVIO, ripristinata.cartella());
+    EXPECT_EQ(griglia->item(1, NEWPIVA::COL_NOME)->text(), QStringLiteral("Ripristinata"));
+    EXPECT_EQ(griglia->item(1, NEWPIVA::COL_ARCHIVIO)->text(), ripristinata.cartella());
+    registra->click();
+    QList<Azienda> tutte;
+    ASSERT_TRUE(elenco.leggi(tutte));
+    ASSERT_EQ(tutte.size(), 2);
+    const Azienda &nuova = tutte.last();
+    EXPECT_EQ(nuova.nome, QStringLiteral("Ripristinata"));
+    EXPECT_EQ(QDir(nuova.path_win).absolutePath(), QDir(ripristinata.cartella()).absolutePath());
+    EXPECT_TRUE(nuova.path_mac.isEmpty());
+
+    LOGIN login(elenco.file(), nuova.id);
+    ASSERT_TRUE(login.Init());
+    EXPECT_EQ(login.findChild<QComboBox *>(QStringLiteral("Piva"))->currentText(), QStringLiteral("Ripristinata"));
+    EXPECT_TRUE(verifica(QStringLiteral("rip"), QStringLiteral("uno"), login.aziendaScelta()));
+    EXPECT_EQ(QDir(pathdat).absolutePath(), QDir(ripristinata.cartella()).absolutePath());
 }
 
 TEST_F(Login, ElencoVuotoNuovaRigaEChiedeLaCartella)

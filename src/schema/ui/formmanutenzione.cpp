@@ -100,7 +100,7 @@ QStringList altriArchiviInUso()
 void comunicaEsito(EsitoOperazione esito, const QString &resoconto)
 {
     if (esito == EsitoOperazione::Riuscito && !resoconto.isEmpty())
-        FaMyAlert(resoconto, 0);
+        FaMyAlert(resoconto, 3);  // a report of success: the note picture, not the stop sign
 }
 
 QVariant eseguiBackup()
