@@ -181,7 +181,7 @@ void BM_Query(benchmark::State &state)
         if (state.error_occurred())
             break;
     }
-    conf.pubblica(state, righe, "al massimo 1.5");
+    conf.pubblica(state, righe, "al massimo 1,1");
 }
 
 BENCHMARK(BM_Query)->Arg(10000)->Iterations(21)->Unit(benchmark::kMillisecond);
