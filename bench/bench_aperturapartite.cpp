@@ -4,7 +4,8 @@
 // company with the same chart, side by side in one run. Opening must not grow with the books.
 // Then, on the large company, opening a stored entry in the form (its header and five lines read,
 // shown on page 1) against building the blank form and reading the same header and lines with
-// prepared statements of SQLite's C API, every column stored in its kind.
+// prepared statements of SQLite's C API, every column stored in its kind. And opening the chart of
+// accounts window until shown, on the large company against the empty one.
 #include "aziendabench.h"
 #include "confronto.h"
 
@@ -18,6 +19,7 @@
 #include "frame/ui/base.h"
 #include "frame/ui/registroform.h"
 #include "journal/ui/formpartite.h"
+#include "ledger/ui/formledger.h"
 #include "schema/core/nuovaazienda.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
@@ -280,6 +282,45 @@ void BM_AperturaPartitaMemorizzata(benchmark::State &state)
 
 BENCHMARK(BM_AperturaPartitaMemorizzata)->Iterations(21)->Unit(benchmark::kMillisecond);
 
+// The chart of accounts window opened from the menu's command until shown, then closed out of
+// the time; true when it opened with its grid.
+bool apriEChiudiPianoConti(confronto::Tempo &tempo)
+{
+    confronto::Cronometro c;
+    otavrin->pianoconti(false, false);
+    QApplication::processEvents();
+    tempo = c.tempo();
+    const QList<QWidget *> aperti = formAperti(QStringLiteral("PCONTI"));
+    const bool pronta = aperti.size() == 1 && aperti.first()->isVisible() &&
+                        aperti.first()->findChild<QWidget *>(QStringLiteral("Grid1"));
+    for (QWidget *w : aperti)
+        w->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return pronta && formAperti(QStringLiteral("PCONTI")).isEmpty();
+}
+
+void BM_AperturaPianoConti(benchmark::State &state)
+{
+    confronto::Confronto conf("con_100000_partite", "azienda_vuota");
+    bool ok = true;
+    auto lato = [&](Azienda &a) {
+        confronto::Tempo t;
+        ok = ok && usa(a) && apriEChiudiPianoConti(t);
+        return t;
+    };
+    confronto::Tempo scarto;
+    ok = usa(vuota) && apriEChiudiPianoConti(scarto) && usa(piena) && apriEChiudiPianoConti(scarto);
+    for (auto _ : state) {
+        conf.ripetizione([&] { return lato(piena); }, [&] { return lato(vuota); });
+        if (!confronto::verifica(state, ok, "il piano dei conti non si è aperto"))
+            break;
+    }
+    conf.pubblica(state, partite, "al massimo 1,5");
+}
+
+BENCHMARK(BM_AperturaPianoConti)->Iterations(21)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -292,6 +333,7 @@ int main(int argc, char **argv)
     registraViste();
     caricaarrays();
     registraFormPartite();
+    registraFormLedger();
     QTemporaryDir dir;
     if (!dir.isValid() || !crea(vuota, dir.filePath(QStringLiteral("vuota")), false) ||
         !crea(piena, dir.filePath(QStringLiteral("piena")), true)) {
@@ -311,5 +353,5 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     return confronto::concludi("Apertura della prima nota (F3) fino alla maschera pronta per la digitazione, su "
                                "un'azienda di 100.000 partite contro un'azienda vuota; apertura di una partita "
-                               "memorizzata contro la maschera vuota e la lettura delle stesse righe:");
+                               "memorizzata contro la maschera vuota e la lettura delle stesse righe; apertura del piano dei conti:");
 }

@@ -107,13 +107,9 @@ struct Colonne {
     int righe = 0;
 };
 
-bool leggiConApiC(const QString &testo, const QVariantList &valori, Colonne &c)
+// The values bound to the statement's parameters in order, each in its kind.
+void lega(sqlite3_stmt *st, const QVariantList &valori)
 {
-    sqlite3_stmt *st = nullptr;
-    const QByteArray utf8 = testo.toUtf8();
-    if (sqlite3_prepare_v2(handle(), utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
-        return false;
-    std::vector<QByteArray> testiLegati;
     for (int i = 0; i < valori.size(); ++i) {
         const QVariant &v = valori[i];
         if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
@@ -121,10 +117,19 @@ bool leggiConApiC(const QString &testo, const QVariantList &valori, Colonne &c)
         else if (v.typeId() == QMetaType::Double)
             sqlite3_bind_double(st, i + 1, v.toDouble());
         else {
-            testiLegati.push_back(v.toString().toUtf8());
-            sqlite3_bind_text(st, i + 1, testiLegati.back().constData(), int(testiLegati.back().size()), SQLITE_STATIC);
+            const QByteArray testo = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
         }
     }
+}
+
+bool leggiConApiC(const QString &testo, const QVariantList &valori, Colonne &c)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray utf8 = testo.toUtf8();
+    if (sqlite3_prepare_v2(handle(), utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
+        return false;
+    lega(st, valori);
     const int n = sqlite3_column_count(st);
     c.tipi.resize(size_t(n));
     c.interi.resize(size_t(n));
@@ -313,18 +318,7 @@ public:
             f.riscosso += segno * centesimi(c.numeri[riscosso][size_t(i)]);
         }
         sqlite3_reset(righe_);
-        std::vector<QByteArray> legati;
-        for (int i = 0; i < valori_.size(); ++i) {
-            const QVariant &v = valori_[i];
-            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-                sqlite3_bind_int64(righe_, i + 1, v.toLongLong());
-            else if (v.typeId() == QMetaType::Double)
-                sqlite3_bind_double(righe_, i + 1, v.toDouble());
-            else {
-                legati.push_back(v.toString().toUtf8());
-                sqlite3_bind_text(righe_, i + 1, legati.back().constData(), int(legati.back().size()), SQLITE_STATIC);
-            }
-        }
+        lega(righe_, valori_);
         int esito;
         while ((esito = sqlite3_step(righe_)) == SQLITE_ROW) {
             const QByteArray conto = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(righe_, 0))).trimmed();
