@@ -2,7 +2,9 @@
 // layout/BENCHMOV.json (a page header, two levels of groups with running totals in their
 // footers, a six-field detail, a page footer with the page number, a summary with the grand
 // totals) and paints it to PDF; the plain side computes the same groups, totals and page breaks
-// in C++ and paints the same texts, fonts, text boxes and lines straight onto a QPdfWriter. Each
+// in C++ and paints the same texts, fonts, text boxes and lines straight onto a QPdfWriter, with
+// the writer's font settings (a letter spacing against ligatures, no hinting) and, as the writer
+// does, every text but the amounts and numbers measured and shortened when wider than its box. Each
 // repetition checks that both sides put the same texts on the same pages. The size is the
 // benchmark's argument.
 #include "confronto.h"
@@ -16,12 +18,15 @@
 #include "frame/report/scrittorereport.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using namespace tavrin;
 
@@ -54,6 +59,8 @@ public:
     Diretto(QPdfWriter &w, QList<QStringList> &testi) : w_(w), testi_(testi)
     {
         normale_.setPointSizeF(8);
+        normale_.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
+        normale_.setHintingPreference(QFont::PreferNoHinting);
         grassetto_ = normale_;
         grassetto_.setBold(true);
     }
@@ -63,6 +70,8 @@ public:
         if (!p_.begin(&w_))
             return false;
         pxmm_ = w_.logicalDpiX() / 25.4;
+        metricheNormale_.emplace(normale_, &w_);
+        metricheGrassetto_.emplace(grassetto_, &w_);
         apriPagina();
         const int n = r.righe();
         for (int i = 0; i < n; ++i) {
@@ -119,13 +128,21 @@ private:
     static constexpr double kArea = 277;  // printable height of A4 with 10 mm margins
     static constexpr double kPiede = 8;
 
+    // A text in its box; a left-aligned one (not an amount or number) shortened with an
+    // ellipsis when wider than the box.
     void testo(double x, double y, double larghezza, int allinea, bool grassetto, const QString &t)
     {
+        QString scritto = t;
+        if (allinea == Qt::AlignLeft) {
+            const QFontMetricsF &fm = grassetto ? *metricheGrassetto_ : *metricheNormale_;
+            if (fm.horizontalAdvance(t) > larghezza * pxmm_)
+                scritto = fm.elidedText(t, Qt::ElideRight, larghezza * pxmm_);
+        }
         p_.setFont(grassetto ? grassetto_ : normale_);
         p_.setPen(Qt::black);
         p_.drawText(QRectF(x * pxmm_, (y_ + y) * pxmm_, larghezza * pxmm_, 5 * pxmm_),
-                    allinea | Qt::AlignTop | Qt::TextSingleLine, t);
-        testi_.last().append(t);
+                    allinea | Qt::AlignTop | Qt::TextSingleLine, scritto);
+        testi_.last().append(scritto);
     }
 
     void linea(double x, double y, double larghezza, double spessore)
@@ -193,6 +210,7 @@ private:
     QPainter p_;
     QFont normale_{QStringLiteral("DejaVu Sans")};
     QFont grassetto_;
+    std::optional<QFontMetricsF> metricheNormale_, metricheGrassetto_;
     double pxmm_ = 1;
     double y_ = 0;
     int pagina_ = 0;
@@ -260,7 +278,7 @@ void BM_Report(benchmark::State &state)
         if (state.error_occurred())
             break;
     }
-    conf.pubblica(state, righe, "circa 1.1");
+    conf.pubblica(state, righe, "al massimo 1,1");
     state.counters["impaginazione_ms"] = confronto::mediana(impaginazione) * 1e3;
     state.counters["report_pdf_kB"] = double(QFileInfo(pdfReport).size()) / 1024;
     state.counters["diretta_pdf_kB"] = double(QFileInfo(pdfDiretto).size()) / 1024;
