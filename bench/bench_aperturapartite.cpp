@@ -141,24 +141,30 @@ bool apriEChiudi(confronto::Tempo &tempo)
     return chiudiPartita(0) && pronta;
 }
 
-void BM_AperturaPrimaNota(benchmark::State &state)
+// An opening timed by `apri` on the large company against the same on the empty one.
+void suEntrambe(benchmark::State &state, bool (*apri)(confronto::Tempo &), const char *errore)
 {
     confronto::Confronto conf("con_100000_partite", "azienda_vuota");
     bool ok = true;
     auto lato = [&](Azienda &a) {
         confronto::Tempo t;
-        ok = ok && usa(a) && apriEChiudi(t);
+        ok = ok && usa(a) && apri(t);
         return t;
     };
     // A first opening of each, out of the count, so both sides start warm.
     confronto::Tempo scarto;
-    ok = usa(vuota) && apriEChiudi(scarto) && usa(piena) && apriEChiudi(scarto);
+    ok = usa(vuota) && apri(scarto) && usa(piena) && apri(scarto);
     for (auto _ : state) {
         conf.ripetizione([&] { return lato(piena); }, [&] { return lato(vuota); });
-        if (!confronto::verifica(state, ok, "la maschera non si è aperta pronta per la digitazione"))
+        if (!confronto::verifica(state, ok, errore))
             break;
     }
-    conf.pubblica(state, partite, "al massimo 1.5");
+    conf.pubblica(state, partite, "al massimo 1,5");
+}
+
+void BM_AperturaPrimaNota(benchmark::State &state)
+{
+    suEntrambe(state, apriEChiudi, "la maschera non si è aperta pronta per la digitazione");
 }
 
 BENCHMARK(BM_AperturaPrimaNota)->Iterations(21)->Unit(benchmark::kMillisecond);
@@ -302,21 +308,7 @@ bool apriEChiudiPianoConti(confronto::Tempo &tempo)
 
 void BM_AperturaPianoConti(benchmark::State &state)
 {
-    confronto::Confronto conf("con_100000_partite", "azienda_vuota");
-    bool ok = true;
-    auto lato = [&](Azienda &a) {
-        confronto::Tempo t;
-        ok = ok && usa(a) && apriEChiudiPianoConti(t);
-        return t;
-    };
-    confronto::Tempo scarto;
-    ok = usa(vuota) && apriEChiudiPianoConti(scarto) && usa(piena) && apriEChiudiPianoConti(scarto);
-    for (auto _ : state) {
-        conf.ripetizione([&] { return lato(piena); }, [&] { return lato(vuota); });
-        if (!confronto::verifica(state, ok, "il piano dei conti non si è aperto"))
-            break;
-    }
-    conf.pubblica(state, partite, "al massimo 1,5");
+    suEntrambe(state, apriEChiudiPianoConti, "il piano dei conti non si è aperto");
 }
 
 BENCHMARK(BM_AperturaPianoConti)->Iterations(21)->Unit(benchmark::kMillisecond);
