@@ -2,6 +2,8 @@
 // same connection that stores the same typed columns in vectors: integers as qint64, amounts as
 // double, dates as QDate read from their text by the link's own routine, texts as QString. Both
 // sides run the same statement; their row counts and checksums are compared every repetition.
+// A third side runs it through a forward-only QSqlQuery, prepared and bound, storing the same
+// typed vectors from its values; the three run in rotating order in each repetition.
 // The size is the benchmark's argument; the company file grows to the largest size once.
 #include "aziendabench.h"
 #include "confronto.h"
@@ -16,6 +18,8 @@
 #include <QDate>
 #include <QHash>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -138,6 +142,32 @@ bool leggiConApiC(const QString &testo, int limite, Colonne &c)
     return esito == SQLITE_DONE;
 }
 
+// The same through a forward-only QSqlQuery on the same connection.
+bool leggiConQSqlQuery(const QString &testo, int limite, Colonne &c)
+{
+    QSqlQuery q(lnk->connessioneSql());
+    q.setForwardOnly(true);
+    if (!q.prepare(testo))
+        return false;
+    q.addBindValue(limite);
+    if (!q.exec())
+        return false;
+    while (q.next()) {
+        for (int k = 0; k < kColonne; ++k) {
+            const QVariant v = q.value(k);
+            switch (kTipi[k]) {
+            case TipoColonna::Intero: c.interi[k].push_back(v.toLongLong()); break;
+            case TipoColonna::Numero: c.numeri[k].push_back(v.toDouble()); break;
+            case TipoColonna::Data: c.date[k].push_back(v.isNull() ? QDate() : dataDaTesto(v.toString())); break;
+            case TipoColonna::Testo: c.testi[k].push_back(v.toString()); break;
+            case TipoColonna::Logico: break;
+            }
+        }
+        ++c.righe;
+    }
+    return q.lastError().type() == QSqlError::NoError;
+}
+
 bool tipiAttesi(const Risultato &r)
 {
     if (r.numeroColonne() != kColonne)
@@ -155,33 +185,43 @@ void BM_Query(benchmark::State &state)
         return;
     const QString condizione = QStringLiteral("id_movi <= ?");
     const QString testo = lnk->creaquery({"partmovi"}, kCampi, condizione, std::nullopt);
-    confronto::Confronto conf("eseguiquery", "API_C");
+    confronto::Confronto conApiC("eseguiquery", "API_C");
+    confronto::Confronto conQSqlQuery("eseguiquery", "QSqlQuery");
+    int giro = 0;
     for (auto _ : state) {
-        Somma nostra, base;
-        conf.ripetizione(
-            [&] {
-                confronto::Cronometro t;
-                std::unique_ptr<Risultato> r =
-                    lnk->eseguiquery({"partmovi"}, kCampi, condizione, std::nullopt, {righe});
+        Somma somme[3];
+        // 0: eseguiquery; 1: the C API; 2: QSqlQuery.
+        auto lato = [&](int quale) {
+            confronto::Cronometro t;
+            if (quale == 0) {
+                std::unique_ptr<Risultato> r = lnk->eseguiquery({"partmovi"}, kCampi, condizione, std::nullopt, {righe});
                 const confronto::Tempo tempo = t.tempo();
                 if (confronto::verifica(state, r && tipiAttesi(*r), "eseguiquery fallita o con altri tipi"))
-                    nostra = sommaDi(*r);
+                    somme[0] = sommaDi(*r);
                 return tempo;
-            },
-            [&] {
-                confronto::Cronometro t;
-                Colonne c;
-                const bool ok = leggiConApiC(testo, righe, c);
-                const confronto::Tempo tempo = t.tempo();
-                if (confronto::verifica(state, ok, "lettura con l'API C fallita"))
-                    base = sommaDi(c);
-                return tempo;
-            });
-        confronto::verifica(state, nostra.righe == righe && nostra == base, "i due lati non danno le stesse righe");
+            }
+            Colonne c;
+            const bool ok = quale == 1 ? leggiConApiC(testo, righe, c) : leggiConQSqlQuery(testo, righe, c);
+            const confronto::Tempo tempo = t.tempo();
+            if (confronto::verifica(state, ok, quale == 1 ? "lettura con l'API C fallita" : "lettura con QSqlQuery fallita"))
+                somme[quale] = sommaDi(c);
+            return tempo;
+        };
+        confronto::Tempo tempi[3];
+        for (int k = 0; k < 3; ++k) {
+            const int quale = (giro + k) % 3;
+            tempi[quale] = lato(quale);
+        }
+        ++giro;
+        conApiC.registra(tempi[0], tempi[1]);
+        conQSqlQuery.registra(tempi[0], tempi[2]);
+        confronto::verifica(state, somme[0].righe == righe && somme[0] == somme[1] && somme[0] == somme[2],
+                            "i lati non danno le stesse righe");
         if (state.error_occurred())
             break;
     }
-    conf.pubblica(state, righe, "al massimo 1.5");
+    conApiC.pubblica(state, righe, "al massimo 1,1", "c_");
+    conQSqlQuery.pubblica(state, righe, "al massimo 1,1", "q_");
 }
 
 BENCHMARK(BM_Query)->Arg(10000)->Iterations(21)->Unit(benchmark::kMillisecond);
@@ -203,5 +243,6 @@ int main(int argc, char **argv)
     lnk = nullptr;
     azienda.reset();
     benchmark::Shutdown();
-    return confronto::concludi("eseguiquery in un Risultato contro l'API C di SQLite sulle stesse colonne tipizzate:");
+    return confronto::concludi("eseguiquery in un Risultato contro l'API C di SQLite e contro QSqlQuery in sola avanzata, sulle "
+                               "stesse colonne tipizzate:");
 }

@@ -2,7 +2,9 @@
 // layout/BENCHMOV.json (a page header, two levels of groups with running totals in their
 // footers, a six-field detail, a page footer with the page number, a summary with the grand
 // totals) and paints it to PDF; the plain side computes the same groups, totals and page breaks
-// in C++ and paints the same texts, fonts, text boxes and lines straight onto a QPdfWriter. Each
+// in C++ and paints the same texts, fonts, text boxes and lines straight onto a QPdfWriter, with
+// the writer's font settings (a letter spacing against ligatures, no hinting) and, as the writer
+// does, every text but the amounts and numbers measured and shortened when wider than its box. Each
 // repetition checks that both sides put the same texts on the same pages. The size is the
 // benchmark's argument.
 #include "confronto.h"
@@ -17,12 +19,15 @@
 #include "frame/report/scrittorereport.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using namespace tavrin;
 
@@ -55,12 +60,16 @@ public:
     Diretto(QPdfWriter &w, QList<QStringList> &testi) : Pittore(w, testi, kArea, kPiede)
     {
         normale_.setPointSizeF(8);
+        normale_.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
+        normale_.setHintingPreference(QFont::PreferNoHinting);
         grassetto_ = normale_;
         grassetto_.setBold(true);
     }
 
     bool dipingi(const Risultato &r)
     {
+        metricheNormale_.emplace(normale_, &w_);
+        metricheGrassetto_.emplace(grassetto_, &w_);
         if (!inizia())
             return false;
         const int n = r.righe();
@@ -117,9 +126,17 @@ private:
     static constexpr double kArea = 277;  // printable height of A4 with 10 mm margins
     static constexpr double kPiede = 8;
 
+    // A text in its box; a left-aligned one (not an amount or number) shortened with an
+    // ellipsis when wider than the box.
     void testo(double x, double y, double larghezza, int allinea, bool grassetto, const QString &t)
     {
-        scrivi(x, y, larghezza, allinea, grassetto ? grassetto_ : normale_, t);
+        QString scritto = t;
+        if (allinea == Qt::AlignLeft) {
+            const QFontMetricsF &fm = grassetto ? *metricheGrassetto_ : *metricheNormale_;
+            if (fm.horizontalAdvance(t) > larghezza * pxmm_)
+                scritto = fm.elidedText(t, Qt::ElideRight, larghezza * pxmm_);
+        }
+        scrivi(x, y, larghezza, allinea, grassetto ? grassetto_ : normale_, scritto);
     }
 
     void apriPagina() override
@@ -163,6 +180,7 @@ private:
 
     QFont normale_{QStringLiteral("DejaVu Sans")};
     QFont grassetto_;
+    std::optional<QFontMetricsF> metricheNormale_, metricheGrassetto_;
     QString conto_;
     QDate data_;
     double dareConto_ = 0, avereConto_ = 0, dareMese_ = 0, avereMese_ = 0, dareTot_ = 0, avereTot_ = 0;
@@ -217,7 +235,7 @@ void BM_Report(benchmark::State &state)
         if (state.error_occurred())
             break;
     }
-    conf.pubblica(state, righe, "circa 1.1");
+    conf.pubblica(state, righe, "al massimo 1,1");
     state.counters["impaginazione_ms"] = confronto::mediana(impaginazione) * 1e3;
     state.counters["report_pdf_kB"] = double(QFileInfo(pdfReport).size()) / 1024;
     state.counters["diretta_pdf_kB"] = double(QFileInfo(pdfDiretto).size()) / 1024;

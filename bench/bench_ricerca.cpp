@@ -4,6 +4,13 @@
 // bound values stepped through SQLite's C API, every column stored in its kind. Both sides are
 // checked on the entries they found, in order. The size (entries of the company) is the
 // benchmark's argument.
+//
+// Then the search of the issued invoices of the year with its totals, on companies made by the
+// demo's generator through the entry save (10,000 and 100,000 lines, five an entry): the search
+// and its totals (amount, collected, the customers' account, fees, withholding and the other
+// settings' accounts, taxable and VAT, from the hits' lines) against the same SELECT through the C
+// API and one grouped SELECT of the hits' lines by account, side and VAT code, the figures added
+// from the typed columns. Both sides are checked on the hits and on the figures they share.
 #include "aziendabench.h"
 #include "confronto.h"
 
@@ -13,13 +20,20 @@
 #include "frame/core/risultato.h"
 #include "frame/core/transazione.h"
 #include "frame/core/impostazioni.h"
+#include "frame/core/arrayazienda.h"
+#include "frame/core/arrayfissi.h"
+#include "frame/core/stringhe.h"
+#include "journal/core/librodemo.h"
 #include "journal/core/ricercapartite.h"
+#include "journal/core/totalericerca.h"
+#include "library/core/partita.h"
 #include "journal/ui/modellopartite.h"
 #include "library/core/partitequery.h"
 #include "schema/core/nuovaazienda.h"
 #include "schema/core/schema.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -88,17 +102,14 @@ struct Colonne {
     std::vector<std::vector<double>> numeri;
     std::vector<std::vector<QDate>> date;
     std::vector<std::vector<QString>> testi;
+    std::vector<QString> nomi;
     int numreg = -1;
     int righe = 0;
 };
 
-bool leggiConApiC(const QString &testo, const QVariantList &valori, Colonne &c)
+// The values bound to the statement's parameters in order, each in its kind.
+void lega(sqlite3_stmt *st, const QVariantList &valori)
 {
-    sqlite3_stmt *st = nullptr;
-    const QByteArray utf8 = testo.toUtf8();
-    if (sqlite3_prepare_v2(handle(), utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
-        return false;
-    std::vector<QByteArray> testiLegati;
     for (int i = 0; i < valori.size(); ++i) {
         const QVariant &v = valori[i];
         if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
@@ -106,10 +117,19 @@ bool leggiConApiC(const QString &testo, const QVariantList &valori, Colonne &c)
         else if (v.typeId() == QMetaType::Double)
             sqlite3_bind_double(st, i + 1, v.toDouble());
         else {
-            testiLegati.push_back(v.toString().toUtf8());
-            sqlite3_bind_text(st, i + 1, testiLegati.back().constData(), int(testiLegati.back().size()), SQLITE_STATIC);
+            const QByteArray testo = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
         }
     }
+}
+
+bool leggiConApiC(const QString &testo, const QVariantList &valori, Colonne &c)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray utf8 = testo.toUtf8();
+    if (sqlite3_prepare_v2(handle(), utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
+        return false;
+    lega(st, valori);
     const int n = sqlite3_column_count(st);
     c.tipi.resize(size_t(n));
     c.interi.resize(size_t(n));
@@ -119,6 +139,7 @@ bool leggiConApiC(const QString &testo, const QVariantList &valori, Colonne &c)
     for (int k = 0; k < n; ++k) {
         const char *d = sqlite3_column_decltype(st, k);
         c.tipi[size_t(k)] = d ? tipoDaDichiarato(QString::fromUtf8(d)) : TipoColonna::Numero;
+        c.nomi.push_back(QString::fromUtf8(sqlite3_column_name(st, k)));
         if (std::strcmp(sqlite3_column_name(st, k), "numreg") == 0)
             c.numreg = k;
     }
@@ -212,11 +233,213 @@ void BM_Ricerca(benchmark::State &state)
             break;
     }
     state.counters["trovate"] = trovate;
-    conf.pubblica(state, partite, "al massimo 1.5");
+    conf.pubblica(state, partite, "al massimo 1,3");
 }
 
 BENCHMARK(BM_Ricerca)->Arg(10000)->Iterations(21)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ricerca)->Arg(100000)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// A company of the generator with `righe` lines, open as the program's company.
+struct AziendaDemo {
+    QTemporaryDir cartella;
+    std::unique_ptr<database_link> link;
+    std::unique_ptr<datigen> dati;
+    int righe = 0;
+};
+std::unique_ptr<AziendaDemo> demo;
+
+bool apriDemo(int righe)
+{
+    if (demo && demo->righe == righe)
+        return true;
+    demo = std::make_unique<AziendaDemo>();
+    QString errore;
+    RichiestaLibroDemo richiesta;
+    richiesta.partite = righe / 5;
+    richiesta.profilo = ProfiloLibroDemo::Benchmark;
+    if (!demo->cartella.isValid() || !caricastringhe(cartellaShare() + QStringLiteral("/stringhe.tsv"), errore) ||
+        !creaAziendaDemo(demo->cartella.path(), 2012) || !popolaAziendaDemo(demo->cartella.path(), richiesta).riuscito)
+        return false;
+    demo->link = std::make_unique<database_link>();
+    if (!demo->link->connettidatabase(QDir(demo->cartella.path()).filePath(FILE_AZIENDA), false, false))
+        return false;
+    demo->righe = righe;
+    return true;
+}
+
+// The figures both sides compute, in cents.
+struct Figure {
+    qint64 importo = 0, riscosso = 0, movimento = 0, ritenuta = 0, competenze = 0, antnimp = 0, cnap = 0;
+    bool operator==(const Figure &) const = default;
+};
+
+qint64 centesimi(double v) { return qRound64(v * 100); }
+
+// The plain side's totals: the headers' amounts from the search's rows, the lines grouped in SQL.
+class TotaliSql {
+public:
+    ~TotaliSql() { sqlite3_finalize(righe_); }
+    bool prepara(const QString &condizione, const QVariantList &valori)
+    {
+        valori_ = valori;
+        const QByteArray sql =
+            QStringLiteral("SELECT contoalfa, dareavere, codiva, sum(importo) FROM czelnor.partmovi WHERE numreg_id IN "
+                           "(SELECT numreg FROM czelnor.partcapo WHERE %1) GROUP BY contoalfa, dareavere, codiva")
+                .arg(condizione)
+                .toUtf8();
+        if (sqlite3_prepare_v2(handle(), sql.constData(), int(sql.size()), &righe_, nullptr) != SQLITE_OK)
+            return false;
+        // The settings' accounts, the first that matches a line taking it: the customers' account
+        // and the sales accounts of the fees, expenses and withholding.
+        auto conto = [](const char *nome) {
+            return odatigen->impostazione(QString::fromLatin1(nome)).toString().trimmed().toUtf8();
+        };
+        const QByteArray spimp = conto("spimp");
+        QByteArray rimbforf = conto("rimbforf");
+        if (rimbforf == spimp)
+            rimbforf.clear();
+        conti_ = {{conto("contocli"), &Figure::movimento, -1}, {conto("antnimp"), &Figure::antnimp, 1},
+                  {spimp, nullptr, 1},                         {conto("cnap"), &Figure::cnap, 1},
+                  {rimbforf, nullptr, 1},                      {conto("ritprevi"), nullptr, -1},
+                  {conto("ritsubita"), &Figure::ritenuta, -1}, {conto("rconrit"), &Figure::competenze, 1},
+                  {conto("rsenzarit"), &Figure::competenze, 1}, {conto("cessioni"), &Figure::competenze, 1}};
+        return true;
+    }
+    // The figures of the hits in `c` (the search's typed columns).
+    bool calcola(const Colonne &c, Figure &f)
+    {
+        f = {};
+        const size_t codspesa = colonna(c, "codspesa"), importot = colonna(c, "importot"), riscosso = colonna(c, "riscosso");
+        if (codspesa == size_t(-1) || importot == size_t(-1) || riscosso == size_t(-1))
+            return false;
+        for (int i = 0; i < c.righe; ++i) {
+            const qint64 segno = c.interi[codspesa][size_t(i)] < CODSPESA_NOTA ? 1 : -1;
+            f.importo += segno * centesimi(c.numeri[importot][size_t(i)]);
+            f.riscosso += segno * centesimi(c.numeri[riscosso][size_t(i)]);
+        }
+        sqlite3_reset(righe_);
+        lega(righe_, valori_);
+        int esito;
+        while ((esito = sqlite3_step(righe_)) == SQLITE_ROW) {
+            const QByteArray conto = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(righe_, 0))).trimmed();
+            const bool avere = std::strcmp(reinterpret_cast<const char *>(sqlite3_column_text(righe_, 1)), "D") != 0;
+            const qint64 importo = centesimi(sqlite3_column_double(righe_, 3));
+            // The VAT code picks the taxable or tax figure; both are added up by the same groups.
+            benchmark::DoNotOptimize(sqlite3_column_text(righe_, 2));
+            for (const Conto &k : conti_)
+                if (!k.id.isEmpty() && conto == k.id) {
+                    if (k.figura)
+                        f.*k.figura += (avere ? k.segnoAvere : -k.segnoAvere) * importo;
+                    break;
+                }
+        }
+        return esito == SQLITE_DONE;
+    }
+
+private:
+    struct Conto {
+        QByteArray id;
+        qint64 Figure::*figura;
+        int segnoAvere;
+    };
+    static size_t colonna(const Colonne &c, const char *nome)
+    {
+        for (size_t k = 0; k < c.nomi.size(); ++k)
+            if (c.nomi[k] == QLatin1String(nome))
+                return k;
+        return size_t(-1);
+    }
+    sqlite3_stmt *righe_ = nullptr;
+    QVariantList valori_;
+    std::vector<Conto> conti_;
+};
+
+void BM_RicercaConTotali(benchmark::State &state)
+{
+    const int righe = int(state.range(0));
+    if (!confronto::verifica(state, apriDemo(righe), "azienda del generatore non creata"))
+        return;
+    database_link *prima = lnk;
+    datigen *datiPrima = odatigen;
+    lnk = demo->link.get();
+    odbzelnor = lnk;
+    if (!demo->dati) {
+        demo->dati = std::make_unique<datigen>();
+        odatigen = demo->dati.get();
+        demo->dati->caricadatigen();
+        demo->dati->puntaesercizio(2012);
+        caricaarrays();
+        caricaarraycodiva(2);
+    }
+    odatigen = demo->dati.get();
+    auto criteriFatture = [] {
+        CriteriRicerca k;
+        k.data_da = QDate(2012, 1, 1);
+        k.data_a = QDate(2012, 12, 31);
+        return k;
+    };
+    CriteriRicerca k = criteriFatture();
+    const SelezioneRicerca s = selezioneRicerca(RICERCA_EMESSE, k);
+    Condizione c = s.condizione;
+    c.e(esclusioneFineAnno());
+    const QString testo = lnk->creaquery({QStringLiteral("partcapo")},
+                                         {QStringLiteral("partcapo.*"), QStringLiteral("CAST(0 AS DOUBLE PRECISION) AS scaduto")},
+                                         c.testo, s.ordinamento);
+    TotaliSql totaliSql;
+    confronto::verifica(state, totaliSql.prepara(c.testo, c.valori), "totali in SQL non preparati");
+    confronto::Confronto conf("ricerca_e_totali", "query_e_somme");
+    int trovate = 0;
+    for (auto _ : state) {
+        if (state.error_occurred())
+            break;
+        std::vector<qint64> nostre, base;
+        Figure nostreFigure, baseFigure;
+        conf.ripetizione(
+            [&] {
+                confronto::Cronometro t;
+                CriteriRicerca criteriForm = criteriFatture();
+                std::optional<EsitoRicerca> e = cercapartite(RICERCA_EMESSE, criteriForm);
+                TotaliRicerca totali;
+                const bool calcolati = e && calcolatotali(RICERCA_EMESSE, criteriForm.vendite.tipodocumento, *e->risultato, totali);
+                const confronto::Tempo tempo = t.tempo();
+                if (confronto::verifica(state, calcolati, "ricerca o totali falliti")) {
+                    trovate = e->rectrovati;
+                    const int cn = e->risultato->indiceColonna(QStringLiteral("numreg"));
+                    for (int r = 0; r < e->risultato->righe(); ++r)
+                        nostre.push_back(e->risultato->intero(r, cn));
+                    nostreFigure = {centesimi(totali.importo),   centesimi(totali.riscosso),   centesimi(totali.movimento),
+                                    centesimi(totali.ritenuta),  centesimi(totali.competenze), centesimi(totali.antnimp),
+                                    centesimi(totali.cnap)};
+                }
+                return tempo;
+            },
+            [&] {
+                confronto::Cronometro t;
+                Colonne col;
+                const bool ok = leggiConApiC(testo, c.valori, col) && totaliSql.calcola(col, baseFigure);
+                const confronto::Tempo tempo = t.tempo();
+                if (confronto::verifica(state, ok, "query e somme con l'API C fallite"))
+                    base = col.interi[size_t(col.numreg)];
+                return tempo;
+            });
+        confronto::verifica(state, !nostre.empty() && nostre.size() == base.size() && somma(nostre) == somma(base),
+                            "i due lati non trovano le stesse fatture");
+        if (!confronto::verifica(state, nostreFigure == baseFigure && nostreFigure.importo != 0,
+                                 "i due lati non danno gli stessi totali"))
+            std::fprintf(stderr, "importo %lld/%lld riscosso %lld/%lld clienti %lld/%lld ritenuta %lld/%lld compensi %lld/%lld\n",
+                         nostreFigure.importo, baseFigure.importo, nostreFigure.riscosso, baseFigure.riscosso,
+                         nostreFigure.movimento, baseFigure.movimento, nostreFigure.ritenuta, baseFigure.ritenuta,
+                         nostreFigure.competenze, baseFigure.competenze);
+    }
+    state.counters["trovate"] = trovate;
+    conf.pubblica(state, righe, "al massimo 1,3");
+    lnk = prima;
+    odbzelnor = prima;
+    odatigen = datiPrima;
+}
+
+BENCHMARK(BM_RicercaConTotali)->Arg(10000)->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RicercaConTotali)->Arg(100000)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -240,8 +463,10 @@ int main(int argc, char **argv)
     odatigen = nullptr;
     odbzelnor = nullptr;
     lnk = nullptr;
+    demo.reset();
     azienda.reset();
     benchmark::Shutdown();
     return confronto::concludi(
-        "Ricerca sul partitario per periodo e causale fino al modello dell'elenco, contro la sola query:");
+        "Ricerca sul partitario per periodo e causale fino al modello dell'elenco, contro la sola query; ricerca "
+        "delle fatture emesse con i totali contro la stessa query e le somme delle righe raggruppate in SQL:");
 }

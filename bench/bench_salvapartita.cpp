@@ -1,11 +1,13 @@
 // Saving new 10-line purchase invoices through the entry save against the bare SQL statements
 // of the same save, prepared once, each invoice in one transaction, in two forms: (a) only the
 // writes (the year row read, the ids, the header, the lines, the year's counter, the due item and
-// the totals added), (b) the same writes and the same checks (the duplicate document and the
-// protocol sequence counts, the same statements as the save's). All three run in each
+// the totals added to the cent), (b) the same writes and the same checks (each account of the
+// lines read once from the chart: present, enabled, its class and cash flag, an asset account's
+// category; the entry balanced; the duplicate document and the protocol sequence counts, the same
+// statements as the save's, their counts read and checked). All three run in each
 // repetition, in rotating order, on companies of 10,000, 100,000 and 500,000 journal lines (five
 // lines an entry). After each side the entries, lines, due items, protocol counter and totals it
-// added are checked against the others'. The argument is the size in lines; 50 invoices are
+// added (and the headers' VAT and due items' descriptions) are checked against the others'. The argument is the size in lines; 50 invoices are
 // saved per side and repetition.
 #include "confronto.h"
 
@@ -29,7 +31,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <array>
 
 using namespace tavrin;
 
@@ -161,7 +166,7 @@ Partita fattura(int n)
 
 // What one side added to the books.
 struct Stato {
-    qint64 testate = 0, righe = 0, scadenze = 0, protocollo = 0, centesimi = 0;
+    qint64 testate = 0, righe = 0, scadenze = 0, protocollo = 0, centesimi = 0, iva = 0, importiRighe = 0, descrizioni = 0;
     bool operator==(const Stato &) const = default;
 };
 
@@ -170,16 +175,20 @@ Stato stato()
     const auto r = lnk->eseguiquery2(QStringLiteral(
         "SELECT (SELECT count(*) FROM czelnor.partcapo), (SELECT count(*) FROM czelnor.partmovi), "
         "(SELECT count(*) FROM czelnor.scadenze), (SELECT ctprotacq FROM czelnor.eserc WHERE id_anno = 2012), "
-        "(SELECT sum(darecompe + averecompe + darecassa + averecassa) FROM czelnor.conteser)"));
+        "(SELECT sum(darecompe + averecompe + darecassa + averecassa) FROM czelnor.conteser), "
+        "(SELECT sum(totiva) FROM czelnor.partcapo), (SELECT sum(importo) FROM czelnor.partmovi), "
+        "(SELECT count(*) FROM czelnor.scadenze WHERE descrscad LIKE 'F. B%: Fornitore di prova')"));
     if (!r || r->righe() != 1)
         return {};
-    return {r->intero(0, 0), r->intero(0, 1), r->intero(0, 2), r->intero(0, 3), qRound64(r->numero(0, 4) * 100)};
+    return {r->intero(0, 0), r->intero(0, 1), r->intero(0, 2), r->intero(0, 3), qRound64(r->numero(0, 4) * 100),
+            qRound64(r->numero(0, 5) * 100), qRound64(r->numero(0, 6) * 100), r->intero(0, 7)};
 }
 
 Stato differenza(const Stato &dopo, const Stato &prima)
 {
     return {dopo.testate - prima.testate, dopo.righe - prima.righe, dopo.scadenze - prima.scadenze,
-            dopo.protocollo - prima.protocollo, dopo.centesimi - prima.centesimi};
+            dopo.protocollo - prima.protocollo, dopo.centesimi - prima.centesimi, dopo.iva - prima.iva,
+            dopo.importiRighe - prima.importiRighe, dopo.descrizioni - prima.descrizioni};
 }
 
 // The bare statements of one save, prepared once.
@@ -188,8 +197,11 @@ public:
     bool prepara()
     {
         QSqlDatabase db = lnk->connessioneSql();
-        for (QSqlQuery *q : {&anno_, &doppi_, &successive_, &ids_, &leggiId_, &testa_, &riga_, &eserc_, &scad_, &totali_})
+        for (QSqlQuery *q : {&anno_, &doppi_, &successive_, &conto_, &categoria_, &ids_, &leggiId_, &testa_, &riga_,
+                             &eserc_, &scad_, &totali_}) {
             *q = QSqlQuery(db);
+            q->setForwardOnly(true);
+        }
         QStringList segni;
         for (int i = 0; i < campiPartcapo().size(); ++i)
             segni << QStringLiteral("?");
@@ -199,6 +211,9 @@ public:
                successive_.prepare(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE datareg > ? AND datareg <= ? "
                                                   "AND (codspesa > 1 OR trim(substr(codpartita, 2, 2)) = 'FC') AND +tipo = 0 "
                                                   "AND +settore = 1")) &&
+               conto_.prepare(QStringLiteral("SELECT classe, gestcassa, cassabanca, codbilcee FROM czelnor.pconti "
+                                             "WHERE id = ?")) &&
+               categoria_.prepare(QStringLiteral("SELECT count(*) FROM czelnor.catbeni WHERE acquisto = ?")) &&
                ids_.prepare(QStringLiteral("UPDATE czelnor.ids SET nextid = nextid + ? WHERE tabella = ?")) &&
                leggiId_.prepare(QStringLiteral("SELECT nextid FROM czelnor.ids WHERE tabella = ?")) &&
                testa_.prepare(QStringLiteral("INSERT INTO czelnor.partcapo (%1) VALUES (%2)")
@@ -209,9 +224,11 @@ public:
                eserc_.prepare(QStringLiteral("UPDATE czelnor.eserc SET ctprotacq = ? WHERE id_anno = ?")) &&
                scad_.prepare(QStringLiteral("INSERT INTO czelnor.scadenze (scad_id, datascad, numpartita, descrscad, codelab, "
                                             "importo) VALUES (?, ?, ?, ?, 101, ?)")) &&
-               totali_.prepare(QStringLiteral("UPDATE czelnor.conteser SET darecompe = darecompe + ?, averecompe = averecompe "
-                                              "+ ?, totcompe = totcompe + ?, darecassa = darecassa + ?, averecassa = "
-                                              "averecassa + ?, totcassa = totcassa + ? WHERE id_anno = ? AND vocepianoc = ?"));
+               // Kept to the cent in the table, as the save keeps them.
+               totali_.prepare(QStringLiteral("UPDATE czelnor.conteser SET darecompe = round(darecompe + ?, 2), averecompe = "
+                                              "round(averecompe + ?, 2), totcompe = round(totcompe + ?, 2), darecassa = "
+                                              "round(darecassa + ?, 2), averecassa = round(averecassa + ?, 2), totcassa = "
+                                              "round(totcassa + ?, 2) WHERE id_anno = ? AND vocepianoc = ?"));
     }
 
     // With `controlli` the duplicate and sequence counts are run too, as the save runs them.
@@ -228,39 +245,90 @@ public:
     }
 
 private:
+    // A statement run with its values; a write must change exactly one row.
     static bool esegui(QSqlQuery &q, const QVariantList &valori)
     {
         for (int i = 0; i < valori.size(); ++i)
             q.bindValue(i, database_link::valoreParametro(valori.at(i)));
-        const bool ok = q.exec();
-        while (ok && q.isSelect() && q.next()) {
-        }
-        return ok;
+        return q.exec() && (q.isSelect() || q.numRowsAffected() == 1);
+    }
+    // The single integer a counting or reading statement answers; nullopt when it failed.
+    static std::optional<qint64> intero(QSqlQuery &q, const QVariantList &valori)
+    {
+        if (!esegui(q, valori) || !q.next())
+            return std::nullopt;
+        bool ok = false;
+        const qint64 v = q.value(0).toLongLong(&ok);
+        q.finish();
+        return ok ? std::optional<qint64>(v) : std::nullopt;
     }
     int nuovoId(const QString &chiave, int quanti)
     {
-        if (!esegui(leggiId_, {chiave}) || !leggiId_.first())
-            return 0;
-        const int id = leggiId_.value(0).toInt();
-        leggiId_.finish();
-        return esegui(ids_, {quanti, chiave}) ? id : 0;
+        const auto id = intero(leggiId_, {chiave});
+        return id && *id > 0 && esegui(ids_, {quanti, chiave}) ? int(*id) : 0;
+    }
+    // Each account of the lines read once: present, enabled, its class and cash flag; an asset
+    // account looked for among the asset categories' purchase accounts. Answers, by account,
+    // whether its rows take part in the cash basis.
+    std::optional<std::map<QString, bool>> leggiConti(const Partita &p)
+    {
+        std::map<QString, bool> cassa;
+        for (const RigaPartita &r : p.righe) {
+            const QString id = r.idConto();
+            if (cassa.count(id))
+                continue;
+            if (!esegui(conto_, {id}) || !conto_.next())
+                return std::nullopt;
+            const QString classe = conto_.value(0).toString().trimmed();
+            const bool gestcassa = conto_.value(1).toInt() != 0;
+            const bool cassabanca = conto_.value(2).toInt() != 0;
+            const bool disabilitato = conto_.value(3).toString().trimmed() == QLatin1String("DISAB");
+            conto_.finish();
+            if (disabilitato || classe.isEmpty() || cassabanca)
+                return std::nullopt;
+            if (classe == QLatin1String("A") && !intero(categoria_, {id}))
+                return std::nullopt;
+            // Costs and revenues, and accounts kept by document, reach the cash basis when settled only.
+            cassa[id] = !(classe == QLatin1String("R") || classe == QLatin1String("C") || gestcassa);
+        }
+        return cassa;
     }
     bool corpo(Partita &p, bool controlli)
     {
         TestataPartita &t = p.testata;
-        if (!esegui(anno_, {anno}) || !anno_.first())
+        if (!esegui(anno_, {anno}) || !anno_.next())
             return false;
         const int protocollo = anno_.value(QStringLiteral("ctprotacq")).toInt() + 1;
         anno_.finish();
-        if (controlli && (!esegui(doppi_, {t.codcliforn, t.datadocum, t.codocum.trimmed()}) ||
-                          !esegui(successive_, {t.datareg, QDate(anno, 12, 31)})))
-            return false;
+        std::optional<std::map<QString, bool>> cassaDiConto;
+        if (controlli) {
+            double dare = 0, avere = 0;
+            for (const RigaPartita &r : p.righe)
+                (r.dare() ? dare : avere) += r.importo;
+            cassaDiConto = leggiConti(p);
+            if (qRound64(dare * 100) != qRound64(avere * 100) || !cassaDiConto)
+                return false;
+            const auto doppi = intero(doppi_, {t.codcliforn, t.datadocum, t.codocum.trimmed()});
+            if (!doppi || *doppi != 0)
+                return false;
+            if (protocollo > 1) {
+                const auto dopo = intero(successive_, {t.datareg, QDate(anno, 12, 31)});
+                if (!dopo || *dopo != 0)
+                    return false;
+            }
+        }
+        double iva = 0;
+        for (const RigaPartita &r : p.righe)
+            if (!r.codiva.isEmpty())
+                iva += r.dare() ? r.importo : -r.importo;
+        t.totiva = qRound64(iva * 100) / 100.0;
         t.protocollo = protocollo;
         t.numreg = nuovoId(QStringLiteral("partcapo"), 1);
         int idRiga = nuovoId(QStringLiteral("partmovi"), int(p.righe.size()));
         if (t.numreg <= 0 || idRiga <= 0 || !esegui(testa_, valoriTestata(t)))
             return false;
-        std::map<QString, std::pair<double, double>> totali;
+        // By total row: debits and credits on the accrual basis, then on the cash basis.
+        std::map<QString, std::array<double, 4>> totali;
         for (RigaPartita &r : p.righe) {
             r.id_movi = idRiga++;
             r.numreg_id = t.numreg;
@@ -268,25 +336,29 @@ private:
             r.contoalfa = r.idConto();
             if (!esegui(riga_, valoriRiga(r)))
                 return false;
-            for (const QString &voce : {rigaGruppo(r.contoalfa), rigaConto(r.contoalfa), r.contoalfa})
-                (r.dare() ? totali[voce].first : totali[voce].second) += r.importo;
+            // Without the chart read, balance-sheet rows (groups 1 and 2) reach both bases.
+            const bool cassa = cassaDiConto ? cassaDiConto->at(r.contoalfa) : r.gruppo <= 2;
+            for (const QString &voce : {rigaGruppo(r.contoalfa), rigaConto(r.contoalfa), r.contoalfa}) {
+                std::array<double, 4> &v = totali[voce];
+                v[r.dare() ? 0 : 1] += r.importo;
+                if (cassa)
+                    v[r.dare() ? 2 : 3] += r.importo;
+            }
         }
         if (!esegui(eserc_, {protocollo, anno}))
             return false;
         const int scadenza = nuovoId(QStringLiteral("scadenze"), 1);
-        if (scadenza <= 0 || !esegui(scad_, {scadenza, t.datascadf1, t.numreg, QStringLiteral("F. ") + t.codocum, t.impscad1}))
+        const QString descrizione = (QStringLiteral("F. ") + t.codocum.trimmed() + QStringLiteral(": ") + t.denom.left(28)).left(40);
+        if (scadenza <= 0 || !esegui(scad_, {scadenza, t.datascadf1, t.numreg, descrizione, t.impscad1}))
             return false;
-        // Balance-sheet rows reach both bases; the costs of an unsettled invoice the accrual one only.
-        for (const auto &[voce, importi] : totali) {
-            const double cassa = voce.startsWith(u'1') || voce.startsWith(u'2') ? 1 : 0;
-            if (!esegui(totali_, {importi.first, importi.second, importi.first - importi.second, cassa * importi.first,
-                                  cassa * importi.second, cassa * (importi.first - importi.second), anno, voce}))
+        // The costs of an unsettled invoice reach the accrual basis only.
+        for (const auto &[voce, v] : totali)
+            if (!esegui(totali_, {v[0], v[1], v[0] - v[1], v[2], v[3], v[2] - v[3], anno, voce}))
                 return false;
-        }
         return true;
     }
 
-    QSqlQuery anno_, doppi_, successive_, ids_, leggiId_, testa_, riga_, eserc_, scad_, totali_;
+    QSqlQuery anno_, doppi_, successive_, conto_, categoria_, ids_, leggiId_, testa_, riga_, eserc_, scad_, totali_;
 };
 
 int numero = 0;
@@ -379,6 +451,12 @@ void BM_SalvataggioFattura(benchmark::State &state)
                             nostro == scritture && nostro == controlli && nostro.testate == fatturePerLato &&
                                 nostro.righe == 10 * fatturePerLato,
                             "i lati non hanno scritto lo stesso");
+        if (!(nostro == scritture && nostro == controlli))
+            for (const Stato *x : {&nostro, &scritture, &controlli})
+                std::fprintf(stderr, "testate %lld righe %lld scadenze %lld protocolli %lld totali %lld IVA %lld importi %lld "
+                                     "descrizioni %lld\n",
+                             x->testate, x->righe, x->scadenze, x->protocollo, x->centesimi, x->iva, x->importiRighe,
+                             x->descrizioni);
     }
     soloScritture.pubblica(state, righeAzienda, "al massimo 3", "a_");
     conControlli.pubblica(state, righeAzienda, "al massimo 1,3", "b_");

@@ -122,7 +122,7 @@ void BM_Salvataggio(benchmark::State &state)
         if (state.error_occurred())
             break;
     }
-    conf.pubblica(state, long(righe.size()), "al massimo 2");
+    conf.pubblica(state, long(righe.size()), "al massimo 1,3");
 }
 
 BENCHMARK(BM_Salvataggio)->Arg(10000)->Iterations(11)->Unit(benchmark::kMillisecond);

@@ -257,7 +257,7 @@ TEST_F(Eliminazione, FatturaNonRiapribileLasciaIlPagamento)
     const auto prima = istantanea();
     ASSERT_TRUE(libro->esegui(QStringLiteral("CREATE TRIGGER czelnor.blocca BEFORE UPDATE ON partcapo "
                                              "BEGIN SELECT RAISE(ABORT, 'testate bloccate'); END")));
-    r.poi(QStringLiteral("S"), QStringLiteral("testate bloccate"));
+    r.poi(QStringLiteral("S"), QStringLiteral("Il database ha rifiutato l'operazione"));
     const EsitoEliminazione e = eliminarecord(pag.testata.numreg);
     EXPECT_FALSE(e.eliminata);
     EXPECT_EQ(istantanea(), prima);

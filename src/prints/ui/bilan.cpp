@@ -29,6 +29,8 @@
 
 namespace tavrin {
 
+bool regchiusura = false;
+
 namespace {
 
 constexpr Qt::Alignment DESTRA = Qt::AlignRight | Qt::AlignVCenter;
@@ -248,8 +250,6 @@ bool BILAN::carbilancio()
         FaMyAlert(MSG_PERIODO_ERRATO);
         return false;
     }
-    pubctrritsubite = 0;
-    pubctrriteffett = 0;
     int modo = base_->valore() == 2 ? 2 : 1;
     const bool riclassificato = riclass_->isChecked();
     if (riclassificato)

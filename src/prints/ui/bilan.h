@@ -15,6 +15,11 @@ class label_base;
 class optgroup_base;
 class textedit_base;
 
+// Whether the closing entries of the year count in the service prints' figures: the trial
+// balance shown on screen sets it for the year it shows (false for a closed year) and gives the
+// earlier value back when it closes; the service print form reads it.
+extern bool regchiusura;
+
 // "Riscontro contabile": the trial balance of the current fiscal year or a period of it, on the
 // accrual or cash basis or as the income statement by reclassification code, with the class
 // totals, the balances, the imbalance, the suspended items and the result; printed on a layout

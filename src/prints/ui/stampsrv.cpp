@@ -1,4 +1,5 @@
 #include "prints/ui/stampsrv.h"
+#include "prints/ui/bilan.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/datigen.h"
 #include "frame/core/errori.h"
