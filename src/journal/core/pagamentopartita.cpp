@@ -152,7 +152,6 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
         FaMyAlert(QStringLiteral("Scrittura senza data."));
         return esito;
     }
-
     // 4.
     if (incasso && abbuono > 0 && impostazione("parabbven").isEmpty()) {
         FaMyAlert(QStringLiteral("Non impostato il conto a pareggio abbuoni su impostazioni generali"));

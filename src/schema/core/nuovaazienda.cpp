@@ -110,7 +110,7 @@ const char *const CONTI_DEMO[][2] = {
     {"utile", "202001"},     {"perdita", "202002"},    {"plusvale", "401005"},  {"minusvale", "301005"},
     {"cessioni", "401006"},  {"fornvari", "201006"},   {"ritprevi", "102005"},  {"altrerit", "201008"},
     {"optconto1", "201007"}, {"optconto2", "501006"},  {"optconto3", "101003"}, {"parabbven", "501005"},
-    {"parabbacq", "501004"},
+    {"parabbacq", "501004"}, {"optconto4", "101002"},
 };
 
 struct CodiceIvaDemo {
