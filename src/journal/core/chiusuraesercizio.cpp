@@ -1,4 +1,5 @@
 #include "journal/core/chiusuraesercizio.h"
+#include "schema/core/regoleimpostazioni.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/errori.h"
@@ -16,6 +17,8 @@
 #include "library/core/importi.h"
 
 #include <cmath>
+
+#include <map>
 
 namespace tavrin {
 
@@ -179,6 +182,17 @@ QString contoNonIndicato(const ContiFineAnno &c, const QStringList &campi)
         for (const auto &k : conti)
             if (campo == QLatin1String(k.campo) && k.valore->isEmpty())
                 return QStringLiteral("Conto %1 non indicato nelle impostazioni generali.").arg(QString::fromUtf8(k.nome));
+    const std::map<QString, const QString *> valori{
+        {QStringLiteral("parabbacq"), &c.parabbacq}, {QStringLiteral("bilchius"), &c.bilchius},
+        {QStringLiteral("bilapert"), &c.bilapert},   {QStringLiteral("profiperd"), &c.profiperd},
+        {QStringLiteral("utile"), &c.utile},         {QStringLiteral("perdita"), &c.perdita},
+        {QStringLiteral("clisosp"), &c.clisosp},     {QStringLiteral("fornsosp"), &c.fornsosp}};
+    if (const QString uguali = ruoliFineAnnoUguali([&valori](const QString &campo) {
+            const auto it = valori.find(campo);
+            return it == valori.end() ? QString() : *it->second;
+        });
+        !uguali.isEmpty())
+        return uguali + QStringLiteral(": la chiusura dell'esercizio non è possibile.");
     return QString();
 }
 

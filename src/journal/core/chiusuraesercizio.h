@@ -34,7 +34,10 @@ ContiFineAnno contiFineAnno();
 
 // The message that refuses a run because a settings account is empty: "Conto <name> non
 // indicato nelle impostazioni generali." for the first empty one of `campi` (in their order),
-// "" when all are set.
+// "" when all are set. It also refuses an account that holds two roles of the year end that
+// must differ ("Chiusura sospesi", "Bilancio di chiusura", "Bilancio di apertura", "Profitti e
+// Perdite" between them and against profit, loss and the suspended items' transit accounts),
+// naming both.
 QString contoNonIndicato(const ContiFineAnno &c, const QStringList &campi);
 
 // One asset's depreciation entry of the year (not yet numbered): dated 31 December, `importot`

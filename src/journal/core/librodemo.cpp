@@ -8,6 +8,10 @@
 #include "frame/core/sc_ids.h"
 #include "frame/core/servizi.h"
 #include "frame/core/transazione.h"
+#include "frame/core/messaggi.h"
+#include "journal/core/archiviocausali.h"
+#include "journal/core/esercizi.h"
+#include "journal/core/pagamentopartita.h"
 #include "journal/core/salvapartita.h"
 #include "library/core/importi.h"
 #include "library/core/partita.h"
@@ -48,6 +52,41 @@ const SoggettoDemo SOGGETTI[] = {
     {2, "Centro Copie Sforza S.r.l.", "Corso di Porta Romana 60", "Milano", "20122", "MI", "12890121564", "12890121564", false},
 };
 
+// The office's transaction types: the line's account, side, VAT code and formula ("I" the amount
+// typed, the letters the amounts of the lines before, in order). On an invoice the amount typed
+// is the document's total: a line with a VAT code takes the taxable part of its formula's amount
+// (and keeps it in its letter), and the entry adds the VAT line and the party's line net of
+// withholding. A fee of 1,000.00 is a total of 1,459.12: the fee 1,220.00 with its VAT, the
+// refund 15 % of it, the surcharge the rest.
+struct RigaCausaleDemo {
+    const char *conto, *lato, *codiva, *formula;
+};
+struct CausaleDemo {
+    const char *causale, *settore;
+    QList<RigaCausaleDemo> righe;
+};
+const CausaleDemo CAUSALI[] = {
+    // The fee with its flat refund of 15 % and the welfare surcharge of 4 % on both, VAT 22 %,
+    // the exempt advances typed on their line, the withholding of 20 % on fee and refund.
+    {"Parcella con ritenuta d'acconto",
+     "FV",
+     {{"401001", "A", "22", "I/1,196"},
+      {"401003", "A", "22", "18,3%A"},
+      {"401002", "A", "22", "I-1,22*(A+B)"},
+      {"103001", "A", "FC", ""},
+      {"102002", "D", "", "20%(A+B)"}}},
+    {"Parcella a privato senza ritenuta",
+     "FV",
+     {{"401001", "A", "22", "I/1,196"}, {"401003", "A", "22", "18,3%A"}, {"401002", "A", "22", "I-1,22*(A+B)"},
+      {"103001", "A", "FC", ""}}},
+    {"Fattura di acquisto IVA 22%", "FA", {{"301001", "D", "22", "I"}}},
+    {"Fattura di acquisto IVA 4%", "FA", {{"301001", "D", "04", "I"}}},
+    {"Prelevamento dalla banca", "M", {{"101001", "D", "", "I"}, {"101002", "A", "", "I"}}},
+    {"Versamento in banca", "M", {{"101002", "D", "", "I"}, {"101001", "A", "", "I"}}},
+    {"Valori bollati pagati in contanti", "M", {{"301001", "D", "", "I"}, {"101001", "A", "", "I"}}},
+    {"Versamento delle ritenute effettuate", "M", {{"201004", "D", "", "I"}, {"101002", "A", "", "I"}}},
+};
+
 // The demo's accounts (its chart) and rates.
 const QString CASSA = QStringLiteral("101001"), BANCA = QStringLiteral("101002"), CLIENTI = QStringLiteral("102001"),
               RITENUTE = QStringLiteral("102002"), IVA_ACQUISTI = QStringLiteral("102003"),
@@ -59,6 +98,7 @@ constexpr int EURO = 2;
 
 // A document not settled yet, for a later collection or payment.
 struct Aperta {
+    int numreg = 0;
     QString numero;
     QDate data;
     QString nome;
@@ -127,6 +167,47 @@ TestataPartita fattura(const QDate &data, int settore, const QString &causale, c
 }
 
 double cento(double importo, double percentuale) { return Arrotonda(importo * percentuale / 100.0, EURO); }
+
+// The engine's messages while the demo is filled: nobody is asked, every question takes its
+// default answer, and the last text is kept to explain a failure.
+class RisponditoreDemo : public RisponditoreAvvisi {
+public:
+    RisponditoreDemo() : prima_(impostaRisponditore(this)) {}
+    ~RisponditoreDemo() override { impostaRisponditore(prima_); }
+    RisponditoreDemo(const RisponditoreDemo &) = delete;
+    RisponditoreDemo &operator=(const RisponditoreDemo &) = delete;
+    QString rispondi(const QString &testo, int, const QString &predefinito, bool) override
+    {
+        ultimo = testo;
+        return predefinito;
+    }
+    QString ultimo;
+
+private:
+    RisponditoreAvvisi *prima_;
+};
+
+// The next fiscal year of a demo whose year is over, so that the year can be closed as shipped;
+// the demo's year stays the company's current one in the settings. A demo of the running year
+// gets none: the start makes the newest year current, and the user would land in an empty year
+// that refuses today's date.
+bool creaAnnoSeguente(int anno)
+{
+    if (anno >= QDate::currentDate().year())
+        return true;
+    const auto anni = anniEsercizio();
+    if (!anni)
+        return false;
+    if (anni->contains(anno + 1))
+        return true;
+    if (!creaesercizio(anno + 1, 1, 1, EURO) ||
+        !odbzelnor->eseguicomando(QStringLiteral("UPDATE %1.datigen SET esercur = ?").arg(odbzelnor->schema()), {anno}))
+        return false;
+    odatigen->caricadatigen();
+    odatigen->esercur = anno;
+    odatigen->puntaesercizio(anno);
+    return true;
+}
 
 // The program's company state, put back at the end of the work.
 class StatoProgramma {
@@ -199,6 +280,29 @@ public:
         return true;
     }
 
+    bool causali()
+    {
+        QList<TipoCausale> tipi;
+        for (const CausaleDemo &c : CAUSALI) {
+            TipoCausale t;
+            t.causale = QString::fromUtf8(c.causale);
+            t.settore = QString::fromLatin1(c.settore);
+            QList<RigaTipoCausale> righe;
+            for (const RigaCausaleDemo &r : c.righe) {
+                RigaTipoCausale riga;
+                riga.subconto = QString::fromLatin1(r.conto);
+                riga.dareavere = QString::fromLatin1(r.lato);
+                riga.codice = QString::fromLatin1(r.codiva);
+                riga.formula = QString::fromLatin1(r.formula);
+                righe << riga;
+            }
+            t.righe = righe;
+            tipi << t;
+        }
+        ArchivioCausali archivio;
+        return archivio.salva(tipi) || fallito(QStringLiteral("Causali non registrate: %1").arg(archivio.lasterror));
+    }
+
     // The entries; `ultima` runs before the last one is stored.
     bool partite(const QDate &inizio, const QDate &fine, const std::function<bool()> &ultima)
     {
@@ -219,10 +323,11 @@ public:
     }
 
 private:
-    // Records the failure, with the engine's own error (when there is one) as its parameter.
+    // Records the failure, with the engine's own error or message (when there is one) as its
+    // parameter.
     bool fallito(const QString &testo)
     {
-        const QString causa = ultimoErrore().messaggio;
+        const QString causa = !ultimoErrore().messaggio.isEmpty() ? ultimoErrore().messaggio : messaggi_.ultimo;
         impostaErrore(ERR_SERVER, testo, causa);
         return false;
     }
@@ -274,16 +379,14 @@ private:
         p.righe << riga(CLIENTI, "D", netto);
         if (ritenuta > 0)
             p.righe << riga(RITENUTE, "D", ritenuta);
-        // The taxable lines carry their VAT code as the VAT line does: the totals and the
-        // registers read the taxable amount from them.
-        const QString aliquota = QStringLiteral("22");
-        p.righe << riga(ONORARI, "A", onorari, aliquota);
+        const QString iva22 = QStringLiteral("22");
+        p.righe << riga(ONORARI, "A", onorari, iva22);
         if (spese > 0)
-            p.righe << riga(RIMBORSO, "A", spese, aliquota);
-        p.righe << riga(CASSA_FORENSE, "A", cpa, aliquota) << riga(IVA_VENDITE, "A", iva, aliquota);
+            p.righe << riga(RIMBORSO, "A", spese, iva22);
+        p.righe << riga(CASSA_FORENSE, "A", cpa, iva22) << riga(IVA_VENDITE, "A", iva, iva22);
         if (!salva(p))
             return false;
-        vendite_.push_back({numero, data, c.denom, netto});
+        vendite_.push_back({p.testata.numreg, numero, data, c.denom, netto});
         return true;
     }
 
@@ -305,7 +408,7 @@ private:
         p.righe << riga(IVA_ACQUISTI, "D", iva, codiva) << riga(FORNITORI, "A", totale);
         if (!salva(p))
             return false;
-        acquisti_.push_back({numero, documento, f.denom, totale});
+        acquisti_.push_back({p.testata.numreg, numero, documento, f.denom, totale});
         return true;
     }
 
@@ -318,16 +421,24 @@ private:
             return movimento(data, CASSA, BANCA, importo(200, 800, 50), QStringLiteral("Prelevamento dalla banca"));
         const Aperta a = aperte.front();
         aperte.pop_front();
-        Partita p;
-        p.testata = testata(data, incasso ? SETTORE_VENDITE : SETTORE_ACQUISTI, CODSPESA_MOVIMENTO,
-                            (incasso ? QStringLiteral("Incasso fatt. n. %1 - %2") : QStringLiteral("Pagamento fatt. %1 - %2"))
-                                .arg(a.numero, a.nome)
-                                .left(70));
-        if (incasso)
-            p.righe << riga(BANCA, "D", a.importo) << riga(CLIENTI, "A", a.importo);
-        else
-            p.righe << riga(FORNITORI, "D", a.importo) << riga(BANCA, "A", a.importo);
-        return salva(p);
+        // Through the payment engine, as the payments page does it: the document shows what
+        // was paid and the cash basis the revenue and cost shares.
+        std::optional<Partita> documento = leggiPartita(*odbzelnor, a.numreg);
+        if (!documento)
+            return fallito(QStringLiteral("Documento n. %1 non leggibile").arg(a.numero));
+        DatiPagamento d;
+        d.data = data;
+        d.importo = a.importo;
+        d.dovuto = a.importo;
+        d.conto = BANCA;
+        const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, *documento, d);
+        if (!e.registrato)
+            return fallito(QStringLiteral("%1 del documento n. %2 non registrato")
+                               .arg(incasso ? QStringLiteral("Incasso") : QStringLiteral("Pagamento"), a.numero));
+        const std::optional<Partita> pagamento = leggiPartita(*odbzelnor, e.numregPagamento);
+        ++esito_.partite;
+        esito_.righe += pagamento ? int(pagamento->righe.size()) : 0;
+        return true;
     }
 
     bool movimento(const QDate &data, const QString &dare, const QString &avere, double quanto, const QString &causale)
@@ -376,6 +487,7 @@ private:
 
     const RichiestaLibroDemo &r_;
     EsitoLibroDemo &esito_;
+    RisponditoreDemo messaggi_;
     std::vector<Soggetto> clienti_, fornitori_;
     std::deque<Aperta> vendite_, acquisti_;
     size_t prossimoCliente_ = 0;
@@ -418,7 +530,11 @@ EsitoLibroDemo popola(database_link &link, const RichiestaLibroDemo &richiesta, 
     const QDate fine = oggi.year() == anno && oggi.dayOfYear() > 31 ? oggi : oggi.year() == anno ? QDate(anno, 1, 31)
                                                                                              : QDate(anno, 12, 31);
     Generatore g(richiesta, esito);
-    esito.riuscito = g.soggetti() && g.partite(inizio, fine, [&] { return sincronia(true); });
+    esito.riuscito = g.soggetti() && g.causali() && g.partite(inizio, fine, [&] { return sincronia(true); });
+    if (esito.riuscito && !creaAnnoSeguente(anno)) {
+        impostaErrore(ERR_SERVER, QStringLiteral("Esercizio %1 non creato").arg(anno + 1), dove);
+        esito.riuscito = false;
+    }
     return esito;
 }
 

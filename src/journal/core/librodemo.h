@@ -4,10 +4,13 @@
 #include <functional>
 
 // Sample bookkeeping for a new company made with the demo's chart of accounts: customers and
-// suppliers of a law office stored through the registry's record cursor, then a year of entries
-// (fee invoices with the welfare-fund surcharge, VAT and withholding, purchase invoices,
-// collections and payments booked as movements, a few other movements) each stored through the
-// entry save, so totals, counters and due items are those a user would get.
+// suppliers of a law office stored through the registry's record cursor, the office's transaction
+// types (fee invoices with and without withholding, purchase invoices, the usual movements), then
+// a year of entries (fee invoices with the welfare-fund surcharge, VAT and withholding, purchase
+// invoices, a few movements) each stored through the entry save, and the collections and
+// payments of those documents made through the payment engine, so totals, counters, due items
+// and what each invoice was paid are those a user would get; last, for a demo of a year already
+// over, the next fiscal year, so that the demo's year can be closed.
 
 namespace tavrin {
 

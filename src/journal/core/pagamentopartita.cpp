@@ -57,6 +57,40 @@ void contoAbbuono(const TestataPartita &doc, int segno, QString &conto, QString 
     lato = attivo ? A : D;
 }
 
+// The accounts named in a refusal, with their descriptions.
+QString contiCausa(const QStringList &conti)
+{
+    if (conti.isEmpty())
+        return QString();
+    QStringList nomi;
+    for (const QString &c : conti) {
+        const QString descr = GetSoloDescrconto(c);
+        nomi << (descr.isEmpty() ? c : c + QStringLiteral(" ") + descr);
+    }
+    return QStringLiteral(" Controllare la gestione per cassa dei conti: ") + nomi.join(QStringLiteral(", ")) +
+           QStringLiteral(".");
+}
+
+// "competenza" or "cassa" when the new entry's postings on that basis do not balance; "".
+QString baseSbilanciata(const Partita &p, int valuta)
+{
+    double compe = 0, cassa = 0;
+    for (const RigaPartita &r : p.righe) {
+        const RigaPosting posting = postingDiRiga(p.testata, r, QStringLiteral("+"));
+        ImportiConteser importi;
+        OperaSuiTotali(importi, r.importo, r.dareavere, QStringLiteral("+"), posting.saldato,
+                       modoBase(qualecont(), posting.classe, posting.gestcassa, APERTURA_NO, posting.pagamento),
+                       APERTURA_NO);
+        compe += importi.totcompe;
+        cassa += importi.totcassa;
+    }
+    if (Arrotonda(compe, valuta) != 0)
+        return QStringLiteral("competenza");
+    if (Arrotonda(cassa, valuta) != 0)
+        return QStringLiteral("cassa");
+    return QString();
+}
+
 double sommaLato(const QList<RigaPartita> &righe, const QString &lato, int valuta)
 {
     double s = 0;
@@ -100,6 +134,11 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     // 1. Payments blocked.
     if (dati.bloccoPagamenti || doc.codice().pagamentiBloccati())
         return esito;
+    // A document never stored has nothing to link the payment to.
+    if (doc.numreg <= 0) {
+        FaMyAlert(QStringLiteral("Il documento non è ancora registrato: registrarlo prima di effettuare il pagamento."));
+        return esito;
+    }
     // 2. Two instalments.
     if (incasso && doc.impscad1 > 0 && doc.impscad2 > 0 &&
         FaMyAlert(QStringLiteral("Hai controllato se è esatto l'importo calcolato come rata?"), 1) != SI)
@@ -235,11 +274,11 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     // 9. Description.
     QString prefisso;
     if (!incasso)
-        prefisso = QStringLiteral("SBF :");
+        prefisso = QStringLiteral("SBF");
     else if (quota < 1 - 1e-9)
         prefisso = QStringLiteral("Rata ");
     else
-        prefisso = doc.acquisti() ? QStringLiteral("Pag.") : QStringLiteral("Risc :");
+        prefisso = doc.acquisti() ? QStringLiteral("Pag.") : QStringLiteral("Risc.");
     const QString descrizione = prefisso + QStringLiteral(": ") + doc.causale.left(50).trimmed();
 
     // 10.
@@ -291,6 +330,9 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
         const QString latoPag = latoPagamento(doc);
         QString contoParte;
         double sospeso = 0;
+        // The document's lines carried on both bases without their share on the suspended
+        // account: they are what leaves a collection unbalanced.
+        QStringList fuoriSospeso;
         for (const RigaPartita &r : documento.righe) {
             const QString id = r.idConto();
             if (id == ivaven || id == ivaacq)
@@ -322,8 +364,8 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
             if (classe == QLatin1String("A1") && doc.acquisti())
                 continue;
             if (classe == QLatin1String("C") || classe == QLatin1String("R") || gestcassa) {
-                const bool ritenuta = id == riteffett || id == ritsubita || id == ritprevi;
-                sospeso = Arrotonda(sospeso + (ritenuta ? -valore : valore), valutaAnno);
+                // A line on the party's side (withholding, for one) takes its share away.
+                sospeso = Arrotonda(sospeso + (n.dareavere == latoPag ? -valore : valore), valutaAnno);
                 if (!cassa)
                     TraduciIDConto(pareggio, n.gruppo, n.conto, n.sotto);
                 righe << n;
@@ -331,6 +373,8 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
             }
             if (id == cnap && ivaSospesa)
                 sospeso = Arrotonda(sospeso + valore, valutaAnno);
+            else if (!doc.acquisti() && valore != 0 && !fuoriSospeso.contains(id))
+                fuoriSospeso << id;
             if (!doc.acquisti())
                 righe << n;
         }
@@ -347,8 +391,19 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
             contoAbbuono(doc, dati.segnoAbbuono, conto, lato);
             righe << nuovaRiga(conto, lato, abbuono);
         }
-        // 14. Balance.
+        // 14. Balance. The automatic write-off takes the excess paid and a rounding difference of
+        // at most one unit of the currency; any larger difference comes from the accounts and is
+        // refused, since writing it off would book income or a loss nobody had.
         const double differenza = Arrotonda(sommaLato(righe, D, valutaAnno) - sommaLato(righe, A, valutaAnno), valutaAnno);
+        // The excess paid is written off unless the typed write-off already balances it.
+        const double attesa = abbuono > 0 ? 0 : (latoPag == D ? eccedenza : -eccedenza);
+        const double scarto = Arrotonda(differenza - attesa, valutaAnno);
+        if (std::abs(scarto) > 1.0) {
+            FaMyAlert(QStringLiteral("La scrittura non pareggia per %1: la differenza non può essere registrata come abbuono.")
+                          .arg(VTOC(differenza, valutaAnno, valutaAnno, false, true)) +
+                      contiCausa(fuoriSospeso) + QStringLiteral(" Registrazione annullata."));
+            return esito;
+        }
         if (differenza != 0) {
             FaMyAlert(QStringLiteral("La scrittura non pareggia per ") + VTOC(differenza, valutaAnno, valutaAnno, false, true));
             // Without the settings' write-off account there is no line to add: the check below
@@ -379,6 +434,22 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     if (sbilancio != 0) {
         FaMyAlert(QStringLiteral("La scrittura non pareggia per ") + VTOC(sbilancio, valutaAnno, valutaAnno, false, true) +
                   QStringLiteral(". Controllare i conti delle impostazioni generali: registrazione annullata."));
+        return esito;
+    }
+    // On each basis the entry's postings balance: a line that reaches one basis only without its
+    // counterpart would leave that basis's totals apart.
+    if (const QString base = baseSbilanciata(pag, valutaAnno); !base.isEmpty()) {
+        QStringList causa;
+        const QStringList parti{impostazione("contocli"), impostazione("contoforn"), impostazione("fornvari"), dati.conto};
+        for (const RigaPartita &r : righe) {
+            const RigaPosting p = postingDiRiga(t, r, QStringLiteral("+"));
+            const QString id = r.idConto();
+            if (modoBase(qualecont(), p.classe, p.gestcassa, APERTURA_NO, p.pagamento) == MODO_ENTRAMBE && !parti.contains(id) &&
+                r.importo != 0 && !causa.contains(id))
+                causa << id;
+        }
+        FaMyAlert(QStringLiteral("La scrittura non pareggia sulla base di %1.").arg(base) + contiCausa(causa) +
+                  QStringLiteral(" Registrazione annullata."));
         return esito;
     }
     const QString ritEffett = impostazione("riteffett"), ritSubita = impostazione("ritsubita");

@@ -61,7 +61,11 @@ TestataPartita testataGenerata(const TestataPartita &documento, const QDate &dat
 // re-saved). `opzioniDocumento` are the form's save options; the payment fields are filled here.
 // `anteprima` is asked when an extra expense is booked (without it every preview is accepted).
 // Refusals and messages go through FaMyAlert; the company's current year is the document's again
-// on every way out.
+// on every way out. Refused, with nothing stored: a document never stored (`numreg` 0); an entry
+// whose lines differ by more than the excess paid and one unit of the currency (the automatic
+// write-off is only for those), with the amount and the accounts carried outside the suspended
+// balance named; an entry whose postings would leave the accrual or the cash basis unbalanced,
+// with the accounts posted on both bases named.
 EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &dati,
                             OpzioniSalvataggio opzioniDocumento = {}, const AnteprimaPagamento &anteprima = {});
 

@@ -1,6 +1,7 @@
 // The year-end closing and the opening of the next year on the demo company's year of entries:
 // the opening balances equal the closing balance sheet to the cent on both bases; a failure in
 // the middle of the closing leaves the books as they were; the refusals; the reopening.
+#include "frame/core/arrayazienda.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
@@ -12,6 +13,13 @@
 #include "journal/core/chiusuraesercizio.h"
 #include "journal/core/esercizi.h"
 #include "journal/core/librodemo.h"
+#include "journal/core/pagamentopartita.h"
+#include "journal/core/salvapartita.h"
+#include "journal/core/scritturadacausale.h"
+#include "ledger/core/ricostruzionetotali.h"
+#include "library/core/controllopartita.h"
+#include "library/core/importi.h"
+#include "schema/core/regoleimpostazioni.h"
 #include "ledger/core/datibilan.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
@@ -23,7 +31,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 #include <map>
 #include <memory>
 #include <vector>
@@ -44,18 +54,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(demo_.apri(GetParam(), ANNO));
-        // The account that receives the suspended cash items, which the cash-basis closing needs.
-        ASSERT_TRUE(esegui("INSERT INTO czelnor.pconti (id, classe, gruppo, conto, sotto, descr) "
-                           "VALUES ('501004', 'T', 5, 1, 4, 'Chiusura sospesi')"));
-        ASSERT_TRUE(esegui("INSERT INTO czelnor.conteser (id_rec, id_anno, vocepianoc) VALUES (?, ?, '501004')",
-                           {ocursorid->nuovoid(QStringLiteral("conteser")), ANNO}));
-        impostazione("parabbacq", "501004");
-        {
-            RisponditoreScriptato r;
-            ASSERT_TRUE(creaesercizio(ANNO + 1, 1, 0, 2));
-        }
-        EXPECT_EQ(odatigen->lasteserc, ANNO + 1);
-        EXPECT_EQ(odatigen->esercur, ANNO + 1);
+        odatigen->lasteserc = ANNO + 1;
+        odatigen->caricadatigen();
+        odatigen->puntaesercizio(ANNO);
+        // The demo ships the next year and the account that receives the suspended cash items,
+        // which the cash-basis closing needs; its own year stays the current one.
+        EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.eserc WHERE id_anno = ?"), {ANNO + 1}), 1);
+        EXPECT_EQ(odatigen->impostazione(QStringLiteral("parabbacq")).toString().trimmed(), QStringLiteral("501004"));
+        EXPECT_EQ(odatigen->esercur, ANNO);
         odatigen->puntaesercizio(ANNO);
     }
 
@@ -487,13 +493,273 @@ TEST_P(ChiusuraDemoSQLite, NuoviEserciziRifiutati)
     ASSERT_TRUE(creaesercizio(2001, 1, 0, 1));
     EXPECT_EQ(odatigen->esercur, 2001);
     EXPECT_EQ(odatigen->lasteserc, 2013);
-    EXPECT_EQ(numero(QStringLiteral("SELECT esercur FROM czelnor.datigen")), 2013);
+    EXPECT_EQ(numero(QStringLiteral("SELECT esercur FROM czelnor.datigen")), 2012);  // the demo keeps its own year
     EXPECT_EQ(numero(QStringLiteral("SELECT valutaeser FROM czelnor.eserc WHERE id_anno = 2001")), 1);
     ASSERT_TRUE(creaesercizio(2005, 1, 0, 1));
     EXPECT_EQ(numero(QStringLiteral("SELECT valutaeser FROM czelnor.eserc WHERE id_anno = 2005")), 2);
     EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.conteser WHERE id_anno = 2005")),
               numero(QStringLiteral("SELECT count(*) FROM czelnor.pconti")));
 }
+
+// ---- the demo walked as a new user does it ----
+
+class PercorsoDemo : public ChiusuraDemo {
+protected:
+    // The totals of the year rebuilt from its entries on one basis (the rebuild rolled back),
+    // that basis's columns only.
+    std::map<QString, qint64> ricostruiti(int anno, bool cassa)
+    {
+        std::map<QString, qint64> t;
+        odatigen->puntaesercizio(anno);
+        Transazione tx(*odbzelnor);
+        EXPECT_EQ(ricostruisciTotali(tx, richiestaRicostruzione(MembroRicostruzione::Anno, cassa ? 2 : 1)),
+                  EsitoRicostruzione::Fatto);
+        for (const auto &[voce, v] : totaliAnno(anno))
+            if (voce.contains(cassa ? QLatin1String("cassa") : QLatin1String("compe")))
+                t[voce] = v;
+        tx.rollback();
+        odatigen->puntaesercizio(ANNO);
+        return t;
+    }
+    std::map<QString, qint64> colonneBase(const std::map<QString, qint64> &tutti, bool cassa)
+    {
+        std::map<QString, qint64> t;
+        for (const auto &[voce, v] : tutti)
+            if (voce.contains(cassa ? QLatin1String("cassa") : QLatin1String("compe")))
+                t[voce] = v;
+        return t;
+    }
+    // The sum over the sub-accounts of a totals column, in cents: 0 on a balanced basis.
+    qint64 somma(int anno, const char *colonna)
+    {
+        qint64 s = 0;
+        for (const auto &[conto, v] : totali(anno, colonna))
+            s += v;
+        return s;
+    }
+    qint64 centesimi(const QString &sql, const QVariantList &v)
+    {
+        const auto r = odbzelnor->eseguiquery2(sql, v);
+        return r && r->righe() == 1 ? cent(r->numero(0, 0)) : -1;
+    }
+
+    // The fee invoice of the demo's type "Parcella con ritenuta d'acconto" for a fee of 1,000.00
+    // (a total of 1,459.12)
+    // to a company that withholds, collected in `rate` equal instalments, then the year closed
+    // and the next opened.
+    void percorso(int rate)
+    {
+        ASSERT_TRUE(caricaarraycodiva(2));  // the company's VAT codes, as the program loads them
+        RisponditoreScriptato r;
+        r.accettaTutto();
+        const auto tipi = leggiTipiCausale();
+        ASSERT_TRUE(tipi);
+        const auto tipo = std::find_if(tipi->begin(), tipi->end(), [](const TipoCausale &t) {
+            return t.causale == QStringLiteral("Parcella con ritenuta d'acconto");
+        });
+        ASSERT_NE(tipo, tipi->end());
+        const std::optional<Causale> causale = caricaCausale(*tipo);
+        ASSERT_TRUE(causale);
+        DatiScritturaCausale d;
+        d.caricata = causale;
+        d.numcauCorrente = causale->testata.numcau;
+        d.datareg = QDate(ANNO, 12, 27);
+        d.datadoc = d.datareg;
+        d.importo = 1459.12;  // the total: a fee of 1,000.00
+        d.valuta = VALUTA_EURO;
+        d.numdoc = QString::number(numero(QStringLiteral("SELECT ctfattven FROM czelnor.eserc WHERE id_anno = ?"), {ANNO}) + 1);
+        d.codanag = numero(QStringLiteral("SELECT codclifo FROM czelnor.anagcf WHERE denom = 'Immobiliare Lombarda S.r.l.'"));
+        StatoPartita s;
+        ASSERT_TRUE(s.apri(argomentiPartitaCausale(*causale, d, 0)));
+        Partita fattura = s.partita();
+        QStringList rilievi;
+        const PresentatoreRilievi primo = impostaPresentatoreRilievi([&rilievi](const QString &t) { rilievi << t; });
+        const auto messaggi = [&r, &rilievi] {
+            QStringList m = rilievi;
+            for (const AvvisoVisto &a : r.visti())
+                m << a.testo;
+            return m.join(QStringLiteral(" | ")).toStdString();
+        };
+        const bool registrata = scrivipartita(fattura).registrata;
+        impostaPresentatoreRilievi(primo);
+        ASSERT_TRUE(registrata) << messaggi();
+        const int numreg = fattura.testata.numreg;
+        std::optional<Partita> letta = leggiPartita(*odbzelnor, numreg);
+        ASSERT_TRUE(letta);
+        QStringList righe;
+        for (const RigaPartita &riga : letta->righe)
+            righe << QStringLiteral("%1 %2 %3 %4").arg(riga.idConto(), riga.dareavere, QString::number(riga.importo, 'f', 2),
+                                                       riga.codiva.trimmed());
+        righe.sort();
+        EXPECT_EQ(righe.join(QStringLiteral(" | ")).toStdString(),
+                  "102001 D 1229.12  | 102002 D 230.00  | 201003 A 263.12 22 | 401001 A 1000.00 22 | 401002 A 46.00 22 | "
+                  "401003 A 150.00 22");
+        Partita documento = *letta;
+
+        // The collection: withholding 230.00 in all, no write-off, the customer at 0; each
+        // collection leaves both bases balanced.
+        const auto dopoFattura = totaliAnno(ANNO);
+        EXPECT_EQ(somma(ANNO, "totcompe"), 0);
+        double dovuto = 1229.12;
+        for (int i = 0; i < rate; ++i) {
+            SCOPED_TRACE(i);
+            const qint64 cassaPrima = somma(ANNO, "totcassa");
+            DatiPagamento p;
+            p.data = QDate(ANNO, 12, 28 + i);
+            p.conto = QStringLiteral("101002");
+            p.dovuto = dovuto;
+            p.importo = i + 1 == rate ? dovuto : Arrotonda(1229.12 / rate, 2);
+            const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, documento, p);
+            ASSERT_TRUE(e.registrato) << messaggi();
+            dovuto = Arrotonda(dovuto - p.importo, 2);
+            EXPECT_EQ(somma(ANNO, "totcompe"), 0);
+            EXPECT_EQ(somma(ANNO, "totcassa"), cassaPrima);
+        }
+        EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE madrerata = ?"), {numreg}), rate);
+        EXPECT_EQ(centesimi(QStringLiteral("SELECT sum(m.importo) FROM czelnor.partmovi m JOIN czelnor.partcapo c ON c.numreg "
+                                           "= m.numreg_id WHERE c.madrerata = ? AND m.contoalfa = '102002' AND m.dareavere = 'D'"),
+                            {numreg}),
+                  23000);
+        EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partmovi m JOIN czelnor.partcapo c ON c.numreg = "
+                                        "m.numreg_id WHERE c.madrerata = ? AND m.contoalfa IN ('401004', '301004')"),
+                         {numreg}),
+                  0);
+        EXPECT_EQ(centesimi(QStringLiteral("SELECT sum(CASE WHEN m.dareavere = 'D' THEN m.importo ELSE -m.importo END) "
+                                           "FROM czelnor.partmovi m JOIN czelnor.partcapo c ON c.numreg = m.numreg_id "
+                                           "WHERE (c.madrerata = ? OR c.numreg = ?) AND m.contoalfa = '102001'"),
+                            {numreg, numreg}),
+                  0);
+        const TestataPartita chiusa = leggiPartita(*odbzelnor, numreg)->testata;
+        EXPECT_TRUE(chiusa.saldato);
+        EXPECT_DOUBLE_EQ(chiusa.riscosso, 1229.12);
+        // On the cash basis the fees, refund and surcharge; on the accrual basis nothing new.
+        const auto dopo = totaliAnno(ANNO);
+        const auto diff = [&](const char *voce) {
+            const auto v = [&](const std::map<QString, qint64> &m) {
+                const auto it = m.find(QString::fromLatin1(voce));
+                return it == m.end() ? 0 : it->second;
+            };
+            return v(dopo) - v(dopoFattura);
+        };
+        EXPECT_EQ(diff("401001.averecassa"), 100000);
+        EXPECT_EQ(diff("401003.averecassa"), 15000);
+        EXPECT_EQ(diff("401002.averecassa"), 4600);
+        EXPECT_EQ(diff("102002.darecassa"), 23000);
+        EXPECT_EQ(diff("401001.averecompe"), 0);
+        EXPECT_EQ(diff("102004.totcompe"), 0);
+        // The stored totals are those a rebuild gives, on both bases.
+        EXPECT_EQ(colonneBase(totaliAnno(ANNO), false), ricostruiti(ANNO, false));
+        EXPECT_EQ(colonneBase(totaliAnno(ANNO), true), ricostruiti(ANNO, true));
+
+        // The closing as shipped: every balance-sheet account of each basis closed, the
+        // customers' suspended account among them.
+        const Bilancio competenza = bilancio(1);
+        const Bilancio cassa = bilancio(2);
+        {
+            RisponditoreScriptato c;
+            c.accettaTutto();
+            ASSERT_TRUE(chiudi(c));
+        }
+        EXPECT_EQ(chiusure(), 8);
+        EXPECT_EQ(sbilanciate(QStringLiteral("c.codpartita LIKE 'CHIU%'")), QStringList());
+        for (const auto &[nome, b, marca] : {std::tuple{"competenza", &competenza, "CHIUCOM%"}, std::tuple{"cassa", &cassa, "CHIUCAS%"}}) {
+            SCOPED_TRACE(nome);
+            for (const auto &[conto, saldo] : b->patrimoniali) {
+                if (conto == QStringLiteral("501002"))
+                    continue;  // the closing balance account takes the others
+                EXPECT_EQ(centesimi(QStringLiteral("SELECT coalesce(sum(CASE WHEN m.dareavere = 'D' THEN m.importo ELSE "
+                                                   "-m.importo END), 0) FROM czelnor.partmovi m JOIN czelnor.partcapo c ON "
+                                                   "c.numreg = m.numreg_id WHERE c.codpartita LIKE ? AND m.contoalfa = ?"),
+                                    {QString::fromLatin1(marca), conto}),
+                          -saldo)
+                    << qPrintable(conto);
+            }
+        }
+        // The opening of the next year, and its totals equal to a rebuild on both bases.
+        odatigen->puntaesercizio(ANNO + 1);
+        {
+            RisponditoreScriptato a;
+            a.accettaTutto();
+            ASSERT_TRUE(riportosaldipatrim());
+        }
+        EXPECT_EQ(sbilanciate(QStringLiteral("c.diapertura = 1")), QStringList());
+        controllaAperture({{"competenza", &competenza, "totcompe"}, {"cassa", &cassa, "totcassa"}});
+        EXPECT_EQ(colonneBase(totaliAnno(ANNO + 1), false), ricostruiti(ANNO + 1, false));
+        EXPECT_EQ(colonneBase(totaliAnno(ANNO + 1), true), ricostruiti(ANNO + 1, true));
+    }
+};
+
+TEST_P(PercorsoDemo, SenzaAvvisiConCausaliEIncassiDelMotore)
+{
+    const auto campo = [](const QString &nome) { return odatigen->impostazione(nome).toString(); };
+    EXPECT_EQ(messaggigruppi(controllagruppi(campo, odatigen->impostazione(QStringLiteral("qualecont")).toInt())),
+              QStringList());
+    EXPECT_EQ(contoNonIndicato(contiFineAnno(), {QStringLiteral("profiperd"), QStringLiteral("utile"), QStringLiteral("perdita"),
+                                                 QStringLiteral("bilchius"), QStringLiteral("bilapert"),
+                                                 QStringLiteral("parabbacq")}),
+              QString());
+    EXPECT_EQ(leggiTipiCausale()->size(), 8);
+    // The collections and payments come from the payment engine: the invoices show them.
+    EXPECT_GE(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE codspesa = 2 AND settore = 2 AND tipo = 0 "
+                                    "AND saldato = 1 AND riscosso > 0")),
+              10);
+    EXPECT_GE(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE codspesa = 2 AND settore = 1 AND tipo = 0 "
+                                    "AND saldato = 1 AND riscosso > 0")),
+              5);
+    EXPECT_GT(centesimi(QStringLiteral("SELECT averecassa FROM czelnor.conteser WHERE id_anno = ? AND vocepianoc = '401001'"),
+                        {ANNO}),
+              0);
+    EXPECT_EQ(somma(ANNO, "totcompe"), 0);
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.pconti WHERE gestcassa = 1 AND id IN ('102002', "
+                                    "'201004', '103001', '401002')")),
+              4);
+}
+
+TEST_P(PercorsoDemo, ParcellaIncassataPerInteroChiusaERiaperta) { percorso(1); }
+TEST_P(PercorsoDemo, ParcellaIncassataInDueMetaChiusaERiaperta) { percorso(2); }
+
+// A collection whose lines do not balance by more than a rounding difference is refused with
+// the amount and the accounts that cause it, and nothing is stored: here the demo's withholding
+// and advances accounts no longer cash-managed.
+TEST_P(PercorsoDemo, DifferenzaOltreLArrotondamentoRifiutata)
+{
+    ASSERT_TRUE(esegui("UPDATE czelnor.pconti SET gestcassa = 0 WHERE id IN ('102002', '103001')"));
+    const int numreg = numero(QStringLiteral("SELECT min(numreg) FROM czelnor.partcapo WHERE codspesa = 2 AND settore = 2 "
+                                             "AND tipo = 0 AND saldato = 0 AND ritirpef > 0"));
+    ASSERT_GT(numreg, 0);
+    Partita documento = *leggiPartita(*odbzelnor, numreg);
+    const auto prima = totaliAnno(ANNO);
+    const int partite = numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo"));
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), QStringLiteral("La scrittura non pareggia per"));
+    DatiPagamento p;
+    p.data = QDate(ANNO, 12, 31);
+    p.conto = QStringLiteral("101002");
+    p.importo = p.dovuto = Arrotonda(documento.testata.importot - documento.testata.ritirpef, 2);
+    EXPECT_FALSE(creascritpag(PAGAMENTO_INCASSO, documento, p).registrato);
+    ASSERT_EQ(r.visti().size(), 1);
+    const QString testo = r.visti().first().testo;
+    EXPECT_TRUE(testo.contains(QStringLiteral("Registrazione annullata."))) << qPrintable(testo);
+    EXPECT_TRUE(testo.contains(QStringLiteral("102002 Erario c/ritenute subite"))) << qPrintable(testo);
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")), partite);
+    EXPECT_EQ(totaliAnno(ANNO), prima);
+    EXPECT_FALSE(leggiPartita(*odbzelnor, numreg)->testata.saldato);
+}
+
+// Two roles of the year end on one account are refused before anything is written.
+TEST_P(PercorsoDemo, ChiusuraSospesiUgualeAlBilancioDiChiusuraRifiutata)
+{
+    impostazione("parabbacq", QStringLiteral("501002"));
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), QStringLiteral("Nelle impostazioni generali i conti \"Chiusura sospesi\" e \"Bilancio di "
+                                              "chiusura\" devono essere diversi (entrambi 501002)"));
+    EXPECT_FALSE(chiusuraEsercizio(DOPO));
+    EXPECT_EQ(chiusure(), 0);
+    EXPECT_FALSE(chiuso(ANNO));
+    EXPECT_EQ(r.rimasti(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, PercorsoDemo, ::testing::Values(Motore::SQLite), nomeMotore);
 
 INSTANTIATE_TEST_SUITE_P(Motori, ChiusuraDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL), nomeMotore);
 INSTANTIATE_TEST_SUITE_P(Motori, ChiusuraDemoSQLite, ::testing::Values(Motore::SQLite), nomeMotore);

@@ -350,7 +350,9 @@ TEST_F(ControlloAnno, CassaPrevidenzaCorrettaSoloSeLaScritturaRestaInPareggio)
                   .toDouble(),
               1000.0);
     EXPECT_EQ(libro->totale(QStringLiteral("401002"), QStringLiteral("darecassa")), -40.0);
-    EXPECT_EQ(libro->totale(QStringLiteral("102004"), QStringLiteral("averecompe")), -40.0);
+    // The customers' transit line of a collection is on the cash basis only.
+    EXPECT_EQ(libro->totale(QStringLiteral("102004"), QStringLiteral("averecassa")), -40.0);
+    EXPECT_EQ(libro->totale(QStringLiteral("102004"), QStringLiteral("averecompe")), 0.0);
     EXPECT_EQ(righe(2), 3);
     EXPECT_EQ(righe(3), 2);
     EXPECT_EQ(libro->totale(QStringLiteral("401002"), QStringLiteral("averecassa")), 0.0);

@@ -120,9 +120,9 @@ TEST_P(FigureSQLite, SbilancioDiUnCentesimoEAbbuoniDiCassa)
     ASSERT_TRUE(libro.registra(incasso, false));
     const auto b = datibilan(1, 0);
     ASSERT_TRUE(b && b->cursore);
-    // The write-off account without accrual figures shows its cash ones.
+    // A collection's write-off is on both bases: the accrual figures hold it too.
     EXPECT_EQ(cent(*b->cursore, "401002", "saldo"), -4000);
-    EXPECT_EQ(cent(*b->cursore, "401000", "totcompe"), 0);
+    EXPECT_EQ(cent(*b->cursore, "401000", "totcompe"), -4000);
     EXPECT_EQ(b->sbilancio, 0);
 }
 

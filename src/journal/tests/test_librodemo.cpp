@@ -87,10 +87,14 @@ TEST_P(LibroDemo, UnAnnoDiScrittureRegistrateDalSalvataggio)
         const char *nome, *dove;
         int almeno;
     } casi[] = {
-        {"parcelle", "settore = 2 AND codspesa = 2", 60},
-        {"fatture di acquisto", "settore = 1 AND codspesa = 2", 30},
-        {"movimenti", "codspesa = 1", 60},
-        {"parcelle con ritenuta", "settore = 2 AND codspesa = 2 AND ritirpef > 0", 30},
+        {"parcelle", "settore = 2 AND codspesa = 2 AND tipo = 0", 60},
+        {"fatture di acquisto", "settore = 1 AND codspesa = 2 AND tipo = 0", 30},
+        {"movimenti", "codspesa = 1", 20},
+        {"parcelle con ritenuta", "settore = 2 AND codspesa = 2 AND tipo = 0 AND ritirpef > 0", 30},
+        // collected and paid through the payment engine, the documents marked settled
+        {"incassi", "settore = 2 AND codspesa = 2 AND tipo = 1 AND madrerata > 0", 20},
+        {"pagamenti", "settore = 1 AND codspesa = 2 AND tipo = 1 AND madrerata > 0", 10},
+        {"parcelle incassate", "settore = 2 AND codspesa = 2 AND tipo = 0 AND saldato = 1 AND riscosso > 0", 20},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -101,13 +105,21 @@ TEST_P(LibroDemo, UnAnnoDiScrittureRegistrateDalSalvataggio)
 
 TEST_P(LibroDemo, TotaliUgualiAllaRicostruzioneDalleRighe)
 {
-    // The accrual totals of every chart row against the lines' sums at the three levels.
+    // The accrual totals of every chart row against the lines' sums at the three levels. The
+    // lines of collections and payments that reach the cash basis only (revenue, cost and
+    // cash-managed accounts, the suspended items' transit accounts) are not on the accrual basis;
+    // their write-offs are.
+    const QString righeCompetenza = QStringLiteral(
+        "SELECT m.contoalfa, m.dareavere, m.importo FROM czelnor.partmovi m JOIN czelnor.partcapo c ON c.numreg = "
+        "m.numreg_id JOIN czelnor.pconti p ON p.id = m.contoalfa WHERE c.tipo = 0 OR m.contoalfa IN ('401004', "
+        "'301004') OR NOT (p.classe IN ('R', 'C') OR p.gestcassa = 1 OR m.contoalfa IN ('102004', '201005'))");
     const QString somme = QStringLiteral(
         "SELECT voce, round(sum(CASE WHEN dareavere = 'D' THEN importo ELSE 0 END) * 100) AS d, "
         "round(sum(CASE WHEN dareavere = 'A' THEN importo ELSE 0 END) * 100) AS a FROM ("
-        "SELECT contoalfa AS voce, dareavere, importo FROM czelnor.partmovi UNION ALL "
-        "SELECT substr(contoalfa, 1, 3) || '000', dareavere, importo FROM czelnor.partmovi UNION ALL "
-        "SELECT substr(contoalfa, 1, 1) || '00000', dareavere, importo FROM czelnor.partmovi) r GROUP BY voce");
+        "SELECT contoalfa AS voce, dareavere, importo FROM (%1) l UNION ALL "
+        "SELECT substr(contoalfa, 1, 3) || '000', dareavere, importo FROM (%1) l UNION ALL "
+        "SELECT substr(contoalfa, 1, 1) || '00000', dareavere, importo FROM (%1) l) r GROUP BY voce")
+                              .arg(righeCompetenza);
     const QStringList ricostruiti = righe(QStringLiteral("SELECT c.vocepianoc, CAST(coalesce(s.d, 0) AS INTEGER), "
                                                          "CAST(coalesce(s.a, 0) AS INTEGER), CAST(coalesce(s.d - s.a, 0) AS INTEGER) "
                                                          "FROM czelnor.conteser c LEFT JOIN (%1) s ON s.voce = c.vocepianoc "
@@ -129,12 +141,15 @@ TEST_P(LibroDemo, TotaliUgualiAllaRicostruzioneDalleRighe)
 
 TEST_P(LibroDemo, NumeriEProtocolliUnaVoltaSola)
 {
-    const int vendite = numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE settore = 2 AND codspesa = 2"));
-    const int acquisti = numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE settore = 1 AND codspesa = 2"));
+    // (the collections and payments carry their document's number and protocol)
+    const int vendite =
+        numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE settore = 2 AND codspesa = 2 AND tipo = 0"));
+    const int acquisti =
+        numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE settore = 1 AND codspesa = 2 AND tipo = 0"));
     EXPECT_EQ(righe(QStringLiteral("SELECT trim(codocum), num2 FROM czelnor.partcapo WHERE settore = 2 AND codspesa = 2 "
-                                   "GROUP BY trim(codocum), num2 HAVING count(*) > 1")),
+                                   "AND tipo = 0 GROUP BY trim(codocum), num2 HAVING count(*) > 1")),
               QStringList());
-    EXPECT_EQ(righe(QStringLiteral("SELECT protocollo FROM czelnor.partcapo WHERE protocollo > 0 "
+    EXPECT_EQ(righe(QStringLiteral("SELECT protocollo FROM czelnor.partcapo WHERE protocollo > 0 AND tipo = 0 "
                                    "GROUP BY protocollo HAVING count(*) > 1")),
               QStringList());
     // Numbers 1 to n and protocols 1 to n, the year's counters at n.
@@ -146,9 +161,9 @@ TEST_P(LibroDemo, NumeriEProtocolliUnaVoltaSola)
     EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE codspesa = 1 AND protocollo > 0")), 0);
     EXPECT_EQ(numero(QStringLiteral("SELECT ctfattven FROM czelnor.eserc WHERE id_anno = %1").arg(anno_)), vendite);
     EXPECT_EQ(numero(QStringLiteral("SELECT ctprotacq FROM czelnor.eserc WHERE id_anno = %1").arg(anno_)), acquisti);
-    // A due item for every invoice, the amount still owed.
-    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.scadenze")), vendite + acquisti);
-    EXPECT_EQ(righe(QStringLiteral("SELECT numreg FROM czelnor.partcapo p WHERE codspesa = 2 AND NOT EXISTS (SELECT 1 "
+    // A due item for every invoice still open, the amount still owed.
+    EXPECT_EQ(righe(QStringLiteral("SELECT numreg FROM czelnor.partcapo p WHERE codspesa = 2 AND tipo = 0 AND saldato = 0 "
+                                   "AND NOT EXISTS (SELECT 1 "
                                    "FROM czelnor.scadenze s WHERE s.numpartita = p.numreg AND round(s.importo * 100) = "
                                    "round(p.impscad1 * 100))")),
               QStringList());
@@ -158,15 +173,15 @@ TEST_P(LibroDemo, NumeriEProtocolliUnaVoltaSola)
 // totals find the taxable amount: 22% of it is the invoice's VAT, to the rounding of each line.
 TEST_P(LibroDemo, LeRigheImponibiliPortanoIlCodiceIva)
 {
-    ASSERT_GT(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE settore = 2 AND codspesa = 2")), 0);
+    ASSERT_GT(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE settore = 2 AND codspesa = 2 AND tipo = 0")), 0);
     EXPECT_EQ(righe(QStringLiteral(
-                  "SELECT p.numreg, p.totiva FROM czelnor.partcapo p WHERE p.settore = 2 AND p.codspesa = 2 AND "
+                  "SELECT p.numreg, p.totiva FROM czelnor.partcapo p WHERE p.settore = 2 AND p.codspesa = 2 AND p.tipo = 0 AND "
                   "abs((SELECT coalesce(sum(m.importo), 0) FROM czelnor.partmovi m, czelnor.datigen g "
                   "WHERE m.numreg_id = p.numreg AND trim(m.codiva) <> '' AND trim(m.contoalfa) <> trim(g.ivaven)) "
                   "* 0.22 - p.totiva) > 0.05")),
               QStringList());
     EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partmovi m, czelnor.partcapo p WHERE m.numreg_id = p.numreg "
-                                    "AND p.codspesa = 2 AND p.settore = 1 AND trim(m.codiva) = '' AND m.dareavere = 'D'")),
+                                    "AND p.codspesa = 2 AND p.tipo = 0 AND p.settore = 1 AND trim(m.codiva) = '' AND m.dareavere = 'D'")),
               0);
 }
 

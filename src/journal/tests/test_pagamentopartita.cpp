@@ -130,7 +130,7 @@ TEST_F(Pagamenti, IncassoNellAnnoSeguentePostaNeiTotaliDelSuoAnno)
     EXPECT_EQ(odatigen->esercur, 2012);
     const TestataPartita t = testata(e.numregPagamento);
     EXPECT_EQ(t.datareg, QDate(2013, 2, 1));
-    EXPECT_EQ(t.causale, QStringLiteral("Risc :: Onorari"));
+    EXPECT_EQ(t.causale, QStringLiteral("Risc.: Onorari"));
     EXPECT_EQ(righe(e.numregPagamento),
               (QStringList{QStringLiteral("102005 D 20000"), QStringLiteral("401001 A 100000"), QStringLiteral("102004 D 80000"),
                            QStringLiteral("101002 D 102000"), QStringLiteral("102001 A 102000")}));
@@ -188,7 +188,7 @@ TEST_F(Pagamenti, AnticipazioneSbfMovimentoSenzaParte)
     EXPECT_FALSE(t.tipo);
     EXPECT_EQ(t.codspesa, CODSPESA_MOVIMENTO);
     EXPECT_EQ(t.codcliforn, 0);
-    EXPECT_EQ(t.causale, QStringLiteral("SBF :: Onorari"));
+    EXPECT_EQ(t.causale, QStringLiteral("SBF: Onorari"));
     EXPECT_EQ(righe(e.numregPagamento), (QStringList{QStringLiteral("101003 A 50000"), QStringLiteral("101002 D 50000")}));
     // Posted in the advance's own transaction; the invoice unchanged.
     EXPECT_DOUBLE_EQ(libro->totale(BANCA, QStringLiteral("darecompe")), 500);
@@ -424,7 +424,7 @@ TEST_F(Pagamenti, IncassoDelDovutoConRitenutaPrevidenzialeSaldaPerIntero)
     r.poi(QStringLiteral("N"), QStringLiteral("La partita è chiusa."));
     const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, f, dati(QDate(2012, 4, 2), 980, 980));
     ASSERT_TRUE(e.registrato);
-    EXPECT_EQ(testata(e.numregPagamento).causale, QStringLiteral("Risc :: Onorari"));
+    EXPECT_EQ(testata(e.numregPagamento).causale, QStringLiteral("Risc.: Onorari"));
     EXPECT_EQ(righe(e.numregPagamento),
               (QStringList{QStringLiteral("102005 D 20000"), QStringLiteral("102006 D 4000"), QStringLiteral("401001 A 100000"),
                            QStringLiteral("102004 D 76000"), QStringLiteral("101002 D 98000"), QStringLiteral("102001 A 98000")}));
@@ -493,6 +493,12 @@ TEST_F(Pagamenti, RifiutiSenzaScrivereNulla)
         {"senza data", [](Partita &, DatiPagamento &d) { d.data = QDate(); }, "Scrittura senza data."},
         {"oltre l'ultimo esercizio", [](Partita &, DatiPagamento &d) { d.data = QDate(2014, 1, 10); },
          "Data pagamento inaccettabile."},
+        {"in un anno senza esercizio", [](Partita &, DatiPagamento &d) { d.data = QDate(2005, 1, 10); },
+         "Data pagamento inaccettabile."},
+        {"documento mai registrato", [](Partita &p, DatiPagamento &) { p.testata.numreg = 0; },
+         "Il documento non è ancora registrato"},
+        {"documento mai registrato con abbuono", [](Partita &p, DatiPagamento &d) { p.testata.numreg = 0, d.importo = 0, d.abbuono = 122; },
+         "Il documento non è ancora registrato"},
         {"conto inesistente", [](Partita &, DatiPagamento &d) { d.conto = QStringLiteral("109009"); },
          "Conto pagamento fattura errato."},
         {"abbuono che non salda", [](Partita &, DatiPagamento &d) { d.importo = 50, d.abbuono = 2; },

@@ -234,6 +234,33 @@ TEST_F(FormRicerche, SceltaRapidaESaldoSonoUnaSolaImpostazione)
     EXPECT_EQ(rapide->opzione(2)->text(), QStringLiteral("Pagamenti"));
 }
 
+// An entry collected (or changed) from the opened form shows its stored state in its row at
+// once, without a new search.
+TEST_F(FormRicerche, LaPartitaRiapertaMostraLoStatoRegistrato)
+{
+    impostazione("optgen3", 1);
+    auto f = apri();
+    ASSERT_EQ(numeri(*f, 1), (QList<int>{3, 2, 1}));
+    QAbstractItemModel *m = f->modello(1);
+    int pg = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Pg"))
+            pg = c;
+    ASSERT_GE(pg, 0);
+    ASSERT_EQ(m->index(0, pg).data().toString(), QStringLiteral("NO"));
+    const QString seconda = m->index(1, pg).data().toString();
+    FormFinta::durante() = [this](FormFinta *) {
+        ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.partcapo SET saldato = ?, datasaldo = ? WHERE numreg = 3"),
+                                 {true, QDate(2012, 6, 30)}));
+    };
+    f->impostarigacorrente(0);
+    cmd(*f, "Elimina")->clic();
+    FormFinta::durante() = nullptr;
+    ASSERT_EQ(partiteAperte(), (QList<int>{3}));
+    EXPECT_EQ(m->index(0, pg).data().toString(), QStringLiteral("SI"));
+    EXPECT_EQ(m->index(1, pg).data().toString(), seconda);  // the other rows as they were
+}
+
 TEST_F(FormRicerche, ApreLaPartitaEScorreLeTrovate)
 {
     impostazione("optgen3", 1);

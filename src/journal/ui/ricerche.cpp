@@ -1,5 +1,6 @@
 #include "journal/ui/ricerche.h"
 #include "frame/core/arrayfissi.h"
+#include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
 #include "frame/core/impostazioni.h"
@@ -20,6 +21,7 @@
 #include "journal/ui/modellopartite.h"
 #include "journal/ui/stamparicerca.h"
 #include "library/core/conti.h"
+#include "library/core/partita.h"
 #include "library/core/partitequery.h"
 #include "schema/ui/controlliform.h"
 
@@ -745,8 +747,32 @@ void RICERCHE::apripartita()
     inApertura_ = true;
     ApriPartitaCont(numreg);
     inApertura_ = false;
-    if (numreg > 0)
+    if (numreg > 0) {
+        rileggiStato(r, numreg);
         attivata();
+    }
+}
+
+void RICERCHE::rileggiStato(int riga, int numreg)
+{
+    // A collection or a change made from the opened entry shows at once in its row ("Pg" and
+    // the amounts), without a new search.
+    if (!lcricerca_ || !odbzelnor)
+        return;
+    const std::optional<Partita> p = leggiPartita(*odbzelnor, numreg);
+    if (!p || p->testata.numreg != numreg)
+        return;
+    const bool modificabile = lcricerca_->modificabile();
+    lcricerca_->impostaModificabile(true);
+    const auto imposta = [&](const char *campo, const QVariant &valore) {
+        const int c = lcricerca_->indiceColonna(QString::fromLatin1(campo));
+        if (c >= 0)
+            lcricerca_->sostituisci(riga, c, valore);
+    };
+    imposta("saldato", p->testata.saldato);
+    imposta("datasaldo", p->testata.datasaldo);
+    imposta("riscosso", p->testata.riscosso);
+    lcricerca_->impostaModificabile(modificabile);
 }
 
 void RICERCHE::attivata()

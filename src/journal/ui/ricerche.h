@@ -40,6 +40,8 @@ public:
     void prepararicerca();
     void puliscigrid();
     void apripartita();
+    // The stored state of the entry `numreg` put into row `riga` of the list.
+    void rileggiStato(int riga, int numreg);
     void apricontocliforn(int natura, int codice, const QString &nome, int idcollegato);
     void calcolatotali();
     void stampa();

@@ -410,8 +410,13 @@ std::optional<CalcoloTotali> calcolaTotali(Transazione &t, const RichiestaRicost
         if (fineAnnoEsclusa(r, g.codpartita))
             continue;
         // g. The posting.
-        calcolo.importi.Contipartita(Arrotonda(g.importo, r.valuta), g.dareavere, g.conto, QStringLiteral("+"), saldato,
-                                     g.tipo, apertura, voce->classe, voce->gestcassa);
+        // (the payment entries' lines on the suspended items' and write-off accounts as
+        // postingDiRiga gives them)
+        const bool transito = g.tipo && unoDeiConti(g.conto, r.clisosp, r.fornsosp);
+        const bool abbuono = g.tipo && unoDeiConti(g.conto, r.abbuoatti, r.abbuopassi);
+        calcolo.importi.Contipartita(Arrotonda(g.importo, r.valuta), g.dareavere, g.conto, QStringLiteral("+"),
+                                     saldato || abbuono, g.tipo && !abbuono, apertura, voce->classe,
+                                     voce->gestcassa || transito);
     }
     return calcolo;
 }

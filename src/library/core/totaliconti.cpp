@@ -113,7 +113,20 @@ RigaPosting postingDiRiga(const TestataPartita &testata, const RigaPartita &riga
     p.pagamento = testata.tipo;
     p.apertura = testata.diapertura;
     p.classe = GetCodClasseCompe(p.conto, &p.gestcassa);
+    if (p.pagamento && odatigen) {
+        const auto conto = [](const char *campo) { return odatigen->impostazione(QString::fromLatin1(campo)).toString(); };
+        if (unoDeiConti(p.conto, conto("clisosp"), conto("fornsosp")))
+            p.gestcassa = true;
+        else if (unoDeiConti(p.conto, conto("abbuoatti"), conto("abbuopassi")))
+            p.pagamento = false;
+    }
     return p;
+}
+
+bool unoDeiConti(const QString &conto, const QString &primo, const QString &secondo)
+{
+    const QString c = conto.trimmed();
+    return !c.isEmpty() && (c == primo.trimmed() || c == secondo.trimmed());
 }
 
 void VariazioniTotali::Contipartita(const Partita &partita, const QString &segno)

@@ -77,7 +77,15 @@ struct RigaPosting {
 // registration and a payment entry (payment, collection and bank-advance entries post as settled
 // payment entries); the opening flag of the header; the class and cash flag of the account as
 // GetCodClasseCompe gives them.
+// Two kinds of line of a payment entry post otherwise, so that each basis stays balanced: a line
+// on the suspended items' balancing account of customers or suppliers (`clisosp`, `fornsosp`)
+// balances the revenue and cost shares that the payment brings to the cash basis, and posts as a
+// cash-managed account, on the cash basis only; a write-off line (`abbuoatti`, `abbuopassi`)
+// settles the party's balance on both bases, and posts as a settled line, on both.
 RigaPosting postingDiRiga(const TestataPartita &testata, const RigaPartita &riga, const QString &segno);
+
+// The (trimmed, not empty) account is one of the two accounts given.
+bool unoDeiConti(const QString &conto, const QString &primo, const QString &secondo);
 
 // The signed amounts that one user action adds to the totals, per chart row, gathered in memory.
 // A stored entry being changed is taken out as stored (segno "-") and put back as it is now ("+")

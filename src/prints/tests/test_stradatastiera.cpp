@@ -257,11 +257,12 @@ TEST_F(StradaTastiera, ParcellaScrittaRitrovataERiapertaConLaSolaTastiera)
     EXPECT_EQ(og1->valore(), 2);
     EXPECT_EQ(og2->valore(), 2);
 
-    // The header, field by field: the next number of the sales invoices, dated on the day of
-    // the last one.
+    // The header, field by field: the next number of the sales invoices (their collections
+    // aside), dated on the day of the last one.
     const auto ultima = odbzelnor->eseguiquery2(
-        QStringLiteral("SELECT MAX(datareg) AS giorno, COUNT(*) AS quante FROM partcapo WHERE settore = ? AND codspesa = ?"),
-        {2, 2});
+        QStringLiteral("SELECT MAX(datareg) AS giorno, COUNT(*) AS quante FROM partcapo WHERE settore = ? AND codspesa = ? "
+                       "AND tipo = ?"),
+        {2, 2, false});
     ASSERT_TRUE(ultima && ultima->righe() == 1);
     const QString data = ultima->valore(0, QStringLiteral("giorno")).toDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QString numero = QString::number(ultima->valore(0, QStringLiteral("quante")).toInt() + 1);

@@ -165,14 +165,16 @@ TEST_F(ElencoComuni, LaRicercaVaAlPrimoNomeCheIniziaColTesto)
 
 TEST_F(ElencoComuni, LeNazioniSoltantoPerIlTipo2)
 {
-    ASSERT_TRUE(amb.esegui(QStringLiteral("INSERT INTO czelnor.comuni (id, nome, cf, tipo) VALUES (99001, 'GERMANIA', 'Z112', 2)")));
+    // The shipped place table holds the foreign states as kind 2, beside the municipalities.
+    const int nazioni = amb.leggi(QStringLiteral("SELECT count(*) FROM czelnor.comuni WHERE tipo = 2")).toInt();
+    ASSERT_GT(nazioni, 300);
     auto d = apri(2);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Elenco Nazioni"));
     auto *g = c<GrigliaRisultato>(*d, "Grid1");
-    EXPECT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->rowCount(), nazioni);
     EXPECT_EQ(g->columnCount(), 1);
     emit g->cellDoubleClicked(0, 0);
-    EXPECT_EQ(d->risposta, QStringLiteral("GERMANIA"));
+    EXPECT_EQ(d->risposta, QStringLiteral("Afghanistan"));
 }
 
 TEST_F(ElencoComuni, SchermateDelCodiceFiscaleEDellElenco)

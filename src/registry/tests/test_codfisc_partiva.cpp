@@ -251,4 +251,50 @@ TEST_F(CodiciFiscaliTipo9, SenzaCollegamentoLaTabellaDellAzienda)
               QStringLiteral("RSSMRA80A01H501U"));
 }
 
+// The place table of a new company, as the program ships it: foreign states and municipalities
+// no longer in force compute their codes and read back.
+class LuoghiDelProgramma : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(amb.valido()); }
+    AmbienteAzienda amb{2};
+    RisponditoreScriptato avvisi;
+    codfisc_partiva cf;
+};
+
+TEST_F(LuoghiDelProgramma, NatiAllEsteroOInUnComuneSoppresso)
+{
+    struct Caso {
+        const char *cognome, *nome;
+        QDate data;
+        int sesso;
+        const char *luogo;  // as typed
+        const char *codice;
+        const char *letto;  // the place read back from the code
+    };
+    const Caso casi[] = {
+        {"Smith", "John", {1975, 7, 4}, 1, "Stati Uniti d'America", "Z404", "Stati Uniti D'America"},
+        {"Muller", "Anna", {1968, 3, 2}, 2, "GERMANIA", "Z112", "Germania"},
+        {"Brambilla", "Carlo", {1951, 5, 10}, 1, "Zunico", "M205", "Zunico"},
+        // A former name of a municipality in force: its code reads back as today's name.
+        {"Rossi", "Ada", {1930, 1, 15}, 2, "Abano Bagni", "A001", "Abano Terme"},
+        {"Verdi", "Luca", {1980, 1, 1}, 1, "Milano", "F205", "Milano"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.luogo);
+        QString cognome = QString::fromLatin1(c.cognome), nome = QString::fromLatin1(c.nome);
+        const QString codice = cf.calcola_codfisc(cognome, nome, c.data, c.sesso, QString::fromUtf8(c.luogo));
+        ASSERT_EQ(codice.size(), 16);
+        EXPECT_EQ(codice.mid(11, 4), QString::fromLatin1(c.codice));
+        EXPECT_TRUE(cf.consistenza(codice));
+        QDate data;
+        int sesso = 0;
+        QString luogo;
+        ASSERT_TRUE(cf.inverti_codfisc(codice, data, sesso, luogo));
+        EXPECT_EQ(data, c.data);
+        EXPECT_EQ(sesso, c.sesso);
+        EXPECT_EQ(luogo, QString::fromUtf8(c.letto));
+    }
+    EXPECT_EQ(avvisi.visti().size(), 0);
+}
+
 } // namespace

@@ -309,11 +309,12 @@ TEST_F(ImportaFatture, NellaContabilitaDiCassaLaRiscossioneSpostaIRicaviSulleBas
                                      "czelnor.partmovi WHERE numreg_id = ? ORDER BY id_movi) x"),
                       {pag})
                   .toString(),
-              QStringLiteral("401001AIE 103001A 102004DIE 102001A 101002D"));
-    // The suspended total: the fees and the non-taxable expenses of the document.
+              QStringLiteral("401001AIE 401002AIE 103001A 102004DIE 102001A 101002D"));
+    // The suspended total: the fees, the surcharge (cash-managed in the demo's chart) and the
+    // non-taxable expenses of the document.
     EXPECT_NEAR(azienda(QStringLiteral("SELECT importo FROM czelnor.partmovi WHERE numreg_id = ? AND contoalfa = '102004'"), {pag})
                     .toDouble(),
-                625.0 + 21.0, 0.001);
+                625.0 + 25.0 + 21.0, 0.001);
     EXPECT_EQ(quante(QStringLiteral("SELECT COUNT(*) FROM (SELECT numreg_id FROM czelnor.partmovi GROUP BY numreg_id "
                                     "HAVING ABS(SUM(CASE WHEN dareavere = 'D' THEN importo ELSE -importo END)) > 0.001) x")),
               0);

@@ -21,9 +21,13 @@ const QList<QStringList> *listaComuni()
     static bool letta = false;
     QMutexLocker blocco(&guardia);
     if (!letta) {
-        QList<QStringList> nuove;
-        if (!leggiFileComuni(cartellaShare() + QStringLiteral("/comuni.tsv"), nuove))
+        // The municipalities in force, then the places that only fiscal codes still name
+        // (foreign states, municipalities no longer in force), kept in a file of their own.
+        QList<QStringList> nuove, storici;
+        if (!leggiFileComuni(cartellaShare() + QStringLiteral("/comuni.tsv"), nuove) ||
+            !leggiFileComuni(cartellaShare() + QStringLiteral("/luoghi_storici.tsv"), storici))
             return nullptr;
+        nuove << storici;
         righe = std::move(nuove);
         letta = true;
     }

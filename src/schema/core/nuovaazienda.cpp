@@ -44,6 +44,7 @@ struct VoceDemo {
     const char *classe;
     const char *descr;
     bool cassabanca;
+    bool gestcassa = false;  // cash-managed: withholding, surcharge and advances of a cash-basis office
 };
 
 // A small chart of a law office: groups, accounts and sub-accounts of the five classes.
@@ -52,20 +53,25 @@ const VoceDemo PIANO_DEMO[] = {
     {"101000", "A", "Cassa e banche", false},
     {"101001", "A", "Cassa", true},
     {"101002", "A", "Banca c/c", true},
+    {"101003", "A", "Banca c/effetti salvo buon fine", false},
     {"102000", "A", "Crediti", false},
     {"102001", "A", "Clienti", false},
-    {"102002", "A", "Erario c/ritenute subite", false},
+    {"102002", "A", "Erario c/ritenute subite", false, true},
     {"102003", "A", "IVA su acquisti", false},
     {"102004", "A", "Clienti c/sospesi", false},
+    {"102005", "A", "Crediti per ritenute previdenziali subite", false, true},
     {"103000", "A", "Anticipazioni", false},
-    {"103001", "A", "Spese anticipate per i clienti", false},
+    {"103001", "A", "Spese anticipate per i clienti", false, true},
     {"200000", "P", "PASSIVITA'", false},
     {"201000", "P", "Debiti", false},
     {"201001", "P", "Fornitori", false},
     {"201002", "P", "Erario c/IVA", false},
     {"201003", "P", "IVA su vendite", false},
-    {"201004", "P", "Erario c/ritenute da versare", false},
+    {"201004", "P", "Erario c/ritenute da versare", false, true},
     {"201005", "P", "Fornitori c/sospesi", false},
+    {"201006", "P", "Fornitori vari", false},
+    {"201007", "P", "Erario c/IVA in sospensione", false},
+    {"201008", "P", "Ritenute previdenziali da versare", false, true},
     {"202000", "P", "Patrimonio netto", false},
     {"202001", "P", "Utile d'esercizio", false},
     {"202002", "P", "Perdita d'esercizio", false},
@@ -79,15 +85,19 @@ const VoceDemo PIANO_DEMO[] = {
     {"400000", "R", "RICAVI", false},
     {"401000", "R", "Compensi professionali", false},
     {"401001", "R", "Onorari", false},
-    {"401002", "R", "Contributo integrativo cassa forense", false},
+    {"401002", "R", "Contributo integrativo cassa forense", false, true},
     {"401003", "R", "Rimborso forfettario spese generali", false},
     {"401004", "R", "Abbuoni attivi", false},
     {"401005", "R", "Plusvalenze", false},
+    {"401006", "R", "Ricavi non professionali", false},
     {"500000", "T", "CONTI DI CHIUSURA", false},
     {"501000", "T", "Bilancio", false},
     {"501001", "T", "Bilancio di apertura", false},
     {"501002", "T", "Bilancio di chiusura", false},
     {"501003", "T", "Profitti e perdite", false},
+    {"501004", "T", "Chiusura sospesi", false},
+    {"501005", "T", "Pareggio abbuoni", false},
+    {"501006", "T", "Pareggio pagamenti con IVA sospesa", false},
 };
 
 // The accounts that the demo's settings designate.
@@ -98,6 +108,9 @@ const char *const CONTI_DEMO[][2] = {
     {"abbuoatti", "401004"}, {"contocli", "102001"},   {"ivaacq", "102003"},    {"riteffett", "201004"},
     {"ivaerario", "201002"}, {"fornsosp", "201005"},   {"abbuopassi", "301004"}, {"contoforn", "201001"},
     {"utile", "202001"},     {"perdita", "202002"},    {"plusvale", "401005"},  {"minusvale", "301005"},
+    {"cessioni", "401006"},  {"fornvari", "201006"},   {"ritprevi", "102005"},  {"altrerit", "201008"},
+    {"optconto1", "201007"}, {"optconto2", "501006"},  {"optconto3", "101003"}, {"parabbven", "501005"},
+    {"parabbacq", "501004"}, {"optconto4", "101002"},
 };
 
 struct CodiceIvaDemo {
@@ -236,7 +249,7 @@ bool riempiAziendaDemo(QSqlDatabase &db, const QString &schema, int anno)
                             {QStringLiteral("conto"), id.mid(1, 2).toInt()},
                             {QStringLiteral("sotto"), id.mid(3, 3).toInt()},
                             {QStringLiteral("descr"), QString::fromUtf8(v.descr)},
-                            {QStringLiteral("cassabanca"), v.cassabanca},
+                            {QStringLiteral("cassabanca"), v.cassabanca}, {QStringLiteral("gestcassa"), v.gestcassa},
                             {QStringLiteral("deducirpef"), v.classe[0] == 'C' ? 100.0 : 0.0}}))
             return false;
         if (!inserisciRiga(db, schema, conteser,

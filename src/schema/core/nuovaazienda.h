@@ -37,8 +37,9 @@ bool creaAziendaConSupervisore(const QString &cartella, int qualecont, const QSt
                                int anno = 0);
 
 // The demo company "Studio Demo" in `cartella`: czelnor.db of a stand-alone kind (2) with the
-// demo data (a law office's chart of accounts, the accounts the settings designate, VAT codes
-// 22, 10 and 4 per cent, exempt and out of scope, the lira and the euro, the firm's identity)
+// demo data (a law office's chart of accounts with its withholding, surcharge and advances
+// accounts cash-managed, every account the settings designate, VAT codes 22, 10 and 4 per cent,
+// exempt and out of scope, the lira and the euro, the firm's identity)
 // and, when a hash is given, the supervisor "admin"; the definition files and an empty family
 // database zelnor.db beside it.
 bool creaAziendaDemo(const QString &cartella, int anno = 0, const QString &hashSupervisore = QString());

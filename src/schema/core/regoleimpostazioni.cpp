@@ -41,6 +41,32 @@ GruppiIncompleti controllagruppi(const std::function<QString(const QString &)> &
     return g;
 }
 
+QString ruoliFineAnnoUguali(const std::function<QString(const QString &)> &campo)
+{
+    // The first four roles differ from each other and from every role after them (profit and
+    // loss may share one account, and so may the two transit accounts).
+    const struct {
+        const char *campo, *nome;
+    } ruoli[] = {
+        {"parabbacq", "Chiusura sospesi"},   {"bilchius", "Bilancio di chiusura"},
+        {"bilapert", "Bilancio di apertura"}, {"profiperd", "Profitti e Perdite"},
+        {"utile", "Utile d'esercizio"},       {"perdita", "Perdita d'esercizio"},
+        {"clisosp", "Transitorio pareggio incassi su sospesi"},
+        {"fornsosp", "Transitorio Pareggio pagamenti su sospesi"},
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        const QString a = campo(QString::fromLatin1(ruoli[i].campo)).trimmed();
+        if (a.isEmpty())
+            continue;
+        for (size_t j = i + 1; j < std::size(ruoli); ++j)
+            if (campo(QString::fromLatin1(ruoli[j].campo)).trimmed() == a)
+                return QStringLiteral("Nelle impostazioni generali i conti \"%1\" e \"%2\" devono essere diversi "
+                                      "(entrambi %3)")
+                    .arg(QString::fromUtf8(ruoli[i].nome), QString::fromUtf8(ruoli[j].nome), a);
+    }
+    return QString();
+}
+
 QStringList messaggigruppi(const GruppiIncompleti &g)
 {
     QStringList m;

@@ -26,6 +26,12 @@ struct GruppiIncompleti {
 };
 // `campo` reads a field of the settings row being saved.
 GruppiIncompleti controllagruppi(const std::function<QString(const QString &)> &campo, int qualecont);
+// The refusal of settings that give one account two year-end roles that must differ (the
+// closing would put one role's balance on the other and the opening read it back as the wrong
+// one): "Chiusura sospesi", "Bilancio di chiusura", "Bilancio di apertura" and "Profitti e
+// Perdite" between them and against profit, loss and the suspended items' transit accounts. It
+// names both roles and the account; "" when none. `campo` reads a field of the settings row.
+QString ruoliFineAnnoUguali(const std::function<QString(const QString &)> &campo);
 // The messages of the faulty groups, in the order they are shown.
 QStringList messaggigruppi(const GruppiIncompleti &g);
 

@@ -18,6 +18,8 @@
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace tavrin;
 
 namespace {
@@ -46,6 +48,10 @@ protected:
                               "abbuopassi", "contoforn", "fornvari", "bilapert", "bilchius", "profiperd", "utile",
                               "perdita", "parabbven", "parabbacq", "optconto1", "optconto2"})
             form->riga()->imposta(QString::fromLatin1(c), QStringLiteral("101001"));
+        // The year-end roles that must differ, each on an account of its own.
+        for (const auto &[campo, conto] : {std::pair{"bilapert", "501001"}, std::pair{"bilchius", "501002"},
+                                           std::pair{"profiperd", "501003"}, std::pair{"parabbacq", "501004"}})
+            form->riga()->imposta(QString::fromLatin1(campo), QString::fromLatin1(conto));
     }
     void registra() { form->comando(QStringLiteral("Registra"))->clic(); }
 };
@@ -98,6 +104,23 @@ TEST_F(ImpostazioniCassa, ProvaDeiContiETimbroDellaPagina)
     }
     // Nothing is stored before Registra.
     EXPECT_FALSE(stored("vendatamdf").toString().size() > 0);
+}
+
+TEST_F(ImpostazioniCassa, UnContoInDueRuoliDiFineAnnoRifiutato)
+{
+    tuttiIConti();
+    form->riga()->imposta(QStringLiteral("parabbacq"), QStringLiteral("501002"));
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("Nelle impostazioni generali i conti \"Chiusura sospesi\" e \"Bilancio di "
+                                                   "chiusura\" devono essere diversi (entrambi 501002): impostazioni non "
+                                                   "registrate."));
+    registra();
+    EXPECT_EQ(stored("oktabelle").toInt(), 0);  // nothing stored
+    EXPECT_EQ(stored("parabbacq").toString().trimmed(), QString());
+    EXPECT_EQ(avvisi.rimasti(), 0);
+    form->riga()->imposta(QStringLiteral("parabbacq"), QStringLiteral("501004"));
+    registra();
+    EXPECT_EQ(stored("parabbacq").toString().trimmed(), QStringLiteral("501004"));
+    EXPECT_EQ(stored("oktabelle").toInt(), 1);
 }
 
 TEST_F(ImpostazioniCassa, LetteraADellaSerieAggiuntivaRifiutata)

@@ -453,6 +453,10 @@ bool IMPGEN::registrazione()
         FaMyAlert(QStringLiteral("La numerazione aggiuntiva non può essere qualificata dalla lettera A."));
         return false;
     }
+    if (const QString uguali = ruoliFineAnnoUguali([this](const QString &c) { return campo(c); }); !uguali.isEmpty()) {
+        FaMyAlert(uguali + QStringLiteral(": impostazioni non registrate."));
+        return false;
+    }
     const GruppiIncompleti gruppi = controllagruppi([this](const QString &c) { return campo(c); }, qualecont_);
     for (const QString &m : messaggigruppi(gruppi))
         FaMyAlert(m);
