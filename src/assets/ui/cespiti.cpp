@@ -347,6 +347,12 @@ CESPITI::CESPITI(QWidget *parent) : form_base_tabs(false, parent)
 
 CESPITI::~CESPITI()
 {
+    // The views outlive the cursors (they go with the window, after the members): they must
+    // read nothing from them while the window is taken down.
+    if (modellopiano_)
+        modellopiano_->carica(nullptr);
+    if (modellocat_)
+        modellocat_->carica(nullptr);
     if (griglia_)
         griglia_->carica(nullptr);
     if (difettose_)
