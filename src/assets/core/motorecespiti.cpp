@@ -1,4 +1,5 @@
 #include "assets/core/motorecespiti.h"
+#include "assets/core/cespitidemo.h"
 #include "assets/core/quotechiusura.h"
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
@@ -327,6 +328,17 @@ void registraServiziCespiti()
     s.controllocespiti = controllocespiti;
     s.cespitiperbilan = cespitiperbilan;
     s.quotechiusura = quotechiusura;
+    s.cespitiDemo = popolaCespitiDemo;
+}
+
+void ritiraServiziCespiti()
+{
+    ServiziContabili &s = servizi();
+    s.pianoammto = nullptr;
+    s.controllocespiti = nullptr;
+    s.cespitiperbilan = nullptr;
+    s.quotechiusura = nullptr;
+    s.cespitiDemo = nullptr;
 }
 
 } // namespace tavrin

@@ -45,7 +45,9 @@ bool controllocespiti(const Risultato &cespiti, int lnvaluta);
 // cursor is read-only, the assets could not be read, or one of them is incomplete (shown).
 bool cespitiperbilan(Risultato &conti, int lnvalutaeser, int lncalcmesi, const QDate &oggi = QDate());
 
-// Fills the frame's services with the three methods above.
+// Fills the frame's services with the three methods above, the closing's quotas and the demo's
+// assets; `ritiraServiziCespiti` empties them again.
 void registraServiziCespiti();
+void ritiraServiziCespiti();
 
 } // namespace tavrin

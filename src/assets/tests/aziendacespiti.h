@@ -40,10 +40,7 @@ protected:
         p_.reset();
         c_.reset();
         arrayvaluta = valute_;
-        servizi().pianoammto = nullptr;
-        servizi().controllocespiti = nullptr;
-        servizi().cespitiperbilan = nullptr;
-        servizi().quotechiusura = nullptr;
+        ritiraServiziCespiti();
     }
 
     // The fields of a complete indirect euro asset card bought on 1 January 2010.

@@ -98,6 +98,9 @@ struct ServiziContabili {
     // rows and its card (`esercstop` the year, `eserfine` when the plan ends in it) written, and
     // its quota of the year handed back (assets whose plan cannot be computed are skipped).
     std::function<EsitoQuoteChiusura(int anno, int valuta, QList<QuotaCespite> &quote)> quotechiusura;
+    // The demo office's asset categories and assets with their plans through the year `anno`,
+    // stored in the company open as the program's (assets); false with the error recorded.
+    std::function<bool(int anno)> cespitiDemo;
 };
 
 ServiziContabili &servizi();

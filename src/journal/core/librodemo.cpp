@@ -530,7 +530,10 @@ EsitoLibroDemo popola(database_link &link, const RichiestaLibroDemo &richiesta, 
     const QDate fine = oggi.year() == anno && oggi.dayOfYear() > 31 ? oggi : oggi.year() == anno ? QDate(anno, 1, 31)
                                                                                              : QDate(anno, 12, 31);
     Generatore g(richiesta, esito);
-    esito.riuscito = g.soggetti() && g.causali() && g.partite(inizio, fine, [&] { return sincronia(true); });
+    // The fixed assets come from the asset subsystem, when the program has it.
+    const auto &cespiti = servizi().cespitiDemo;
+    esito.riuscito = g.soggetti() && g.causali() && (!cespiti || cespiti(anno)) &&
+                     g.partite(inizio, fine, [&] { return sincronia(true); });
     if (esito.riuscito && !creaAnnoSeguente(anno)) {
         impostaErrore(ERR_SERVER, QStringLiteral("Esercizio %1 non creato").arg(anno + 1), dove);
         esito.riuscito = false;

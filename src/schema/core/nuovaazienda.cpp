@@ -45,6 +45,7 @@ struct VoceDemo {
     const char *descr;
     bool cassabanca;
     bool gestcassa = false;  // cash-managed: withholding, surcharge and advances of a cash-basis office
+    bool indeducibile = false;  // a cost that is never deducted
 };
 
 // A small chart of a law office: groups, accounts and sub-accounts of the five classes.
@@ -62,6 +63,10 @@ const VoceDemo PIANO_DEMO[] = {
     {"102005", "A", "Crediti per ritenute previdenziali subite", false, true},
     {"103000", "A", "Anticipazioni", false},
     {"103001", "A", "Spese anticipate per i clienti", false, true},
+    {"104000", "A", "Immobilizzazioni materiali", false},
+    {"104001", "A", "Macchine d'ufficio elettroniche", false},
+    {"104002", "A", "Mobili e arredi d'ufficio", false},
+    {"104003", "A", "Autovetture", false},
     {"200000", "P", "PASSIVITA'", false},
     {"201000", "P", "Debiti", false},
     {"201001", "P", "Fornitori", false},
@@ -75,6 +80,10 @@ const VoceDemo PIANO_DEMO[] = {
     {"202000", "P", "Patrimonio netto", false},
     {"202001", "P", "Utile d'esercizio", false},
     {"202002", "P", "Perdita d'esercizio", false},
+    {"203000", "P", "Fondi di ammortamento", false},
+    {"203001", "P", "Fondo ammortamento macchine d'ufficio", false},
+    {"203002", "P", "Fondo ammortamento mobili e arredi", false},
+    {"203003", "P", "Fondo ammortamento autovetture", false},
     {"300000", "C", "COSTI", false},
     {"301000", "C", "Spese generali", false},
     {"301001", "C", "Cancelleria", false},
@@ -82,6 +91,9 @@ const VoceDemo PIANO_DEMO[] = {
     {"301003", "C", "Affitto dello studio", false},
     {"301004", "C", "Abbuoni passivi", false},
     {"301005", "C", "Minusvalenze", false},
+    {"302000", "C", "Ammortamenti", false},
+    {"302001", "C", "Ammortamento dei beni materiali", false},
+    {"302002", "C", "Ammortamento indeducibile delle autovetture", false, false, true},
     {"400000", "R", "RICAVI", false},
     {"401000", "R", "Compensi professionali", false},
     {"401001", "R", "Onorari", false},
@@ -250,7 +262,7 @@ bool riempiAziendaDemo(QSqlDatabase &db, const QString &schema, int anno)
                             {QStringLiteral("sotto"), id.mid(3, 3).toInt()},
                             {QStringLiteral("descr"), QString::fromUtf8(v.descr)},
                             {QStringLiteral("cassabanca"), v.cassabanca}, {QStringLiteral("gestcassa"), v.gestcassa},
-                            {QStringLiteral("deducirpef"), v.classe[0] == 'C' ? 100.0 : 0.0}}))
+                            {QStringLiteral("deducirpef"), v.classe[0] == 'C' && !v.indeducibile ? 100.0 : 0.0}}))
             return false;
         if (!inserisciRiga(db, schema, conteser,
                            {{QStringLiteral("id_rec"), prossimo++}, {QStringLiteral("id_anno"), anno},
