@@ -29,8 +29,9 @@ database_link *lnk = nullptr;
 
 using Due = std::array<qint64, 2>;
 
-// The plain side: the accrual basis of a kind-2 company without opening entries: cost and
-// revenue lines count unless they belong to a payment entry; every other line counts.
+// The plain side: the accrual basis of a kind-2 company: cost and revenue lines count unless
+// they belong to a payment entry; every other line counts. Closing entries and the cash
+// basis's opening entries are left out, as the accrual figures leave them out.
 std::unique_ptr<Risultato> somme()
 {
     const QString competenza = QStringLiteral("(NOT (p.classe IN ('R', 'C') OR p.gestcassa = 1) OR c.tipo = 0)");
@@ -39,7 +40,8 @@ std::unique_ptr<Risultato> somme()
                        "SUM(CASE WHEN m.dareavere <> 'D' AND %1 THEN m.importo ELSE 0 END) "
                        "FROM czelnor.partcapo c JOIN czelnor.partmovi m ON m.numreg_id = c.numreg "
                        "JOIN czelnor.pconti p ON p.id = m.contoalfa "
-                       "WHERE c.datareg >= ? AND c.datareg <= ? AND substr(c.codpartita, 1, 4) <> 'CHIU' "
+                       "WHERE c.datareg >= ? AND c.datareg <= ? AND substr(c.codpartita, 1, 7) <> 'APRECAS' "
+                       "AND substr(c.codpartita, 1, 4) <> 'CHIU' "
                        "GROUP BY m.contoalfa")
             .arg(competenza),
         {QStringLiteral("2012-01-01"), QStringLiteral("2012-12-31")});

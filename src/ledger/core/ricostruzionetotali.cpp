@@ -97,9 +97,20 @@ QString condizioneEntrate(const RichiestaRicostruzione &r)
     return c;
 }
 
+// The entry fields that the rules read as flags, packed with the expense code into one group
+// key: a sort on fewer keys is much cheaper. The expense code is kept whole in the high part
+// (NULL read as 0, as the rules read it); each flag is one bit, set when the field is not 0.
+constexpr int BIT_TIPO = 1, BIT_PAGCONTEST = 2, BIT_DIRETTIFIC = 4, BIT_DOCUMENTO = 8, BITS_FLAG = 4;
+
+QString bitFlag(const QString &condizione, int bit)
+{
+    return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(condizione).arg(bit);
+}
+
 // The grouped sums of the lines of the run's entries, each line's amount rounded to the
 // currency first. Grouped on the account, the side and only the entry fields the member's
-// rules read (the others come back as 0).
+// rules read (the others come back as 0). The entry code counts only through the year-end
+// marks it may begin with, so a code that holds none of them is grouped as an empty one.
 std::optional<QList<GruppoRighe>> leggiGruppi(database_link &link, const RichiestaRicostruzione &r)
 {
     // Arrotonda's decimals; the stored amounts carry two, so only fewer need a rounding here.
@@ -109,38 +120,29 @@ std::optional<QList<GruppoRighe>> leggiGruppi(database_link &link, const Richies
                                                .arg(decimali)
                                          : QStringLiteral("m.importo");
     QVariantList parametri;
-    QStringList campi{QStringLiteral("m.contoalfa"), QStringLiteral("m.dareavere"), QStringLiteral("c.tipo"),
-                      QStringLiteral("c.codspesa"), QStringLiteral("c.pagcontest"), QStringLiteral("c.diapertura"),
-                      QStringLiteral("c.codpartita")};
+    QStringList flag{bitFlag(QStringLiteral("c.tipo <> 0"), BIT_TIPO),
+                     bitFlag(QStringLiteral("c.pagcontest <> 0"), BIT_PAGCONTEST)};
     // The transit rule of ctrlindiciconti2 reads the adjusting flag; suspended items the
     // document date.
-    campi << (r.membro == MembroRicostruzione::Anno ? QStringLiteral("c.direttific") : QStringLiteral("0"));
+    if (r.membro == MembroRicostruzione::Anno)
+        flag << bitFlag(QStringLiteral("c.direttific <> 0"), BIT_DIRETTIFIC);
     if (r.sospesi) {
-        campi << QStringLiteral("CASE WHEN c.datadocum >= ? AND c.datadocum <= ? THEN 1 ELSE 0 END");
+        flag << bitFlag(QStringLiteral("c.datadocum >= ? AND c.datadocum <= ?"), BIT_DOCUMENTO);
         parametri << r.inizioCorrente << r.fineCorrente;
-    } else {
-        campi << QStringLiteral("0");
     }
     parametri << r.da << r.a;
-    // Named in a derived table, so that both engines group on the same expressions; constant
-    // fields are not grouped.
-    QStringList interni, esterni, chiavi;
-    for (int i = 0; i < campi.size(); ++i) {
-        if (campi[i] == QLatin1String("0")) {
-            esterni << campi[i];
-            continue;
-        }
-        const QString nome = QStringLiteral("k%1").arg(i);
-        interni << campi[i] + QStringLiteral(" AS ") + nome;
-        esterni << QStringLiteral("x.") + nome;
-        chiavi << QStringLiteral("x.") + nome;
-    }
+    const QString chiavi = QStringLiteral("m.contoalfa AS k0, m.dareavere AS k1, COALESCE(c.codspesa, 0) * %1 + %2 "
+                                          "AS k2, c.diapertura AS k3, CASE WHEN c.codpartita LIKE '%APRE%' OR "
+                                          "c.codpartita LIKE '%CHIU%' THEN c.codpartita ELSE '' END AS k4")
+                               .arg(1 << BITS_FLAG)
+                               .arg(flag.join(QStringLiteral(" + ")));
+    // Named in a derived table, so that both engines group on the same expressions.
     const QString s = link.schema();
-    const QString sql = QStringLiteral("SELECT %1, SUM(x.importo) FROM (SELECT %2, %3 AS importo FROM %4.partcapo c "
-                                       "JOIN %4.partmovi m ON m.numreg_id = c.numreg WHERE c.datareg >= ? AND "
-                                       "c.datareg <= ?%5) x GROUP BY %6")
-                            .arg(esterni.join(QStringLiteral(", ")), interni.join(QStringLiteral(", ")), importo, s,
-                                 condizioneEntrate(r), chiavi.join(QStringLiteral(", ")));
+    const QString sql = QStringLiteral("SELECT x.k0, x.k1, x.k2, x.k3, x.k4, SUM(x.importo) FROM (SELECT %1, %2 AS "
+                                       "importo FROM %3.partcapo c JOIN %3.partmovi m ON m.numreg_id = c.numreg "
+                                       "WHERE c.datareg >= ? AND c.datareg <= ?%4) x GROUP BY x.k0, x.k1, x.k2, "
+                                       "x.k3, x.k4")
+                            .arg(chiavi, importo, s, condizioneEntrate(r));
     const auto righe = link.eseguiquery2(sql, parametri);
     if (!righe)
         return std::nullopt;
@@ -150,14 +152,15 @@ std::optional<QList<GruppoRighe>> leggiGruppi(database_link &link, const Richies
         GruppoRighe g;
         g.conto = righe->testo(i, 0).trimmed();
         g.dareavere = righe->testo(i, 1).trimmed();
-        g.tipo = righe->valore(i, 2).toInt() != 0;
-        g.codspesa = righe->valore(i, 3).toInt();
-        g.pagcontest = righe->valore(i, 4).toInt() != 0;
-        g.diapertura = righe->valore(i, 5).toInt();
-        g.codpartita = CodicePartita(righe->testo(i, 6).trimmed());
-        g.direttific = righe->valore(i, 7).toInt() != 0;
-        g.documentoNellAnno = righe->valore(i, 8).toInt() != 0;
-        g.importo = righe->numero(i, 9);
+        const qint64 chiave = righe->intero(i, 2);
+        g.codspesa = int(chiave >> BITS_FLAG);
+        g.tipo = (chiave & BIT_TIPO) != 0;
+        g.pagcontest = (chiave & BIT_PAGCONTEST) != 0;
+        g.direttific = (chiave & BIT_DIRETTIFIC) != 0;
+        g.documentoNellAnno = (chiave & BIT_DOCUMENTO) != 0;
+        g.diapertura = righe->valore(i, 3).toInt();
+        g.codpartita = CodicePartita(righe->testo(i, 4).trimmed());
+        g.importo = righe->numero(i, 5);
         gruppi << g;
     }
     return gruppi;
