@@ -150,12 +150,12 @@ EsitoPianoAmmto pianoammto(sc_cesp &cespite, sc_movcesp &piano, const ArgomentiP
     if (!carta || carta->eof() || !righeCursore || !link)
         return esito;
 
-    // 1. The euro year.
+    // The euro year.
     const std::optional<bool> euro = euro2001(*link);
     if (!euro)
         return esito;
 
-    // 2. The buffers: a manual plan keeps what the user typed on the card.
+    // The buffers: a manual plan keeps what the user typed on the card.
     SchedaCespite scheda = leggischeda(*carta);
     piano.multirecord = true;
     if (a.lnproven != 1 || scheda.modif == 1)
@@ -175,7 +175,7 @@ EsitoPianoAmmto pianoammto(sc_cesp &cespite, sc_movcesp &piano, const ArgomentiP
     if (!datisufficienti(scheda, regole))
         return esito;
 
-    // 8. The stored rows.
+    // The stored rows.
     if (a.lnesertrovati <= 0 && !piano.leggirecord(0, scheda.bene_id))
         return esito;
     const QList<int> posizioni = righeInOrdine(*righeCursore);
@@ -232,7 +232,7 @@ bool cespitiperbilan(Risultato &conti, int lnvalutaeser, int lncalcmesi, const Q
         ~FineAttesa() { WaitEnd(); }
     } fineAttesa;
 
-    // 1. Fresh copies of the two views with their record cursors.
+    // Fresh copies of the two views with their record cursors.
     const std::unique_ptr<CursoreVista> vistaCespite = CursoreVista::apri(QStringLiteral("W_CESPITI"), NomeUnico());
     const std::unique_ptr<CursoreVista> vistaPiano = CursoreVista::apri(QStringLiteral("W_CESPMOVI"), NomeUnico());
     if (!vistaCespite || !vistaPiano)
@@ -245,7 +245,7 @@ bool cespitiperbilan(Risultato &conti, int lnvalutaeser, int lncalcmesi, const Q
         return false;
     piano->multirecord = true;
 
-    // 2. The assets still being depreciated whose current year the closing has not posted.
+    // The assets still being depreciated whose current year the closing has not posted.
     const auto cespiti = odbzelnor->eseguiquery(
         {QStringLiteral("cespiti")},
         {QStringLiteral("bene_id"), QStringLiteral("tipoamto"), QStringLiteral("percord"), QStringLiteral("perceff"),
@@ -256,7 +256,7 @@ bool cespitiperbilan(Risultato &conti, int lnvalutaeser, int lncalcmesi, const Q
     if (!cespiti)
         return false;  // the link has handled the engine's error
 
-    // 3. One incomplete asset stops everything.
+    // One incomplete asset stops everything.
     if (cespiti->righe() > 0 && !controllocespiti(*cespiti, lnvalutaeser)) {
         FaMyAlert(QStringLiteral("Lo stato dell'archivio cespiti non consente il cacolo delle quote."));
         return false;
@@ -265,17 +265,17 @@ bool cespitiperbilan(Risultato &conti, int lnvalutaeser, int lncalcmesi, const Q
     const QHash<QString, int> righe = righePerConto(conti);
     const bool soloCosti = lncalcmesi == 3;
     for (int i = 0; i < cespiti->righe(); ++i) {
-        // 4.1 The card.
+        // The card.
         if (!cespite->leggirecord(0, int(cespiti->intero(i, 0))) || cespite->cursore()->eof())
             continue;
         const SchedaCespite scheda = leggischeda(*cespite->cursore());
 
-        // 4.2-4.3 Its plan through the current year; an asset that cannot be computed adds nothing.
+        // Its plan through the current year; an asset that cannot be computed adds nothing.
         const EsitoPianoAmmto esito = pianoammto(*cespite, *piano, {2, 0, false, anno, lncalcmesi, oggi});
         if (!esito.completo || anno > esito.ultimoanno)
             continue;
 
-        // 4.4 The current year's row of this computation.
+        // The current year's row of this computation.
         const CursoreVista &righePiano = *piano->cursore();
         std::optional<double> quota;
         for (int r = 0; r < righePiano.righe() && !quota; ++r)
@@ -287,7 +287,7 @@ bool cespitiperbilan(Risultato &conti, int lnvalutaeser, int lncalcmesi, const Q
         const double n = scheda.percambile > 0 ? Arrotonda(q * scheda.percambile / 100, lnvalutaeser) : 0;
         const double d = q - n;
 
-        // 4.5 The depreciation side.
+        // The depreciation side.
         if (!soloCosti) {
             if (scheda.tipoamto == 1) {
                 aggiungi(conti, righe, scheda.contofondo, "totcompe", -q);
@@ -300,7 +300,7 @@ bool cespitiperbilan(Risultato &conti, int lnvalutaeser, int lncalcmesi, const Q
             }
         }
 
-        // 4.6-4.7 The deductible and non-deductible costs.
+        // The deductible and non-deductible costs.
         const auto costo = [&](const QString &conto, double importo) {
             if (Arrotonda(importo, lnvalutaeser) == 0)
                 return;
@@ -317,7 +317,7 @@ bool cespitiperbilan(Risultato &conti, int lnvalutaeser, int lncalcmesi, const Q
         costo(scheda.contocosto, d);
         costo(scheda.contoinde, n);
     }
-    // 5. The plans computed are not stored: the cursors revert them as they are released.
+    // The plans computed are not stored: the cursors revert them as they are released.
     return true;
 }
 

@@ -203,7 +203,7 @@ bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio)
 {
     if (!odbzelnor)
         return false;
-    // 1-3. The settings row, and the link wizard of a linked company when it is due.
+    // The settings row, and the link wizard of a linked company when it is due.
     auto righe = leggiDatigen();
     auto tipoDallaRiga = [&] {
         if (righe && righe->righe() > 0)
@@ -228,7 +228,7 @@ bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio)
     if (!righe || righe->righe() == 0)
         return false;
 
-    // 4-6. The new company data.
+    // The new company data.
     auto d = std::make_unique<datigen>();
     const bool collegato = tipoCollegato(qualecont);
     d->pondra = collegato ? righe->valore(0, campoPercorsoFamiglia()).toString().trimmed() : QString();
@@ -239,20 +239,20 @@ bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio)
     righe.reset();
     d->caricadatigen();
 
-    // 7. The link to the family's database.
+    // The link to the family's database.
     if (collegato) {
         delete odbpondra;
         odbpondra = new database_link;
         apriArchivioFamiglia(*odbpondra, d->pondra);
     }
 
-    // 8. The firm's identity.
+    // The firm's identity.
     if (datiDaFamiglia(qualecont))
         identitaFamiglia(*d);
     else
         identitaPropria(*d);
 
-    // 9. The newest fiscal year.
+    // The newest fiscal year.
     const auto anni = leggi(odbzelnor, QStringLiteral("SELECT id_anno FROM %1 ORDER BY id_anno DESC")
                                            .arg(tabella(*odbzelnor, QStringLiteral("eserc"))));
     d->lasteserc = anni && anni->righe() > 0 ? anni->valore(0, 0).toInt() : 0;
@@ -261,12 +261,12 @@ bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio)
     if (d->lasteserc > 1979)
         d->puntaesercizio(d->lasteserc);
 
-    // 10. The VAT codes, rebuilt only now that nothing can abandon the load.
+    // The VAT codes, rebuilt only now that nothing can abandon the load.
     caricaarraycodiva(qualecont);
     datiCorrenti() = std::move(d);
     odatigen = datiCorrenti().get();
 
-    // 11. A first start on this workstation rebuilds the year's totals; its result is ignored.
+    // A first start on this workstation rebuilds the year's totals; its result is ignored.
     if (primoavvio)
         odatigen->ctrlindiciconti2();
     return true;

@@ -307,7 +307,7 @@ EsitoEliminazione eliminarecord(int numreg)
     esito.eliminata = true;
     odatigen->puntaesercizio(odatigen->esercur);
 
-    // 9. The invoice of a payment entry is shown next.
+    // The invoice of a payment entry is shown next.
     if (pagamentoOrdinario && fattureTrovate == 1) {
         esito.fatturaRiaperta = riaperta;
         if (riaperta)

@@ -391,7 +391,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
             contoAbbuono(doc, dati.segnoAbbuono, conto, lato);
             righe << nuovaRiga(conto, lato, abbuono);
         }
-        // 14. Balance. The automatic write-off takes the excess paid and a rounding difference of
+        // Balance. The automatic write-off takes the excess paid and a rounding difference of
         // at most one unit of the currency; any larger difference comes from the accounts and is
         // refused, since writing it off would book income or a loss nobody had.
         const double differenza = Arrotonda(sommaLato(righe, D, valutaAnno) - sommaLato(righe, A, valutaAnno), valutaAnno);
