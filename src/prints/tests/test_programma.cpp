@@ -3,6 +3,7 @@
 // enabled opening what it names.
 #include "app/registrazioni.h"
 #include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
 #include "frame/core/elencoaziende.h"
 #include "frame/core/stringhe.h"
 #include "frame/core/globali.h"
@@ -19,6 +20,7 @@
 #include "frame/ui/utente.h"
 #include "schema/core/backup.h"
 #include "schema/core/databasefamiglia.h"
+#include "schema/core/percorsiripristino.h"
 #include "schema/core/ripristino.h"
 #include "schema/ui/formmanutenzione.h"
 #include "prints/tests/programmaprova.h"
@@ -394,6 +396,19 @@ TEST_F(Programma, IlRipristinoNonScriveSullAziendaAperta)
     EXPECT_EQ(integrita(vivo).toStdString(), "ok");
     // The company stayed open all along.
     EXPECT_TRUE(app_.avviato());
+}
+
+// A restore knows a company by the firm it shows when it opens: the demo office read from its
+// database file as the restore reads it.
+TEST_F(Programma, IlRipristinoRiconosceLAziendaDallaSuaAnagrafica)
+{
+    RisponditoreScriptato r;
+    ASSERT_TRUE(entra());
+    ASSERT_NE(odatigen, nullptr);
+    const IdentitaAzienda letta = leggiIdentitaAzienda(pathdat + QStringLiteral("czelnor.db"), QDir(pathbase));
+    ASSERT_EQ(letta.stato, IdentitaAzienda::Letta);
+    EXPECT_FALSE(letta.nome.isEmpty());
+    EXPECT_EQ(letta.nome, odatigen->denom.simplified());
 }
 
 // Every link of the home screen whose form is built is enabled and opens it.

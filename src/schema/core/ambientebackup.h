@@ -58,6 +58,7 @@ enum CodiceErroreArchivio : int {
     ERRZIP_SPAZIO = 13,  // the restore folder's disk has not room for the expanded archive
     ERRZIP_FAMIGLIA = 14,  // the backup folder of the family's database cannot be read
     ERRZIP_INUSO = 15,  // an entry would write over a file of the archives in use
+    ERRZIP_ANNULLATO = 16,  // the user declined to replace another company
 };
 
 // Fills the error, the detail (a library's own text) on a line of its own; returns false.

@@ -4,6 +4,7 @@
 #include "frame/core/sessione.h"
 #include "frame/core/stringhe.h"
 #include "schema/core/archiviozip.h"
+#include "schema/core/nuovaazienda.h"
 
 #include <QDir>
 #include <QFile>
@@ -286,6 +287,39 @@ private:
     QList<Spostato> spostati_;
 };
 
+// Before the unpacked entries replace anything: every company database of the archive that
+// would replace a company database of the folder must name the same firm, or the user must
+// confirm the replacement by a question that names both. Over a company of the folder, a firm
+// that cannot be read, in the archive or in the folder, refuses the restore. False with the
+// error (ERRZIP_ANNULLATO when the user said no).
+bool stesseAziendeOConfermate(const QList<Voce> &voci, const QString &radice, const QDir &nuovi, ErroreArchivio &errore)
+{
+    const QString illeggibile = QStringLiteral("Impossibile leggere quale azienda contiene il file ");
+    for (const Voce &voce : voci) {
+        if (voce.cartella || voce.relativo.section(QLatin1Char('/'), -1) != FILE_AZIENDA)
+            continue;
+        const QString presente = QDir(radice).filePath(voce.relativo);
+        const IdentitaAzienda qui = leggiIdentitaAzienda(presente, QDir(radice));
+        if (qui.stato == IdentitaAzienda::Nessuna)
+            continue;
+        if (qui.stato == IdentitaAzienda::Illeggibile)
+            return impostaErroreArchivio(errore, ERRZIP_ESTRAZIONE, illeggibile + QDir::toNativeSeparators(presente));
+        const IdentitaAzienda copia = leggiIdentitaAzienda(nuovi.filePath(voce.relativo), nuovi);
+        if (copia.stato != IdentitaAzienda::Letta)
+            return impostaErroreArchivio(errore, ERRZIP_ESTRAZIONE,
+                                         illeggibile + voce.relativo + QStringLiteral(" della copia"));
+        if (copia.stessa(qui))
+            continue;
+        const QString domanda = QStringLiteral("La copia contiene l'azienda \"%1\", ma la cartella %2 contiene "
+                                               "l'azienda \"%3\".\nRipristinare comunque la copia al posto di \"%3\"?")
+                                    .arg(copia.descrizione(), QDir::toNativeSeparators(QFileInfo(presente).path()),
+                                         qui.descrizione());
+        if (FaMyAlert(domanda, 1, QStringLiteral("N")) != QLatin1String("S"))
+            return impostaErroreArchivio(errore, ERRZIP_ANNULLATO, QStringLiteral("Ripristino annullato"));
+    }
+    return true;
+}
+
 bool stessaCartella(const QString &a, const QString &b)
 {
     const QString pulitaA = QDir::cleanPath(QFileInfo(a).absoluteFilePath());
@@ -364,7 +398,7 @@ bool Ripristino::estrai(const QString &archivio, const QString &cartella, Errore
     if (!QDir().mkpath(nuovi.path()) || !QDir().mkpath(vecchi.path()))
         return impostaErroreArchivio(
             errore, ERRZIP_LAVORO, QStringLiteral("Impossibile creare la cartella di lavoro in ") + radice);
-    if (!scriviVoci(zip, voci, nuovi, errore))
+    if (!scriviVoci(zip, voci, nuovi, errore) || !stesseAziendeOConfermate(voci, radice, nuovi, errore))
         return false;
     Collocazione collocazione(radice, nuovi, vecchi);
     return collocazione.colloca(voci, errore);
@@ -395,6 +429,8 @@ RisultatoRipristino Ripristino::esegui(const QString &pathbase, const QStringLis
         errore = {ERRZIP_ESTRAZIONE, QStringLiteral("Impossibile aggiornare i percorsi dell'archivio ripristinato: ") + motivo};
     }
     WaitEnd();
+    if (!ok && errore.codice == ERRZIP_ANNULLATO)
+        return risultato;
     if (!ok && errore.codice == ERRZIP_INUSO) {
         FaMyAlert(msg(QStringLiteral("msg_norestoresuarchivi")) + QLatin1Char('\n') + errore.descrizione, 0);
         return risultato;

@@ -27,7 +27,10 @@ public:
     // folder chosen, the archive unpacked. `pathbase` is the live archive's folder, refused as
     // the target; no entry may write over a file under it, nor over the other files and
     // folders in use named by `altriInUso` (the open databases): such a restore is refused
-    // with msg_norestoresuarchivi before anything is written.
+    // with msg_norestoresuarchivi before anything is written. A company database of the
+    // archive that would replace one of another company in the folder is restored only when
+    // the user confirms the question that names both; when either name cannot be read, over a
+    // folder that holds a company, the restore is refused.
     RisultatoRipristino esegui(const QString &pathbase, const QStringList &altriInUso = QStringList());
 
     // Unpacks `archivio` into `cartella`. Every entry is checked first: no absolute path, no
@@ -38,7 +41,10 @@ public:
     // entries' expanded size must fit in the folder's free space, and no entry may expand to
     // more than it declares. No entry's target (its canonical path) may be an existing file
     // under one of the folders or files `inUso`, nor a database's journal or write-ahead file
-    // beside such a file (ERRZIP_INUSO). False with the error, and the folder as it was.
+    // beside such a file (ERRZIP_INUSO). A company database that would replace one of another
+    // firm is put in place only when the user confirms the question that names both
+    // (ERRZIP_ANNULLATO when not); a firm that cannot be read, over a company of the folder,
+    // refuses the restore. False with the error, and the folder as it was.
     static bool estrai(const QString &archivio, const QString &cartella, ErroreArchivio &errore,
                        const QStringList &inUso = QStringList());
 

@@ -4,6 +4,7 @@
 #include "schema/core/backup.h"
 #include "schema/core/ripristino.h"
 #include "schema/core/nuovaazienda.h"
+#include "frame/core/datigen.h"
 #include "frame/core/elencoaziende.h"
 #include "frame/core/sessione.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -1041,5 +1042,210 @@ TEST(Ripristino, FallitoLasciaLaCartellaComEra)
         EXPECT_FALSE(Ripristino::estrai(archivio, scelta, errore));
         EXPECT_EQ(errore.codice, c.codice) << errore.descrizione.toStdString();
         EXPECT_EQ(fotografia(scelta), prima);
+    }
+}
+
+namespace {
+
+void impostaDenominazione(const QString &cartella, const QString &denom)
+{
+    Db db(cartella + QLatin1Char('/') + FILE_AZIENDA);
+    db.esegui(QStringLiteral("DELETE FROM pivadati"));
+    sqlite3_stmt *s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.db, "INSERT INTO pivadati(id_piva, denom) VALUES(1, ?)", -1, &s, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db.db);
+    const QByteArray testo = denom.toUtf8();
+    sqlite3_bind_text(s, 1, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+    sqlite3_finalize(s);
+}
+
+// A restore of `archivio` into `cartella` through the operation, the live archive in `base`.
+EsitoOperazione ripristina(const QString &archivio, const QString &cartella, const QString &base)
+{
+    AmbienteProva amb;
+    amb.archivio = archivio;
+    amb.cartelle << cartella;
+    return Ripristino(amb).esegui(base).esito;
+}
+
+QString denominazione(const QString &cartella)
+{
+    Db db(cartella + QLatin1Char('/') + FILE_AZIENDA);
+    return db.righe(QStringLiteral("SELECT denom FROM pivadati")).value(0);
+}
+
+}  // namespace
+
+// A restore into a folder that holds a company: the same company (its name trimmed, case aside)
+// is restored with no question, another company only when the user confirms the question that
+// names both, and "No" leaves the folder as it was; an empty folder takes the copy.
+TEST(Ripristino, SopraUnAltraAziendaChiedeConferma)
+{
+    const Collegato supervisore(1);
+    QTemporaryDir tmp;
+    const QString base = tmp.filePath(QStringLiteral("studio"));
+    ASSERT_TRUE(QDir().mkpath(base));
+    ASSERT_TRUE(creaAziendaSQLite(base, 2, 2012)) << ultimoErrore().messaggio.toStdString();
+    impostaDenominazione(base, QStringLiteral("Studio Rossi"));
+    const QString archivio = tmp.filePath(QStringLiteral("baktavrin.zip"));
+    ErroreArchivio errore;
+    ASSERT_TRUE(Backup::scriviArchivio(base, archivio, errore)) << errore.descrizione.toStdString();
+
+    struct Caso {
+        const char *descrizione;
+        QString presente;  // the name of the folder's company; null: an empty folder
+        QString risposta;  // the answer to the question; empty: no question
+        bool ripristinato;
+    };
+    const Caso casi[] = {
+        {"la stessa azienda", QStringLiteral("  studio ROSSI "), QString(), true},
+        {"un'altra azienda, no", QStringLiteral("Studio Bianchi"), QStringLiteral("N"), false},
+        {"un'altra azienda, si'", QStringLiteral("Studio Bianchi"), QStringLiteral("S"), true},
+        {"una cartella vuota", QString(), QString(), true},
+    };
+    int n = 0;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.descrizione);
+        const QString cartella = tmp.filePath(QStringLiteral("scelta%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        if (!c.presente.isNull()) {
+            ASSERT_TRUE(creaAziendaSQLite(cartella, 2, 2012)) << ultimoErrore().messaggio.toStdString();
+            impostaDenominazione(cartella, c.presente);
+        }
+        const QMap<QString, QByteArray> prima = fotografia(cartella);
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")));
+        if (!c.risposta.isEmpty())
+            r.poi(c.risposta, QStringLiteral("La copia contiene l'azienda \"Studio Rossi\", ma la cartella ")
+                                  + QDir::toNativeSeparators(cartella)
+                                  + QStringLiteral(" contiene l'azienda \"Studio Bianchi\".\nRipristinare comunque la "
+                                                   "copia al posto di \"Studio Bianchi\"?"));
+        const EsitoOperazione esito = ripristina(archivio, cartella, base);
+        EXPECT_EQ(r.rimasti(), 0);
+        if (!c.risposta.isEmpty()) {
+            EXPECT_EQ(r.visti().value(1).tipo, 1);
+        }
+        if (c.ripristinato) {
+            EXPECT_EQ(esito, EsitoOperazione::Riuscito);
+            EXPECT_EQ(denominazione(cartella), QStringLiteral("Studio Rossi"));
+        } else {
+            EXPECT_EQ(esito, EsitoOperazione::Annullato);
+            EXPECT_EQ(fotografia(cartella), prima);
+        }
+    }
+}
+
+// A copy whose company database cannot be read is refused over a folder that holds a company,
+// as is any copy over a company whose firm cannot be read, with a message that names the file
+// and the folder as it was; into a folder with no company the copy is restored.
+TEST(Ripristino, AziendaIlleggibileNellaCopiaRifiutata)
+{
+    const Collegato supervisore(1);
+    QTemporaryDir tmp;
+    const QString archivio = tmp.filePath(QStringLiteral("zip/danneggiato.zip"));
+    creaZip(archivio, {{FILE_AZIENDA, "non e' un database"}, {QStringLiteral("leggimi.txt"), "x"}});
+    const QString base = tmp.filePath(QStringLiteral("base"));
+
+    struct Caso {
+        const char *cartella;
+        bool conNome;  // false: the folder's company has lost its identity table
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {"azienda", true, "Impossibile leggere quale azienda contiene il file czelnor.db della copia"},
+        {"senzanome", false, "Impossibile leggere quale azienda contiene il file "},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.cartella);
+        const QString azienda = tmp.filePath(QLatin1String(c.cartella));
+        ASSERT_TRUE(QDir().mkpath(azienda));
+        ASSERT_TRUE(creaAziendaSQLite(azienda, 2, 2012)) << ultimoErrore().messaggio.toStdString();
+        if (c.conNome)
+            impostaDenominazione(azienda, QStringLiteral("Studio Bianchi"));
+        else
+            Db(azienda + QLatin1Char('/') + FILE_AZIENDA).esegui(QStringLiteral("DROP TABLE pivadati"));
+        const QMap<QString, QByteArray> prima = fotografia(azienda);
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")))
+            .poi(QStringLiteral("S"), QLatin1String(c.messaggio));
+        EXPECT_EQ(ripristina(archivio, azienda, base), EsitoOperazione::Fallito);
+        EXPECT_EQ(r.rimasti(), 0);
+        EXPECT_EQ(fotografia(azienda), prima);
+    }
+    const QString vuota = tmp.filePath(QStringLiteral("vuota"));
+    ASSERT_TRUE(QDir().mkpath(vuota));
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")));
+    EXPECT_EQ(ripristina(archivio, vuota, base), EsitoOperazione::Riuscito);
+    EXPECT_EQ(leggiFile(vuota + QStringLiteral("/leggimi.txt")), "x");
+}
+
+namespace {
+
+// A family's address book holding the parties `nomi` (id_anag 1, 2, ...; natural persons).
+void creaFamiglia(const QString &file, const QStringList &nomi)
+{
+    Db db(file);
+    db.esegui(QStringLiteral("CREATE TABLE anag(id_anag INTEGER PRIMARY KEY, id_tipo INTEGER, titolo TEXT, nome TEXT, "
+                             "denom TEXT)"));
+    for (int i = 0; i < nomi.size(); ++i)
+        db.esegui(QStringLiteral("INSERT INTO anag VALUES(%1, 1, 'Avv.', '%2', 'Studio')").arg(i + 1).arg(nomi.at(i)));
+}
+
+// Links the company of `cartella` to the party `id` of the family archive `famiglia`.
+void collegaAllaFamiglia(const QString &cartella, const QString &famiglia, int id)
+{
+    Db db(cartella + QLatin1Char('/') + FILE_AZIENDA);
+    db.esegui(QStringLiteral("UPDATE datigen SET qualecont = 0, id_tavrin = %1, %2 = '%3'")
+                  .arg(id)
+                  .arg(campoPercorsoFamiglia(), famiglia));
+}
+
+}  // namespace
+
+// Companies linked to a family's archive are known by their party in the family's address book:
+// the backup of a family (its address book beside its company) restored over the same family
+// asks nothing; over another party's company it asks a question that names both parties, found
+// in the copy's own address book and in the folder's.
+TEST(Ripristino, AziendeCollegateRiconosciuteDallAnagrafica)
+{
+    const Collegato supervisore(1);
+    QTemporaryDir tmp;
+    const auto famigliaCon = [&](const QString &radice, int id) {
+        const QString azienda = radice + QStringLiteral("/azienda");
+        EXPECT_TRUE(QDir().mkpath(azienda));
+        EXPECT_TRUE(creaAziendaSQLite(azienda, 2, 2012)) << ultimoErrore().messaggio.toStdString();
+        creaFamiglia(radice + QStringLiteral("/famiglia.db"), {QStringLiteral("Mario Rossi"), QStringLiteral("Anna Verdi")});
+        collegaAllaFamiglia(azienda, radice + QStringLiteral("/famiglia.db"), id);
+    };
+    const QString origine = tmp.filePath(QStringLiteral("origine"));
+    famigliaCon(origine, 1);
+    const QString archivio = tmp.filePath(QStringLiteral("famiglia.zip"));
+    ErroreArchivio errore;
+    ASSERT_TRUE(Backup::scriviArchivio(origine, archivio, errore)) << errore.descrizione.toStdString();
+    const QString base = tmp.filePath(QStringLiteral("base"));
+
+    {
+        SCOPED_TRACE("la stessa anagrafica");
+        const QString cartella = tmp.filePath(QStringLiteral("stessa"));
+        famigliaCon(cartella, 1);
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")));
+        EXPECT_EQ(ripristina(archivio, cartella, base), EsitoOperazione::Riuscito);
+        EXPECT_EQ(r.rimasti(), 0);
+    }
+    {
+        SCOPED_TRACE("un'altra anagrafica");
+        const QString cartella = tmp.filePath(QStringLiteral("altra"));
+        famigliaCon(cartella, 2);
+        const QMap<QString, QByteArray> prima = fotografia(cartella);
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")))
+            .poi(QStringLiteral("N"), QStringLiteral("La copia contiene l'azienda \"Avv. Mario Rossi Studio\""));
+        EXPECT_EQ(ripristina(archivio, cartella, base), EsitoOperazione::Annullato);
+        EXPECT_EQ(r.rimasti(), 0);
+        EXPECT_TRUE(r.visti().last().testo.contains(QStringLiteral("contiene l'azienda \"Avv. Anna Verdi Studio\"")));
+        EXPECT_EQ(fotografia(cartella), prima);
     }
 }
