@@ -104,7 +104,7 @@ TEST_F(ArchivioCespiti, SchedaNuovaEPianoInUnaVolta)
 TEST_F(ArchivioCespiti, SenzaIdNienteSalvatoEBufferComePrima)
 {
     RisponditoreScriptato avvisi;
-    avvisi.poi(QStringLiteral("S"), QStringLiteral("Tabella IDS non trovata!")).poi(QStringLiteral("S"), QStringLiteral("Errore di I/O"));
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("Tabella IDS non trovata!"));
     ASSERT_TRUE(amb.esegui(QStringLiteral("DELETE FROM czelnor.ids WHERE tabella = 'benimov'")));
     const int prossimo = conta("SELECT nextid FROM czelnor.ids WHERE tabella = 'cespiti'");
     nuovaScheda();

@@ -19,6 +19,8 @@ struct CasoPeriodo {
     bool errato;
 };
 
+void PrintTo(const CasoPeriodo &c, std::ostream *os) { *os << c.descrizione; }
+
 class Periodo : public ::testing::TestWithParam<CasoPeriodo> {};
 
 TEST_P(Periodo, ControlloDelleDate)

@@ -406,6 +406,11 @@ bool CursoreVista::imposta(int riga, const QString &colonna, const QVariant &v)
     const int c = indiceColonna(colonna);
     if (riga < 0 || riga >= righe() || c < 0)
         return false;
+    // A number field never takes a text that is not a number as 0: the value stays as it was.
+    if (colonne_[size_t(c)].haDefinizione && !numeroScrivibile(colonne_[size_t(c)].campo, v)) {
+        impostaErroreNumero(colonne_[size_t(c)].campo, v);
+        return false;
+    }
     Riga &r = dati_->righe[size_t(riga)];
     r.corrente[c] = adatta(c, v);
     if (r.nuova)

@@ -1,4 +1,5 @@
 #include "frame/core/defschema.h"
+#include "frame/core/errori.h"
 #include "frame/core/numeri.h"
 
 #include <QDate>
@@ -392,6 +393,30 @@ QVariant normalizzaScrittura(const DefCampo &campo, const QVariant &valore)
         return leggiLogico(valore) ? 1 : 0;
     }
     return valore;
+}
+
+bool numeroScrivibile(const DefCampo &campo, const QVariant &valore)
+{
+    if (campo.tipo != TipoCampo::Doppio && campo.tipo != TipoCampo::Intero)
+        return true;
+    if (!valore.isValid() || valore.isNull() || valore.typeId() == QMetaType::Bool)
+        return true;
+    bool ok = false;
+    if (valore.typeId() == QMetaType::QString) {
+        const QString testo = valore.toString().trimmed();
+        if (testo.isEmpty())
+            return true;
+        testo.toDouble(&ok);
+        return ok;
+    }
+    valore.toDouble(&ok);
+    return ok;
+}
+
+void impostaErroreNumero(const DefCampo &campo, const QVariant &valore)
+{
+    impostaErrore(ERR_CONTINUA, QStringLiteral("Il valore \"%1\" del campo %2 non è un numero: non registrato.")
+                                    .arg(valore.toString().left(40), campo.nome));
 }
 
 QVariant normalizzaLettura(const DefCampo &campo, const QVariant &valore)

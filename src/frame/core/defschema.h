@@ -115,8 +115,15 @@ QStringList ddlCompleto(const DefTabella &t, Motore motore, const QString &schem
 
 // Normalisation on write: char(n) cut to n characters and right-trimmed, memo as text,
 // double(d) rounded to d decimals, integers whole, dates "yyyy-mm-dd" or "", logicals 0/1;
-// a null or invalid value becomes the stored empty value.
+// a null or invalid value becomes the stored empty value. A number field takes only what
+// `numeroScrivibile` accepts: the writers check it first.
 QVariant normalizzaScrittura(const DefCampo &campo, const QVariant &valore);
+// False when a number field (double or integer) is given a value that is not a number, such as
+// the text "abc": it would be stored as 0. Null, a blank text and a logical are accepted (the
+// empty value, 0 or 1); any other field takes every value.
+bool numeroScrivibile(const DefCampo &campo, const QVariant &valore);
+// The error of a value refused by `numeroScrivibile`, naming the field.
+void impostaErroreNumero(const DefCampo &campo, const QVariant &valore);
 // Normalisation on read: text, int, double, QDate (null for ""), bool.
 QVariant normalizzaLettura(const DefCampo &campo, const QVariant &valore);
 

@@ -23,7 +23,17 @@ Allocatore &allocatore()
     return a;
 }
 
-const QString messaggioIO = QStringLiteral("(*) Errore di I/O. (ID Errato)\rImpossibile Scrivere!");
+// Why no number was given, for the user: the archive's own reason when it gave one.
+QString numeroNonAssegnato(const QString &chiave, const QString &motivo)
+{
+    QString perche = motivo;
+    if (perche.isEmpty()) {
+        const ErroreMotore &e = ultimoErrore();
+        perche = e.numero != ERR_NESSUNO ? descrizioneErrore(e)
+                                         : QStringLiteral("l'archivio non ha accettato la scrittura.");
+    }
+    return QStringLiteral("Impossibile assegnare un nuovo numero a \"%1\": %2").arg(chiave.trimmed(), perche);
+}
 
 } // namespace
 
@@ -33,6 +43,8 @@ int sc_ids::nuovoid(const QString &chiave, int quanti)
 {
     CursoreVista *c = cursore();
     int risultato = 0;
+    QString motivo;  // why no number was given, when it is not the archive's last error
+    bool avvisato = false;
     if (c && parentdblink && quanti > 0) {
         database_link &link = *parentdblink;
         const int rigaPrima = c->rigaCorrente();
@@ -51,11 +63,15 @@ int sc_ids::nuovoid(const QString &chiave, int quanti)
                 }
                 if (riga < 0) {
                     FaMyAlert(QStringLiteral("Tabella IDS non trovata!"));
+                    avvisato = true;
                     break;
                 }
                 const qint64 primo = c->valore(riga, QStringLiteral("nextid")).toLongLong();
-                if (primo <= 0)
-                    break;  // a broken counter is never advanced
+                if (primo <= 0) {
+                    // a broken counter is never advanced
+                    motivo = QStringLiteral("il contatore vale %1, non un numero valido.").arg(primo);
+                    break;
+                }
                 c->imposta(riga, QStringLiteral("nextid"), primo + quanti);
                 int errore = 0;
                 if (c->scrivi(link, {riga}, false, errore)) {
@@ -71,6 +87,8 @@ int sc_ids::nuovoid(const QString &chiave, int quanti)
             }
             if (!fatto || !transazione.commit())
                 risultato = 0;
+        } else if (link.txnlevel() > 0) {
+            motivo = QStringLiteral("la transazione in corso non è riuscita.");
         }
         transazione.rollback();
         c->vai(rigaPrima);
@@ -79,7 +97,8 @@ int sc_ids::nuovoid(const QString &chiave, int quanti)
             return nuovoid(chiave, quanti);
     }
     if (risultato <= 0) {
-        FaMyAlert(messaggioIO);
+        if (!avvisato)
+            FaMyAlert(numeroNonAssegnato(chiave, motivo));
         risultato = 0;
     }
     return risultato;

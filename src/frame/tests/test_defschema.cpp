@@ -64,6 +64,35 @@ TEST(DefSchema, NormalizzazioneInScrittura)
     }
 }
 
+// What a number field may be given: a text that is not a number is refused, never read as 0.
+TEST(DefSchema, NumeriScrivibili)
+{
+    const DefCampo d2 = DefCampo::doppio("d", 2);
+    const DefCampo i = DefCampo::intero("i");
+    const DefCampo c5 = DefCampo::carattere("c", 5);
+    const struct {
+        const char *descrizione;
+        const DefCampo &campo;
+        QVariant valore;
+        bool ammesso;
+    } casi[] = {
+        {"doppio", d2, 12.5, true},
+        {"doppio da testo", d2, QString(" 3.14 "), true},
+        {"doppio negativo da testo", d2, QString("-0.01"), true},
+        {"doppio nullo", d2, QVariant(), true},
+        {"doppio da testo vuoto", d2, QString("   "), true},
+        {"doppio da logico", d2, true, true},
+        {"doppio da parola", d2, QString("abc"), false},
+        {"doppio da importo con virgola", d2, QString("1.234,50"), false},
+        {"doppio da data", d2, QDate(2012, 1, 1), false},
+        {"intero da testo", i, QString(" 17 "), true},
+        {"intero da parola", i, QString("diciassette"), false},
+        {"testo prende tutto", c5, QString("abc"), true},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(numeroScrivibile(c.campo, c.valore), c.ammesso) << c.descrizione;
+}
+
 TEST(DefSchema, NormalizzazioneInLettura)
 {
     EXPECT_EQ(normalizzaLettura(DefCampo::data("d"), QString("2012-03-04")), QVariant(QDate(2012, 3, 4)));

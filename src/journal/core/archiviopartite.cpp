@@ -31,6 +31,10 @@ bool scriviRigaTabella(database_link &link, const QString &tabella, const QStrin
     if (const DefTabella *t = RegistroSchema::istanza().tabella(tabella))
         for (int i = 0; i < campi.size() && i < valori.size(); ++i) {
             const DefCampo *campo = t->campo(campi.at(i));
+            if (campo && !numeroScrivibile(*campo, valori.at(i))) {
+                impostaErroreNumero(*campo, valori.at(i));
+                return false;
+            }
             if (campo && campo->tipo == TipoCampo::Doppio && !importoRegistrabile(valori.at(i).toDouble())) {
                 impostaErrore(ERR_CONTINUA, QStringLiteral("Importo %1 non registrabile: supera il massimo di "
                                                            "9.999.999.999.999,99.")

@@ -25,6 +25,8 @@ struct CasoFigure {
     double perc, delta, budaoggi, oggiperc, oggidelta;  // to the cent
 };
 
+void PrintTo(const CasoFigure &c, std::ostream *os) { *os << c.descrizione; }
+
 const CasoFigure CASI_FIGURE[] = {
     {"meta anno comune", 2000, 1000, 182, 50, -1000, 997.26, 0.27, 2.74},
     {"ultimo giorno bisestile", 3650, 3650, 366, 100, 0, 3660, -0.27, -10},

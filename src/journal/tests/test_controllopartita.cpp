@@ -479,4 +479,18 @@ TEST_F(ControlloPartita, ProtocolloDiUnAcquistoModificato)
     EXPECT_EQ(rilievi(m, 1, 5), QStringList{PROTOCOLLO});
 }
 
+// A chart that cannot be read is said as such: the check never calls the line's account
+// missing when it could not look it up.
+TEST_F(ControlloPartita, PianoIlleggibileNonEContoInesistente)
+{
+    ASSERT_TRUE(libro.esegui(QStringLiteral("ALTER TABLE czelnor.pconti RENAME TO pconti_altrove")));
+    RisponditoreScriptato r;
+    r.accettaTutto();  // the link's own reports of the failed reads
+    const QStringList testi = rilievi(movimento());
+    EXPECT_FALSE(testi.contains(INESISTENTE)) << testi.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(testi.contains(QStringLiteral("ERRORE: Impossibile leggere il conto 301001 dal piano dei conti.")))
+        << testi.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(libro.esegui(QStringLiteral("ALTER TABLE czelnor.pconti_altrove RENAME TO pconti")));
+}
+
 } // namespace

@@ -272,22 +272,6 @@ TEST_F(QueryPartite, PrimaNotaDiCassa)
     EXPECT_EQ(cassa->nomeColonna(cassa->numeroColonne() - 1), QStringLiteral("spenimp"));
 }
 
-TEST_F(QueryPartite, ScadenzeDellaPartitaEliminate)
-{
-    for (int i = 1; i <= 3; ++i)
-        ASSERT_TRUE(libro->esegui(QStringLiteral("INSERT INTO czelnor.scadenze (scad_id, numpartita, importo) VALUES (?, ?, ?)"),
-                                  {i, i < 3 ? 7 : 8, 10.0 * i}));
-    {
-        Transazione t(*odbzelnor);
-        EXPECT_TRUE(elimscadpartita(7));
-    }  // rolled back with the caller's transaction
-    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.scadenze")).toInt(), 3);
-    EXPECT_TRUE(elimscadpartita(7));
-    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.scadenze")).toInt(), 1);
-    EXPECT_TRUE(elimscadpartita(99));  // none: nothing to do
-    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT numpartita FROM czelnor.scadenze")).toInt(), 8);
-}
-
 TEST_F(QueryPartite, AperturaDiUnaPartita)
 {
     QList<int> aperte;

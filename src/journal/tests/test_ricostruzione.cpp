@@ -20,6 +20,11 @@ struct Tipo {
     int qualecont;
 };
 
+void PrintTo(const Tipo &t, std::ostream *os)
+{
+    *os << (t.motore == Motore::SQLite ? "SQLite" : "PostgreSQL") << ", tipo " << t.qualecont;
+}
+
 class RicostruzioneUgualeAlleRegistrazioni : public ::testing::TestWithParam<Tipo> {};
 
 // Entries of every kind the journal posts (movements, invoices and credit notes settled at

@@ -32,6 +32,8 @@ struct Caso {
     double saldo, totdare, totavere, dareparz, saldoperiodo;
 };
 
+void PrintTo(const Caso &c, std::ostream *os) { *os << c.nome; }
+
 const Caso CASI[] = {
     {"competenza", "101001", BaseScheda::Competenza, {}, CRITERIO_GENERALE, "", 4, -8, 122, 130, 0, -8},
     // The movement without a settlement date is left out; the cash closing counts.

@@ -84,19 +84,42 @@ QString SetGapsIDconto(const QString &id)
     return id.left(1) + QLatin1Char('.') + id.mid(1, 2) + QLatin1Char('.') + id.right(3);
 }
 
+namespace {
+
+// The chart row of a sub-account with its description and reclassification code; null when the
+// read failed.
+std::unique_ptr<Risultato> rigaSottoconto(const QString &id)
+{
+    if (!odbzelnor)
+        return nullptr;
+    return unaVolta(QStringLiteral("sottoconto|") + id, [&] {
+        return odbzelnor->eseguiquery({QStringLiteral("pconti")},
+                                      {QStringLiteral("descr"), QStringLiteral("codbilcee")}, QStringLiteral("id = ?"),
+                                      std::nullopt, {id});
+    });
+}
+
+} // namespace
+
+PresenzaConto presenzaSottoconto(const QString &id)
+{
+    if (valoreCifre(id.right(3)) < 1) {
+        FaMyAlert(QStringLiteral("Codice sottoconto errato."));
+        return PresenzaConto::Assente;
+    }
+    const auto r = rigaSottoconto(id);
+    if (!r)
+        return PresenzaConto::Illeggibile;
+    return r->righe() > 0 ? PresenzaConto::Presente : PresenzaConto::Assente;
+}
+
 QString CntrlSottoconto(const QString &id, bool avvisa, int modo)
 {
     if (valoreCifre(id.right(3)) < 1) {
         FaMyAlert(QStringLiteral("Codice sottoconto errato."));
         return QString();
     }
-    if (!odbzelnor)
-        return QString();
-    auto r = unaVolta(QStringLiteral("sottoconto|") + id, [&] {
-        return odbzelnor->eseguiquery({QStringLiteral("pconti")},
-                                      {QStringLiteral("descr"), QStringLiteral("codbilcee")}, QStringLiteral("id = ?"),
-                                      std::nullopt, {id});
-    });
+    auto r = rigaSottoconto(id);
     if (!r)
         return QString();  // the query failed (the link has reported it): not "missing"
     if (trovata(r)) {

@@ -38,6 +38,11 @@ QString SetGapsIDconto(const QString &id);
 // missing one (with msg_contoerrato when `avvisa`). A heading or non-numeric id shows
 // "Codice sottoconto errato." and gives "".
 QString CntrlSottoconto(const QString &id, bool avvisa, int modo);
+// Whether a sub-account is in the chart (a disabled one is), for the checks of an entry: a
+// heading or non-numeric id is not (shown as "Codice sottoconto errato."); a read that failed
+// is told apart from a missing account.
+enum class PresenzaConto { Presente, Assente, Illeggibile };
+PresenzaConto presenzaSottoconto(const QString &id);
 // The trimmed description of the enabled row; "".
 QString GetSoloDescrconto(const QString &id);
 // `cassabanca` of the enabled row; false.

@@ -357,8 +357,10 @@ int ControllaPartita2(sc_partcapo &testa, sc_partmovi &righe, int numreg, bool c
                 s.posizioni.removeAt(i);
                 continue;
             }
-        } else if (CntrlSottoconto(id, false, 2).isEmpty()) {
+        } else if (const PresenzaConto p = presenzaSottoconto(id); p == PresenzaConto::Assente) {
             rileva(QStringLiteral("ERRORE: Movimento con conto inesistente: ") + id);
+        } else if (p == PresenzaConto::Illeggibile) {
+            rileva(QStringLiteral("ERRORE: Impossibile leggere il conto ") + id + QStringLiteral(" dal piano dei conti."));
         }
         if (r.datareg != t.datareg)
             r.datareg = t.datareg;

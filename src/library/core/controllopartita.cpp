@@ -200,8 +200,16 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
                 cassaBanca = true;
         }
         // A disabled account exists: old entries stay re-savable.
-        if (CntrlSottoconto(id, false, 2).isEmpty())
+        switch (presenzaSottoconto(id)) {
+        case PresenzaConto::Presente:
+            break;
+        case PresenzaConto::Assente:
             rileva(QStringLiteral("ERRORE: Movimento con conto inesistente."), i);
+            break;
+        case PresenzaConto::Illeggibile:
+            rileva(QStringLiteral("ERRORE: Impossibile leggere il conto ") + id + QStringLiteral(" dal piano dei conti."), i);
+            break;
+        }
         ++i;
     }
 

@@ -4,11 +4,9 @@
 #include "frame/core/messaggi.h"
 #include "frame/core/registroazioni.h"
 #include "frame/core/risultato.h"
-#include "frame/core/sc_tabelle.h"
 #include "library/core/conti.h"
 #include "library/core/partita.h"
 #include "library/core/tipocontabilita.h"
-#include "schema/core/vistaconcursore.h"
 
 #include <QHash>
 
@@ -216,29 +214,6 @@ std::unique_ptr<Risultato> Primanota(const Risultato &partite)
     }
     r->primo();
     return r;
-}
-
-bool elimscadpartita(int numreg)
-{
-    if (!odbzelnor)
-        return false;
-    const auto voci = odbzelnor->eseguiquery({QStringLiteral("scadenze")}, {QStringLiteral("scad_id"), QStringLiteral("numpartita")},
-                                             QStringLiteral("numpartita = ?"), QStringList{QStringLiteral("scad_id")}, {numreg});
-    if (!voci)
-        return false;
-    if (voci->righe() == 0)
-        return true;
-    VistaConCursore vista(QStringLiteral("W_SCADENZ"), QStringLiteral("sc_scadenze"));
-    sc_scadenze *scadenze = vista.come<sc_scadenze>();
-    if (!vista.valido() || !scadenze)
-        return false;
-    bool tutte = true;
-    for (int i = 0; i < voci->righe(); ++i) {
-        const bool ok = scadenze->leggirecord(0, int(voci->intero(i, 0))) && scadenze->eliminarecord() &&
-                        scadenze->salvarecord();
-        tutte = tutte && ok;
-    }
-    return tutte;
 }
 
 AperturaPartite impostaAperturaPartite(AperturaPartite a)

@@ -60,13 +60,6 @@ std::unique_ptr<Risultato> ListaCompletaPartite(const Risultato *partite, const 
 // `denom`, `protocollo`, `causale`, `valuta`, `spenimp`.
 std::unique_ptr<Risultato> Primanota(const Risultato &partite);
 
-// Deletes the due items of the entry (`scadenze` with `numpartita` equal to the number) through
-// the record cursor of the schedule, each deletion saved on its own (inside the caller's
-// transaction when one is open, so that they stand or fall with it); a failed save is reported
-// by the record cursor and the others still go. False when the items could not be read or one
-// deletion failed.
-bool elimscadpartita(int numreg);
-
 // How the journal entry form is opened, installed by the journal's forms.
 struct AperturaPartite {
     std::function<bool()> aperta;        // a journal entry form is open

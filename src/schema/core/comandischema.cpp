@@ -68,6 +68,10 @@ bool inserisciRiga(QSqlDatabase &db, const QString &schema, const DefTabella &ta
             impostaErrore(ERR_SERVER, QStringLiteral("Campo inesistente: ") + it.key(), tabella.nome);
             return false;
         }
+        if (!numeroScrivibile(*campo, it.value())) {
+            impostaErroreNumero(*campo, it.value());
+            return false;
+        }
         colonne << QLatin1Char('"') + campo->nome + QLatin1Char('"');
         segnaposto << QStringLiteral("?");
         legati << normalizzaScrittura(*campo, it.value());

@@ -238,3 +238,19 @@ TEST_F(CursoreVistaTest, DentroUnaTransazioneSalvataSoloAlCommitEsterno)
 }
 
 } // namespace
+
+// A number field given a text that is not a number keeps its value and says which field
+// refused it; the row is not changed and nothing is written.
+TEST_F(CursoreVistaTest, UnTestoNonNumericoNonDiventaZero)
+{
+    esegui("INSERT INTO czelnor.condpag (codice, descr, giorni1) VALUES (1, 'Rimessa', 30)");
+    auto c = vista("W_CONDIZPAG");
+    ASSERT_TRUE(c->requery(*link));
+    EXPECT_FALSE(c->imposta(0, "giorni1", QStringLiteral("trenta")));
+    EXPECT_TRUE(ultimoErrore().messaggio.contains(QStringLiteral("giorni1"))) << ultimoErrore().messaggio.toStdString();
+    EXPECT_EQ(c->valore(0, "giorni1").toInt(), 30);
+    EXPECT_FALSE(c->qualcosaCambiato());
+    EXPECT_TRUE(c->imposta(0, "giorni1", QStringLiteral(" 60 ")));
+    EXPECT_EQ(salva(*c, *link), 0);
+    EXPECT_EQ(leggi("SELECT giorni1 FROM czelnor.condpag WHERE codice = 1").toInt(), 60);
+}

@@ -218,6 +218,11 @@ struct CasoGruppi {
     bool oktabelle;
 };
 
+void PrintTo(const CasoGruppi &c, std::ostream *os)
+{
+    *os << "tipo " << c.qualecont << ", vuoti: " << c.vuoti.join(QStringLiteral(", ")).toStdString();
+}
+
 class GruppiDiConti : public ::testing::TestWithParam<CasoGruppi> {};
 
 TEST_P(GruppiDiConti, MessaggiEOktabelle)

@@ -18,7 +18,7 @@ using namespace tavrin::test;
 
 namespace {
 
-const QString messaggioIO = QStringLiteral("(*) Errore di I/O. (ID Errato)\rImpossibile Scrivere!");
+const QString messaggioIO = QStringLiteral("Impossibile assegnare un nuovo numero a ");
 
 class SupercursorTest : public AziendaCursori {
 protected:
@@ -64,10 +64,15 @@ TEST_F(SupercursorTest, NuovoidChiaveMancanteOContatoreNonPositivo)
     };
     for (const Caso &c : casi) {
         RisponditoreScriptato r;
+        // A missing key is said once; a broken counter is named with its value.
         if (c.mancante)
             r.poi("S", "Tabella IDS non trovata!");
-        r.poi("S", messaggioIO);
+        else
+            r.poi("S", messaggioIO + QStringLiteral("\"%1\": il contatore vale %2, non un numero valido.")
+                                         .arg(QString::fromLatin1(c.chiave))
+                                         .arg(c.dopo));
         EXPECT_EQ(ocursorid->nuovoid(QString::fromLatin1(c.chiave), 3), 0) << c.chiave;
+        EXPECT_EQ(r.rimasti(), 0) << c.chiave;
         if (c.dopo != -99) {
             EXPECT_EQ(nextid(QString::fromLatin1(c.chiave)), c.dopo) << c.chiave;
         }
@@ -111,7 +116,8 @@ TEST_F(SupercursorTest, NuovoidConArchivioOccupatoRifiutato)
     ASSERT_TRUE(creaOcursorid(subito.get()));
     {
         RisponditoreScriptato r;
-        r.poi("N", msg("msg_archoccupato")).poi("S", messaggioIO);
+        r.poi("N", msg("msg_archoccupato"))
+            .poi("S", messaggioIO + QStringLiteral("\"partcapo\": L'archivio è in uso da un'altra postazione"));
         EXPECT_EQ(ocursorid->nuovoid("partcapo"), 0);
     }
     altra->rollback();
@@ -179,7 +185,7 @@ TEST_F(SupercursorTest, SalvataggioForzatoSenzaIdNonScriveUnaChiaveZero)
     ASSERT_TRUE(o->nuovorecord());
     c->imposta("denom", "Rossi Mario");
     RisponditoreScriptato r;
-    r.poi("S", "Tabella IDS non trovata!").poi("S", messaggioIO);
+    r.poi("S", "Tabella IDS non trovata!");
     EXPECT_FALSE(o->salvarecord());
     EXPECT_EQ(leggi("SELECT count(*) FROM czelnor.anagcf").toInt(), 0);
     EXPECT_EQ(c->valore("anag_id").toInt(), 0);
