@@ -253,8 +253,7 @@ bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio)
         identitaPropria(*d);
 
     // The newest fiscal year.
-    const auto anni = leggi(odbzelnor, QStringLiteral("SELECT id_anno FROM %1 ORDER BY id_anno DESC")
-                                           .arg(tabella(*odbzelnor, QStringLiteral("eserc"))));
+    const auto anni = anniDellAzienda(*odbzelnor);
     d->lasteserc = anni && anni->righe() > 0 ? anni->valore(0, 0).toInt() : 0;
     if (d->lasteserc == 0)
         FaMyAlert(msg(QStringLiteral("msg_tavrinnotfound")));
@@ -272,15 +271,26 @@ bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio)
     return true;
 }
 
+std::unique_ptr<Risultato> anniDellAzienda(database_link &link)
+{
+    return link.eseguiquery({QStringLiteral("eserc")}, {QStringLiteral("id_anno")}, QString(),
+                            QStringList{QStringLiteral("id_anno DESC")});
+}
+
+std::unique_ptr<Risultato> elencoValute(database_link &link, const QString &tabella)
+{
+    return link.eseguiquery({tabella},
+                            {QStringLiteral("nome"), QStringLiteral("simbolo"), QStringLiteral("cambio"),
+                             QStringLiteral("id_valuta")},
+                            QString(), QStringList{QStringLiteral("id_valuta")});
+}
+
 void caricaArrayValute(int qualecont)
 {
     database_link *link = qualecont <= 1 ? odbpondra : odbzelnor;
     if (!link)
         return;
-    auto r = link->eseguiquery({qualecont <= 1 ? QStringLiteral("valute") : QStringLiteral("fvalute")},
-                               {QStringLiteral("nome"), QStringLiteral("simbolo"), QStringLiteral("cambio"),
-                                QStringLiteral("id_valuta")},
-                               QString(), QStringList{QStringLiteral("id_valuta")});
+    auto r = elencoValute(*link, qualecont <= 1 ? QStringLiteral("valute") : QStringLiteral("fvalute"));
     if (!r || r->righe() == 0)
         return;
     Matrice valute;

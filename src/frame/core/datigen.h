@@ -100,6 +100,11 @@ bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio);
 // Rebuilds arrayvaluta from the currencies of the company (or of the family for kinds 0 and
 // 1); with none it keeps its content.
 void caricaArrayValute(int qualecont);
+// The company's fiscal years (`id_anno`), the newest first; null when the read failed.
+std::unique_ptr<Risultato> anniDellAzienda(database_link &link);
+// The currencies of a list (`valute` of the family, `fvalute` of the company): `nome`,
+// `simbolo`, `cambio`, `id_valuta`, by `id_valuta`; null when the read failed.
+std::unique_ptr<Risultato> elencoValute(database_link &link, const QString &tabella);
 // Writes the default payment terms into a `condpag` table without rows, then rebuilds
 // arraytipopagnew; a table that already holds rows is never changed.
 void caricaArrayCondpag();

@@ -56,4 +56,10 @@ RifiutoUtente rifiutoSchedaUtente(database_link &link, int id_utente, const QStr
     return r;
 }
 
+std::unique_ptr<Risultato> elencoUtenti(database_link &link)
+{
+    return link.eseguiquery({QStringLiteral("utenti")}, {QStringLiteral("id_utente"), QStringLiteral("nome")}, QString(),
+                            QStringList{QStringLiteral("nome")});
+}
+
 } // namespace tavrin

@@ -1,11 +1,13 @@
 #pragma once
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace tavrin {
 
 class database_link;
+class Risultato;
 
 // The users of the company (table `utenti`) as the engine keeps them: the login check and the
 // rules of a user's card, applied where the data are read and saved, whoever calls.
@@ -34,5 +36,9 @@ struct RifiutoUtente {
     QString motivo;  // the message to show; "" when the card may be saved
 };
 RifiutoUtente rifiutoSchedaUtente(database_link &link, int id_utente, const QString &login, const QString &hashPw);
+
+// The users for the list of the users' form: `id_utente` and `nome`, by name; null when the
+// read failed (the error recorded).
+std::unique_ptr<Risultato> elencoUtenti(database_link &link);
 
 } // namespace tavrin

@@ -231,8 +231,7 @@ void FONDO::caricacb1()
     CB1_->clear();
     int posizione = -1;
     if (odbzelnor) {
-        if (auto r = odbzelnor->eseguiquery({QStringLiteral("eserc")}, {QStringLiteral("id_anno")}, QString(),
-                                            QStringList{QStringLiteral("id_anno DESC")})) {
+        if (auto r = anniDellAzienda(*odbzelnor)) {
             for (int i = 0; i < r->righe(); ++i) {
                 const int anno = int(r->intero(i, 0));
                 CB1_->addItem(QString::number(anno));

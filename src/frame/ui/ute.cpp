@@ -169,7 +169,7 @@ void UTE::mostrapagina(int n)
 
 void UTE::caricaelenco()
 {
-    elenco_ = odbzelnor ? odbzelnor->eseguiquery({QStringLiteral("utenti")}, {Id, Nome}, QString(), QStringList{Nome}) : nullptr;
+    elenco_ = odbzelnor ? elencoUtenti(*odbzelnor) : nullptr;
     elenco = elenco_ ? elenco_->nome() : QString();
     const int righe = elenco_ ? elenco_->righe() : 0;
     griglia_->setRowCount(righe);

@@ -6,6 +6,7 @@
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
 #include "journal/core/formula.h"
+#include "journal/core/registrazionepartita.h"
 #include "journal/core/salvapartita.h"
 #include "journal/core/statopartita.h"
 #include "library/core/importi.h"
@@ -983,6 +984,48 @@ TEST_F(StatoPartitaTest, DomandaPrimaDiLasciare)
     EXPECT_TRUE(s.ctrlmodifiche({}));
     EXPECT_TRUE(s.testata.causale.isEmpty());
     EXPECT_FALSE(s.modificata());
+}
+
+// "Registra" through the engine: a balanced movement is stored and the state becomes the stored
+// entry; an unbalanced one is refused with the state as typed and nothing written.
+TEST_F(StatoPartitaTest, RegistraDalloStatoDellaMaschera)
+{
+    lastdatareg = QDate(2012, 3, 14);
+    const auto movimento = [](StatoPartita &s, double cassa) {
+        s.righe[0].dareavere = QStringLiteral("D");
+        s.righe[0].importo = 50;
+        EXPECT_TRUE(s.impostaConto(0, QStringLiteral("301001")));
+        RigaMaschera r;
+        r.dareavere = QStringLiteral("A");
+        r.importo = cassa;
+        EXPECT_TRUE(s.impostaConto(s.aggiungiRiga(r), QStringLiteral("101001")));
+    };
+    const auto registrate = [&] { return libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")).toInt(); };
+    const int prima = registrate();
+    {
+        StatoPartita s;
+        ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, 0}));
+        movimento(s, 40);
+        RisponditoreScriptato r;
+        r.accettaTutto();  // the check's findings
+        const EsitoRegistrazione e = registraPartita(s);
+        EXPECT_FALSE(e.registrata);
+        EXPECT_FALSE(e.chiudi);
+        EXPECT_EQ(registrate(), prima);
+        EXPECT_DOUBLE_EQ(s.sbilancio(), 10);
+        EXPECT_TRUE(s.modificata());
+    }
+    StatoPartita s;
+    ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, 0}));
+    movimento(s, 50);
+    RisponditoreScriptato r;
+    r.accettaTutto();
+    const EsitoRegistrazione e = registraPartita(s);
+    ASSERT_TRUE(e.registrata);
+    EXPECT_GT(e.numreg, 0);
+    EXPECT_EQ(registrate(), prima + 1);
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partmovi WHERE numreg_id = ?"), {e.numreg}).toInt(), 2);
+    EXPECT_EQ(s.testata.numreg, e.numreg);
 }
 
 TEST(StatoPartitaSenzaAzienda, NonSiApre)

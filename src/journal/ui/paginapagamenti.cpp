@@ -16,7 +16,7 @@
 #include "journal/core/pagamentopartita.h"
 #include "journal/core/statopartita.h"
 #include "journal/ui/partite.h"
-#include "journal/ui/registrazionepartita.h"
+#include "journal/core/registrazionepartita.h"
 #include "journal/ui/vedipag.h"
 #include "library/core/conti.h"
 #include "library/core/datepartite.h"

@@ -1,6 +1,7 @@
 #include "registry/core/comuni.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
+#include "frame/core/risultato.h"
 
 namespace tavrin {
 
@@ -44,6 +45,20 @@ std::optional<QString> codiceComune(const QString &nome)
 std::optional<QString> nomeComune(const QString &codice)
 {
     return primo(QStringLiteral("nome"), QStringLiteral("upper(rtrim(cf)) = ?"), codice.trimmed().toUpper());
+}
+
+std::unique_ptr<Risultato> elencoComuni(int tipo)
+{
+    database_link *link = linkComuni();
+    if (!link)
+        return nullptr;
+    const bool perTipo = tipo == 1 || tipo == 2;
+    return link->eseguiquery({QStringLiteral("comuni")},
+                             {QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("cap"), QStringLiteral("prov"),
+                              QStringLiteral("prefisso"), QStringLiteral("tipo")},
+                             perTipo ? QStringLiteral("tipo = ?") : QString(),
+                             QStringList{QStringLiteral("upper(nome)"), QStringLiteral("id")},
+                             perTipo ? QVariantList{tipo} : QVariantList());
 }
 
 } // namespace tavrin

@@ -1,11 +1,13 @@
 #pragma once
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace tavrin {
 
 class database_link;
+class Risultato;
 
 // The one rule for every lookup of the place table `comuni`: the family's copy when the company
 // is of a linked kind (0, 1 or 9) and the family's link is open, the company's copy otherwise.
@@ -22,5 +24,10 @@ std::optional<QString> codiceComune(const QString &nome);
 // The trimmed name of the first place whose upper-cased code equals the trimmed, upper-cased
 // code; "" when none does; nullopt when the lookup failed.
 std::optional<QString> nomeComune(const QString &codice);
+
+// The places for the place chooser: `id`, `nome`, `cap`, `prov`, `prefisso`, `tipo`, by name;
+// `tipo` 1 or 2 keeps the places of that kind only (any other value keeps all). Null when no
+// link is open or the read failed (the error recorded).
+std::unique_ptr<Risultato> elencoComuni(int tipo);
 
 } // namespace tavrin

@@ -59,16 +59,9 @@ bool CD_COMUN::Init()
     if (!chiededato::Init())
         return false;
     risposta.clear();
-    database_link *link = linkComuni();
-    if (!link)
+    if (!linkComuni())
         return false;
-    const QString condizione = tipolista == 1   ? QStringLiteral("tipo = 1")
-                               : tipolista == 2 ? QStringLiteral("tipo = 2")
-                                                : QString();
-    cursor_ = link->eseguiquery({QStringLiteral("comuni")},
-                                {QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("cap"),
-                                 QStringLiteral("prov"), QStringLiteral("prefisso"), QStringLiteral("tipo")},
-                                condizione, QStringList{QStringLiteral("upper(nome)"), QStringLiteral("id")});
+    cursor_ = elencoComuni(tipolista);
     if (!cursor_) {
         IOErr();
         return false;

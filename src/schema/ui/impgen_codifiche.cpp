@@ -3,6 +3,7 @@
 #include "frame/core/arrayfissi.h"
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
 #include "frame/core/errori.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/messaggi.h"
@@ -13,6 +14,7 @@
 #include "frame/ui/larghezzecolonne.h"
 #include "frame/ui/label_base.h"
 #include "schema/core/codificheiva.h"
+#include "schema/core/tabelleimpostazioni.h"
 #include "schema/core/vistaconcursore.h"
 #include "schema/ui/cd_codiv.h"
 #include "schema/ui/cd_val.h"
@@ -138,14 +140,8 @@ void IMPGEN::apricodifiche()
 {
     if (qualecont_ <= 1) {
         if (odbpondra) {
-            tabiva_ = odbpondra->eseguiquery({QStringLiteral("codiva")},
-                                             {QStringLiteral("codice"), QStringLiteral("descr"), QStringLiteral("perc"),
-                                              QStringLiteral("indetr")},
-                                             QString(), std::nullopt);
-            tabvalute_ = odbpondra->eseguiquery({QStringLiteral("valute")},
-                                                {QStringLiteral("nome"), QStringLiteral("simbolo"),
-                                                 QStringLiteral("cambio"), QStringLiteral("id_valuta")},
-                                                QString(), std::nullopt);
+            tabiva_ = codiciIvaFamiglia(*odbpondra);
+            tabvalute_ = elencoValute(*odbpondra, QStringLiteral("valute"));
         }
         grigliaiva_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grigliavalute_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -281,9 +277,7 @@ void IMPGEN::costruiscipiva(QWidget *p)
 
 void IMPGEN::leggipiva()
 {
-    auto r = odbzelnor ? odbzelnor->eseguiquery({QStringLiteral("pivadati")}, {QStringLiteral("*")}, QString(),
-                                                std::nullopt)
-                       : nullptr;
+    auto r = odbzelnor ? datiPartitaIva(*odbzelnor) : nullptr;
     const bool riga = r && r->righe() > 0;
     for (const auto &[c, caption] : campiPiva) {
         const QString campo = QString::fromLatin1(c);

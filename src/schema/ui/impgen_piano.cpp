@@ -12,6 +12,7 @@
 #include "frame/ui/textedit_base.h"
 #include "schema/core/aggiornaeconricl.h"
 #include "schema/core/eliminazioneconto.h"
+#include "schema/core/tabelleimpostazioni.h"
 #include "schema/core/vistaconcursore.h"
 #include "schema/ui/controlliform.h"
 #include "schema/ui/grigliarisultato.h"
@@ -96,8 +97,7 @@ void IMPGEN::leggipiano()
     piano_.reset();
     if (!odbzelnor)
         return;
-    piano_ = odbzelnor->eseguiquery({QStringLiteral("pconti")}, {QStringLiteral("*")}, QString(),
-                                    QStringList{QStringLiteral("id")});
+    piano_ = pianoCompleto(*odbzelnor);
     if (piano_)
         grigliapiano_->carica(*piano_);
 }
@@ -296,8 +296,7 @@ void IMPGEN::leggieconricl()
     econricl_.reset();
     if (!odbzelnor)
         return;
-    econricl_ = odbzelnor->eseguiquery({QStringLiteral("econricl")}, {QStringLiteral("*")}, QString(),
-                                       QStringList{QStringLiteral("idricl")});
+    econricl_ = righeEconomicoRiclassificato(*odbzelnor);
     if (econricl_)
         grigliaricl_->carica(*econricl_);
 }
@@ -321,9 +320,7 @@ void IMPGEN::aggiorna()
 
 void IMPGEN::stampricl()
 {
-    auto r = odbzelnor ? odbzelnor->eseguiquery({QStringLiteral("econricl")}, {QStringLiteral("*")}, QString(),
-                                                QStringList{QStringLiteral("idricl")})
-                       : nullptr;
+    auto r = odbzelnor ? righeEconomicoRiclassificato(*odbzelnor) : nullptr;
     if (!r || r->righe() == 0) {
         FaMyAlert(QStringLiteral("Archivio privo di dati."));
         return;

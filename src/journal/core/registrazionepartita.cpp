@@ -1,4 +1,4 @@
-#include "journal/ui/registrazionepartita.h"
+#include "journal/core/registrazionepartita.h"
 #include "frame/core/database_link.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/transazione.h"

@@ -1,4 +1,4 @@
-#include "journal/ui/eventitestata.h"
+#include "journal/core/eventitestata.h"
 #include "frame/core/messaggi.h"
 #include "journal/core/statopartita.h"
 #include "library/core/datepartite.h"
