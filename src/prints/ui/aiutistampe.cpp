@@ -1,8 +1,12 @@
 #include "prints/ui/aiutistampe.h"
+#include "frame/core/arrayfissi.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
 #include "frame/report/esportazione.h"
+#include "frame/report/reportenv.h"
+#include "frame/ui/combo_base.h"
 #include "frame/ui/textedit_base.h"
+#include "library/core/datepartite.h"
 
 namespace tavrin {
 
@@ -13,6 +17,36 @@ textedit_base *casellaData(QWidget *padre, const char *nome)
     t->impostaTipo(textedit_base::Tipo::Data);
     t->setMaximumWidth(110);
     return t;
+}
+
+void collegaPeriodo(combo_base *mese, combo_base *trimestre, std::function<void(const QDate &, const QDate &)> imposta)
+{
+    mese->addItem(QString());
+    mese->addItems(arraymesi);
+    trimestre->addItem(QString());
+    trimestre->addItems(arraytrimestri);
+    QObject::connect(mese, &QComboBox::activated, mese, [imposta](int n) {
+        if (n < 1)
+            return;
+        QDate da, a;
+        datemesi(n, da, a);
+        imposta(da, a);
+    });
+    QObject::connect(trimestre, &QComboBox::activated, trimestre, [imposta](int n) {
+        if (n < 1)
+            return;
+        QDate da, a;
+        datetrimestri(n, da, a);
+        imposta(da, a);
+    });
+}
+
+void scegliEStampa(reportenv &env, const QString &pattern, const Risultato &righe)
+{
+    QList<QStringList> lista;
+    env.chiediqualereport(lista, pattern);
+    if (env.param_reportnum >= 1 && !env.param_report.isEmpty())
+        env.stampapredefinita(righe);
 }
 
 QString esportaCon(const Risultato &righe, const QString &titolo, const QString &proposto, const QStringList &colonne)
