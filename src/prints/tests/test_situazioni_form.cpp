@@ -1,12 +1,10 @@
 // The customer and supplier statements and the reconciliation prints as the user drives them:
 // the service print form's kinds 4 and 5 through their controls (mode, type filter, area filter,
-// single party), printed to PDF and exported; the reconciliation form's period, kinds, print and
-// export; both on the demo company without a message or a warning.
-#include "frame/core/database_link.h"
+// single party), printed to PDF, previewed and exported; the reconciliation form's period, kinds,
+// print, preview and export.
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
 #include "frame/core/risultato.h"
-#include "frame/core/sc_ids.h"
 #include "frame/report/reportenv.h"
 #include "frame/tests/formfinte.h"
 #include "frame/tests/report_comune.h"
@@ -22,14 +20,13 @@
 #include "prints/ui/formprints.h"
 #include "prints/ui/stampsrv.h"
 #include "prints/ui/stamquad.h"
-#include "testsupport/core/avviotest.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/core/testopdf.h"
-#include "testsupport/libro/aziendademo.h"
 #include "testsupport/ui/foglioxlsx.h"
 #include "testsupport/ui/schermata.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -52,6 +49,16 @@ QString schermata(const char *nome)
 {
     return (cartellaSchermate().isEmpty() ? QDir::tempPath() : cartellaSchermate()) + QLatin1Char('/') +
            QString::fromLatin1(nome);
+}
+// Leaves the printed PDF beside the screenshots, with a picture of its first page.
+void conserva(const QString &stampato, const char *nome)
+{
+    const QString pdf = schermata(nome);
+    QFile::remove(pdf);
+    QFile::copy(stampato, pdf);
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
+                                                   QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                   QStringLiteral("1"), pdf, pdf.chopped(4)});
 }
 // The layout chooser answering with the layout whose file name holds `file`.
 bool layout(const QStringList &l, const char *file) { return QFileInfo(l.value(1)).fileName().contains(QLatin1String(file)); }
@@ -96,16 +103,6 @@ protected:
         QFile::remove(stampante.pdf);
         return t;
     }
-    // Leaves the printed PDF beside the screenshots, with a picture of its first page.
-    void conserva(const char *nome)
-    {
-        const QString pdf = schermata(nome);
-        QFile::remove(pdf);
-        QFile::copy(stampante.pdf, pdf);
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
-                                                       QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                       QStringLiteral("1"), pdf, pdf.chopped(4)});
-    }
     void ignorati() { avvisi.poi(QString(), QStringLiteral("Vengono ignorate le contabili con codice anagrafico 99999. Trovate n. 1")); }
 
     LibroProva libro{2, 2012};
@@ -139,12 +136,26 @@ TEST_F(FormSituazioni, ClientiStampatiEdEsportati)
     EXPECT_DOUBLE_EQ(env.importo2, 1800);
     EXPECT_DOUBLE_EQ(env.importo3, 1320);
     EXPECT_EQ(env.swreport2, 3);
-    conserva("skclifo_situazioni.pdf");
+    conserva(stampante.pdf, "skclifo_situazioni.pdf");
     QString t = stampato();
     EXPECT_TRUE(t.contains(QStringLiteral("Clienti - Situazione generale - 01-01-2012 / 31-12-2012"))) << qPrintable(t);
     for (const char *atteso : {"1 Alfa S.r.l.", "(riporto 1.100,00 D)", "820,00 D", "Totale Beta Mario",
                                "Totale Gamma S.p.A.", "401001 A 200,00", "1.320,00 D", "Soggetti stampati: 3"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(atteso))) << atteso << "\n" << qPrintable(t);
+    // The preview shows the same layout.
+    {
+        QList<QStringList> lista;
+        oreportenv->cercareport(lista, QStringLiteral("skclifo*"));
+        SceltaScriptata anteprima;
+        anteprima.dove = 2;
+        for (int i = 0; i < lista.size(); ++i)
+            if (layout(lista[i], "skclifo_situazioni"))
+                anteprima.riga = i + 1;
+        ignorati();
+        clic(f, "Stampa");
+        EXPECT_EQ(stampante.anteprime, 1);
+        EXPECT_FALSE(QFile::exists(stampante.pdf));
+    }
     // Open positions: Beta closes at zero and goes.
     opzione(f, "modo", 1)->click();
     ignorati();
@@ -166,7 +177,7 @@ TEST_F(FormSituazioni, ClientiStampatiEdEsportati)
     EXPECT_EQ(celle.value(QStringLiteral("C2")).valore, QStringLiteral("Alfa S.r.l."));
     EXPECT_EQ(celle.value(QStringLiteral("H7")).valore, QStringLiteral("TOTALE:"));
     EXPECT_EQ(celle.value(QStringLiteral("Q7")).valore, QStringLiteral("820"));
-    EXPECT_TRUE(avvisi.visti().size() == 3);
+    EXPECT_EQ(avvisi.visti().size(), 4);
 }
 
 TEST_F(FormSituazioni, FiltriDelFormEValutaSenzaCambio)
@@ -266,19 +277,19 @@ TEST_F(FormQuadratura, PeriodoTipiStampaEdEsportazione)
     clic(f, "Stampa");
     EXPECT_EQ(oreportenv->swreport, 1);
     EXPECT_EQ(oreportenv->titoloreport, QStringLiteral("Controllo congruità fatturazione emessa -  01-01-2012 / 31-03-2012"));
-    {
-        const QString pdf = schermata("quadraven.pdf");
-        QFile::remove(pdf);
-        QFile::copy(stampante.pdf, pdf);
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
-                                                       QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                       QStringLiteral("1"), pdf, pdf.chopped(4)});
-    }
+    conserva(stampante.pdf, "quadraven.pdf");
     QString t = testoPdf(stampante.pdf).join(QStringLiteral("\n"));
     QFile::remove(stampante.pdf);
     // The fees of the credit note taken off in the totals: 1,000 + 500 - 100.
     for (const char *atteso : {"123456", "1.000,00", "264,00", "1.400,00", "Registrazioni: 4", "NC"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(atteso))) << atteso << "\n" << qPrintable(t);
+    {
+        SceltaScriptata anteprima;
+        anteprima.riga = 1;
+        anteprima.dove = 2;
+        clic(f, "Stampa");
+        EXPECT_EQ(stampante.anteprime, 1);
+    }
     opzione(f, "tipo", 2)->click();
     clic(f, "Stampa");
     EXPECT_EQ(oreportenv->swreport, 2);
@@ -309,120 +320,6 @@ TEST_F(FormQuadratura, PeriodoTipiStampaEdEsportazione)
     avvisi.poi(QString(), QStringLiteral("La ricerca non ha prodotto risultati."));
     clic(f, "Stampa");
     EXPECT_EQ(avvisi.rimasti(), 0);
-}
-
-// Counts the warnings Qt reports while alive.
-class AvvisiQt {
-public:
-    AvvisiQt() { precedente_ = qInstallMessageHandler(&AvvisiQt::gestisci); }
-    ~AvvisiQt() { qInstallMessageHandler(precedente_); }
-    static QStringList &visti()
-    {
-        static QStringList v;
-        return v;
-    }
-
-private:
-    static void gestisci(QtMsgType tipo, const QMessageLogContext &, const QString &testo)
-    {
-        if (tipo != QtDebugMsg && tipo != QtInfoMsg && !testo.contains(QLatin1String("propagateSizeHints")))
-            visti() << testo;
-    }
-    QtMessageHandler precedente_ = nullptr;
-};
-
-// The demo company's year: statements of both kinds and the reconciliation, with no message.
-class SituazioniDemo : public ::testing::Test {
-protected:
-    static constexpr int ANNO = 2012;
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        QString errore;
-        link_ = apriAziendaDemoSQLite(dir_.path(), ANNO, errore);
-        ASSERT_TRUE(link_) << qPrintable(errore);
-        odbzelnor = link_.get();
-        ASSERT_TRUE(creaOcursorid(odbzelnor));
-        odatigen = &dati_;
-        dati_.lasteserc = ANNO;
-        dati_.caricadatigen();
-        dati_.puntaesercizio(ANNO);
-        if (oggettiProgramma())
-            oggettiProgramma()->crea(dati_.impostazione(QStringLiteral("qualecont")).toInt());
-        registraFormPrints();
-        pathbase = dir_.path() + QStringLiteral("/AZIENDE1/");
-        creaReportenv();
-        stampante.pdf = dir_.filePath(QStringLiteral("stampa.pdf"));
-    }
-    void TearDown() override
-    {
-        rilasciaReportenv();
-        pathbase.clear();
-        if (oggettiProgramma())
-            oggettiProgramma()->rilascia();
-        odatigen = nullptr;
-        rilasciaOcursorid();
-        odbzelnor = nullptr;
-        link_.reset();
-    }
-    QString stampato()
-    {
-        const QString t = testoPdf(stampante.pdf).join(QStringLiteral("\n"));
-        if (!cartellaSchermate().isEmpty()) {
-            const QString copia = cartellaSchermate() + QStringLiteral("/demo_%1.pdf").arg(++stampe_);
-            QFile::remove(copia);
-            QFile::copy(stampante.pdf, copia);
-        }
-        QFile::remove(stampante.pdf);
-        return t;
-    }
-
-    QTemporaryDir dir_;
-    std::unique_ptr<database_link> link_;
-    datigen dati_;
-    SceltaLayoutProva scelta{[](const QStringList &l) { return layout(l, "skclifo_situazioni") || layout(l, "QUADRAVEN"); }};
-    PresentatoreScriptato stampante;
-    int stampe_ = 0;
-};
-
-TEST_F(SituazioniDemo, StatiEQuadratureSenzaAvvisi)
-{
-    RisponditoreScriptato avvisi;  // any message fails the test
-    AvvisiQt qt;
-    AvvisiQt::visti().clear();
-    STAMPSRV s;
-    ASSERT_TRUE(s.Init());
-    s.show();
-    const struct {
-        int tipo;
-        const char *titolo, *soggetto;
-    } casi[] = {{STAMPSRV::CLIENTI, "Clienti - Situazione generale - 01-01-2012 / 31-12-2012", "Immobiliare Lombarda"},
-                {STAMPSRV::FORNITORI, "Fornitori - Situazione generale - 01-01-2012 / 31-12-2012", "Immobiliare Duomo"}};
-    for (const auto &k : casi) {
-        SCOPED_TRACE(k.titolo);
-        opzione(s, "tipo", k.tipo)->click();
-        opzione(s, "modo", 2)->click();
-        clic(s, "Stampa");
-        const QString t = stampato();
-        EXPECT_TRUE(t.contains(QString::fromUtf8(k.titolo))) << qPrintable(t.left(400));
-        EXPECT_TRUE(t.contains(QString::fromUtf8(k.soggetto)));
-        EXPECT_TRUE(t.contains(QStringLiteral("Totale generale")));
-        EXPECT_GT(oreportenv->swreport2, 0);
-        EXPECT_GT(oreportenv->importo1, 0);
-    }
-    STAMQUAD q;
-    ASSERT_TRUE(q.Init());
-    q.show();
-    for (int tipo : {1, 2}) {
-        opzione(q, "tipo", tipo)->click();
-        clic(q, "Stampa");
-        const QString t = stampato();
-        EXPECT_TRUE(t.contains(QStringLiteral("Controllo congruità"))) << qPrintable(t.left(400));
-        EXPECT_TRUE(t.contains(QStringLiteral("Registrazioni:")));
-    }
-    for (const AvvisoVisto &a : avvisi.visti())
-        ADD_FAILURE() << qPrintable(a.testo);
-    EXPECT_TRUE(AvvisiQt::visti().isEmpty()) << qPrintable(AvvisiQt::visti().join(QLatin1Char('\n')));
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 #include "frame/report/esportazione.h"
 #include "frame/report/reportenv.h"
 #include "frame/ui/combo_base.h"
+#include "frame/ui/label_base.h"
 #include "frame/ui/textedit_base.h"
 #include "library/core/datepartite.h"
+
+#include <QGridLayout>
 
 namespace tavrin {
 
@@ -39,6 +42,20 @@ void collegaPeriodo(combo_base *mese, combo_base *trimestre, std::function<void(
         datetrimestri(n, da, a);
         imposta(da, a);
     });
+}
+
+void righePeriodo(QGridLayout *griglia, QWidget *da, QWidget *a, QWidget *mese, QWidget *trimestre, QWidget *anno)
+{
+    QWidget *padre = griglia->parentWidget();
+    griglia->addWidget(new label_base(QStringLiteral("Dal:"), padre), 1, 0);
+    griglia->addWidget(da, 1, 1);
+    griglia->addWidget(new label_base(QStringLiteral("Al:"), padre), 1, 2);
+    griglia->addWidget(a, 1, 3);
+    griglia->addWidget(new label_base(QStringLiteral("Mese:"), padre), 2, 0);
+    griglia->addWidget(mese, 2, 1);
+    griglia->addWidget(new label_base(QStringLiteral("Trimestre:"), padre), 2, 2);
+    griglia->addWidget(trimestre, 2, 3);
+    griglia->addWidget(anno, 3, 0, 1, 2);
 }
 
 void scegliEStampa(reportenv &env, const QString &pattern, const Risultato &righe)

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QGridLayout;
 class QWidget;
 
 namespace tavrin {
@@ -21,6 +22,10 @@ textedit_base *casellaData(QWidget *padre, const char *nome);
 // twelve months and the four quarters) and hands the first and last day of month or quarter n of
 // the current year to `imposta` when the user picks it.
 void collegaPeriodo(combo_base *mese, combo_base *trimestre, std::function<void(const QDate &, const QDate &)> imposta);
+
+// Rows 1 to 3 of a print form's period grid: "Dal:" and "Al:" with their boxes, "Mese:" and
+// "Trimestre:" with their lists, then the check "Anno" (row 0 is the caller's).
+void righePeriodo(QGridLayout *griglia, QWidget *da, QWidget *a, QWidget *mese, QWidget *trimestre, QWidget *anno);
 
 // Lets the user choose among the layouts of the pattern (no key) and prints the rows on the one
 // chosen; nothing when the chooser is closed.

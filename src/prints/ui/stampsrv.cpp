@@ -131,15 +131,7 @@ STAMPSRV::STAMPSRV(QWidget *parent)
     auto *periodo = new QGroupBox(QStringLiteral("Periodo di Stampa"), this);
     auto *p = new QGridLayout(periodo);
     p->addWidget(esercizio_, 0, 0, 1, 4);
-    p->addWidget(new label_base(QStringLiteral("Dal:"), this), 1, 0);
-    p->addWidget(da_, 1, 1);
-    p->addWidget(new label_base(QStringLiteral("Al:"), this), 1, 2);
-    p->addWidget(a_, 1, 3);
-    p->addWidget(new label_base(QStringLiteral("Mese:"), this), 2, 0);
-    p->addWidget(mese_, 2, 1);
-    p->addWidget(new label_base(QStringLiteral("Trimestre:"), this), 2, 2);
-    p->addWidget(trimestre_, 2, 3);
-    p->addWidget(anno_, 3, 0, 1, 2);
+    righePeriodo(p, da_, a_, mese_, trimestre_, anno_);
     auto *opzioni = new QGroupBox(QStringLiteral("Opzioni"), this);
     auto *o = new QGridLayout(opzioni);
     o->addWidget(solosotto_, 0, 0, 1, 3);

@@ -52,15 +52,7 @@ STAMQUAD::STAMQUAD(QWidget *parent)
     auto *p = new QGridLayout(periodo);
     p->addWidget(new label_base(QStringLiteral("Esercizio:"), this), 0, 0);
     p->addWidget(esercizio_, 0, 1, 1, 3);
-    p->addWidget(new label_base(QStringLiteral("Dal:"), this), 1, 0);
-    p->addWidget(da_, 1, 1);
-    p->addWidget(new label_base(QStringLiteral("Al:"), this), 1, 2);
-    p->addWidget(a_, 1, 3);
-    p->addWidget(new label_base(QStringLiteral("Mese:"), this), 2, 0);
-    p->addWidget(mese_, 2, 1);
-    p->addWidget(new label_base(QStringLiteral("Trimestre:"), this), 2, 2);
-    p->addWidget(trimestre_, 2, 3);
-    p->addWidget(anno_, 3, 0, 1, 2);
+    righePeriodo(p, da_, a_, mese_, trimestre_, anno_);
     auto *tipi = new QGroupBox(QStringLiteral("Tipo di stampa"), this);
     auto *t = new QVBoxLayout(tipi);
     t->addWidget(tipo_);
