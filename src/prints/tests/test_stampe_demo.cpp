@@ -1,5 +1,6 @@
 // The demo company's year through the service prints as a user runs them: the trial balance on
-// both bases and the ledgers of the whole chart print with no message and no warning.
+// both bases, the ledgers of the whole chart, the customer and supplier statements and the
+// reconciliation print with no message and no warning.
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
@@ -13,6 +14,7 @@
 #include "prints/ui/bilan.h"
 #include "prints/ui/formprints.h"
 #include "prints/ui/stampsrv.h"
+#include "prints/ui/stamquad.h"
 #include "testsupport/core/avviotest.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/core/testopdf.h"
@@ -20,6 +22,7 @@
 #include "testsupport/ui/schermata.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -133,6 +136,62 @@ TEST_F(StampeDemo, RiscontroEMastriniSenzaAvvisi)
     EXPECT_TRUE(t.contains(QStringLiteral("Mastrini dei conti - 01-01-2012 / 31-12-2012"))) << qPrintable(t.left(400));
     EXPECT_GT(testoPdf(stampante.pdf).size(), 1);
     EXPECT_TRUE(avvisi.visti().isEmpty());
+    EXPECT_TRUE(AvvisiQt::visti().isEmpty()) << qPrintable(AvvisiQt::visti().join(QLatin1Char('\n')));
+}
+
+TEST_F(StampeDemo, SituazioniEQuadratureSenzaAvvisi)
+{
+    RisponditoreScriptato avvisi;  // any message fails the test
+    AvvisiQt qt;
+    AvvisiQt::visti().clear();
+    SceltaLayoutProva layout([](const QStringList &l) {
+        const QString file = QFileInfo(l.value(1)).fileName();
+        return file.startsWith(QLatin1String("skclifo_situazioni")) || file.startsWith(QLatin1String("QUADRAVEN"));
+    });
+    STAMPSRV s;
+    ASSERT_TRUE(s.Init());
+    s.show();
+    const struct {
+        int tipo;
+        const char *titolo, *soggetto;
+    } casi[] = {{STAMPSRV::CLIENTI, "Clienti - Situazione generale - 01-01-2012 / 31-12-2012", "Immobiliare Lombarda"},
+                {STAMPSRV::FORNITORI, "Fornitori - Situazione generale - 01-01-2012 / 31-12-2012", "Immobiliare Duomo"}};
+    for (const auto &k : casi) {
+        SCOPED_TRACE(k.titolo);
+        s.findChild<optgroup_base *>(QStringLiteral("tipo"))->opzione(k.tipo)->click();
+        s.findChild<optgroup_base *>(QStringLiteral("modo"))->opzione(2)->click();
+        s.findChild<butt_base *>(QStringLiteral("Stampa"))->click();
+        const QString t = stampato();
+        EXPECT_TRUE(t.contains(QString::fromUtf8(k.titolo))) << qPrintable(t.left(400));
+        EXPECT_TRUE(t.contains(QString::fromUtf8(k.soggetto)));
+        EXPECT_TRUE(t.contains(QStringLiteral("Totale generale")));
+        EXPECT_GT(oreportenv->swreport2, 0);
+        EXPECT_GT(oreportenv->importo1, 0);
+        if (!cartellaSchermate().isEmpty()) {
+            const QString copia = cartellaSchermate() + QStringLiteral("/skclifo_demo_%1.pdf").arg(k.tipo);
+            QFile::remove(copia);
+            QFile::copy(stampante.pdf, copia);
+        }
+        QFile::remove(stampante.pdf);
+    }
+    STAMQUAD q;
+    ASSERT_TRUE(q.Init());
+    q.show();
+    for (int tipo : {1, 2}) {
+        q.findChild<optgroup_base *>(QStringLiteral("tipo"))->opzione(tipo)->click();
+        q.findChild<butt_base *>(QStringLiteral("Stampa"))->click();
+        const QString t = stampato();
+        EXPECT_TRUE(t.contains(QStringLiteral("Controllo congruità"))) << qPrintable(t.left(400));
+        EXPECT_TRUE(t.contains(QStringLiteral("Registrazioni:")));
+        if (!cartellaSchermate().isEmpty()) {  // left beside the screenshots
+            const QString copia = cartellaSchermate() + QStringLiteral("/quadraven_demo_%1.pdf").arg(tipo);
+            QFile::remove(copia);
+            QFile::copy(stampante.pdf, copia);
+        }
+        QFile::remove(stampante.pdf);
+    }
+    for (const AvvisoVisto &a : avvisi.visti())
+        ADD_FAILURE() << qPrintable(a.testo);
     EXPECT_TRUE(AvvisiQt::visti().isEmpty()) << qPrintable(AvvisiQt::visti().join(QLatin1Char('\n')));
 }
 

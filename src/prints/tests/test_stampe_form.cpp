@@ -255,13 +255,13 @@ TEST_F(FormStampe, TipiAbilitazioniEAnno)
     EXPECT_EQ(avvisi.rimasti(), 0);
     c(*f, "data_da")->setText(QStringLiteral("01-01-2012"));
 
-    // The statements: the party controls, then the refusal.
+    // The statements: the party controls; this book has no supplier's line.
     opzione(*f, "tipo", 4)->click();
     EXPECT_TRUE(c<optgroup_base>(*f, "modo")->isVisible());
     EXPECT_TRUE(c<butt_base>(*f, "cerca")->isEnabled());
     EXPECT_TRUE(c<check_base>(*f, "pertipo")->isEnabled());
     EXPECT_TRUE(c<butt_base>(*f, "Apri")->isEnabled());
-    avvisi.poi(QString(), QStringLiteral("\"Controllo Fornitori\" non è ancora disponibile"));
+    avvisi.poi(QString(), QStringLiteral("La ricerca non ha prodotto risultati."));
     clic(*f, "Stampa");
     EXPECT_EQ(avvisi.rimasti(), 0);
     // The customer and supplier list starts only from "Esporta"; the certificates offer no export.

@@ -1,16 +1,35 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QGridLayout;
 class QWidget;
 
 namespace tavrin {
 
 class Risultato;
+class combo_base;
+class reportenv;
 class textedit_base;
 
 // A date box of the print forms' periods, named `nome`.
 textedit_base *casellaData(QWidget *padre, const char *nome);
+
+// The month and quarter lists of a print form's period: fills them (an empty first row, then the
+// twelve months and the four quarters) and hands the first and last day of month or quarter n of
+// the current year to `imposta` when the user picks it.
+void collegaPeriodo(combo_base *mese, combo_base *trimestre, std::function<void(const QDate &, const QDate &)> imposta);
+
+// Rows 1 to 3 of a print form's period grid: "Dal:" and "Al:" with their boxes, "Mese:" and
+// "Trimestre:" with their lists, then the check "Anno" (row 0 is the caller's).
+void righePeriodo(QGridLayout *griglia, QWidget *da, QWidget *a, QWidget *mese, QWidget *trimestre, QWidget *anno);
+
+// Lets the user choose among the layouts of the pattern (no key) and prints the rows on the one
+// chosen; nothing when the chooser is closed.
+void scegliEStampa(reportenv &env, const QString &pattern, const Risultato &righe);
 
 // The export of a print under a save dialog of its own title and proposed name (a bare name
 // opens the dialog in the current folder); the file written, "" when cancelled or failed

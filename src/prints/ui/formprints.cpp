@@ -3,6 +3,7 @@
 #include "prints/ui/anagsett.h"
 #include "prints/ui/bilan.h"
 #include "prints/ui/stampsrv.h"
+#include "prints/ui/stamquad.h"
 
 namespace tavrin {
 
@@ -12,6 +13,7 @@ void registraFormPrints()
     registraForm(QStringLiteral("STAMPSRV"), [](const QVariantList &) { return new STAMPSRV; });
     registraForm(QStringLiteral("ANAGSETT"), [](const QVariantList &) { return new ANAGSETT; });
     registraForm(QStringLiteral("CD_SPERIST"), [](const QVariantList &) { return new CD_SPERIST; });
+    registraForm(QStringLiteral("STAMQUAD"), [](const QVariantList &) { return new STAMQUAD; });
 }
 
 } // namespace tavrin

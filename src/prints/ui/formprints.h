@@ -2,7 +2,8 @@
 
 namespace tavrin {
 
-// Registers the forms of the service prints: BILAN, STAMPSRV, ANAGSETT and CD_SPERIST.
+// Registers the forms of the service prints: BILAN, STAMPSRV, ANAGSETT, CD_SPERIST
+// and STAMQUAD.
 void registraFormPrints();
 
 } // namespace tavrin

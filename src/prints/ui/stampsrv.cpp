@@ -97,11 +97,7 @@ STAMPSRV::STAMPSRV(QWidget *parent)
     base_->opzione(2)->setText(QStringLiteral("Per Cassa"));
     esercizio_->setObjectName(QStringLiteral("esercizio"));
     mese_->setObjectName(QStringLiteral("mese"));
-    mese_->addItem(QString());
-    mese_->addItems(arraymesi);
     trimestre_->setObjectName(QStringLiteral("trimestre"));
-    trimestre_->addItem(QString());
-    trimestre_->addItems(arraytrimestri);
     anno_->setObjectName(QStringLiteral("anno"));
     anno_->setText(QStringLiteral("Anno"));
     ordine_->setObjectName(QStringLiteral("ordine"));
@@ -135,15 +131,7 @@ STAMPSRV::STAMPSRV(QWidget *parent)
     auto *periodo = new QGroupBox(QStringLiteral("Periodo di Stampa"), this);
     auto *p = new QGridLayout(periodo);
     p->addWidget(esercizio_, 0, 0, 1, 4);
-    p->addWidget(new label_base(QStringLiteral("Dal:"), this), 1, 0);
-    p->addWidget(da_, 1, 1);
-    p->addWidget(new label_base(QStringLiteral("Al:"), this), 1, 2);
-    p->addWidget(a_, 1, 3);
-    p->addWidget(new label_base(QStringLiteral("Mese:"), this), 2, 0);
-    p->addWidget(mese_, 2, 1);
-    p->addWidget(new label_base(QStringLiteral("Trimestre:"), this), 2, 2);
-    p->addWidget(trimestre_, 2, 3);
-    p->addWidget(anno_, 3, 0, 1, 2);
+    righePeriodo(p, da_, a_, mese_, trimestre_, anno_);
     auto *opzioni = new QGroupBox(QStringLiteral("Opzioni"), this);
     auto *o = new QGridLayout(opzioni);
     o->addWidget(solosotto_, 0, 0, 1, 3);
@@ -181,20 +169,7 @@ STAMPSRV::STAMPSRV(QWidget *parent)
 
     for (int i = 1; i <= 13; ++i)
         connect(tipo_->opzione(i), &QRadioButton::clicked, this, [this, i] { sceglitipo(i); });
-    connect(mese_, &QComboBox::activated, this, [this](int n) {
-        if (n < 1)
-            return;
-        QDate da, a;
-        datemesi(n, da, a);
-        impostaPeriodo(da, a);
-    });
-    connect(trimestre_, &QComboBox::activated, this, [this](int n) {
-        if (n < 1)
-            return;
-        QDate da, a;
-        datetrimestri(n, da, a);
-        impostaPeriodo(da, a);
-    });
+    collegaPeriodo(mese_, trimestre_, [this](const QDate &da, const QDate &a) { impostaPeriodo(da, a); });
     connect(anno_, &QCheckBox::clicked, this, [this] { clicAnno(); });
     connect(pertipo_, &QCheckBox::toggled, tipoanag_, &QWidget::setEnabled);
     connect(cerca_, &QPushButton::clicked, this, [this] {
@@ -342,13 +317,18 @@ void STAMPSRV::stamp(bool llexport)
             bilpercontoricl(tipo == PIANORICL ? 1 : 2, llexport, data_da(), data_a(), base);
         return;
     }
-    // The area filter serves one print only; the statements, which apply it, are not available.
+    // The area filter serves one print only; the statements alone apply it.
+    const auto area = filtroDaMappa(filtro_);
     if (!filtro_.isEmpty()) {
         filtro_.clear();
         accettati_->hide();
         apri_->setEnabled(tipo != CERTIFICAZIONI);
     }
-    if (tipo == ELENCOCLIFOR || tipo == FORNITORI || tipo == CLIENTI || tipo == RIEPILOGO770) {
+    if (tipo == FORNITORI || tipo == CLIENTI) {
+        newsitcliforn(llexport, tipo, area);
+        return;
+    }
+    if (tipo == ELENCOCLIFOR || tipo == RIEPILOGO770) {
         nonDisponibile(tipo);
         return;
     }

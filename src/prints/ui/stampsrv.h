@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/ui/form_generica.h"
+#include "prints/core/filtroarea.h"
 
 #include <QDate>
 #include <QVariantMap>
@@ -18,9 +19,9 @@ class textedit_base;
 // "Stampe di servizio": the single entry to the thirteen service prints. The user picks a kind,
 // a period and the options the kind reads, and presses "Stampa" or "Esporta"; the dispatcher
 // checks the period and hands over to the kind's handler. The balance sheet, the cost
-// deductibility and the account ledgers are handled here; the reclassified prints by the
-// ledger's prints; the statements, the withholding prints and the customer and supplier list
-// are offered but refused with a message.
+// deductibility, the account ledgers and the customer and supplier statements are handled here;
+// the reclassified prints by the ledger's prints; the withholding prints and the customer and
+// supplier list are offered but refused with a message.
 class STAMPSRV : public form_generica {
     Q_OBJECT
 public:
@@ -54,6 +55,8 @@ public:
     void bilsintetico_2(int valutacur, bool eserchiuso);
     void detrabcosti(int lnvaluta, bool llexport);
     void mastriconti(int valutacur, bool llexport);
+    // The statements of kinds 4 and 5 (situazionisrv.cpp), with the area filter held, if any.
+    void newsitcliforn(bool llexport, int lnstampachiesta, const std::optional<FiltroArea> &area);
 
     QDate data_da() const;
     QDate data_a() const;

@@ -1,0 +1,61 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The reconciliation prints: the issued invoices and credit notes of a period (kind 1), or their
+// collections (kind 2), one row per registration with the amounts posted to the fee, expense,
+// advance, withholding, VAT and refund accounts of the settings, to be compared with the
+// invoicing program's output. Nothing is written to the archives.
+
+namespace tavrin {
+
+class Risultato;
+
+// The settings accounts that the sums read.
+struct ContiQuadratura {
+    QString rconrit, rsenzarit;  // fees with and without withholding: one sum
+    QString spimp, antnimp, ritsubita, rimbforf;
+    QString ivaven, optconto1;   // output and deferred VAT: one sum
+};
+// The accounts of the company's settings row.
+ContiQuadratura contiQuadratura();
+
+struct RichiestaQuadratura {
+    int tipo = 1;  // 1 invoices and credit notes, 2 collections
+    QDate da, a;   // registration dates, inclusive
+    ContiQuadratura conti;
+    int valuta = 2;  // the year's currency
+};
+
+enum class EsitoQuadratura {
+    Calcolata,
+    NessunaRiga,  // no line in the period
+    SenzaCambio,  // an entry in a currency without a rate (messaggio)
+    Errore,       // the query failed (recorded on the link)
+};
+
+// The reconciliation cursor, one row per registration, ordered by document number descending in
+// character order, then by its second number, then by registration:
+//   numreg, lnnrdoc (the whole document number), lltipo, datad, datarg, lnconrit, lnsenzarit
+//   (always 0), lnspimp, lnnimp, lncnp (always 0), lnritirpef, lntotiva, lnrimbforf, settore,
+//   codspesa, import, riscoss
+// A line counts towards a sum when its account is the settings account, its amount added as
+// stored whatever its side, converted to the year's currency when its entry is kept in another.
+struct Quadratura {
+    EsitoQuadratura esito = EsitoQuadratura::Errore;
+    QString messaggio;
+    std::unique_ptr<Risultato> righe;
+};
+Quadratura quadratura(const RichiestaQuadratura &r);
+
+// "Controllo congruità fatturazione emessa -  " or "Controllo congruità incassi -  ", then the
+// period dd-mm-yyyy / dd-mm-yyyy.
+QString titoloQuadratura(int tipo, const QDate &da, const QDate &a);
+
+// The twelve columns of the export.
+QStringList colonneEsportazioneQuadratura();
+
+} // namespace tavrin

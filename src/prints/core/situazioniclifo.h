@@ -1,0 +1,66 @@
+#pragma once
+#include "prints/core/filtroarea.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// The customer and supplier statements of the service prints: for every party its opening
+// position on the customers' or suppliers' control account at the start of the period, one row
+// per line of its invoices and credit notes and per line on the control account in the period,
+// and a total row. Every amount is taken in the year's currency: a line of an entry kept in
+// another currency is converted at the stored rate, and a currency without a rate stops the run
+// (an amount is never taken in the wrong currency). Nothing is written to the archives.
+
+namespace tavrin {
+
+class Risultato;
+
+struct RichiestaSituazioni {
+    int tipo = 5;          // 4 suppliers, 5 customers
+    int modo = 1;          // 1 open positions, 2 general, 3 movements in the period
+    QDate da, a;           // lines before `da` make the opening position; `da` to `a` the period
+    QString conto;         // the control account: contoforn (suppliers) or contocli (customers)
+    int valuta = 2;        // the year's currency
+    int codice = 0;        // one party only; 0 every party
+    QString tipoanag;      // the party-type filter: "" none, X, Y, F, G, D, P or A
+    std::optional<FiltroArea> area;  // the area filter, none when not held
+};
+
+enum class EsitoSituazioni {
+    Calcolate,    // the cursor (possibly without rows) and the totals
+    NessunaRiga,  // no journal line qualifies
+    Anomalia,     // a party code with no registry record (no filter in force) or with more than one
+    SenzaCambio,  // a currency without a rate
+    Errore,       // a query failed (recorded on the link)
+};
+
+struct Situazioni {
+    EsitoSituazioni esito = EsitoSituazioni::Errore;
+    QString messaggio;  // the text of Anomalia and SenzaCambio
+    // The statement cursor in the order of the print (by name, code and progressive number),
+    // rows of the columns of colonneSituazioni(): the header row of a party (ctr 1, tipo_doc
+    // "IN"), its movement rows (ctr 1, 2, ...) and its total row (num_doc "TOTALE:", tipo_doc
+    // "IN", ctr the number of movement rows).
+    std::unique_ptr<Risultato> righe;
+    double aperture = 0;  // the general opening total (modes 1 and 2; 0 in mode 3)
+    double dare = 0;      // the period's debits and credits on the control account of every party
+    double avere = 0;
+    double saldo = 0;     // the sum of the closing balances
+    int soggetti = 0;     // the total rows written
+    int ignorate = 0;     // registrations of party code 99999, left out
+};
+
+Situazioni situazioniclifo(const RichiestaSituazioni &r);
+
+// "Fornitori - " or "Clienti - ", the mode's "Partite aperte - ", "Situazione generale - " or
+// "Lista movimenti nel periodo - ", and the period dd-mm-yyyy / dd-mm-yyyy.
+QString titoloSituazioni(int tipo, int modo, const QDate &da, const QDate &a);
+
+// The 37 columns of the statement cursor, in order.
+QStringList colonneSituazioni();
+
+} // namespace tavrin
