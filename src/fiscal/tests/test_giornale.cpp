@@ -19,6 +19,7 @@
 #include "frame/ui/textedit_base.h"
 #include "testsupport/core/filedati.h"
 #include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/core/testopdf.h"
 #include "testsupport/libro/libroprova.h"
 #include "testsupport/ui/modellostampa.h"
 
@@ -108,13 +109,15 @@ public:
     }
     // Prints the kind over the period with the restart number; `cdgiornale` answers the
     // journal choice.
-    void stampa(int tipo, const QString &da, const QString &a, int ripartenza = 0, int cdgiornale = 0)
+    void stampa(int tipo, const QString &da, const QString &a, int ripartenza = 0, int cdgiornale = 0,
+                bool definitiva = false)
     {
         if (cdgiornale)
             FormFinta::risposte()[QStringLiteral("CD_GIORNALE")] = cdgiornale;
         STAMPFIS f;
         ASSERT_TRUE(f.Init());
         c<optgroup_base>(f, "tipo")->opzione(tipo)->click();
+        c<optgroup_base>(f, "modo")->opzione(definitiva ? 2 : 1)->click();
         c<check_base>(f, "intesta")->setChecked(false);
         c(f, "data_da")->setText(da);
         c(f, "data_a")->setText(a);
@@ -372,6 +375,40 @@ TEST_F(GiornaleCassa, PagineComeNeiFileDati)
     EXPECT_TRUE(comeNelFile(cartellaDati() + QStringLiteral("/incassi_pagamenti_anno.modello"),
                             descriviModello(f.presentatore.visto)));
     pagineInPareggio(f.presentatore.visto, 0, 1544);
+}
+
+TEST_F(GiornaleCassa, IlCronologicoEIlGiornaleCondividonoLoStatoDelBollato)
+{
+    GiornaleForm f;
+    f.avvisi.poi(QStringLiteral("S"), msg(QStringLiteral("msg_buonfinestampa")));
+    f.stampa(3, QStringLiteral("01-01-2012"), QStringLiteral("31-03-2012"), 0, 1, true);
+    ASSERT_EQ(f.presentatore.anteprime, 1);
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT bollocron FROM czelnor.eserc WHERE id_anno = 2012")).toDate(), g(3, 31));
+    // The journal book starting before the stored date asks, and "No" prints nothing.
+    f.avvisi.poi(QStringLiteral("N"), QStringLiteral("Date incompatibili con bollato effettuato. Prosegui ugualmente?"));
+    f.stampa(3, QStringLiteral("01-03-2012"), QStringLiteral("30-04-2012"), 0, 2, true);
+    EXPECT_EQ(f.presentatore.anteprime, 1);
+    // The receipts and payments register keeps its own date.
+    f.avvisi.poi(QStringLiteral("S"), msg(QStringLiteral("msg_buonfinestampa")));
+    f.stampa(7, QStringLiteral("01-01-2012"), QStringLiteral("31-05-2012"), 0, 0, true);
+    EXPECT_EQ(f.presentatore.anteprime, 2);
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT bollomastr FROM czelnor.eserc WHERE id_anno = 2012")).toDate(), g(5, 31));
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT bollocron FROM czelnor.eserc WHERE id_anno = 2012")).toDate(), g(3, 31));
+}
+
+TEST_F(GiornaleCassa, GiornaleSuPdf)
+{
+    GiornaleForm f;
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    f.presentatore.pdf = cartella.filePath(QStringLiteral("giornale.pdf"));
+    f.scelta.dove = 1;
+    f.stampa(3, QStringLiteral("01-01-2012"), QStringLiteral("31-12-2012"), 0, 2);
+    ASSERT_EQ(f.presentatore.prompt, 1);
+    const QString t = testoPdf(f.presentatore.pdf).join(QLatin1Char('\n'));
+    for (const char *atteso : {"LIBRO GIORNALE dal 01-01-2012 al 31-12-2012", "Parcella 7", "Riporto:", "A riportare:",
+                               "Totali progressivi dal 1° gennaio:", "1.638,00"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(atteso))) << atteso << "\n" << qPrintable(t);
 }
 
 TEST_F(GiornaleCassa, SceltaDelRegistroAnnullataNonChiedeAltro)
