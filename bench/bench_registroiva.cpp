@@ -240,11 +240,7 @@ private:
     void apriPagina() override
     {
         Pittore::apriPagina();
-        scrivi(0, 0, 230, Qt::AlignLeft, titolo_, QStringLiteral("REGISTRO  DEGLI ONORARI  dal 01-01-2012 al 31-12-2012"));
-        scrivi(230, 0, 47, Qt::AlignRight, pagina_f_, QStringLiteral("Pagina ") + QString::number(pagina_));
-        scrivi(0, 6, 200, Qt::AlignLeft, normale_, QString());
-        scrivi(200, 6, 77, Qt::AlignRight, normale_, QString());
-        linea(0, 11.5, 277, 0.4);
+        testaRegistro(QStringLiteral("REGISTRO  DEGLI ONORARI  dal 01-01-2012 al 31-12-2012"), titolo_, pagina_f_, normale_);
         const struct {
             double x, l;
             int a;
@@ -276,16 +272,6 @@ private:
 bool dipingiDiretto(const QString &file, const QString &piede, QList<QStringList> &testi)
 {
     return pitturadiretta::suPdf(file, QPageLayout::Landscape, [&](QPdfWriter &w) { return Diretto(w, testi).dipingi(piede); });
-}
-
-// The first page that differs, or -1.
-int primaDiversa(const ModelloPagine &m, const QList<QStringList> &testi)
-{
-    for (int i = 0; i < std::max<int>(int(m.pagine.size()), int(testi.size())); ++i)
-        if (i >= m.pagine.size() || i >= testi.size() || m.pagine.at(i).numero != i + 1 ||
-            m.pagine.at(i).testi() != testi.at(i))
-            return i;
-    return -1;
 }
 
 void BM_RegistroIva(benchmark::State &state)
@@ -331,32 +317,13 @@ void BM_RegistroIva(benchmark::State &state)
         ModelloPagine m;
         QList<QStringList> testi;
         conf.ripetizione(
+            [&] { return confronto::cronometra(state, [&] { return registro(env, m, pdfRegistro); }, "registro non riuscito"); },
             [&] {
-                confronto::Cronometro t;
-                const bool ok = registro(env, m, pdfRegistro);
-                const confronto::Tempo tempo = t.tempo();
-                confronto::verifica(state, ok, "registro non riuscito");
-                return tempo;
-            },
-            [&] {
-                confronto::Cronometro t;
-                const bool ok = dipingiDiretto(pdfDiretto, piede, testi);
-                const confronto::Tempo tempo = t.tempo();
-                confronto::verifica(state, ok, "pittura diretta non riuscita");
-                return tempo;
+                return confronto::cronometra(state, [&] { return dipingiDiretto(pdfDiretto, piede, testi); },
+                                             "pittura diretta non riuscita");
             });
         pagine = int(m.pagine.size());
-        const int diversa = primaDiversa(m, testi);
-        if (diversa >= 0 && diversa < m.pagine.size() && diversa < testi.size()) {
-            const QStringList a = m.pagine.at(diversa).testi(), b = testi.at(diversa);
-            for (int k = 0; k < std::max(a.size(), b.size()); ++k)
-                if (a.value(k) != b.value(k)) {
-                    std::fprintf(stderr, "pagina %d, testo %d: \"%s\" / \"%s\"\n", diversa + 1, k,
-                                 qPrintable(a.value(k)), qPrintable(b.value(k)));
-                    break;
-                }
-        }
-        confronto::verifica(state, diversa < 0, "i due lati non stampano gli stessi testi sulle stesse pagine");
+        pitturadiretta::stessePagine(state, m, testi);
         if (state.error_occurred())
             break;
     }

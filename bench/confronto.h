@@ -141,6 +141,17 @@ inline bool verifica(benchmark::State &state, bool condizione, const char *cosa)
     return condizione;
 }
 
+// One side of a repetition: runs it and times it, then marks the benchmark failed with
+// `fallito` when it did not succeed (the check left out of the time).
+template <class Lato> Tempo cronometra(benchmark::State &state, Lato &&lato, const char *fallito)
+{
+    Cronometro t;
+    const bool ok = lato();
+    const Tempo tempo = t.tempo();
+    verifica(state, ok, fallito);
+    return tempo;
+}
+
 // Prints the summary; the status for main: 1 when any check failed.
 inline int concludi(const char *titolo)
 {

@@ -7,6 +7,7 @@
 
 #include "frame/core/impostazioni.h"
 #include "frame/core/stringhe.h"
+#include "frame/report/modellopagine.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -62,6 +63,17 @@ protected:
         p_.setPen(QPen(Qt::black, spessore * pxmm_));
         p_.drawLine(QPointF(x * pxmm_, (y_ + y) * pxmm_), QPointF((x + larghezza) * pxmm_, (y_ + y) * pxmm_));
     }
+    // The top of a landscape register's page header: the title, the page number, the firm's
+    // data and the period (empty: the print asked no heading), the line under them.
+    void testaRegistro(const QString &titolo, const QFont &carattereTitolo, const QFont &caratterePagina,
+                       const QFont &normale)
+    {
+        scrivi(0, 0, 230, Qt::AlignLeft, carattereTitolo, titolo);
+        scrivi(230, 0, 47, Qt::AlignRight, caratterePagina, QStringLiteral("Pagina ") + QString::number(pagina_));
+        scrivi(0, 6, 200, Qt::AlignLeft, normale, QString());
+        scrivi(200, 6, 77, Qt::AlignRight, normale, QString());
+        linea(0, 11.5, 277, 0.4);
+    }
     // A new page's record and its header; the subclass paints the header and sets the flow.
     virtual void apriPagina()
     {
@@ -91,6 +103,27 @@ protected:
     double y_ = 0;
     int pagina_ = 0;
 };
+
+// The writer's pages and the painted ones hold the same texts, page by page, numbered from 1;
+// otherwise the first different text is printed and the benchmark marked failed.
+inline bool stessePagine(benchmark::State &state, const tavrin::ModelloPagine &m, const QList<QStringList> &testi)
+{
+    for (int i = 0; i < std::max<int>(int(m.pagine.size()), int(testi.size())); ++i) {
+        if (i < m.pagine.size() && i < testi.size() && m.pagine.at(i).numero == i + 1 && m.pagine.at(i).testi() == testi.at(i))
+            continue;
+        if (i < m.pagine.size() && i < testi.size()) {
+            const QStringList a = m.pagine.at(i).testi(), b = testi.at(i);
+            for (int k = 0; k < std::max(a.size(), b.size()); ++k)
+                if (a.value(k) != b.value(k)) {
+                    std::fprintf(stderr, "pagina %d, testo %d: \"%s\" / \"%s\"\n", i + 1, k, qPrintable(a.value(k)),
+                                 qPrintable(b.value(k)));
+                    break;
+                }
+        }
+        return confronto::verifica(state, false, "i due lati non stampano gli stessi testi sulle stesse pagine");
+    }
+    return true;
+}
 
 // Paints an A4 document into the file through a QSaveFile: complete or not at all.
 template <class Dipingi> bool suPdf(const QString &file, QPageLayout::Orientation orientamento, Dipingi &&dipingi)

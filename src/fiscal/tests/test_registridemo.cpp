@@ -3,9 +3,9 @@
 // suspended invoices, and the tax of each register's lines adds up to the VAT booked on its
 // account.
 #include "fiscal/core/registriiva.h"
+#include "fiscal/tests/demofiscale.h"
 #include "fiscal/ui/formfiscal.h"
 #include "fiscal/ui/stampfis.h"
-#include "frame/core/arrayazienda.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/motore.h"
@@ -32,12 +32,7 @@ class RegistriDemo : public ::testing::TestWithParam<Motore> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(demo_.apri(GetParam(), ANNO));
-        const auto codici = odbzelnor->eseguiquery2(QStringLiteral("SELECT * FROM czelnor.fcodiva ORDER BY id_codiva"));
-        ASSERT_TRUE(codici);
-        costruisciarraycodiva(*codici);
-        registraFormFiscal();
-        creaReportenv();
+        ASSERT_TRUE(apriDemoFiscale(demo_, GetParam(), ANNO));
     }
     void TearDown() override
     {

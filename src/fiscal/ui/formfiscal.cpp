@@ -1,5 +1,6 @@
 #include "fiscal/ui/formfiscal.h"
 #include "fiscal/ui/intesreg.h"
+#include "fiscal/ui/stampagiornale.h"
 #include "fiscal/ui/stamparegistroiva.h"
 #include "fiscal/ui/stampfis.h"
 #include "frame/ui/registroform.h"
@@ -9,6 +10,7 @@ namespace tavrin {
 void registraFormFiscal()
 {
     registraStampeRegistriIva();
+    registraStampeGiornale();
     registraForm(QStringLiteral("STAMPFIS"), [](const QVariantList &) { return new STAMPFIS; });
     registraForm(QStringLiteral("INTESREG"), [](const QVariantList &a) { return new INTESREG(a.value(0).toInt()); });
     registraForm(QStringLiteral("CD_GIORNALE"), [](const QVariantList &a) { return new CD_GIORNALE(a.value(0, true).toBool()); });

@@ -29,8 +29,9 @@ struct ContestoStampaFiscale {
     Esercizio esercizio;       // the year's row as the form holds it
 };
 
-// The outcome of a handler's reading.
-enum class EsitoLettura { Errore, Vuota, Pronta };
+// The outcome of a handler's reading; Rifiutata: the handler refused the request and told the
+// user why, the print stops without a further message.
+enum class EsitoLettura { Errore, Vuota, Pronta, Rifiutata };
 
 class StampaFiscale {
 public:

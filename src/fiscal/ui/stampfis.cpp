@@ -299,6 +299,8 @@ void STAMPFIS::stamp()
         WaitStart(QStringLiteral("Fase di esame delle partite: %1 righe esaminate").arg(n));
     });
     WaitEnd();
+    if (esito == EsitoLettura::Rifiutata)
+        return;
     if (esito == EsitoLettura::Errore) {
         FaMyAlert(QStringLiteral("Non è stato possibile leggere le registrazioni: la stampa non è stata eseguita."));
         return;

@@ -25,6 +25,7 @@ struct ElementoCompilato {
 struct BandaCompilata {
     const BandaReport *banda = nullptr;
     int quando = -1;
+    int spazio = -1;
     QList<ElementoCompilato> elementi;
 };
 
@@ -106,6 +107,7 @@ private:
         if (!b.presente)
             return bc;
         bc.quando = compila(b.stampaquando, b.nome + QStringLiteral(", stampaquando"));
+        bc.spazio = compila(b.spazio, b.nome + QStringLiteral(", spazio"));
         for (const ElementoReport &e : b.elementi) {
             ElementoCompilato ec;
             ec.elemento = &e;
@@ -211,6 +213,7 @@ private:
         if (prima)
             metti(titolo_);
         metti(intestazione_);
+        inizioCorpo_ = y_;
     }
 
     void chiudiPagina()
@@ -226,7 +229,18 @@ private:
     {
         if (!b.banda->presente || !stampaQuando(b.quando, b.banda->nome))
             return;
-        if (y_ + b.banda->altezza > area_.height() - piede_.banda->altezza + 0.001) {
+        const double limite = area_.height() - piede_.banda->altezza;
+        double serve = b.banda->altezza;
+        if (b.spazio >= 0) {
+            const QString dove = b.banda->nome + QStringLiteral(", spazio");
+            const QJSValue v = valuta(b.spazio, dove);
+            if (!v.isNumber())
+                throw Guasto{dove + QStringLiteral(": non dà un numero")};
+            // What no page can hold goes where the flow stands.
+            if (v.toNumber() > serve && v.toNumber() <= limite - inizioCorpo_ + 0.001)
+                serve = v.toNumber();
+        }
+        if (y_ + serve > limite + 0.001) {
             chiudiPagina();
             apriPagina(false);
         }
@@ -300,6 +314,7 @@ private:
     BandaCompilata titolo_, intestazione_, dettaglio_, piede_, riepilogo_;
     int numero_ = 0;
     double y_ = 0;
+    double inizioCorpo_ = 0;  // where the bands below the page header begin
 };
 
 } // namespace

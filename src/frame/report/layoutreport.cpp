@@ -303,8 +303,9 @@ bool leggiBanda(const QJsonObject &radice, const char *chiave, const QString &no
     }
     Lettore l(v.toObject(), nome);
     QJsonArray elementi;
-    if (!l.chiavi({"altezza", "stampaquando", "elementi"}, errore) ||
+    if (!l.chiavi({"altezza", "stampaquando", "spazio", "elementi"}, errore) ||
         !l.numero("altezza", b.altezza, errore, true) || !l.testo("stampaquando", b.stampaquando, errore) ||
+        !l.testo("spazio", b.spazio, errore) ||
         !l.lista("elementi", elementi, errore))
         return false;
     if (b.altezza > ctx.area.height()) {

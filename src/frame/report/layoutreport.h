@@ -55,6 +55,10 @@ struct BandaReport {
     QString nome;           // "titolo", "dettaglio", "intestazione gruppo conto", ...
     double altezza = 0.0;
     QString stampaquando;
+    // Expression of the height in millimetres that the band needs on its page, itself and what
+    // must follow it there (a group header keeping its group's rows together); empty: its own
+    // height. More than a whole page holds is taken as the band's own height.
+    QString spazio;
     QList<ElementoReport> elementi;
 };
 

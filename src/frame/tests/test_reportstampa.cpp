@@ -89,6 +89,28 @@ TEST_F(ReportStampa, PageModelBreaksPagesGroupsAndTotals)
     EXPECT_DOUBLE_EQ(m.pagine[0].voci.at(3).rettangolo.y(), 25.0);
 }
 
+// A group header that asks for room keeps its group off a page that cannot hold it; room more
+// than a page holds is not asked.
+TEST_F(ReportStampa, GroupHeaderAskingForRoomStartsANewPage)
+{
+    QByteArray spazio = piccolo;
+    spazio.replace(R"J("intestazione": {"altezza": 10, "elementi")J",
+                   R"J("intestazione": {"altezza": 10, "spazio": "oreportenv.importo1", "elementi")J");
+    test::scriviFile(dir.path(), QStringLiteral("SPAZIO.json"), spazio);
+    const Risultato righe = test::movimenti(2, 1, 6);
+    // The second group's header comes after 120 mm of page 2, below which 147 are left.
+    for (const auto &[chiesto, pagina] : {std::pair{0.0, 1}, {147.0, 1}, {148.0, 2}, {1000.0, 1}}) {
+        env->importo1 = chiesto;
+        ModelloPagine m;
+        ASSERT_TRUE(impagina(QStringLiteral("spazio"), righe, m));
+        int dove = -1;
+        for (int p = 1; p < m.pagine.size(); ++p)
+            if (m.pagine[p].bande.contains(QStringLiteral("intestazione del gruppo cat")))
+                dove = p;
+        EXPECT_EQ(dove, pagina) << chiesto;
+    }
+}
+
 TEST_F(ReportStampa, PageNumbersStartAtOneAndPrintWhenHidesTheSummary)
 {
     env->swreport = 1;

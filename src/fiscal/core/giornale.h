@@ -1,0 +1,65 @@
+#pragma once
+#include "fiscal/core/registriiva.h"
+#include "frame/core/risultato.h"
+
+#include <QDate>
+
+#include <functional>
+#include <memory>
+
+// The journal book and the two cash registers of the current fiscal year: the journal book of
+// the accrual books, the cash chronological register of income components and financial
+// movements, and the receipts and payments register. The selection reads the lines of the
+// variant's entries from 1 January to the period's end, the pass numbers the entries from the
+// start of the year and keeps the period and progressive debit and credit, and the cursor
+// shows the period's lines (or every line from a restart number). Nothing is written to the
+// tables.
+
+namespace tavrin {
+
+class database_link;
+
+enum class VarianteGiornale {
+    Giornale,          // journal book, accrual entries
+    Cronologico,       // cash chronological register
+    IncassiPagamenti,  // receipts and payments register
+};
+
+struct RichiestaGiornale {
+    VarianteGiornale variante = VarianteGiornale::Giornale;
+    int anno = 0;
+    QDate data_da, data_a;
+    int ripartenza = 0;  // the register number to print from; 0 or less: the period
+    int valuta = 2;      // currency of the year
+};
+
+// The first register number less one: the journal book and the chronological register start
+// after `riportocro` in the year of `datanewcon`, the receipts and payments register from 0.
+int numeroInizialeGiornale(const RichiestaGiornale &r, const ImpostazioniRegistro &imp);
+
+// The selection: one row per line of the variant's entries registered (or, for the cash
+// variants, settled) from 1 January to `data_a`, with the columns of colonneRegistro() (`numfat`
+// the trimmed document number) and the columns `numregistro` (the register number of the
+// line's entry), `prima` (the entry's first line) and `righepartita` (the lines of the entry),
+// filled by the pass; ordered by registration date (settlement date for the receipts and
+// payments register), stored protocol, document number, second letter, entry and line. Null
+// when the query failed.
+std::unique_ptr<Risultato> selezioneGiornale(database_link &link, const RichiestaGiornale &r);
+
+struct LibroGiornale {
+    Risultato righe;       // every line read, filtered to the printed ones
+    double darePeriodo = 0, averePeriodo = 0;
+    double dareProgressivo = 0, avereProgressivo = 0;  // every line from 1 January
+    double dareRiporto = 0, avereRiporto = 0;          // the lines read but not printed
+    int ultimoNumero = 0;    // the last register number given
+    int lineeEsaminate = 0;
+    bool ripartenza = false;       // printed from the restart number
+    bool ripartenzaOltre = false;  // a restart number beyond the last register number
+};
+
+// The pass over the selection (which becomes the book's cursor). `avanzamento` is called every
+// 50 lines with the count examined.
+LibroGiornale calcolaGiornale(std::unique_ptr<Risultato> selezione, const RichiestaGiornale &r,
+                              const ImpostazioniRegistro &imp, const std::function<void(int)> &avanzamento = {});
+
+} // namespace tavrin
