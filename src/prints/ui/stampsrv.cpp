@@ -1,5 +1,6 @@
 #include "prints/ui/stampsrv.h"
 #include "prints/ui/bilan.h"
+#include "fiscal/ui/stampaelencoclifo.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/datigen.h"
 #include "frame/core/errori.h"
@@ -348,7 +349,11 @@ void STAMPSRV::stamp(bool llexport)
         accettati_->hide();
         apri_->setEnabled(tipo != CERTIFICAZIONI);
     }
-    if (tipo == ELENCOCLIFOR || tipo == FORNITORI || tipo == CLIENTI || tipo == RIEPILOGO770) {
+    if (tipo == ELENCOCLIFOR) {
+        elencoClientiFornitori(this, data_da(), data_a());
+        return;
+    }
+    if (tipo == FORNITORI || tipo == CLIENTI || tipo == RIEPILOGO770) {
         nonDisponibile(tipo);
         return;
     }
