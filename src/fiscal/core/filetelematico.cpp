@@ -22,7 +22,8 @@ void aggiungiCarattere(QChar c, QString &out)
         out += QLatin1Char(' ');
         return;
     }
-    if (u < 0x20 || (u >= 0x7f && u < 0xa0) || c.category() == QChar::Other_Format)
+    // Control and format characters go; a character outside the basic plane is one blank.
+    if (u < 0x20 || (u >= 0x7f && u < 0xa0) || c.category() == QChar::Other_Format || c.isLowSurrogate())
         return;
     if (u < 0x7f) {
         out += c;

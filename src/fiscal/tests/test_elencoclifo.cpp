@@ -352,6 +352,7 @@ TEST(CampiTelematico, Testo)
         {"lettere con segni", "Ñandú Çà", 10, false, "Nandu' Ca'"},
         {"fuori dall'alfabeto", "€ 5", 4, false, "  5 "},
         {"apostrofo tipografico", "L’Aquila", 9, true, "L'AQUILA "},
+        {"fuori dal piano di base", "a😀b", 4, false, "a b "},
     };
     for (const CasoTesto &c : casi)
         EXPECT_EQ(campoTesto(QString::fromUtf8(c.valore), c.larghezza, c.maiuscolo), QByteArray(c.atteso)) << c.descrizione;

@@ -8,10 +8,12 @@
 #include "frame/core/messaggi.h"
 #include "frame/core/motore.h"
 #include "frame/report/reportenv.h"
+#include "frame/report/scrittorereport.h"
 #include "frame/tests/report_comune.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/libro/aziendademo.h"
 #include "testsupport/ui/foglioxlsx.h"
+#include "testsupport/ui/schermata.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +62,8 @@ TEST_F(ElencoFogli, AvvisiStampatiPoiIDueFogli)
     ASSERT_EQ(presentatore.anteprime, 1);
     EXPECT_EQ(layout.vista.value(0).value(3), QStringLiteral("CLIFOERR"));
     EXPECT_EQ(oreportenv->titoloreport, QStringLiteral("Lista possibili errori segnalati: n. 1"));
+    if (!cartellaSchermate().isEmpty())  // left beside the screenshots
+        stampaSuPdf(presentatore.visto, QDir(cartellaSchermate()).filePath(QStringLiteral("clifoerr.pdf")));
     EXPECT_EQ(file.titolo, QStringLiteral("Nome File"));
     EXPECT_TRUE(QFileInfo(file.proposto).fileName().startsWith(QLatin1String("Elenco Clienti"))) << qPrintable(file.proposto);
 
