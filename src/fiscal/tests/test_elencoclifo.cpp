@@ -333,6 +333,38 @@ TEST_F(Elenco, NomeConAcapoTabulazioneEAccentiEIndirizzoLungo)
     EXPECT_EQ(campo(r5, 306, 307), "DD");
 }
 
+TEST_F(Elenco, PersonaFisicaEsteraEIndirizzoBreve)
+{
+    auto e = calcolaElencoClientiFornitori(*odbzelnor, richiesta(FormaElenco::Telematico, g(3, 2), g(3, 3)));
+    ASSERT_EQ(e.esito, EsitoElenco::Pronto);
+    Risultato &r = *e.righe;
+    // The foreign customer as a natural person with a short street.
+    for (int i : {0, 1}) {
+        ASSERT_TRUE(r.sostituisci(i, r.indiceColonna(QStringLiteral("denominazione")), QString()));
+        ASSERT_TRUE(r.sostituisci(i, r.indiceColonna(QStringLiteral("cognome")), QStringLiteral("Dupont")));
+        ASSERT_TRUE(r.sostituisci(i, r.indiceColonna(QStringLiteral("nazione")), QStringLiteral("Francia")));
+        ASSERT_TRUE(r.sostituisci(i, r.indiceColonna(QStringLiteral("indirizzo")), QStringLiteral("Rue de la Paix")));
+        ASSERT_TRUE(r.sostituisci(i, r.indiceColonna(QStringLiteral("nr_civico")), QStringLiteral("12")));
+    }
+    QList<QByteArray> record;
+    QString errore;
+    ASSERT_TRUE(recordTelematici(r, IntestazioneTelematico{}, record, errore)) << errore.toStdString();
+    ASSERT_EQ(record.size(), 4);
+    const QByteArray r3 = record[1], r5 = record[2];
+    EXPECT_EQ(campo(r3, 2, 25), QByteArray("DUPONT").leftJustified(24));
+    // Without a name, the state of domicile is the nation's; that of the seat only on a note.
+    EXPECT_EQ(campo(r3, 96, 98), "FRA");
+    EXPECT_EQ(campo(r3, 99, 158), QByteArray(60, ' '));
+    EXPECT_EQ(campo(r3, 199, 201), "   ");
+    EXPECT_EQ(campo(r5, 96, 98), "FRA");
+    EXPECT_EQ(campo(r5, 199, 201), "FRA");
+    // The street's 14 characters, then the house number, then blanks.
+    EXPECT_EQ(campo(r3, 202, 215), "RUE DE LA PAIX");
+    EXPECT_EQ(campo(r3, 216, 217), "12");
+    EXPECT_EQ(campo(r3, 218, 241), QByteArray(24, ' '));
+    EXPECT_EQ(campo(r5, 202, 217), "RUE DE LA PAIX12");
+}
+
 struct CasoTesto {
     const char *descrizione, *valore;
     int larghezza;
