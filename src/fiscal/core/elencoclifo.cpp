@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -205,6 +206,115 @@ void segnaliCodici(const Soggetto &s, int numreg, bool acquisti, QStringList &av
     }
 }
 
+// The VAT accounts of the settings row, whose lines are tax.
+struct ContiIva {
+    QString vendite, acquisti, differita;
+    bool iva(const QString &conto, bool vendita) const
+    {
+        return !conto.isEmpty() && (conto == (vendita ? vendite : acquisti) || conto == differita);
+    }
+};
+
+// A document's amounts with their sign (a credit note subtracts), from its lines in order.
+struct Classificazione {
+    Importi importi;
+    bool escluso = false;       // a line carries an excluded code
+    bool primaEsclusa = false;  // its first line does
+};
+
+Classificazione classifica(const Documento &d, const Risultato &q, const std::vector<int> &linee, const ContiIva &conti,
+                           const QHash<QString, CodiceElenco> &codici)
+{
+    Classificazione c;
+    Importi &imp = c.importi;
+    const double segno = d.nota() ? -1.0 : 1.0;
+    for (int l = d.prima; l < d.ultima; ++l) {
+        const int i = linee[size_t(l)];
+        const double importo = segno * q.numero(i, R_IMPORTO);
+        if (conti.iva(q.testo(i, R_CONTOALFA).trimmed(), d.vendita())) {
+            imp.iva += importo;
+            continue;
+        }
+        const auto codice = codici.constFind(q.testo(i, R_CODIVA).trimmed());
+        if (codice == codici.constEnd())
+            continue;
+        if (codice->escluso) {
+            c.escluso = true;
+            c.primaEsclusa = c.primaEsclusa || l == d.prima;
+        } else if (codice->perc == 0) {
+            (codice->esente ? imp.esente : imp.nonimponibile) += importo;
+        } else if (d.vendita() || codice->indetr <= 0) {
+            imp.imponibile += importo;
+        } else {
+            // The non-deductible share of the tax stands in the cost line: taxable and tax apart.
+            const double aliquota = CalPercento(codice->perc, codice->indetr);
+            const double imponibile = importo / (1.0 + aliquota / 100.0);
+            imp.imponibile += imponibile;
+            imp.iva += importo - imponibile;
+        }
+    }
+    imp.fatturato = segno * d.importot;
+    return c;
+}
+
+QVariantList rigaVuota()
+{
+    QVariantList v;
+    v.reserve(E_NUMERO_COLONNE);
+    for (const auto &[nome, tipo] : COLONNE)
+        v << valoreVuoto(tipo);
+    v[E_PROTOCOLLO_IVA] = 0;
+    return v;
+}
+
+void conImporti(QVariantList &v, const Importi &t)
+{
+    v[E_FATTURATO] = t.fatturato;
+    v[E_IMPONIBILE] = t.imponibile;
+    v[E_IVA] = t.iva;
+    v[E_NON_IMPONIBILE] = t.nonimponibile;
+    v[E_ESENTE] = t.esente;
+}
+
+// A listed document's row: its amounts as absolute values.
+QVariantList rigaDocumento(const Documento &d, const Importi &imp, const QString &modo, bool vari,
+                           const QString &rettifica)
+{
+    const Soggetto &sg = d.soggetto;
+    QVariantList v = rigaVuota();
+    v[E_COD_ANAGR] = QString::number(d.codcliforn).rightJustified(10);
+    v[E_COD_REC] = codiceRecord(d);
+    v[E_COD_FISCALE] = taglia(sg.codfisc, 16);
+    v[E_PARTITA_IVA] = taglia(sg.partiva, 20);
+    v[E_COGNOME] = taglia(sg.cognome, 24);
+    v[E_NOMEPR] = taglia(sg.nome, 20);
+    v[E_DENOMINAZIONE] = taglia(sg.denom, 60);
+    v[E_NATURA_GIURIDICA] = naturaGiuridica(sg.tipoclifo);
+    v[E_DATA_NASCITA] = data8(sg.datanasc);
+    v[E_LUOGO_NASCITA] = taglia(sg.luogonasc, 40);
+    v[E_PROV_NASC] = taglia(sg.provnasc, 2);
+    v[E_NAZ_NASC] = taglia(sg.naznasc, 3);
+    v[E_INDIRIZZO] = taglia(sg.indirizzo, 40);
+    v[E_NR_CIVICO] = taglia(sg.civico, 8);
+    v[E_CITTA] = taglia(sg.citta, 40);
+    v[E_PROV] = taglia(sg.prov, 5);
+    v[E_CAP] = taglia(sg.cap, 5);
+    v[E_NAZIONE] = taglia(sg.nazione, 25);
+    v[E_TIPO_DOCUM] = d.nota() ? QStringLiteral("Nota") : QStringLiteral("Fattura");
+    v[E_PROTOCOLLO_IVA] = d.protocollo;
+    v[E_NUM_DOC] = taglia(d.codocum, 15);
+    v[E_DATA_DOC] = data8(d.datadocum);
+    v[E_DATADOC_RETTIF] = rettifica;
+    v[E_REGISTRATO_IL] = data8(d.datareg);
+    v[E_M_PAG] = modo;
+    v[E_TIPO_OPERAZ] = d.vendita() ? QStringLiteral("1") : QStringLiteral("2");
+    v[E_CRED_DEB] = !d.nota() ? QString() : d.vendita() ? QStringLiteral("D") : QStringLiteral("C");
+    v[E_TOTALI] = vari ? QStringLiteral("TOTALE") : QString();
+    conImporti(v, Importi{std::fabs(imp.fatturato), std::fabs(imp.imponibile), std::fabs(imp.iva),
+                          std::fabs(imp.nonimponibile), std::fabs(imp.esente)});
+    return v;
+}
+
 } // namespace
 
 ClasseAliquotaZero classeAliquotaZero(const QString &codice, const QString &descr)
@@ -244,30 +354,17 @@ const QStringList &colonneFoglioElenco()
     return nomi;
 }
 
-ElencoClientiFornitori calcolaElencoClientiFornitori(database_link &link, const RichiestaElenco &r)
-{
-    ElencoClientiFornitori out;
-    if (r.anno < 2012) {
-        out.esito = EsitoElenco::Rifiutato;
-        out.messaggio = QString::fromUtf8(MSG_ELENCO_ANNO);
-        return out;
-    }
-    // Both ends of the period inside the year, in order.
-    if (!r.data_da.isValid() || !r.data_a.isValid() || r.data_da > r.data_a || r.data_da < r.esercinit ||
-        r.data_a > r.esercend) {
-        out.esito = EsitoElenco::Rifiutato;
-        out.messaggio = QStringLiteral("Periodo errato");
-        return out;
-    }
-    const bool telematico = r.forma == FormaElenco::Telematico;
-    const QString schema = link.schema();
+namespace {
 
-    // The VAT codes, in table order: the first whose trimmed code matches decides.
+// The VAT codes, in table order: the first whose trimmed code matches decides. Nothing, with the
+// reason, when the query failed.
+std::optional<QHash<QString, CodiceElenco>> leggiCodici(database_link &link, QString &errore)
+{
     const auto codici = link.eseguiquery2(
-        QStringLiteral("SELECT codice, descr, perc, indetr, noelenco FROM %1.fcodiva ORDER BY id_codiva").arg(schema));
+        QStringLiteral("SELECT codice, descr, perc, indetr, noelenco FROM %1.fcodiva ORDER BY id_codiva").arg(link.schema()));
     if (!codici) {
-        out.messaggio = QStringLiteral("Lettura dei codici IVA non riuscita: ") + descrizioneErrore(ultimoErrore());
-        return out;
+        errore = QStringLiteral("Lettura dei codici IVA non riuscita: ") + descrizioneErrore(ultimoErrore());
+        return std::nullopt;
     }
     QHash<QString, CodiceElenco> tabella;
     for (int i = 0; i < codici->righe(); ++i) {
@@ -281,7 +378,20 @@ ElencoClientiFornitori calcolaElencoClientiFornitori(database_link &link, const 
         c.escluso = codici->testo(i, 4).trimmed().startsWith(QLatin1Char('*'));
         tabella.insert(c.codice, c);
     }
+    return tabella;
+}
 
+// The period's documents: the lines with a VAT code of each entry (in `righe`, by party, side,
+// date and entry), and the entry with its party's data. False, with the outcome set, when a query
+// failed or an unattributed sales invoice stops the run.
+struct Selezione {
+    std::unique_ptr<Risultato> righe;
+    std::vector<int> linee;
+    std::vector<Documento> documenti;
+};
+
+bool seleziona(database_link &link, const RichiestaElenco &r, Selezione &sel, ElencoClientiFornitori &esito)
+{
     // The lines of the period's invoices and credit notes, by party, date (side) and entry.
     QString sql = QStringLiteral(
                       "SELECT c.numreg, c.datareg, c.settore, c.codspesa, c.protocollo, c.codocum, c.datadocum, "
@@ -289,34 +399,35 @@ ElencoClientiFornitori calcolaElencoClientiFornitori(database_link &link, const 
                       "c.cap, c.prov, c.nazione, c.codfisc, c.partiva, c.datanasc, c.luogonasc, m.codiva, m.importo, "
                       "m.contoalfa FROM %1.partmovi m JOIN %1.partcapo c ON c.numreg = m.numreg_id "
                       "WHERE c.datareg >= ? AND c.datareg <= ? AND c.tipo = ? AND c.codspesa > ? ")
-                      .arg(schema);
+                      .arg(link.schema());
     QVariantList par{r.data_da, r.data_a, false, int(CODSPESA_MOVIMENTO)};
-    if (!telematico) {
+    if (r.forma != FormaElenco::Telematico) {
         sql += QStringLiteral("AND c.settore = ? ");
         par << (r.forma == FormaElenco::Clienti ? int(SETTORE_VENDITE) : int(SETTORE_ACQUISTI));
     }
     // A party is its code and its nature: on the telematic file a customer's documents come before
     // those of the supplier with the same code.
     sql += QStringLiteral("ORDER BY c.codcliforn, c.settore DESC, c.datareg, c.numreg, m.id_movi");
-    const auto q = link.eseguiquery2(sql, par);
+    sel.righe = link.eseguiquery2(sql, par);
+    const Risultato *q = sel.righe.get();
     if (!q) {
-        out.messaggio = QStringLiteral("Lettura delle registrazioni non riuscita: ") + descrizioneErrore(ultimoErrore());
-        return out;
+        esito.messaggio = QStringLiteral("Lettura delle registrazioni non riuscita: ") + descrizioneErrore(ultimoErrore());
+        return false;
     }
     const auto anagrafe = link.eseguiquery2(
         QStringLiteral("SELECT natclifo, codclifo, tipoclifo, denom, indir, ncivico, citta, cap, prov, naz, codfisc, "
                        "partiva, datanasc, luogonasc, cognome, nome, filler FROM %1.anagcf")
-            .arg(schema));
+            .arg(link.schema()));
     if (!anagrafe) {
-        out.messaggio = QStringLiteral("Lettura dell'anagrafica non riuscita: ") + descrizioneErrore(ultimoErrore());
-        return out;
+        esito.messaggio = QStringLiteral("Lettura dell'anagrafica non riuscita: ") + descrizioneErrore(ultimoErrore());
+        return false;
     }
     QHash<qint64, int> righeAnagrafe;
     for (int i = 0; i < anagrafe->righe(); ++i)
         righeAnagrafe.insert(chiaveAnagrafe(int(anagrafe->intero(i, A_NATCLIFO)), anagrafe->intero(i, A_CODCLIFO)), i);
 
     // The documents: the lines with a VAT code of one entry, in the selection's order.
-    std::vector<int> linee;
+    std::vector<int> &linee = sel.linee;
     linee.reserve(size_t(q->righe()));
     for (int i = 0; i < q->righe(); ++i) {
         if (q->testo(i, R_CODIVA).trimmed().isEmpty())
@@ -326,7 +437,6 @@ ElencoClientiFornitori calcolaElencoClientiFornitori(database_link &link, const 
             continue;
         linee.push_back(i);
     }
-    std::vector<Documento> documenti;
     for (size_t k = 0; k < linee.size();) {
         const int i = linee[k];
         Documento d;
@@ -346,9 +456,9 @@ ElencoClientiFornitori calcolaElencoClientiFornitori(database_link &link, const 
         // An imported sales invoice whose party was never attributed stops the run: the list
         // would leave it out silently.
         if (d.vendita() && d.codcliforn == CODICE_NON_ATTRIBUITO) {
-            out.esito = EsitoElenco::Rifiutato;
-            out.messaggio = QString::fromUtf8(MSG_ELENCO_99999);
-            return out;
+            esito.esito = EsitoElenco::Rifiutato;
+            esito.messaggio = QString::fromUtf8(MSG_ELENCO_99999);
+            return false;
         }
         if (d.codcliforn == CODICE_FORNITORI_VARI) {
             d.soggetto = leggiSoggetto(*q, i, DA_SCRITTURA);
@@ -358,8 +468,41 @@ ElencoClientiFornitori calcolaElencoClientiFornitori(database_link &link, const 
                 continue;
             d.soggetto = soggettoDaAnagrafe(*anagrafe, *a);
         }
-        documenti.push_back(std::move(d));
+        sel.documenti.push_back(std::move(d));
     }
+    return true;
+}
+
+} // namespace
+
+ElencoClientiFornitori calcolaElencoClientiFornitori(database_link &link, const RichiestaElenco &r)
+{
+    ElencoClientiFornitori out;
+    if (r.anno < 2012) {
+        out.esito = EsitoElenco::Rifiutato;
+        out.messaggio = QString::fromUtf8(MSG_ELENCO_ANNO);
+        return out;
+    }
+    // Both ends of the period inside the year, in order.
+    if (!r.data_da.isValid() || !r.data_a.isValid() || r.data_da > r.data_a || r.data_da < r.esercinit ||
+        r.data_a > r.esercend) {
+        out.esito = EsitoElenco::Rifiutato;
+        out.messaggio = QStringLiteral("Periodo errato");
+        return out;
+    }
+    const bool telematico = r.forma == FormaElenco::Telematico;
+
+    QString errore;
+    const auto tabella = leggiCodici(link, errore);
+    if (!tabella) {
+        out.messaggio = errore;
+        return out;
+    }
+
+    Selezione sel;
+    if (!seleziona(link, r, sel, out))
+        return out;
+    const std::vector<Documento> &documenti = sel.documenti;
     if (documenti.empty()) {
         out.esito = EsitoElenco::Vuoto;
         out.messaggio = r.forma == FormaElenco::Clienti     ? QStringLiteral("Ricerca clienti senza esito.")
@@ -375,22 +518,7 @@ ElencoClientiFornitori calcolaElencoClientiFornitori(database_link &link, const 
     Risultato &elenco = *out.righe;
     elenco.impostaModificabile(true);
     const QString rettifica = QStringLiteral("3112") + QString::number(r.anno - 1);
-    const QString ivaVendite = r.ivaven.trimmed(), ivaAcquisti = r.ivaacq.trimmed(), ivaDifferita = r.optconto1.trimmed();
-
-    auto rigaTotali = [&](QVariantList &v, const Importi &t) {
-        v[E_FATTURATO] = t.fatturato;
-        v[E_IMPONIBILE] = t.imponibile;
-        v[E_IVA] = t.iva;
-        v[E_NON_IMPONIBILE] = t.nonimponibile;
-        v[E_ESENTE] = t.esente;
-    };
-    auto vuota = [] {
-        QVariantList v;
-        v.reserve(E_NUMERO_COLONNE);
-        for (const auto &[nome, tipo] : COLONNE)
-            v << valoreVuoto(tipo);
-        return v;
-    };
+    const ContiIva conti{r.ivaven.trimmed(), r.ivaacq.trimmed(), r.optconto1.trimmed()};
 
     Importi generale;
     for (size_t s = 0; s < documenti.size();) {
@@ -407,90 +535,30 @@ ElencoClientiFornitori calcolaElencoClientiFornitori(database_link &link, const 
         QVariantList ultima;
         for (size_t k = s; k < fine; ++k) {
             const Documento &d = documenti[k];
-            const double segno = d.nota() ? -1.0 : 1.0;
-            Importi imp;
-            bool escluso = false;
-            for (int l = d.prima; l < d.ultima; ++l) {
-                const int i = linee[size_t(l)];
-                const double importo = segno * q->numero(i, R_IMPORTO);
-                const QString conto = q->testo(i, R_CONTOALFA).trimmed();
-                const QString ivaLato = d.vendita() ? ivaVendite : ivaAcquisti;
-                bool lineaEsclusa = false;
-                if (!conto.isEmpty() && (conto == ivaLato || conto == ivaDifferita)) {
-                    imp.iva += importo;
-                } else if (const auto c = tabella.constFind(q->testo(i, R_CODIVA).trimmed()); c != tabella.constEnd()) {
-                    if (c->escluso) {
-                        escluso = lineaEsclusa = true;
-                    } else if (c->perc == 0) {
-                        (c->esente ? imp.esente : imp.nonimponibile) += importo;
-                    } else if (d.vendita() || c->indetr <= 0) {
-                        imp.imponibile += importo;
-                    } else {
-                        const double aliquota = CalPercento(c->perc, c->indetr);
-                        const double imponibile = importo / (1.0 + aliquota / 100.0);
-                        imp.imponibile += imponibile;
-                        imp.iva += importo - imponibile;
-                    }
-                }
-                if (l == d.prima && !telematico && !lineaEsclusa && d.soggetto.italiano())
-                    segnaliCodici(d.soggetto, d.numreg, !d.vendita(), out.avvisi);
-            }
-            if (escluso && imp.imponibile == 0)
+            const Classificazione c = classifica(d, *sel.righe, sel.linee, conti, *tabella);
+            if (!telematico && !c.primaEsclusa && d.soggetto.italiano())
+                segnaliCodici(d.soggetto, d.numreg, !d.vendita(), out.avvisi);
+            if (c.escluso && c.importi.imponibile == 0)
                 continue;
-            imp.fatturato = segno * d.importot;
-            const Soggetto &sg = d.soggetto;
-            QVariantList v = vuota();
-            v[E_COD_ANAGR] = QString::number(d.codcliforn).rightJustified(10);
-            v[E_COD_REC] = codiceRecord(d);
-            v[E_COD_FISCALE] = taglia(sg.codfisc, 16);
-            v[E_PARTITA_IVA] = taglia(sg.partiva, 20);
-            v[E_COGNOME] = taglia(sg.cognome, 24);
-            v[E_NOMEPR] = taglia(sg.nome, 20);
-            v[E_DENOMINAZIONE] = taglia(sg.denom, 60);
-            v[E_NATURA_GIURIDICA] = naturaGiuridica(sg.tipoclifo);
-            v[E_DATA_NASCITA] = data8(sg.datanasc);
-            v[E_LUOGO_NASCITA] = taglia(sg.luogonasc, 40);
-            v[E_PROV_NASC] = taglia(sg.provnasc, 2);
-            v[E_NAZ_NASC] = taglia(sg.naznasc, 3);
-            v[E_INDIRIZZO] = taglia(sg.indirizzo, 40);
-            v[E_NR_CIVICO] = taglia(sg.civico, 8);
-            v[E_CITTA] = taglia(sg.citta, 40);
-            v[E_PROV] = taglia(sg.prov, 5);
-            v[E_CAP] = taglia(sg.cap, 5);
-            v[E_NAZIONE] = taglia(sg.nazione, 25);
-            v[E_TIPO_DOCUM] = d.nota() ? QStringLiteral("Nota") : QStringLiteral("Fattura");
-            v[E_PROTOCOLLO_IVA] = d.protocollo;
-            v[E_NUM_DOC] = taglia(d.codocum, 15);
-            v[E_DATA_DOC] = data8(d.datadocum);
-            v[E_DATADOC_RETTIF] = rettifica;
-            v[E_REGISTRATO_IL] = data8(d.datareg);
-            v[E_M_PAG] = modo;
-            v[E_TIPO_OPERAZ] = d.vendita() ? QStringLiteral("1") : QStringLiteral("2");
-            v[E_CRED_DEB] = !d.nota() ? QString() : d.vendita() ? QStringLiteral("D") : QStringLiteral("C");
-            v[E_TOTALI] = vari ? QStringLiteral("TOTALE") : QString();
-            rigaTotali(v, Importi{std::fabs(imp.fatturato), std::fabs(imp.imponibile), std::fabs(imp.iva),
-                                  std::fabs(imp.nonimponibile), std::fabs(imp.esente)});
-            elenco.aggiungi(v);
-            generale.aggiungi(imp);
-            parte.aggiungi(imp);
-            ultima = v;
+            ultima = rigaDocumento(d, c.importi, modo, vari, rettifica);
+            elenco.aggiungi(ultima);
+            generale.aggiungi(c.importi);
+            parte.aggiungi(c.importi);
         }
         // The registry party's totals, with their sign, after its listed documents.
         if (!vari && !ultima.isEmpty()) {
-            QVariantList v = vuota();
+            QVariantList v = rigaVuota();
             for (int c : {E_COD_ANAGR, E_COD_FISCALE, E_PARTITA_IVA, E_COGNOME, E_NOMEPR, E_DENOMINAZIONE})
                 v[c] = ultima[c];
-            v[E_PROTOCOLLO_IVA] = 0;
             v[E_TOTALI] = QStringLiteral("TOTALE");
-            rigaTotali(v, parte);
+            conImporti(v, parte);
             elenco.aggiungi(v);
         }
         s = fine;
     }
-    QVariantList v = vuota();
-    v[E_PROTOCOLLO_IVA] = 0;
+    QVariantList v = rigaVuota();
     v[E_TOTALI] = QStringLiteral("TOT.GEN.");
-    rigaTotali(v, generale);
+    conImporti(v, generale);
     elenco.aggiungi(v);
     elenco.primo();
     out.esito = EsitoElenco::Pronto;
