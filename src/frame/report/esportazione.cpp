@@ -64,6 +64,11 @@ SceltaFile *impostaSceltaFile(SceltaFile *s)
     return prima;
 }
 
+QString chiediNomeFile(const QString &titolo, const QString &proposto)
+{
+    return g_sceltafile ? g_sceltafile->salvafile(titolo, proposto) : QString();
+}
+
 QString cartellaEsportazioni()
 {
     QString base = pathbase;
@@ -207,7 +212,7 @@ QString esporta(const Risultato &righe, const QString &prefisso, const QStringLi
     for (int n = 2; QFileInfo::exists(proposto) && n < 1000; ++n)
         proposto = QDir(cartella).absoluteFilePath(nomeEsportazione(prefisso).chopped(5) +
                                                    QStringLiteral(" (%1).xlsx").arg(n));
-    const QString scelto = g_sceltafile ? g_sceltafile->salvafile(QStringLiteral("Nome File"), proposto) : QString();
+    const QString scelto = chiediNomeFile(QStringLiteral("Nome File"), proposto);
     if (scelto.isEmpty())
         return QString();
     QString errore;

@@ -15,6 +15,8 @@ public:
 };
 // Installs the dialog; returns the previous one. The caller keeps ownership.
 SceltaFile *impostaSceltaFile(SceltaFile *s);
+// Asks the installed dialog; "" when it was cancelled or none is installed.
+QString chiediNomeFile(const QString &titolo, const QString &proposto);
 
 // The exports folder: "ESPORTAZIONI" beside the folder that holds the company's data folder
 // (the parent of pathbase); when that lies inside a hidden folder (the program's own data

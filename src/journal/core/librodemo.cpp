@@ -264,7 +264,7 @@ public:
                 c.imposta(QStringLiteral("citta"), QString::fromUtf8(s.citta)) &&
                 c.imposta(QStringLiteral("cap"), QString::fromLatin1(s.cap)) &&
                 c.imposta(QStringLiteral("prov"), QString::fromLatin1(s.prov)) &&
-                c.imposta(QStringLiteral("naz"), QStringLiteral("IT")) &&
+                c.imposta(QStringLiteral("naz"), QStringLiteral("ITALIA")) &&
                 c.imposta(QStringLiteral("codfisc"), QString::fromLatin1(s.codfisc)) &&
                 c.imposta(QStringLiteral("partiva"), partiva) && c.imposta(QStringLiteral("sostirpef"), s.ritenuta) &&
                 c.imposta(QStringLiteral("valsitprec"), EURO);

@@ -1,5 +1,6 @@
 #include "prints/ui/stampsrv.h"
 #include "prints/ui/bilan.h"
+#include "fiscal/ui/stampaelencoclifo.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/datigen.h"
 #include "frame/core/errori.h"
@@ -328,7 +329,11 @@ void STAMPSRV::stamp(bool llexport)
         newsitcliforn(llexport, tipo, area);
         return;
     }
-    if (tipo == ELENCOCLIFOR || tipo == RIEPILOGO770) {
+    if (tipo == ELENCOCLIFOR) {
+        elencoClientiFornitori(this, data_da(), data_a());
+        return;
+    }
+    if (tipo == RIEPILOGO770) {
         nonDisponibile(tipo);
         return;
     }

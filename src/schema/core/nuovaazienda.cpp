@@ -269,8 +269,19 @@ bool riempiAziendaDemo(QSqlDatabase &db, const QString &schema, int anno)
                             {QStringLiteral("vocepianoc"), id}}))
             return false;
     }
-    return eseguiSql(db, QStringLiteral("UPDATE %1 SET nextid = ? WHERE tabella = ?").arg(tabellaIds),
-                     {prossimo, QStringLiteral("conteser")});
+    if (!eseguiSql(db, QStringLiteral("UPDATE %1 SET nextid = ? WHERE tabella = ?").arg(tabellaIds),
+                   {prossimo, QStringLiteral("conteser")}))
+        return false;
+    // The header of the customer and supplier list's telematic file: the firm sends its own
+    // ordinary communication of the year.
+    return inserisciRiga(db, schema, definizione(QStringLiteral("speclifo")),
+                         {{QStringLiteral("dataagg"), QStringLiteral("1")}, {QStringLiteral("t4"), QStringLiteral("0")},
+                          {QStringLiteral("t7"), QStringLiteral("01234567897")},
+                          {QStringLiteral("t8"), QStringLiteral("01234567897")},
+                          {QStringLiteral("t9"), QStringLiteral("Studio Demo")}, {QStringLiteral("t10"), QStringLiteral("Milano")},
+                          {QStringLiteral("t11"), QStringLiteral("MI")}, {QStringLiteral("t18"), QString::number(anno)},
+                          {QStringLiteral("t19"), QStringLiteral("0")}, {QStringLiteral("t20"), QStringLiteral("1")},
+                          {QStringLiteral("t21"), QStringLiteral("1")}, {QStringLiteral("t24"), QStringLiteral("1")}});
 }
 
 bool creaSupervisore(QSqlDatabase &db, const QString &schema, const QString &login, const QString &hash)
