@@ -26,6 +26,8 @@
 #include "prints/core/mastrini.h"
 #include "prints/core/periodo.h"
 #include "prints/ui/aiutistampe.h"
+#include "prints/core/ritenute.h"
+#include "prints/ui/stamperitenute.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -348,11 +350,17 @@ void STAMPSRV::stamp(bool llexport)
         accettati_->hide();
         apri_->setEnabled(tipo != CERTIFICAZIONI);
     }
-    if (tipo == ELENCOCLIFOR || tipo == FORNITORI || tipo == CLIENTI || tipo == RIEPILOGO770) {
+    if (tipo == RIEPILOGO770) {
+        newmod770(llexport, data_da(), data_a());
+        return;
+    }
+    if (tipo == ELENCOCLIFOR || tipo == FORNITORI || tipo == CLIENTI) {
         nonDisponibile(tipo);
         return;
     }
-    if (!periodoValido(data_da(), data_a(), inizio, fine)) {
+    // The withholding prints read entries only: their period need only end in the year.
+    if (tipo >= ACQUISTIRITENUTA ? !periodoValido(data_a(), data_a(), inizio, fine)
+                                 : !periodoValido(data_da(), data_a(), inizio, fine)) {
         FaMyAlert(MSG_PERIODO_ERRATO);
         return;
     }
@@ -374,6 +382,13 @@ void STAMPSRV::stamp(bool llexport)
     }
     case DETRAIBILITA: detrabcosti(valuta, llexport); break;
     case MASTRINI: mastriconti(valuta, llexport); break;
+    case ACQUISTIRITENUTA:
+    case ONORARIRITENUTA:
+        stampaListaRitenute({tipo == ONORARIRITENUTA ? ListaRitenute::Onorari : ListaRitenute::Acquisti, data_da(), data_a(),
+                             percassa_->isChecked(), ordine_->currentIndex() == 1, qualecont()},
+                            llexport);
+        break;
+    case CERTIFICAZIONI: stampaCertificatiRitenute(data_da(), data_a()); break;
     default: nonDisponibile(tipo); break;
     }
 }

@@ -18,9 +18,9 @@ class textedit_base;
 // "Stampe di servizio": the single entry to the thirteen service prints. The user picks a kind,
 // a period and the options the kind reads, and presses "Stampa" or "Esporta"; the dispatcher
 // checks the period and hands over to the kind's handler. The balance sheet, the cost
-// deductibility and the account ledgers are handled here; the reclassified prints by the
-// ledger's prints; the statements, the withholding prints and the customer and supplier list
-// are offered but refused with a message.
+// deductibility and the account ledgers are handled here; the withholding prints by
+// stamperitenute.h; the reclassified prints by the ledger's prints; the statements and the
+// customer and supplier list are offered but refused with a message.
 class STAMPSRV : public form_generica {
     Q_OBJECT
 public:
