@@ -296,6 +296,8 @@ TEST_F(Ritenute, DalFormDelleStampeDiServizio)
     EXPECT_TRUE(salvaSchermata(&f, fileSchermata(QStringLiteral("stampsrv_ritenute.png"))));
     clic(f, "Stampa");
     EXPECT_EQ(oreportenv->swreport, 3);
+    ASSERT_EQ(scelta.vista.size(), 1);  // the withholding lists' own layouts only
+    EXPECT_EQ(scelta.vista.first().first(), QStringLiteral("Documenti con ritenuta IRPEF"));
     EXPECT_EQ(oreportenv->contoirpef, QStringLiteral("201004"));
     EXPECT_EQ(oreportenv->campo1, QStringLiteral("102003"));
     QString t = stampato();

@@ -83,8 +83,9 @@ void stampaListaRitenute(const RichiestaRitenute &r, bool llexport)
     env.importo3 = 0;
     env.data_da = r.da;
     env.data_a = r.a;
+    // A family of their own: the layouts of the statements print another cursor.
     QList<QStringList> lista;
-    env.chiediqualereport(lista, QStringLiteral("SKCLIFORIT*"));
+    env.chiediqualereport(lista, QStringLiteral("RITIRPEF*"));
     if (env.param_reportnum < 1 || env.param_report.isEmpty())
         return;
     env.stampapredefinita(*righe);

@@ -2,7 +2,7 @@
 #include <QDate>
 
 // The withholding prints of the service print form: the lists of purchases and fees with
-// withholding (printed on a layout "SKCLIFORIT*" or exported), the certificates of every supplier
+// withholding (printed on a layout "RITIRPEF*" or exported), the certificates of every supplier
 // and the annual summary per supplier (layout "mod770", or exported).
 
 namespace tavrin {
