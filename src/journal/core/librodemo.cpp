@@ -33,10 +33,11 @@ namespace {
 struct SoggettoDemo {
     int natura;  // 1 customer, 2 supplier
     const char *denom, *indir, *citta, *cap, *prov, *codfisc, *partiva;
-    bool ritenuta;  // a customer that withholds tax on the fees
+    bool ritenuta;  // a customer that withholds tax on the fees; a professional the office withholds on
 };
 
-// The office's customers (companies that withhold tax, two private clients) and suppliers.
+// The office's customers (companies that withhold tax, two private clients) and suppliers (among
+// them a correspondent lawyer, whose fees carry the withholding).
 const SoggettoDemo SOGGETTI[] = {
     {1, "Immobiliare Lombarda S.r.l.", "Via Torino 21", "Milano", "20123", "MI", "03124571567", "03124571567", true},
     {1, "Costruzioni Brambilla S.p.A.", "Viale Monza 140", "Milano", "20127", "MI", "04781231560", "04781231560", true},
@@ -50,6 +51,7 @@ const SoggettoDemo SOGGETTI[] = {
     {2, "Telecomunicazioni Nord S.p.A.", "Viale Fulvio Testi 7", "Milano", "20126", "MI", "10456781565", "10456781565", false},
     {2, "Edizioni Giuridiche Milanesi S.r.l.", "Via Larga 9", "Milano", "20122", "MI", "11678931566", "11678931566", false},
     {2, "Centro Copie Sforza S.r.l.", "Corso di Porta Romana 60", "Milano", "20122", "MI", "12890121564", "12890121564", false},
+    {2, "Neri Paolo", "Via Pignolo 15", "Bergamo", "24121", "BG", "NREPLA70A01A794O", "02987650161", true},
 };
 
 // The office's transaction types: the line's account, side, VAT code and formula ("I" the amount
@@ -92,7 +94,9 @@ const QString CASSA = QStringLiteral("101001"), BANCA = QStringLiteral("101002")
               RITENUTE = QStringLiteral("102002"), IVA_ACQUISTI = QStringLiteral("102003"),
               FORNITORI = QStringLiteral("201001"), IVA_VENDITE = QStringLiteral("201003"),
               CANCELLERIA = QStringLiteral("301001"), TELEFONO = QStringLiteral("301002"),
-              AFFITTO = QStringLiteral("301003"), ONORARI = QStringLiteral("401001"), CASSA_FORENSE = QStringLiteral("401002"),
+              AFFITTO = QStringLiteral("301003"), PROFESSIONISTI = QStringLiteral("301006"),
+              RITENUTE_EFFETTUATE = QStringLiteral("201004"), ONORARI = QStringLiteral("401001"),
+              CASSA_FORENSE = QStringLiteral("401002"),
               RIMBORSO = QStringLiteral("401003");
 constexpr int EURO = 2;
 
@@ -105,13 +109,25 @@ struct Aperta {
     double importo = 0;
 };
 
-enum class Tipo { Parcella, ParcellaRimborso, Affitto, Cancelleria, Telefono, Acquisto2, Incasso, Pagamento, Prelievo, Contanti };
+enum class Tipo {
+    Parcella,
+    ParcellaRimborso,
+    Affitto,
+    Domiciliatario,
+    Cancelleria,
+    Telefono,
+    Acquisto2,
+    Incasso,
+    Pagamento,
+    Prelievo,
+    Contanti
+};
 
 // The demo's month, in order.
 const Tipo MESE[] = {Tipo::ParcellaRimborso, Tipo::Affitto,   Tipo::Parcella, Tipo::Incasso,   Tipo::Parcella,
                      Tipo::Cancelleria,      Tipo::Prelievo,  Tipo::ParcellaRimborso, Tipo::Incasso,
                      Tipo::Pagamento,        Tipo::Parcella,  Tipo::Telefono, Tipo::Incasso,   Tipo::Parcella,
-                     Tipo::Contanti,         Tipo::Pagamento, Tipo::Incasso};
+                     Tipo::Contanti,         Tipo::Pagamento, Tipo::Domiciliatario};
 const Tipo BENCH[] = {Tipo::ParcellaRimborso, Tipo::Acquisto2};
 
 RigaPartita riga(const QString &conto, const char *dareavere, double importo, const QString &codiva = QString())
@@ -267,7 +283,10 @@ public:
                 c.imposta(QStringLiteral("naz"), QStringLiteral("ITALIA")) &&
                 c.imposta(QStringLiteral("codfisc"), QString::fromLatin1(s.codfisc)) &&
                 c.imposta(QStringLiteral("partiva"), partiva) && c.imposta(QStringLiteral("sostirpef"), s.ritenuta) &&
-                c.imposta(QStringLiteral("valsitprec"), EURO);
+                c.imposta(QStringLiteral("valsitprec"), EURO) &&
+                (s.natura == 1 || !s.ritenuta ||
+                 (c.imposta(QStringLiteral("ck770"), 1) && c.imposta(QStringLiteral("luogonasc"), QStringLiteral("Bergamo")) &&
+                  c.imposta(QStringLiteral("datanasc"), QDate(1970, 1, 1))));
             Transazione t(*odbzelnor);
             if (!ok || !t.aperta() || !sc.salvarecord() || !t.commit())
                 return fallito(QStringLiteral("Soggetto non registrato: %1").arg(QString::fromUtf8(s.denom)));
@@ -412,6 +431,39 @@ private:
         return true;
     }
 
+    // The correspondent lawyer's fees: the fee with its flat refund of 15 %, the surcharge of 4 %
+    // on both and VAT 22 %; the office withholds 20 % of fee and refund and owes the rest. The
+    // withholding is certified when the invoice is paid.
+    bool domiciliatario(const QDate &data)
+    {
+        const Soggetto *professionista = nullptr;
+        for (const Soggetto &f : fornitori_)
+            if (f.ritenuta)
+                professionista = &f;
+        if (!professionista)
+            return fallito(QStringLiteral("Professionista non trovato"));
+        const double onorari = importo(300, 1200, 50);
+        const double spese = cento(onorari, 15);
+        const double cpa = cento(onorari + spese, 4);
+        const double iva = cento(onorari + spese + cpa, 22);
+        const double totale = Arrotonda(onorari + spese + cpa + iva, EURO);
+        const double ritenuta = cento(onorari + spese, 20);
+        const double netto = Arrotonda(totale - ritenuta, EURO);
+        const QString numero = QStringLiteral("%1/%2").arg(++numeroAcquisto_).arg(data.year());
+        const QDate documento = data.addDays(-2);
+        const QString iva22 = QStringLiteral("22");
+        Partita p;
+        p.testata = fattura(data, SETTORE_ACQUISTI, QStringLiteral("Compensi di domiciliazione"), numero, documento,
+                            *professionista, totale, netto);
+        p.righe << riga(PROFESSIONISTI, "D", onorari + spese, iva22) << riga(PROFESSIONISTI, "D", cpa, iva22)
+                << riga(IVA_ACQUISTI, "D", iva, iva22) << riga(FORNITORI, "A", netto)
+                << riga(RITENUTE_EFFETTUATE, "A", ritenuta);
+        if (!salva(p))
+            return false;
+        acquisti_.push_back({p.testata.numreg, numero, documento, professionista->denom, netto});
+        return true;
+    }
+
     // A collection or a payment of the oldest open document registered at least two weeks
     // earlier; a cash withdrawal when there is none.
     bool saldo(const QDate &data, bool incasso)
@@ -456,6 +508,7 @@ private:
         case Tipo::ParcellaRimborso: return parcella(data, giro, true);
         case Tipo::Affitto:
             return acquisto(data, 0, {{AFFITTO, 1500}}, QStringLiteral("22"), 22, QStringLiteral("Canone di locazione dello studio"));
+        case Tipo::Domiciliatario: return domiciliatario(data);
         case Tipo::Cancelleria:
             // Stationery, law books at 4 per cent and copies in turn.
             switch (giro % 3) {

@@ -64,9 +64,9 @@ protected:
 
 TEST_P(LibroDemo, UnAnnoDiScrittureRegistrateDalSalvataggio)
 {
-    EXPECT_EQ(esito_.soggetti, 12);
+    EXPECT_EQ(esito_.soggetti, 13);
     EXPECT_EQ(numero(QStringLiteral("SELECT count(DISTINCT codclifo) FROM czelnor.anagcf WHERE natclifo = 1")), 7);
-    EXPECT_EQ(numero(QStringLiteral("SELECT count(DISTINCT codclifo) FROM czelnor.anagcf WHERE natclifo = 2")), 5);
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(DISTINCT codclifo) FROM czelnor.anagcf WHERE natclifo = 2")), 6);
     const int partite = numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo"));
     EXPECT_EQ(partite, esito_.partite);
     EXPECT_GE(partite, 190);
@@ -91,6 +91,10 @@ TEST_P(LibroDemo, UnAnnoDiScrittureRegistrateDalSalvataggio)
         {"fatture di acquisto", "settore = 1 AND codspesa = 2 AND tipo = 0", 30},
         {"movimenti", "codspesa = 1", 20},
         {"parcelle con ritenuta", "settore = 2 AND codspesa = 2 AND tipo = 0 AND ritirpef > 0", 30},
+        // the correspondent lawyer's fees, and their payments that carry the withholding
+        {"acquisti con ritenuta", "settore = 1 AND codspesa = 2 AND tipo = 0 AND ritirpef > 0 AND conritirpe = 1", 10},
+        {"pagamenti con ritenuta", "settore = 1 AND codspesa = 2 AND tipo = 1 AND conritirpe = 1 AND numreg IN "
+                                   "(SELECT numreg_id FROM czelnor.partmovi WHERE contoalfa = '201004')", 2},
         // collected and paid through the payment engine, the documents marked settled
         {"incassi", "settore = 2 AND codspesa = 2 AND tipo = 1 AND madrerata > 0", 20},
         {"pagamenti", "settore = 1 AND codspesa = 2 AND tipo = 1 AND madrerata > 0", 10},

@@ -65,6 +65,11 @@ bool stampaCertificatiIrpef(const QDate &da, const QDate &a, int codclifo, const
     }
     env.note = note;
     env.contoirpef = riteffett;
+    env.contoclifo = odatigen->impostazione(QStringLiteral("contoforn")).toString().trimmed();
+    env.contonimp = odatigen->impostazione(QStringLiteral("antnimp")).toString().trimmed();
+    env.contospimp = odatigen->impostazione(QStringLiteral("spimp")).toString().trimmed();
+    env.contocnap = odatigen->impostazione(QStringLiteral("cnap")).toString().trimmed();
+    env.contorimbf = odatigen->impostazione(QStringLiteral("rimbforf")).toString().trimmed();
     env.data_da = da;
     env.data_a = a;
     const QString luogo =

@@ -189,11 +189,26 @@ std::unique_ptr<Risultato> printcertif(int modo, const QDate &da, const QDate &a
                                          "RILEVABILI."));
             }
         } else {
-            for (int j = i; j < r->righe() && r->intero(j, cNumreg) == numreg; ++j)
+            bool trovata = false;
+            for (int j = i; j < r->righe() && r->intero(j, cNumreg) == numreg && !trovata; ++j)
                 if (r->testo(j, cCodiva).trimmed() == CODIVA_NON_IMPONIBILE) {
                     nonimp = conSegno(r->testo(j, cLato), r->numero(j, cImporto));
-                    break;
+                    trovata = true;
                 }
+            // The selection may hold only the withholding lines: the non-taxable expenses are
+            // then read from the entry's own lines.
+            if (!trovata) {
+                const auto proprie = righeDi(int(numreg));
+                if (!proprie) {
+                    WaitEnd();
+                    return nullptr;
+                }
+                for (int j = 0; j < proprie->righe(); ++j)
+                    if (proprie->testo(j, 0).trimmed() == CODIVA_NON_IMPONIBILE) {
+                        nonimp = conSegno(proprie->testo(j, 1), proprie->numero(j, 2));
+                        break;
+                    }
+            }
         }
         r->sostituisci(i, cFatt, fatturato);
         r->sostituisci(i, cComp, compnetta);

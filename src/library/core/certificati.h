@@ -42,7 +42,9 @@ std::unique_ptr<Risultato> CertifIRPEF(int modo, const QDate &da, const QDate &a
 // nothing was found (after msg_ricercasenzaesito) or a query failed (the link has shown why; no
 // certificate is given with an amount that could not be read). The surcharge divisor is taken
 // from the year of each entry's registration date, so a period across two years computes each
-// entry with its own year's divisor. Amounts are not rounded.
+// entry with its own year's divisor. The non-taxable expenses of an invoice or credit note are
+// its line on VAT code "15", read from the entry's own lines when the selection holds only its
+// withholding lines. Amounts are not rounded.
 std::unique_ptr<Risultato> printcertif(int modo, const QDate &da, const QDate &a, const QString &conto = QString(),
                                        int codclifo = 0);
 

@@ -1,6 +1,6 @@
 // The demo company's year through the service prints as a user runs them: the trial balance on
-// both bases, the ledgers of the whole chart, the customer and supplier statements and the
-// reconciliation print with no message and no warning.
+// both bases, the ledgers of the whole chart, the customer and supplier statements, the
+// withholding prints and the reconciliation print with no message and no warning.
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
@@ -10,6 +10,7 @@
 #include "frame/tests/formfinte.h"
 #include "frame/tests/report_comune.h"
 #include "frame/ui/butt_base.h"
+#include "frame/ui/check_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "prints/ui/bilan.h"
 #include "prints/ui/formprints.h"
@@ -192,6 +193,56 @@ TEST_F(StampeDemo, SituazioniEQuadratureSenzaAvvisi)
     }
     for (const AvvisoVisto &a : avvisi.visti())
         ADD_FAILURE() << qPrintable(a.testo);
+    EXPECT_TRUE(AvvisiQt::visti().isEmpty()) << qPrintable(AvvisiQt::visti().join(QLatin1Char('\n')));
+}
+
+TEST_F(StampeDemo, RitenuteSenzaAvvisi)
+{
+    RisponditoreScriptato avvisi;  // any message fails the test
+    AvvisiQt qt;
+    AvvisiQt::visti().clear();
+    STAMPSRV s;
+    ASSERT_TRUE(s.Init());
+    s.show();
+    auto *tipo = s.findChild<optgroup_base *>(QStringLiteral("tipo"));
+    auto *percassa = s.findChild<check_base *>(QStringLiteral("percassa"));
+    auto *stampa = s.findChild<butt_base *>(QStringLiteral("Stampa"));
+    ASSERT_TRUE(tipo && percassa && stampa);
+    struct Caso {
+        int tipo;
+        bool percassa;
+        const char *titolo, *nome, *copia;
+    } casi[] = {
+        // The correspondent lawyer's invoices, then their payments that carry the withholding.
+        {STAMPSRV::ACQUISTIRITENUTA, false, "Acquisti con ritenuta IRPEF - Per competenza", "Neri Paolo", "ritenute_acquisti_demo"},
+        {STAMPSRV::ACQUISTIRITENUTA, true, "Acquisti con ritenuta IRPEF - Per cassa", "Neri Paolo", nullptr},
+        // The fees of the companies that withhold.
+        {STAMPSRV::ONORARIRITENUTA, false, "Onorari con ritenuta IRPEF - Per competenza", "Immobiliare Lombarda S.r.l.",
+         "ritenute_onorari_demo"},
+        {STAMPSRV::CERTIFICAZIONI, false, "Certificazione dei compensi e delle ritenute", "Percipiente: Neri Paolo",
+         "ritenute_certificati_demo"},
+        {STAMPSRV::RIEPILOGO770, false, "Riepilogo annuale dei compensi e delle ritenute", "Neri Paolo",
+         "ritenute_riepilogo_demo"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.titolo);
+        tipo->opzione(c.tipo)->click();
+        percassa->setChecked(c.percassa);
+        stampa->click();
+        const QStringList pagine = testoPdf(stampante.pdf);
+        const QString t = pagine.join(QStringLiteral("\n"));
+        EXPECT_TRUE(t.contains(QString::fromLatin1(c.titolo))) << qPrintable(t.left(400));
+        EXPECT_TRUE(t.contains(QString::fromLatin1(c.nome))) << qPrintable(t.left(1200));
+        // Amounts in euro, with their withholding.
+        EXPECT_TRUE(t.contains(QStringLiteral(",00"))) << qPrintable(t.left(1200));
+        if (c.copia && !cartellaSchermate().isEmpty()) {
+            const QString copia = cartellaSchermate() + QLatin1Char('/') + QString::fromLatin1(c.copia) + QStringLiteral(".pdf");
+            QFile::remove(copia);
+            QFile::copy(stampante.pdf, copia);
+        }
+        QFile::remove(stampante.pdf);
+    }
+    EXPECT_TRUE(avvisi.visti().isEmpty());
     EXPECT_TRUE(AvvisiQt::visti().isEmpty()) << qPrintable(AvvisiQt::visti().join(QLatin1Char('\n')));
 }
 

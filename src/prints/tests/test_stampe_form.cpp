@@ -235,7 +235,7 @@ TEST_F(FormStampe, TipiAbilitazioniEAnno)
     EXPECT_FALSE(f->data_da().isValid());
     EXPECT_FALSE(f->data_a().isValid());
     // Empty dates lie outside the year, for every kind that is dispatched.
-    for (int tipo : {1, 2, 3, 11, 12, 13}) {
+    for (int tipo : {1, 2, 3, 6, 7, 8, 11, 12, 13}) {
         opzione(*f, "tipo", tipo)->click();
         c<check_base>(*f, "anno")->setCheckState(Qt::Unchecked);
         c(*f, "data_da")->clear();
@@ -272,7 +272,8 @@ TEST_F(FormStampe, TipiAbilitazioniEAnno)
     EXPECT_FALSE(c<butt_base>(*f, "Esporta")->isVisible());
     EXPECT_FALSE(c<butt_base>(*f, "Apri")->isEnabled());
     EXPECT_TRUE(c<check_base>(*f, "percassa")->isEnabled());
-    avvisi.poi(QString(), QStringLiteral("non è ancora disponibile"));
+    // This book has no withholding.
+    avvisi.poi(QString(), QStringLiteral("La ricerca non ha prodotto risultati."));
     clic(*f, "Stampa");
     EXPECT_EQ(avvisi.rimasti(), 0);
 }

@@ -27,6 +27,8 @@
 #include "prints/core/mastrini.h"
 #include "prints/core/periodo.h"
 #include "prints/ui/aiutistampe.h"
+#include "prints/core/ritenute.h"
+#include "prints/ui/stamperitenute.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -334,10 +336,12 @@ void STAMPSRV::stamp(bool llexport)
         return;
     }
     if (tipo == RIEPILOGO770) {
-        nonDisponibile(tipo);
+        newmod770(llexport, data_da(), data_a());
         return;
     }
-    if (!periodoValido(data_da(), data_a(), inizio, fine)) {
+    // The withholding prints read entries only: their period need only end in the year.
+    if (tipo >= ACQUISTIRITENUTA ? !periodoValido(data_a(), data_a(), inizio, fine)
+                                 : !periodoValido(data_da(), data_a(), inizio, fine)) {
         FaMyAlert(MSG_PERIODO_ERRATO);
         return;
     }
@@ -359,6 +363,13 @@ void STAMPSRV::stamp(bool llexport)
     }
     case DETRAIBILITA: detrabcosti(valuta, llexport); break;
     case MASTRINI: mastriconti(valuta, llexport); break;
+    case ACQUISTIRITENUTA:
+    case ONORARIRITENUTA:
+        stampaListaRitenute({tipo == ONORARIRITENUTA ? ListaRitenute::Onorari : ListaRitenute::Acquisti, data_da(), data_a(),
+                             percassa_->isChecked(), ordine_->currentIndex() == 1, qualecont()},
+                            llexport);
+        break;
+    case CERTIFICAZIONI: stampaCertificatiRitenute(data_da(), data_a()); break;
     default: nonDisponibile(tipo); break;
     }
 }

@@ -20,8 +20,8 @@ class textedit_base;
 // a period and the options the kind reads, and presses "Stampa" or "Esporta"; the dispatcher
 // checks the period and hands over to the kind's handler. The balance sheet, the cost
 // deductibility, the account ledgers and the customer and supplier statements are handled here;
-// the reclassified prints by the ledger's prints, the customer and supplier list by the fiscal
-// prints; the withholding prints are offered but refused with a message.
+// the withholding prints by stamperitenute.h; the reclassified prints by the ledger's prints; the
+// customer and supplier list by the fiscal prints.
 class STAMPSRV : public form_generica {
     Q_OBJECT
 public:

@@ -91,6 +91,7 @@ const VoceDemo PIANO_DEMO[] = {
     {"301003", "C", "Affitto dello studio", false},
     {"301004", "C", "Abbuoni passivi", false},
     {"301005", "C", "Minusvalenze", false},
+    {"301006", "C", "Compensi a professionisti", false},
     {"302000", "C", "Ammortamenti", false},
     {"302001", "C", "Ammortamento dei beni materiali", false},
     {"302002", "C", "Ammortamento indeducibile delle autovetture", false, false, true},

@@ -98,4 +98,9 @@ QStringList difettiDisposizione(QWidget *form, const QStringList &visibili)
 
 QString cartellaSchermate() { return qEnvironmentVariable("TAVRIN_SCHERMATE"); }
 
+QString fileSchermata(const QString &nome)
+{
+    return (cartellaSchermate().isEmpty() ? QDir::tempPath() : cartellaSchermate()) + QLatin1Char('/') + nome;
+}
+
 } // namespace tavrin::test

@@ -24,5 +24,7 @@ QStringList difettiDisposizione(QWidget *form, const QStringList &visibili = {})
 
 // The folder where the tests leave their screenshots: $TAVRIN_SCHERMATE when set, else "".
 QString cartellaSchermate();
+// The file `nome` in that folder, in the temporary folder when none is set.
+QString fileSchermata(const QString &nome);
 
 } // namespace tavrin::test
