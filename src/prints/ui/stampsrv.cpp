@@ -348,7 +348,13 @@ void STAMPSRV::stamp(bool llexport)
         accettati_->hide();
         apri_->setEnabled(tipo != CERTIFICAZIONI);
     }
-    if (tipo == ELENCOCLIFOR || tipo == FORNITORI || tipo == CLIENTI || tipo == RIEPILOGO770) {
+    if (tipo == ELENCOCLIFOR) {
+        // The set-up comes first; the list it is answered for belongs to a later version.
+        if (apriForm(QStringLiteral("CD_SPESOM"), {}, true).toInt() != 0)
+            nonDisponibile(tipo);
+        return;
+    }
+    if (tipo == FORNITORI || tipo == CLIENTI || tipo == RIEPILOGO770) {
         nonDisponibile(tipo);
         return;
     }

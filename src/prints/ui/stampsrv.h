@@ -19,8 +19,8 @@ class textedit_base;
 // a period and the options the kind reads, and presses "Stampa" or "Esporta"; the dispatcher
 // checks the period and hands over to the kind's handler. The balance sheet, the cost
 // deductibility and the account ledgers are handled here; the reclassified prints by the
-// ledger's prints; the statements, the withholding prints and the customer and supplier list
-// are offered but refused with a message.
+// ledger's prints; the customer and supplier list opens its set-up; the statements, the
+// withholding prints and the list itself are offered but refused with a message.
 class STAMPSRV : public form_generica {
     Q_OBJECT
 public:
