@@ -460,10 +460,14 @@ bool CD_SPESOM::registra(bool perfile)
                 if (rifiuto.campo == QLatin1String(ModelloCodiciElenco::colonne[k].campo))
                     colonna = k;
             griglia_->setCurrentIndex(modello_->index(rifiuto.riga, colonna));
-        } else if (QWidget *w = caselle_.value(rifiuto.campo, nullptr) ? static_cast<QWidget *>(caselle_.value(rifiuto.campo))
-                                                                        : scelte_.value(rifiuto.campo, nullptr)) {
-            mostrapagina(3);
-            w->setFocus();
+        } else {
+            QWidget *w = caselle_.value(rifiuto.campo);
+            if (!w)
+                w = scelte_.value(rifiuto.campo);
+            if (w) {
+                mostrapagina(3);
+                w->setFocus();
+            }
         }
     }
     return false;
