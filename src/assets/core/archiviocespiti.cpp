@@ -1,4 +1,5 @@
 #include "assets/core/archiviocespiti.h"
+#include "frame/core/assegnazioni.h"
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/sc_ids.h"
@@ -10,31 +11,6 @@
 namespace tavrin {
 
 namespace {
-
-// The fields given a value by a save, so that a save that fails can put them back.
-class Assegnazioni {
-public:
-    void imposta(CursoreVista &c, int riga, const QString &campo, const QVariant &valore)
-    {
-        fatte_.append({&c, riga, campo, c.valore(riga, campo)});
-        c.imposta(riga, campo, valore);
-    }
-    void annulla()
-    {
-        for (auto it = fatte_.crbegin(); it != fatte_.crend(); ++it)
-            it->cursore->imposta(it->riga, it->campo, it->prima);
-        fatte_.clear();
-    }
-
-private:
-    struct Fatta {
-        CursoreVista *cursore;
-        int riga;
-        QString campo;
-        QVariant prima;
-    };
-    QList<Fatta> fatte_;
-};
 
 int nuovoid(const QString &chiave, int quanti = 1) { return ocursorid ? ocursorid->nuovoid(chiave, quanti) : 0; }
 

@@ -3,6 +3,7 @@
 // state, the period and the kinds not yet printable; the heading dialogs.
 // After a deliberate change of the layouts: TAVRIN_AGGIORNA_DATI=1 build-test/src/test_fiscal_ui
 // --gtest_filter='StampeFiscali.Registro*', then read the change with git diff.
+#include "fiscal/tests/controlliform.h"
 #include "fiscal/tests/registriprova.h"
 #include "fiscal/ui/formfiscal.h"
 #include "fiscal/ui/intesreg.h"
@@ -31,19 +32,6 @@ using namespace tavrin;
 using namespace tavrin::test;
 
 namespace {
-
-QString schermata(const char *nome)
-{
-    return (cartellaSchermate().isEmpty() ? QDir::tempPath() : cartellaSchermate()) + QLatin1Char('/') +
-           QString::fromLatin1(nome);
-}
-
-template <class T = textedit_base> T *c(QWidget &f, const char *nome)
-{
-    auto *w = f.findChild<T *>(QString::fromLatin1(nome));
-    EXPECT_TRUE(w) << nome;
-    return w;
-}
 
 // The form on the fixture company, with the dialogs it opens stood in by scripted ones.
 class StampeFiscali : public RegistriProva {

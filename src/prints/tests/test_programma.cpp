@@ -182,6 +182,27 @@ TEST_F(Programma, IlPrimoAccessoAllaDemoNonMostraMessaggi)
     EXPECT_TRUE(finestra_.windowTitle().contains(QStringLiteral("Studio Demo")));
 }
 
+// The set-up of the customer and supplier list, opened by name as the service prints open it,
+// finds the demo's declarant complete: "Formato dati" closes at once with no message. The format
+// choice and the declarant's dialog are registered too.
+TEST_F(Programma, LeImpostazioniDellElencoDellaDemoSonoComplete)
+{
+    RisponditoreScriptato r;
+    ASSERT_TRUE(entra());
+    for (const char *form : {"CD_SPESOM", "CD_EXPCF", "CD_CODNI"})
+        EXPECT_TRUE(formRegistrato(QString::fromLatin1(form))) << form;
+    QTimer premi;
+    QObject::connect(&premi, &QTimer::timeout, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String("CD_SPESOM"))
+                if (auto *b = w->findChild<QAbstractButton *>(QStringLiteral("FormatoDati")))
+                    b->click();
+    });
+    premi.start(5);
+    EXPECT_GT(apriForm(QStringLiteral("CD_SPESOM"), {}, true).toInt(), 300);
+    EXPECT_TRUE(r.visti().isEmpty());
+}
+
 // The about box reads the open company: its name, its kind, the archive version.
 TEST_F(Programma, LeInformazioniSonoQuelleDellAziendaAperta)
 {

@@ -278,6 +278,24 @@ TEST_F(FormStampe, TipiAbilitazioniEAnno)
     EXPECT_EQ(avvisi.rimasti(), 0);
 }
 
+// "Esporta" of the customer and supplier list opens its set-up first: cancelled, nothing else
+// happens; answered, the list itself is not available yet.
+TEST_F(FormStampe, ElencoClientiFornitoriApreLeImpostazioni)
+{
+    auto f = apri<STAMPSRV>();
+    opzione(*f, "tipo", 10)->click();
+    finta("CD_SPESOM", 0);
+    clic(*f, "Esporta");
+    ASSERT_EQ(FormFinta::aperture().size(), 1);
+    EXPECT_EQ(FormFinta::aperture().first().nome, QStringLiteral("CD_SPESOM"));
+    EXPECT_TRUE(FormFinta::aperture().first().modale);
+    finta("CD_SPESOM", 302);
+    avvisi.poi(QString(), QStringLiteral("\"Elenco Clienti/Fornitori\" non è ancora disponibile"));
+    clic(*f, "Esporta");
+    EXPECT_EQ(avvisi.rimasti(), 0);
+    EXPECT_EQ(FormFinta::aperture().size(), 2);
+}
+
 TEST_F(FormStampe, FiltroTerritorialeUsatoDaUnaSolaStampa)
 {
     auto f = apri<STAMPSRV>();

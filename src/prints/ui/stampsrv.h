@@ -21,7 +21,7 @@ class textedit_base;
 // checks the period and hands over to the kind's handler. The balance sheet, the cost
 // deductibility, the account ledgers and the customer and supplier statements are handled here;
 // the withholding prints by stamperitenute.h; the reclassified prints by the ledger's prints; the
-// customer and supplier list by the fiscal prints.
+// customer and supplier list, after its set-up, by the fiscal prints.
 class STAMPSRV : public form_generica {
     Q_OBJECT
 public:

@@ -146,10 +146,28 @@ bool aggiornaContatore(QSqlDatabase &db, const QString &schema, const QString &c
                      {nextid, contatore});
 }
 
-// The demo's own data: designated accounts and rates in the settings, VAT codes, the lira
-// and the euro, the firm's identity.
-bool riempiImpostazioniDemo(QSqlDatabase &db, const QString &schema)
+// The header of the customer and supplier list of the year: the firm itself, a legal person
+// of Milan, sending its ordinary communication in one sending through its accountant.
+bool riempiElencoDemo(QSqlDatabase &db, const QString &schema, int anno)
 {
+    const QString a = QString::number(anno);
+    return inserisciRiga(db, schema, definizione(QStringLiteral("speclifo")),
+                         {{QStringLiteral("dataagg"), QStringLiteral("1")}, {QStringLiteral("t4"), QStringLiteral("0")},
+                          {QStringLiteral("t7"), QStringLiteral("01234567897")}, {QStringLiteral("t8"), QStringLiteral("01234567897")},
+                          {QStringLiteral("t9"), QStringLiteral("Studio Demo")}, {QStringLiteral("t10"), QStringLiteral("Milano")},
+                          {QStringLiteral("t11"), QStringLiteral("MI")}, {QStringLiteral("t18"), a},
+                          {QStringLiteral("t19"), QStringLiteral("0")}, {QStringLiteral("t20"), QStringLiteral("1")},
+                          {QStringLiteral("t21"), QStringLiteral("1")}, {QStringLiteral("t22"), QStringLiteral("BNCGPP60B02F205H")},
+                          {QStringLiteral("t24"), QStringLiteral("1")},
+                          {QStringLiteral("t25"), QStringLiteral("3101") + QString::number(anno + 1)}});
+}
+
+// The demo's own data: designated accounts and rates in the settings, VAT codes, the lira
+// and the euro, the firm's identity, the header of the customer and supplier list.
+bool riempiImpostazioniDemo(QSqlDatabase &db, const QString &schema, int anno)
+{
+    if (!riempiElencoDemo(db, schema, annoOCorrente(anno)))
+        return false;
     QStringList assegnazioni;
     QVariantList valori;
     for (const auto &c : CONTI_DEMO) {
@@ -273,16 +291,7 @@ bool riempiAziendaDemo(QSqlDatabase &db, const QString &schema, int anno)
     if (!eseguiSql(db, QStringLiteral("UPDATE %1 SET nextid = ? WHERE tabella = ?").arg(tabellaIds),
                    {prossimo, QStringLiteral("conteser")}))
         return false;
-    // The header of the customer and supplier list's telematic file: the firm sends its own
-    // ordinary communication of the year.
-    return inserisciRiga(db, schema, definizione(QStringLiteral("speclifo")),
-                         {{QStringLiteral("dataagg"), QStringLiteral("1")}, {QStringLiteral("t4"), QStringLiteral("0")},
-                          {QStringLiteral("t7"), QStringLiteral("01234567897")},
-                          {QStringLiteral("t8"), QStringLiteral("01234567897")},
-                          {QStringLiteral("t9"), QStringLiteral("Studio Demo")}, {QStringLiteral("t10"), QStringLiteral("Milano")},
-                          {QStringLiteral("t11"), QStringLiteral("MI")}, {QStringLiteral("t18"), QString::number(anno)},
-                          {QStringLiteral("t19"), QStringLiteral("0")}, {QStringLiteral("t20"), QStringLiteral("1")},
-                          {QStringLiteral("t21"), QStringLiteral("1")}, {QStringLiteral("t24"), QStringLiteral("1")}});
+    return true;
 }
 
 bool creaSupervisore(QSqlDatabase &db, const QString &schema, const QString &login, const QString &hash)
@@ -309,7 +318,7 @@ bool creaAziendaDemo(const QString &cartella, int anno, const QString &hashSuper
     const QDir dir(cartella);
     const bool azienda = creaFileSQLite(dir.filePath(FILE_AZIENDA), [&](QSqlDatabase &db) {
         return creaAzienda(db, QString(), 2, anno) && riempiAziendaDemo(db, QString(), anno)
-               && riempiImpostazioniDemo(db, QString())
+               && riempiImpostazioniDemo(db, QString(), anno)
                && (hashSupervisore.isEmpty() || creaSupervisore(db, QString(), QStringLiteral("admin"), hashSupervisore));
     });
     return azienda && scriviDefinizioniNuova(cartella) && creaDatabaseFamiglia(dir.filePath(FILE_FAMIGLIA));
@@ -319,7 +328,7 @@ bool creaAziendaDemoPostgreSQL(QSqlDatabase &db, int anno)
 {
     return inTransazione(db, [&] {
         return eseguiSql(db, QStringLiteral("CREATE SCHEMA ") + SCHEMA_AZIENDA) && creaAzienda(db, SCHEMA_AZIENDA, 2, anno)
-               && riempiAziendaDemo(db, SCHEMA_AZIENDA, anno) && riempiImpostazioniDemo(db, SCHEMA_AZIENDA);
+               && riempiAziendaDemo(db, SCHEMA_AZIENDA, anno) && riempiImpostazioniDemo(db, SCHEMA_AZIENDA, anno);
     });
 }
 
