@@ -288,10 +288,8 @@ bool riempiAziendaDemo(QSqlDatabase &db, const QString &schema, int anno)
                             {QStringLiteral("vocepianoc"), id}}))
             return false;
     }
-    if (!eseguiSql(db, QStringLiteral("UPDATE %1 SET nextid = ? WHERE tabella = ?").arg(tabellaIds),
-                   {prossimo, QStringLiteral("conteser")}))
-        return false;
-    return true;
+    return eseguiSql(db, QStringLiteral("UPDATE %1 SET nextid = ? WHERE tabella = ?").arg(tabellaIds),
+                     {prossimo, QStringLiteral("conteser")});
 }
 
 bool creaSupervisore(QSqlDatabase &db, const QString &schema, const QString &login, const QString &hash)
