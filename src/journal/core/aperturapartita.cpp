@@ -11,7 +11,7 @@ std::optional<PartitaAperta> apriPartitaMemorizzata(int numreg, Risultato *total
 {
     if (!odbzelnor)
         return std::nullopt;
-    // 1. The entry.
+    // The entry.
     auto letta = leggiPartita(*odbzelnor, numreg);
     if (!letta) {
         IOErr();
@@ -24,16 +24,16 @@ std::optional<PartitaAperta> apriPartitaMemorizzata(int numreg, Risultato *total
     PartitaAperta a;
     a.partita = *letta;
     TestataPartita &t = a.partita.testata;
-    // 7. Due dates.
+    // Due dates.
     a.scadpresenti = t.datascadf1.isValid() || t.datascadf2.isValid() ? 1 : 0;
     a.datascad1 = t.datascadf1;
     a.datascad2 = t.datascadf2;
-    // 11. What an open document still owes.
+    // What an open document still owes.
     if (t.documento() && !t.tipo && !t.saldato)
         a.daCorrispondere = t.residuo();
-    // 15. Whether the payments page may pay it.
+    // Whether the payments page may pay it.
     a.dasaldare = t.documento() && !t.tipo && !t.datasaldo.isValid() && !t.saldato;
-    // 18. A purchase payment entry and its invoice.
+    // A purchase payment entry and its invoice.
     if (t.tipo && t.acquisti() && !t.codocum.trimmed().isEmpty() && t.datadocum.isValid() && t.codcliforn != 0) {
         const auto fatture = ctrldoppioneacq(t.datadocum, t.codocum, t.codcliforn);
         if (!fatture)
@@ -43,7 +43,7 @@ std::optional<PartitaAperta> apriPartitaMemorizzata(int numreg, Risultato *total
         else if (*fatture == 0)
             FaMyAlert(QStringLiteral(" Non risulta una fattura con gli estremi del pagamento."));
     }
-    // 19. The lines out of the year totals in memory.
+    // The lines out of the year totals in memory.
     if (totali)
         for (const RigaPartita &r : a.partita.righe)
             Contipartita(*totali, postingDiRiga(t, r, QStringLiteral("-")));

@@ -215,7 +215,7 @@ EsitoEliminazione eliminarecord(int numreg)
         mostraErrore();
         return esito;
     }
-    // 1. The year row, locked until the end of the transaction; the entry as stored.
+    // The year row, locked until the end of the transaction; the entry as stored.
     const LetturaEsercizio anno = leggiEsercizioPerAggiornare(tx, odatigen->esercur);
     if (!anno.ok || !anno.esercizio || !bloccaPartita(tx, numreg)) {
         tx.rollback();
@@ -235,7 +235,7 @@ EsitoEliminazione eliminarecord(int numreg)
     }
     const TestataPartita &t = letta->testata;
 
-    // 2. Related entries of a document or payment entry.
+    // Related entries of a document or payment entry.
     int fattureTrovate = 0, fatturaUnica = 0;
     QList<int> pagamenti;
     const bool conDocumento = t.documento() && t.datadocum.isValid() && !t.codocum.trimmed().isEmpty();
@@ -257,7 +257,7 @@ EsitoEliminazione eliminarecord(int numreg)
         }
     }
 
-    // 3-4. Number check and roll-back.
+    // Number check and roll-back.
     RitornoNumerazione rn = ritornoNumerazione(t, *anno.esercizio, odatigen->stessanum);
     if (rn.rifiutata) {
         tx.rollback();
@@ -266,7 +266,7 @@ EsitoEliminazione eliminarecord(int numreg)
         esito.rifiutata = true;
         return esito;
     }
-    // 6. The last date of a sales numbering that moved back.
+    // The last date of a sales numbering that moved back.
     Esercizio &e = rn.esercizio;
     if (rn.numerazione > 0) {
         int contatore = rn.numerazione == 1 ? e.ctfattven : rn.numerazione == 2 ? e.ctfnonstd : e.ctnoteven;
@@ -289,7 +289,7 @@ EsitoEliminazione eliminarecord(int numreg)
         }
     }
 
-    // 5, 7, 9. The entry with everything that hangs on it, the year row and, for a payment entry,
+    // The entry with everything that hangs on it, the year row and, for a payment entry,
     // its invoice given back what it paid, in one transaction.
     if (!eliminaPartitaConTotali(tx, *letta))
         return esito;
@@ -315,7 +315,6 @@ EsitoEliminazione eliminarecord(int numreg)
         esito.lnrifprimanota = fatturaUnica;
         return esito;
     }
-    // 10.
     if (pagamentoOrdinario && fattureTrovate > 1)
         FaMyAlert(QStringLiteral("la scrittura che ha generato il pagamento non é individuabile univocamente. Controllare."));
     esito.pagamentiTrovati = int(pagamenti.size());

@@ -53,7 +53,7 @@ EsitoNotaCredito creanotacredito(Partita &fattura, const QDate &data, OpzioniSal
     if (doc.numreg <= 0 || doc.codspesa != CODSPESA_FATTURA || doc.tipo || doc.saldato || doc.riscosso != 0)
         return esito;
 
-    // 1. The date.
+    // The date.
     if (!data.isValid()) {
         FaMyAlert(QStringLiteral("Scrittura senza data."));
         return esito;
@@ -71,7 +71,7 @@ EsitoNotaCredito creanotacredito(Partita &fattura, const QDate &data, OpzioniSal
             FaMyAlert(QStringLiteral("Data pagamento inaccettabile."));
         return esito;
     }
-    // 3. The note's year made current; the caller's year comes back on every failure.
+    // The note's year made current; the caller's year comes back on every failure.
     RipristinoAnno ripristino(odatigen->esercur);
     if (annoNota != odatigen->esercur)
         odatigen->puntaesercizio(annoNota);
@@ -87,14 +87,14 @@ EsitoNotaCredito creanotacredito(Partita &fattura, const QDate &data, OpzioniSal
                                        : Arrotonda(importo, valutaAnno);
     };
 
-    // 2, 5-6. The header.
+    // The header.
     Partita nota;
     TestataPartita &t = nota.testata;
     t = testataNota(doc, data, valutaAnno, nellaValutaNota(doc.importot));
     t.ritirpef = nellaValutaNota(doc.ritirpef);
     t.ritprevi = nellaValutaNota(doc.ritprevi);
 
-    // 7, 9. The lines: every invoice line with an account, the side swapped.
+    // The lines: every invoice line with an account, the side swapped.
     QList<RigaMaschera> righe;
     for (const RigaPartita &r : fattura.righe) {
         if (r.senzaConto())
@@ -109,7 +109,7 @@ EsitoNotaCredito creanotacredito(Partita &fattura, const QDate &data, OpzioniSal
         n.codiva = r.codiva;
         righe << n;
     }
-    // 8. Debit and credit apart after the conversion: a write-off line first.
+    // Debit and credit apart after the conversion: a write-off line first.
     double dare = 0, avere = 0;
     for (const RigaMaschera &r : righe)
         (r.dareavere == D ? dare : avere) += r.importo;
@@ -132,7 +132,7 @@ EsitoNotaCredito creanotacredito(Partita &fattura, const QDate &data, OpzioniSal
         nota.righe << n;
     }
 
-    // 15. The invoice's update: its own outstanding amount, in its own currency, recorded as paid
+    // The invoice's update: its own outstanding amount, in its own currency, recorded as paid
     // (no conversion round trip, so the note always closes it). The question about its due
     // items is asked before the transaction, so that none waits while it holds the write lock.
     const double importoFattura = Arrotonda(doc.residuo(), valutaDoc);
@@ -143,7 +143,7 @@ EsitoNotaCredito creanotacredito(Partita &fattura, const QDate &data, OpzioniSal
     od.abbuono = 0;
     od.eliminaScadenze = chiusaDalPagamento(doc, importoFattura, 0) && domandaEliminaScadenze();
 
-    // 4, 10-12, 14-15. One transaction for the note, its protocol, its totals and the invoice.
+    // One transaction for the note, its protocol, its totals and the invoice.
     Transazione tx(link);
     // A failed step: its error shown, everything rolled back before the message.
     const auto fallita = [&](bool errore) {
@@ -204,7 +204,6 @@ EsitoNotaCredito creanotacredito(Partita &fattura, const QDate &data, OpzioniSal
     esito.registrata = true;
     esito.lnrifprimanota = t.numreg;
     esito.protocollo = t.protocollo;
-    // 16.
     FaMyAlert(QStringLiteral("Controllare sequenza del protocollo, Nota n.: ") + QString::number(t.numreg));
     return esito;
 }

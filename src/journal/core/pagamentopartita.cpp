@@ -131,7 +131,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     const TestataPartita &doc = documento.testata;
     const bool incasso = modo != ANTICIPAZIONE_SBF;
 
-    // 1. Payments blocked.
+    // Payments blocked.
     if (dati.bloccoPagamenti || doc.codice().pagamentiBloccati())
         return esito;
     // A document never stored has nothing to link the payment to.
@@ -139,11 +139,11 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
         FaMyAlert(QStringLiteral("Il documento non è ancora registrato: registrarlo prima di effettuare il pagamento."));
         return esito;
     }
-    // 2. Two instalments.
+    // Two instalments.
     if (incasso && doc.impscad1 > 0 && doc.impscad2 > 0 &&
         FaMyAlert(QStringLiteral("Hai controllato se è esatto l'importo calcolato come rata?"), 1) != SI)
         return esito;
-    // 3. The inputs.
+    // The inputs.
     double importo = dati.importo;
     double abbuono = incasso ? dati.abbuono : 0;
     double dovuto = incasso ? dati.dovuto : 0;
@@ -152,12 +152,11 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
         FaMyAlert(QStringLiteral("Scrittura senza data."));
         return esito;
     }
-    // 4.
     if (incasso && abbuono > 0 && impostazione("parabbven").isEmpty()) {
         FaMyAlert(QStringLiteral("Non impostato il conto a pareggio abbuoni su impostazioni generali"));
         return esito;
     }
-    // 5. The payment's year made current; the document's made current again on every way out.
+    // The payment's year made current; the document's made current again on every way out.
     const int annoPagamento = dati.data.year();
     if (annoPagamento > odatigen->lasteserc) {
         FaMyAlert(QStringLiteral("Data pagamento inaccettabile."));
@@ -185,7 +184,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     Arrotonda(spesa, valutaAnno);
     Arrotonda(dovuto, valutaAnno);
 
-    // 6. Checks.
+    // Checks.
     if (!ControllaConto(dati.conto)) {
         FaMyAlert(QStringLiteral("Conto pagamento fattura errato."));
         return esito;
@@ -219,7 +218,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
         return esito;
     }
 
-    // 7. Amounts of a payment.
+    // Amounts of a payment.
     double eccedenza = 0;
     double quota = 1;
     // The shares of the document settled before and after this payment.
@@ -259,7 +258,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
                           1) != SI)
                 return esito;
         }
-        // 8. Each line's share is the share settled after this payment less the share settled
+        // Each line's share is the share settled after this payment less the share settled
         // before it (what the document had been paid), both rounded, so that the payments of a
         // document add up to its lines to the cent; the payment that settles it takes the rest.
         quota = (abbuono > 0 ? dovuto : importo) / netto;
@@ -271,7 +270,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
         quotaDopo = salda ? 1.0 : std::min(1.0, quotaPrima + quota);
     }
 
-    // 9. Description.
+    // Description.
     QString prefisso;
     if (!incasso)
         prefisso = QStringLiteral("SBF");
@@ -281,14 +280,13 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
         prefisso = doc.acquisti() ? QStringLiteral("Pag.") : QStringLiteral("Risc.");
     const QString descrizione = prefisso + QStringLiteral(": ") + doc.causale.left(50).trimmed();
 
-    // 10.
     bool documentoIvaSospesa = false;
     for (const RigaPartita &r : documento.righe)
         documentoIvaSospesa = documentoIvaSospesa || r.codnatura.trimmed() == NATURA_IVA_SOSPESA;
     // The advance of a deferred-VAT document is marked as such too; only a payment moves the VAT.
     const bool ivaSospesa = documentoIvaSospesa && incasso;
 
-    // 11. The header.
+    // The header.
     Partita pag;
     TestataPartita &t = pag.testata;
     t = testataGenerata(doc, dati.data, valutaAnno, importo, descrizione);
@@ -313,7 +311,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     t.tipofatven = documentoIvaSospesa ? TIPOFATVEN_ATTIVAZIONE_IVA : 0;
     const bool prendeProtocollo = ivaSospesa && doc.acquisti();
 
-    // 12-13. The lines.
+    // The lines.
     QList<RigaPartita> &righe = pag.righe;
     if (incasso) {
         const QString ivaven = impostazione("ivaven"), ivaacq = impostazione("ivaacq");
@@ -456,7 +454,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     for (const RigaPartita &r : righe)
         t.conritirpe = t.conritirpe || (!r.senzaConto() && (r.idConto() == ritEffett || r.idConto() == ritSubita));
 
-    // 16, 20. The previews of an extra expense: the new entry, then the expense entry.
+    // The previews of an extra expense: the new entry, then the expense entry.
     Partita speseEntrata;
     bool conSpesa = dati.spese && spesa > 0;
     if (conSpesa) {
@@ -473,7 +471,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
             conSpesa = false;
     }
 
-    // 18. The document's update, asked before the transaction so that no question waits while
+    // The document's update, asked before the transaction so that no question waits while
     // it holds the books' write lock.
     const double importoDocumento = valutaDoc != valutaAnno ? *ConvertiValuta(importo, valutaAnno, valutaDoc) : importo;
     if (incasso) {
@@ -485,7 +483,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
         od.eliminaScadenze = chiusaDalPagamento(doc, importoDocumento, abbuono) && domandaEliminaScadenze();
     }
 
-    // 17-18, 20. One transaction for everything.
+    // One transaction for everything.
     Transazione tx(link);
     if (!tx.aperta()) {
         IOErr();
@@ -523,7 +521,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     if (!totali.registra(tx, annoPagamento))
         return esito;
 
-    // 18. The document's update, nested in this transaction, in the document's year.
+    // The document's update, nested in this transaction, in the document's year.
     ripristino.ripristina();
     if (incasso) {
         Partita aggiornato = documento;
@@ -544,7 +542,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     esito.lnrifprimanota = pag.testata.numreg;
     esito.protocolloAssegnato = prendeProtocollo;
 
-    // 19-20. Messages.
+    // Messages.
     const QString aCapo = QStringLiteral("\r");
     if (dati.spese) {
         FaMyAlert(QStringLiteral("Scrittura di pagamento creata con successo.") + aCapo +

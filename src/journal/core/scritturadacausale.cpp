@@ -70,12 +70,12 @@ bool cambioValido(double cambio) { return std::isfinite(cambio) && cambio > 0; }
 
 std::optional<QVariantList> argomentiScritturaCausale(const DatiScritturaCausale &d, const ChiediCambio &chiedi)
 {
-    // 1. A type loaded, and the one on the current row: the entry is built from the lines shown.
+    // A type loaded, and the one on the current row: the entry is built from the lines shown.
     if (!d.caricata || d.caricata->testata.numcau <= 0 || d.caricata->testata.numcau != d.numcauCorrente) {
         FaMyAlert(QStringLiteral("Non risulta selezionata una causale."));
         return std::nullopt;
     }
-    // 2. 3.
+    // An amount, and a document dated no later than its registration.
     if (Arrotonda(d.importo, d.valuta > 0 ? d.valuta : VALUTA_EURO) == 0) {
         FaMyAlert(msg(QStringLiteral("msg_senzaimporto")));
         return std::nullopt;
@@ -84,7 +84,7 @@ std::optional<QVariantList> argomentiScritturaCausale(const DatiScritturaCausale
         FaMyAlert(QStringLiteral("La data registrazione precede la data documento."));
         return std::nullopt;
     }
-    // 4. 5.
+    // The type's operation code.
     const Causale &c = *d.caricata;
     const QString codice = codiceOperazione(c);
     if (codice.isEmpty()) {
@@ -100,7 +100,7 @@ std::optional<QVariantList> argomentiScritturaCausale(const DatiScritturaCausale
         FaMyAlert(QStringLiteral("Le parcelle possono essere registrate solo dall'anagrafica"));
         return std::nullopt;
     }
-    // 7. A document: its number (not for a payment entry) and the rate of a third currency.
+    // A document: its number (not for a payment entry) and the rate of a third currency.
     if (documentoDaCausale(codice)) {
         if (primo != u'P' && d.numdoc.trimmed().isEmpty()) {
             FaMyAlert(msg(QStringLiteral("msg_datifattpochi")));
@@ -115,7 +115,6 @@ std::optional<QVariantList> argomentiScritturaCausale(const DatiScritturaCausale
         }
         return argomentiPartitaCausale(c, d, cambio);
     }
-    // 8.
     return argomentiPartitaCausale(c, d, 0);
 }
 
@@ -140,7 +139,7 @@ QVariantList argomentiPartitaCausale(const Causale &c, const DatiScritturaCausal
     // A movement: the amount in the company's currency, the party from the type.
     if (!documentoDaCausale(c.testata.settore))
         return a;
-    // 6. The party typed, when above 0.
+    // The party typed, when above 0.
     a << c.testata.tipomov << QString() << QString() << 0 << d.valuta << cambio << (d.codanag > 0 ? d.codanag : 0);
     return a;
 }

@@ -486,14 +486,14 @@ bool StatoPartita::daCausale(const ParametriApertura &p)
         return false;
     }
     const CausaleTestata &c = p.causale->testata;
-    // 1. rate of the document currency
+    // Rate of the document currency
     if (valutaDocumento != valutaAnno)
         testata.cambio = valutaDocumento <= VALUTA_EURO ? cambioInTabella(valutaDocumento).value_or(0.0) : p.par16;
-    // 2. flags and description
+    // Flags and description
     noscorporo = c.generica;
     QString descrizione = c.causale;
     int parte = p.lnprov > 0 ? p.lnprov : 0;
-    // 3. kind from the operation code
+    // Kind from the operation code
     const QString codice = c.settore.trimmed().toUpper();
     const QChar primo = codice.isEmpty() ? QChar(u'M') : codice.at(0);
     testata.settore = codice.endsWith(QLatin1Char('V')) ? SETTORE_VENDITE : SETTORE_ACQUISTI;
@@ -518,7 +518,7 @@ bool StatoPartita::daCausale(const ParametriApertura &p)
         controlli.bloccoPagamentiVisibile = true;
         controlli.bloccoPagamenti = true;
     }
-    // 4. the party: the card's, the automated entry's, the transaction type's
+    // The party: the card's, the automated entry's, the transaction type's
     const bool daScheda = parte > 0;
     if (parte <= 0 && p.par17 > 0)
         parte = p.par17;
@@ -544,7 +544,7 @@ bool StatoPartita::daCausale(const ParametriApertura &p)
     if (anagrafica && anagrafica->denom.size())
         controlli.didascaliaParte =
             (testata.acquisti() ? QStringLiteral("Fornitore: ") : QStringLiteral("Cliente: ")) + anagrafica->denom;
-    // 6. currencies and the operation amount in the year's currency
+    // Currencies and the operation amount in the year's currency
     testata.valuta = valutaAnno;
     testata.valutaorig = valutaDocumento;
     double importo = p.par8;
@@ -566,7 +566,6 @@ bool StatoPartita::daCausale(const ParametriApertura &p)
     } else {
         testata.cambio = 0;
     }
-    // 7, 8.
     if (descrizione.trimmed().isEmpty())
         descrizione = c.causale;
     testata.datareg = p.par7;
@@ -577,7 +576,6 @@ bool StatoPartita::daCausale(const ParametriApertura &p)
     testata.codocum = p.codocum;
     testata.num2 = p.num2;
     testata.datadocum = p.par10;
-    // 9.
     if (testata.documento()) {
         if (parte > 0 && anagrafica) {
             const int pondra = testata.pondra_id;

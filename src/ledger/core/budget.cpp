@@ -155,7 +155,7 @@ std::unique_ptr<Risultato> caricabudget(const QDate &data, bool cespiti, int &ln
     lntrovati = 0;
     if (!odbzelnor || !odatigen)
         return nullptr;
-    // 1. The year's accrual totals from its entries (kept stored).
+    // The year's accrual totals from its entries (kept stored).
     if (!ctrlindiciconti2(1)) {
         lntrovati = -1;
         return nullptr;

@@ -70,7 +70,7 @@ bool conSottoprodotti(const RichiestaRicostruzione &r)
     return r.membro == MembroRicostruzione::Anno || r.membro == MembroRicostruzione::PeriodoSospesi;
 }
 
-// The condition on the entries that a run reads (step 6 of each member). A member without
+// The condition on the entries that a member's run reads. A member without
 // by-products also leaves out here the closing entries that it would not post (they change
 // nothing else), so that fewer lines are grouped.
 QString condizioneEntrate(const RichiestaRicostruzione &r)
@@ -193,7 +193,7 @@ bool trattaComeTransito(const RichiestaRicostruzione &r, const GruppoRighe &g)
     }
 }
 
-// Opening and closing entries left out of the posting (step 9f).
+// Opening and closing entries left out of the posting.
 bool fineAnnoEsclusa(const RichiestaRicostruzione &r, const CodicePartita &codice)
 {
     const bool chiusura = codice.testo().startsWith(QLatin1String("CHIU"));

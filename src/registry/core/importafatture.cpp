@@ -348,14 +348,14 @@ int Importazione::documento(const Risultato &doc, int i)
     const QDate data = campoData(doc, i, QStringLiteral("data"));
     const bool nota = campoIntero(doc, i, QStringLiteral("tipodoc")) != 11;
     numeroDocumento_ = numero;
-    // 1. The additional numbering.
+    // The additional numbering.
     if (letteraAggiuntiva > QLatin1String("A") && !lettera.isEmpty() && lettera >= letteraAggiuntiva) {
         FaMyAlert(QStringLiteral("Il Documento ") + QString::number(numero)
                   + QStringLiteral(" utilizza una sottonumerazione incompatibile con la fatturazione aggiuntiva extra Pondra\n")
                   + kInterrotta);
         return IMPORT_ERRORE_FERMATA;
     }
-    // 2. Already imported.
+    // Already imported.
     {
         const bool perNote = criteri_.opzione == DOCUMENTI_NOTE;
         const Contatore &c = perNote ? note_ : fatture_;
@@ -366,16 +366,16 @@ int Importazione::documento(const Risultato &doc, int i)
         if (numero == corrente && codice(lettera) <= codice(letteraCorrente))
             return IMPORT_ERRORE_NESSUNO;
     }
-    // 4. Currency.
+    // Currency.
     if (campoIntero(doc, i, QStringLiteral("id_valuta")) != anno_.valutaeser) {
         FaMyAlert(QStringLiteral("Il Documento ") + QString::number(numero)
                   + QStringLiteral(" utilizza una valuta diversa da quella dell'esercizio trattato.\n") + kInterrotta);
         return IMPORT_ERRORE_FERMATA;
     }
-    // 5. Social-security withholding without its account.
+    // Social-security withholding without its account.
     if (campoNumero(doc, i, QStringLiteral("ritprevi")) > 0 && imp_.ritprevi.isEmpty())
         return IMPORT_ERRORE_RITPREVI;
-    // 7. Sequence, in an ordinary year.
+    // Sequence, in an ordinary year.
     Contatore fattureIniziali = fatture_, noteIniziali = note_;
     const int precNumero = precNumero_;
     const QString precLettera = precLettera_;
@@ -407,7 +407,7 @@ int Importazione::documento(const Risultato &doc, int i)
         precNumero_ = numero;
         precLettera_ = lettera;
     }
-    // 8-13. Booking, then one transaction for everything the document stores.
+    // Booking, then one transaction for everything the document stores.
     DocumentoPreparato p;
     int errore = prepara(doc, i, p);
     if (errore == IMPORT_ERRORE_NESSUNO)
@@ -432,7 +432,7 @@ int Importazione::prepara(const Risultato &doc, int i, DocumentoPreparato &p)
     const bool nota = intero("tipodoc") != 11;
     const QString ricavo = nota ? D : A;
     const QString cliente = nota ? A : D;
-    // 1. The holder.
+    // The holder.
     if (id_anag <= 0)
         return IMPORT_ERRORE_INTESTATARIO;
     auto voce = odbpondra->eseguiquery({QStringLiteral("anag")},
@@ -446,7 +446,7 @@ int Importazione::prepara(const Risultato &doc, int i, DocumentoPreparato &p)
     const bool inRubrica = voce->righe() > 0;
     const QString nome = inRubrica ? (voce->testo(0, 1).trimmed() + QLatin1Char(' ') + voce->testo(0, 2).trimmed()).trimmed()
                                    : testo("inte_denom");
-    // 2. Amounts.
+    // Amounts.
     const double onorari = Arrotonda(GetCompetenzeDoc(doc, i) - numero("sconto"), 2);
     double spese = GetSpeseImponibiliDoc(doc, i);
     const double speseNi = GetSpeseNonImponibiliDoc(doc, i);
@@ -462,16 +462,16 @@ int Importazione::prepara(const Risultato &doc, int i, DocumentoPreparato &p)
     // Both withholdings are kept by the customer and both have their line on the customer's
     // side: the amount due leaves out the social-security one too, or the entry would not balance.
     const double dovuto = Arrotonda(numero("importo") - irpef - ritprevi, 2);
-    // 4. Address and house number.
+    // Address and house number.
     const QString via = testo("via");
     QString civico = numerocivico(via);
-    // 5. Fees account and case file.
+    // Fees account and case file.
     const int pratica = intero("id_pratica");
     const QString contoOnorari = (pratica <= 0 && intero("tipofatt") == 4) || ritprevi > 0
                                      ? imp_.cessioni
                                      : (irpef > 0 ? imp_.rconrit : imp_.rsenzarit);
     const QString fascicolo = pratica > 0 ? GetFascicoloFromID(pratica) : QString();
-    // 6. Payment.
+    // Payment.
     const QDate datasaldo = campoData(doc, i, QStringLiteral("datasaldo"));
     QString contoSaldo;
     QString ignorato;
@@ -487,11 +487,11 @@ int Importazione::prepara(const Risultato &doc, int i, DocumentoPreparato &p)
         else
             pagatoDopo = true;
     }
-    // 7. Address-book number and birth data.
+    // Address-book number and birth data.
     const int numeroRubrica = inRubrica ? int(voce->intero(0, 0)) : 0;
     const QString luogonasc = inRubrica ? voce->testo(0, 3).trimmed() : QString();
     const QDate datanasc = inRubrica ? voce->data(0, 4) : QDate();
-    // 8. Party kind.
+    // Party kind.
     const QString cf = testo("inte_cf"), pi = testo("inte_pi");
     QString tipoclifo;
     if (pi.isEmpty())
@@ -500,7 +500,7 @@ int Importazione::prepara(const Risultato &doc, int i, DocumentoPreparato &p)
         tipoclifo = QStringLiteral("G");
     else
         tipoclifo = intero("inte_tipo") == 10 ? QStringLiteral("P") : QStringLiteral("D");
-    // 9. Registry customer: a code held by another holder stops the document, so that the
+    // Registry customer: a code held by another holder stops the document, so that the
     // registry never holds two customers with one code.
     auto trovati = odbzelnor->eseguiquery({QStringLiteral("anagcf")},
                                           {QStringLiteral("anag_id"), QStringLiteral("id_pondra"), QStringLiteral("ncivico")},
@@ -622,7 +622,7 @@ int Importazione::prepara(const Risultato &doc, int i, DocumentoPreparato &p)
     }
     for (RigaPartita &x : r)
         x.importo = Arrotonda(x.importo, 2);
-    // 10. The ignored payment, then the balance.
+    // The ignored payment, then the balance.
     if (!ignorato.isEmpty())
         FaMyAlert(ignorato + (nota ? QStringLiteral(" della Nota n. ") : QStringLiteral(" della Fattura n. ")) + a10(numdoc)
                   + QStringLiteral(" - Dati saldo ignorati."));

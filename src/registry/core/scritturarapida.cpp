@@ -60,7 +60,7 @@ PreparazioneScrittura preparascrittura(const RichiestaScrittura &r,
 {
     const bool cliente = r.parte.natclifo == 1;
     const bool documento = r.documento == 2 || r.documento == 3;
-    // 1-2. A customer's document is registered on its own date, never before the last invoice.
+    // A customer's document is registered on its own date, never before the last invoice.
     const QDate ultima = esercizio(r.aggiuntiva ? QStringLiteral("datafnstd") : QStringLiteral("lastdfven")).toDate();
     QDate datareg = r.datareg;
     if (cliente && documento) {
@@ -68,14 +68,13 @@ PreparazioneScrittura preparascrittura(const RichiestaScrittura &r,
         if (ultima.isValid() && (!r.datadoc.isValid() || r.datadoc < ultima))
             return ferma(QStringLiteral("Data fattura anteriore alle registrazioni esistenti."));
     }
-    // 3. The number, and for a customer its letter after "_".
+    // The number, and for a customer its letter after "_".
     QString numero = r.numero.trimmed();
     if (cliente && !numero.isEmpty() && !r.lettera.trimmed().isEmpty())
         numero += QStringLiteral("_") + r.lettera.trimmed();
-    // 4.
     if (r.datadoc.isValid() && datareg.isValid() && r.datadoc > datareg)
         return ferma(QStringLiteral("La data registrazione precede la data documento."));
-    // 5. The transaction type and the habitual account.
+    // The transaction type and the habitual account.
     int numcau = 0;
     QString abituale;
     if (r.sorgente == 2 && r.causpecifica > 0) {
@@ -86,12 +85,11 @@ PreparazioneScrittura preparascrittura(const RichiestaScrittura &r,
         if (!r.contoabituale.isEmpty() && ControllaConto(r.contoabituale, true))
             abituale = r.contoabituale;
     }
-    // 6. The settlement account.
+    // The settlement account.
     bool saldato = r.saldocontestuale;
     QString contosaldo;
     if (saldato && !r.contosaldo.isEmpty() && ControllaConto(r.contosaldo, true))
         contosaldo = r.contosaldo;
-    // 7.
     if (!odatigen || !datareg.isValid() || datareg < odatigen->esercinit || datareg > odatigen->esercend)
         return ferma(msg(QStringLiteral("msg_datafuorieserc")));
     if (r.importo == 0)
@@ -100,7 +98,7 @@ PreparazioneScrittura preparascrittura(const RichiestaScrittura &r,
     QVariant testata = 0, righe = 0;
     int tipo = 0;
     if (numcau > 0) {
-        // 8. The type's header and lines.
+        // The type's header and lines.
         const std::optional<Causale> c = leggiCausale(numcau);
         if (!c)
             return ferma(QString());  // the link has shown why
@@ -127,7 +125,7 @@ PreparazioneScrittura preparascrittura(const RichiestaScrittura &r,
         testata = QVariant::fromValue(c->testata);
         righe = QVariant::fromValue(c->righe);
     } else {
-        // 9. A manual entry of the kind chosen.
+        // A manual entry of the kind chosen.
         tipo = -r.documento - (cliente ? 0 : 10);
     }
     double rate = 0;
