@@ -389,7 +389,7 @@ namespace {
 
 // The demo company as a user gets it: its set-up is complete, so the list starts from it with
 // no message, on both engines.
-class ElencoDemo : public ::testing::TestWithParam<Motore> {
+class ImpostazioneElencoDemo : public ::testing::TestWithParam<Motore> {
 protected:
     void SetUp() override
     {
@@ -400,7 +400,7 @@ protected:
     AziendaDemoCorrente demo_;
 };
 
-TEST_P(ElencoDemo, ImpostazioniCompleteSenzaMessaggi)
+TEST_P(ImpostazioneElencoDemo, ImpostazioniCompleteSenzaMessaggi)
 {
     RisponditoreScriptato avvisi;
     const auto prima = odbzelnor->eseguiquery2(QStringLiteral("SELECT * FROM czelnor.speclifo"));
@@ -422,7 +422,7 @@ TEST_P(ElencoDemo, ImpostazioniCompleteSenzaMessaggi)
         EXPECT_EQ(dopo->testo(0, k), prima->testo(0, k)) << prima->nomeColonna(k).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Motori, ElencoDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
+INSTANTIATE_TEST_SUITE_P(Motori, ImpostazioneElencoDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
                          [](const auto &info) { return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
 
 } // namespace

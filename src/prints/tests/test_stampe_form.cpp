@@ -279,7 +279,7 @@ TEST_F(FormStampe, TipiAbilitazioniEAnno)
 }
 
 // "Esporta" of the customer and supplier list opens its set-up first: cancelled, nothing else
-// happens; answered, the list itself is not available yet.
+// happens; answered, the list runs in the format chosen (here on a book without parties).
 TEST_F(FormStampe, ElencoClientiFornitoriApreLeImpostazioni)
 {
     auto f = apri<STAMPSRV>();
@@ -290,7 +290,7 @@ TEST_F(FormStampe, ElencoClientiFornitoriApreLeImpostazioni)
     EXPECT_EQ(FormFinta::aperture().first().nome, QStringLiteral("CD_SPESOM"));
     EXPECT_TRUE(FormFinta::aperture().first().modale);
     finta("CD_SPESOM", 302);
-    avvisi.poi(QString(), QStringLiteral("\"Elenco Clienti/Fornitori\" non è ancora disponibile"));
+    avvisi.poi(QString(), QStringLiteral("Non risultano soggetti con dati rilevabili."));
     clic(*f, "Esporta");
     EXPECT_EQ(avvisi.rimasti(), 0);
     EXPECT_EQ(FormFinta::aperture().size(), 2);
