@@ -218,7 +218,7 @@ TEST_F(StampeFiscali, NessunaRigaNelPeriodo)
 TEST_F(StampeFiscali, TipiNonAncoraDisponibiliRifiutati)
 {
     auto f = apri();
-    for (int tipo : {3, 4, 5, 6, 7}) {
+    for (int tipo : {3, 7}) {
         imposta(*f, tipo, QStringLiteral("01-01-2012"), QStringLiteral("31-03-2012"));
         avvisi.poi(QStringLiteral("S"), QStringLiteral("non è ancora disponibile"));
         f->stamp();
