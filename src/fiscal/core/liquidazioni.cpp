@@ -262,7 +262,7 @@ Liquidazione calcolaLiquidazione(const QList<RigaLiquidazione> &righe, const Par
     l.righe = Risultato(QStringLiteral("liquidazione"), colonneLiquidazione());
     l.righe.impostaModificabile(true);
     auto descrizione = [](const TotaliCodiceIva &cod) {
-        return cod.codice.left(2).leftJustified(2, QLatin1Char(' ')) + QStringLiteral(": ") + cod.descr;
+        return (cod.codice.left(2).leftJustified(2, QLatin1Char(' ')) + QStringLiteral(": ") + cod.descr).left(35);
     };
     for (const TotaliCodiceIva &cod : l.codici)
         if (conTotali(cod))

@@ -3,6 +3,7 @@
 // suspended invoices, and the tax of each register's lines adds up to the VAT booked on its
 // account.
 #include "fiscal/core/registriiva.h"
+#include "fiscal/tests/demofiscale.h"
 #include "fiscal/ui/formfiscal.h"
 #include "fiscal/ui/stampfis.h"
 #include "frame/core/arrayazienda.h"
@@ -26,23 +27,8 @@ using namespace tavrin::test;
 
 namespace {
 
-const int ANNO = 2012;
-
-class RegistriDemo : public ::testing::TestWithParam<Motore> {
+class RegistriDemo : public DemoFiscale {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(demo_.apri(GetParam(), ANNO));
-        const auto codici = odbzelnor->eseguiquery2(QStringLiteral("SELECT * FROM czelnor.fcodiva ORDER BY id_codiva"));
-        ASSERT_TRUE(codici);
-        costruisciarraycodiva(*codici);
-        registraFormFiscal();
-        creaReportenv();
-    }
-    void TearDown() override
-    {
-        rilasciaReportenv();
-    }
     // The VAT booked on the account by the side's documents of the year (credit positive on the
     // sales side, debit on the purchase side), payment entries left out.
     double ivaRegistrata(int settore, const char *conto)
@@ -60,7 +46,6 @@ protected:
             s += (r->testo(i, 0).trimmed() == positivo ? 1 : -1) * r->numero(i, 1);
         return s;
     }
-    AziendaDemoCorrente demo_;
 };
 
 TEST_P(RegistriDemo, IRegistriIvaSiStampanoSenzaAvvisi)

@@ -146,7 +146,7 @@ bool aggiornaContatore(QSqlDatabase &db, const QString &schema, const QString &c
 }
 
 // The demo's own data: designated accounts and rates in the settings, VAT codes, the lira
-// and the euro, the firm's identity.
+// and the euro, the firm's identity, the minimum VAT payment of the year.
 bool riempiImpostazioniDemo(QSqlDatabase &db, const QString &schema)
 {
     QStringList assegnazioni;
@@ -170,6 +170,10 @@ bool riempiImpostazioniDemo(QSqlDatabase &db, const QString &schema)
                             {QStringLiteral("descr"), QString::fromLatin1(c.descr)}, {QStringLiteral("perc"), c.perc}}))
             return false;
     if (!aggiornaContatore(db, schema, QStringLiteral("fcodiva"), id))
+        return false;
+    // The VAT settlements: monthly, with the minimum payment in force.
+    if (!eseguiSql(db, QStringLiteral("UPDATE %1 SET minimoiva = ?").arg(nomeQualificato(schema, QStringLiteral("eserc"))),
+                   {25.82}))
         return false;
     const DefTabella &fvalute = definizione(QStringLiteral("fvalute"));
     if (!inserisciRiga(db, schema, fvalute,
