@@ -10,6 +10,7 @@
 #include "fiscal/ui/formfiscal.h"
 #include "fiscal/ui/stampfis.h"
 #include "frame/core/risultato.h"
+#include "frame/core/stringhe.h"
 #include "frame/report/scrittorereport.h"
 #include "frame/tests/report_comune.h"
 #include "frame/ui/butt_base.h"
@@ -187,6 +188,41 @@ TEST_F(StampeLiquidazioni, ComunicazioneAnnullataNonStampa)
     avvisi.poi(QStringLiteral("N"), QStringLiteral("Controlla la codifica IVA"));
     f->stamp();
     EXPECT_EQ(scelta.chiamate, 0);
+}
+
+TEST_F(StampeLiquidazioni, SuBollatoLAnnualeMemorizzaLaComunicazioneNo)
+{
+    // The periodic settlement stores the period's end.
+    auto f = apri(4, QStringLiteral("01-01-2012"), QStringLiteral("31-03-2012"));
+    c<optgroup_base>(*f, "modo")->opzione(2)->click();
+    scelta.riga = 1;
+    scelta.dove = 2;
+    avvisi.poi(QStringLiteral("S"), msg(QStringLiteral("msg_buonfinestampa")));
+    f->stamp();
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT liquipebol FROM czelnor.eserc WHERE id_anno = 2012")).toDate(), g(3, 31));
+    // The annual one stores 31 December, and a second definitive print asks first.
+    c<optgroup_base>(*f, "tipo")->opzione(5)->click();
+    avvisi.poi(QStringLiteral("S"), msg(QStringLiteral("msg_buonfinestampa")));
+    f->stamp();
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT liquianbol FROM czelnor.eserc WHERE id_anno = 2012")).toDate(), g(12, 31));
+    EXPECT_EQ(c(*f, "liquianbol")->text(), QStringLiteral("31-12-2012"));
+    avvisi.poi(QStringLiteral("N"), QStringLiteral("Date incompatibili con bollato effettuato. Prosegui ugualmente?"));
+    f->stamp();
+    EXPECT_EQ(presentatore.anteprime, 2);
+    // The communication asks whether the print came out well and stores nothing.
+    c<optgroup_base>(*f, "tipo")->opzione(6)->click();
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("Controlla la codifica IVA"));
+    avvisi.poi(QStringLiteral("S"), msg(QStringLiteral("msg_buonfinestampa")));
+    allApertura([](COMUNIVA &d) { c<butt_base>(d, "Stampa")->click(); });
+    f->stamp();
+    EXPECT_EQ(presentatore.anteprime, 3);
+    for (const char *campo : {"bolloven", "bolloacq", "bollocron", "bollomastr"})
+        EXPECT_FALSE(libro.leggi(QStringLiteral("SELECT %1 FROM czelnor.eserc WHERE id_anno = 2012").arg(QString::fromLatin1(campo)))
+                         .toDate()
+                         .isValid())
+            << campo;
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT liquianbol FROM czelnor.eserc WHERE id_anno = 2012")).toDate(), g(12, 31));
+    EXPECT_EQ(libro.leggi(QStringLiteral("SELECT liquipebol FROM czelnor.eserc WHERE id_anno = 2012")).toDate(), g(3, 31));
 }
 
 TEST_F(StampeLiquidazioni, ComunicazioneInLireESchermata)
