@@ -1,7 +1,7 @@
 #pragma once
 // A company of the year 2012 (cash kind, euro) whose VAT documents give the settlements worked
 // by hand in the tests. VAT by month (output less deductible input):
-//   Jan  sales 1,000 at 10 % (100), 200 exempt "E1" (nature VP1 none), 50 excluded "X1" (nature
+//   Jan  sales 1,000 at 10 % (100), 200 exempt "E1", 50 excluded "X1" (an intra-EU supply, nature
 //        VP1); purchases 900 at 10 % (90), 30 exempt "E1" (nature VP2)          VAT   10
 //   Feb  sales 500 at 10 % (50); purchases 800 at 10 % (80)                      VAT  -30
 //   Mar  sales 3,000 at 22 % (660), credit note 100 at 22 % (22); purchases
