@@ -4,6 +4,7 @@
 #include "fiscal/ui/formfiscal.h"
 #include "frame/core/arrayazienda.h"
 #include "frame/core/database_link.h"
+#include "frame/core/motore.h"
 #include "frame/report/reportenv.h"
 #include "testsupport/libro/aziendademo.h"
 
@@ -24,5 +25,14 @@ inline ::testing::AssertionResult apriDemoFiscale(AziendaDemoCorrente &demo, Mot
     creaReportenv();
     return ::testing::AssertionSuccess();
 }
+
+// The demo's year 2012 on the engine of the test's parameter.
+class DemoFiscale : public ::testing::TestWithParam<Motore> {
+protected:
+    static constexpr int ANNO = 2012;
+    void SetUp() override { ASSERT_TRUE(apriDemoFiscale(demo_, GetParam(), ANNO)); }
+    void TearDown() override { rilasciaReportenv(); }
+    AziendaDemoCorrente demo_;
+};
 
 } // namespace tavrin::test

@@ -26,18 +26,8 @@ using namespace tavrin::test;
 
 namespace {
 
-const int ANNO = 2012;
-
-class RegistriDemo : public ::testing::TestWithParam<Motore> {
+class RegistriDemo : public DemoFiscale {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(apriDemoFiscale(demo_, GetParam(), ANNO));
-    }
-    void TearDown() override
-    {
-        rilasciaReportenv();
-    }
     // The VAT booked on the account by the side's documents of the year (credit positive on the
     // sales side, debit on the purchase side), payment entries left out.
     double ivaRegistrata(int settore, const char *conto)
@@ -55,7 +45,6 @@ protected:
             s += (r->testo(i, 0).trimmed() == positivo ? 1 : -1) * r->numero(i, 1);
         return s;
     }
-    AziendaDemoCorrente demo_;
 };
 
 TEST_P(RegistriDemo, IRegistriIvaSiStampanoSenzaAvvisi)

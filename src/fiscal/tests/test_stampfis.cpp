@@ -203,16 +203,11 @@ TEST_F(StampeFiscali, NessunaRigaNelPeriodo)
     EXPECT_EQ(presentatore.anteprime, 1);
 }
 
-TEST_F(StampeFiscali, TipiNonAncoraDisponibiliRifiutati)
+// Every kind of the form has its handler once the fiscal forms are registered.
+TEST_F(StampeFiscali, OgniTipoHaLaSuaStampa)
 {
-    auto f = apri();
-    for (int tipo : {4, 5, 6}) {
-        imposta(*f, tipo, QStringLiteral("01-01-2012"), QStringLiteral("31-03-2012"));
-        avvisi.poi(QStringLiteral("S"), QStringLiteral("non è ancora disponibile"));
-        f->stamp();
-    }
-    EXPECT_EQ(scelta.chiamate, 0);
-    EXPECT_TRUE(FormFinta::aperture().isEmpty());
+    for (int tipo = 1; tipo <= 7; ++tipo)
+        EXPECT_NE(creaStampaFiscale(tipo), nullptr) << tipo;
 }
 
 TEST_F(StampeFiscali, ElencoDelleFattureSospeseAFineAnno)

@@ -2,9 +2,11 @@
 #include "fiscal/ui/cd_codni.h"
 #include "fiscal/ui/cd_expcf.h"
 #include "fiscal/ui/cd_spesom.h"
+#include "fiscal/ui/comuniva.h"
 #include "fiscal/ui/intesreg.h"
 #include "fiscal/ui/stampaelencoclifo.h"
 #include "fiscal/ui/stampagiornale.h"
+#include "fiscal/ui/stampaliquidazioni.h"
 #include "fiscal/ui/stamparegistroiva.h"
 #include "fiscal/ui/stampfis.h"
 #include "frame/ui/registroform.h"
@@ -15,6 +17,7 @@ void registraFormFiscal()
 {
     registraStampeRegistriIva();
     registraStampeGiornale();
+    registraStampeLiquidazioni();
     registraForm(QStringLiteral("STAMPFIS"), [](const QVariantList &) { return new STAMPFIS; });
     registraForm(QStringLiteral("INTESREG"), [](const QVariantList &a) { return new INTESREG(a.value(0).toInt()); });
     registraForm(QStringLiteral("CD_GIORNALE"), [](const QVariantList &a) { return new CD_GIORNALE(a.value(0, true).toBool()); });
@@ -28,6 +31,9 @@ void registraFormFiscal()
     registraForm(QStringLiteral("CD_CODNI"), [](const QVariantList &a) -> finestra_base * {
         auto *impostazioni = a.value(0).value<Risultato *>();
         return impostazioni ? new CD_CODNI(*impostazioni, a.value(1).value<Risultato *>()) : nullptr;
+    });
+    registraForm(QStringLiteral("COMUNIVA"), [](const QVariantList &a) {
+        return new COMUNIVA(static_cast<Risultato *>(a.value(0).value<void *>()));
     });
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "fiscal/core/stampefiscali.h"
 #include "ledger/core/esercizio.h"
 
 #include <QDate>
@@ -39,14 +40,20 @@ public:
     // Questions before anything is read; false stops the print. May change the context (the
     // journal choice of kind 3 turns the print into the accrual journal book).
     virtual bool preliminari(ContestoStampaFiscale &c) { (void)c; return true; }
-    // The heading code passed to INTESREG (0: no heading is asked).
-    virtual int codiceIntestazione(const ContestoStampaFiscale &c) const = 0;
-    // The print's title without heading.
-    virtual QString titolo(const ContestoStampaFiscale &c) const = 0;
+    // The heading code passed to INTESREG (0: no heading is asked); by default the kind's.
+    virtual int codiceIntestazione(const ContestoStampaFiscale &c) const { return tavrin::codiceIntestazione(c.tipo); }
+    // The print's title without heading; by default the kind's with the period.
+    virtual QString titolo(const ContestoStampaFiscale &c) const
+    {
+        return titoloStampa(c.tipo, c.cassa, c.data_da, c.data_a, c.anno);
+    }
     // Reads and computes the print cursor; `avanzamento` receives the lines examined.
     virtual EsitoLettura leggi(const ContestoStampaFiscale &c, const std::function<void(int)> &avanzamento) = 0;
     // The kind's report parameters, after the common ones.
     virtual void parametri(const ContestoStampaFiscale &c, reportenv &env) const = 0;
+    // The last step before the layout chooser (kind 6 shows its figures for amendment); false
+    // stops the print.
+    virtual bool primaDelModello(const ContestoStampaFiscale &c) { (void)c; return true; }
     // The layout file pattern and key of the chooser.
     virtual QString modelli() const = 0;
     virtual QString chiave() const { return QString(); }

@@ -11,11 +11,6 @@ namespace {
 
 class StampaRegistroIva : public StampaFiscale {
 public:
-    int codiceIntestazione(const ContestoStampaFiscale &c) const override { return tavrin::codiceIntestazione(c.tipo); }
-    QString titolo(const ContestoStampaFiscale &c) const override
-    {
-        return titoloStampa(c.tipo, c.cassa, c.data_da, c.data_a, c.anno);
-    }
     EsitoLettura leggi(const ContestoStampaFiscale &c, const std::function<void(int)> &avanzamento) override
     {
         if (!odbzelnor)

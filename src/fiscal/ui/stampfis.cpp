@@ -343,6 +343,8 @@ void STAMPFIS::stamp()
     if (odatigen)
         env.denominazione = [] { return odatigen ? odatigen->denom.trimmed() : QString(); };
     gestore->parametri(c, env);
+    if (!gestore->primaDelModello(c))
+        return;
     QList<QStringList> lista;
     env.chiediqualereport(lista, gestore->modelli(), gestore->chiave());
     if (env.param_reportnum < 1 || env.param_report.isEmpty())

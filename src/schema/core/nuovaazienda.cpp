@@ -163,7 +163,8 @@ bool riempiElencoDemo(QSqlDatabase &db, const QString &schema, int anno)
 }
 
 // The demo's own data: designated accounts and rates in the settings, VAT codes, the lira
-// and the euro, the firm's identity, the header of the customer and supplier list.
+// and the euro, the firm's identity, the header of the customer and supplier list, the
+// minimum VAT payment of the year.
 bool riempiImpostazioniDemo(QSqlDatabase &db, const QString &schema, int anno)
 {
     if (!riempiElencoDemo(db, schema, annoOCorrente(anno)))
@@ -189,6 +190,10 @@ bool riempiImpostazioniDemo(QSqlDatabase &db, const QString &schema, int anno)
                             {QStringLiteral("descr"), QString::fromLatin1(c.descr)}, {QStringLiteral("perc"), c.perc}}))
             return false;
     if (!aggiornaContatore(db, schema, QStringLiteral("fcodiva"), id))
+        return false;
+    // The VAT settlements: monthly, with the minimum payment in force.
+    if (!eseguiSql(db, QStringLiteral("UPDATE %1 SET minimoiva = ?").arg(nomeQualificato(schema, QStringLiteral("eserc"))),
+                   {25.82}))
         return false;
     const DefTabella &fvalute = definizione(QStringLiteral("fvalute"));
     if (!inserisciRiga(db, schema, fvalute,

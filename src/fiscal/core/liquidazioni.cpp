@@ -1,0 +1,405 @@
+#include "fiscal/core/liquidazioni.h"
+#include "frame/core/arrayfissi.h"
+#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
+#include "library/core/importi.h"
+#include "library/core/iva.h"
+#include "library/core/partita.h"
+
+#include <cmath>
+
+namespace tavrin {
+
+namespace {
+
+const char *const SELEZIONE =
+    "SELECT c.numreg, c.datareg, c.settore, c.codspesa, c.tipo, c.tipofatven, c.codpartita, "
+    "m.contoalfa, m.dareavere, m.codiva, m.codnatura, m.importo "
+    "FROM %1.partmovi m JOIN %1.partcapo c ON c.numreg = m.numreg_id "
+    "WHERE c.datareg >= ? AND c.datareg <= ? AND ";
+
+double arrotonda(double v, int valuta) { return Arrotonda(v, valuta); }
+
+// What the split of one line gives: the signed amount booked on a VAT account, the taxable and
+// the tax that the line adds to its code.
+struct Scomposizione {
+    int codice = 0;         // row of the code list from 1; 0 for a line that adds nothing
+    bool contoIva = false;  // a VAT-account line
+    double s = 0;           // the signed amount on the VAT account
+    double t = 0, x = 0;    // taxable and tax of the line
+};
+
+bool rigaIva(const RigaLiquidazione &r)
+{
+    return (r.codspesa > CODSPESA_MOVIMENTO || r.tipofatven == TIPOFATVEN_ATTIVAZIONE_IVA ||
+            CodicePartita(r.codpartita).fc()) &&
+           !r.codiva.trimmed().isEmpty();
+}
+
+Scomposizione scomponi(const RigaLiquidazione &r, const ParametriLiquidazione &p, const QList<TotaliCodiceIva> &codici)
+{
+    Scomposizione out;
+    if (!rigaIva(r))
+        return out;
+    RigaPartita riga;
+    riga.contoalfa = r.contoalfa;
+    riga.dareavere = r.dareavere;
+    riga.importo = r.importo;
+    riga.codiva = r.codiva;
+    riga.codnatura = r.codnatura;
+    const int k = IvaControPartita(riga, r.settore);
+    if (k <= 0 || k > codici.size() || k > arr_codiva_partita.size())
+        return out;
+    const TotaliCodiceIva &cod = codici[k - 1];
+    const QVariantList &sc = arr_codiva_partita[k - 1];
+    out.codice = k;
+    const bool positivo = r.settore == SETTORE_VENDITE ? !riga.dare() : riga.dare();
+    const double s = positivo ? r.importo : -r.importo;
+    out.contoIva = !r.contoalfa.isEmpty() &&
+                   (r.contoalfa == p.ivaven || r.contoalfa == p.ivaacq || (!r.tipo && r.contoalfa == p.optconto1));
+    if (out.contoIva) {
+        out.s = sc.value(IVAP_REGISTRATA - 1).toDouble();
+        out.x = cod.indetr > 0 ? 0.0 : s;
+    } else if (cod.indetr > 0) {
+        out.t = sc.value(IVAP_IMPONIBILE - 1).toDouble();
+        out.x = sc.value(IVAP_CALCOLATA - 1).toDouble();
+    } else {
+        out.t = s;
+    }
+    return out;
+}
+
+// Adds the line to its code's totals of the period.
+void accumula(const RigaLiquidazione &r, const Scomposizione &z, TotaliCodiceIva &cod, int valuta, bool &sospesa,
+              bool &attivata, const QString &optconto1)
+{
+    const bool avere = r.dareavere.trimmed() != QLatin1String("D");
+    const bool ivas = r.codnatura.trimmed() == NATURA_IVA_SOSPESA;
+    if (r.settore == SETTORE_VENDITE && !ivas) {
+        if (!r.tipo) {
+            cod.impven = arrotonda(cod.impven + (avere ? z.t : -std::abs(z.t)), valuta);
+            cod.ivaven = arrotonda(cod.ivaven + (avere ? z.x : -std::abs(z.x)), valuta);
+        } else if (r.tipofatven == TIPOFATVEN_ATTIVAZIONE_IVA && !optconto1.isEmpty() && r.contoalfa == optconto1) {
+            cod.ivaattivata = arrotonda(cod.ivaattivata + r.importo, valuta);
+            attivata = true;
+        }
+    } else if (r.settore == SETTORE_VENDITE) {
+        cod.impsosp = arrotonda(cod.impsosp + (avere ? z.t : -std::abs(z.t)), valuta);
+        cod.ivasosp = arrotonda(cod.ivasosp + (avere ? z.x : -std::abs(z.x)), valuta);
+        sospesa = true;
+    } else {
+        cod.impacq = arrotonda(cod.impacq + z.t, valuta);
+        cod.ivaacq = arrotonda(cod.ivaacq + z.x, valuta);
+    }
+}
+
+bool conTotali(const TotaliCodiceIva &c) { return c.impven != 0 || c.ivaven != 0 || c.impacq != 0 || c.ivaacq != 0; }
+
+// The non-deductible tax of a code: the whole purchase tax at 100 %, its share otherwise; none
+// without a purchase taxable.
+double indetraibile(const TotaliCodiceIva &c, int valuta)
+{
+    if (c.indetr <= 0 || c.impacq == 0)
+        return 0;
+    return c.indetr == 100 ? c.ivaacq : arrotonda(c.ivaacq * c.indetr / 100.0, valuta);
+}
+
+// The sums over the codes with any total.
+struct Somme {
+    double impven = 0, ivaven = 0, impacq = 0, ivaacq = 0, indetr = 0;
+};
+Somme somme(const QList<TotaliCodiceIva> &codici, int valuta)
+{
+    Somme s;
+    for (const TotaliCodiceIva &c : codici) {
+        if (!conTotali(c))
+            continue;
+        s.impven += c.impven;
+        s.ivaven += c.ivaven;
+        s.impacq += c.impacq;
+        s.ivaacq += c.ivaacq;
+        s.indetr += indetraibile(c, valuta);
+    }
+    return s;
+}
+
+// The first month of the quarter of a month.
+int inizioTrimestre(int mese) { return (mese - 1) / 3 * 3 + 1; }
+
+QList<ColonnaRisultato> colonneLiquidazione()
+{
+    return {{QStringLiteral("descrcod"), TipoColonna::Testo},
+            {QStringLiteral("impven"), TipoColonna::Numero},
+            {QStringLiteral("ivaven"), TipoColonna::Numero},
+            {QStringLiteral("impacq"), TipoColonna::Numero},
+            {QStringLiteral("ivaacq"), TipoColonna::Numero}};
+}
+
+} // namespace
+
+std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link, TipoLiquidazione tipo, int anno,
+                                                             const QDate &data_a)
+{
+    QString sql = QString::fromLatin1(SELEZIONE).arg(link.schema());
+    QVariantList par{QDate(anno, 1, 1), data_a};
+    if (tipo == TipoLiquidazione::Comunicazione) {
+        sql += QStringLiteral("c.tipo = ? AND (c.codspesa IN (?, ?) OR c.tipofatven = ?) ");
+        par << false << int(CODSPESA_FATTURA) << int(CODSPESA_NOTA) << TIPOFATVEN_ATTIVAZIONE_IVA;
+    } else {
+        sql += QStringLiteral("(c.tipofatven = ? OR (c.codspesa IN (?, ?) AND c.tipo = ?) OR "
+                              "(c.codspesa = ? AND SUBSTR(c.codpartita, 2, 2) = ?)) ");
+        par << TIPOFATVEN_ATTIVAZIONE_IVA << int(CODSPESA_FATTURA) << int(CODSPESA_NOTA) << false
+            << int(CODSPESA_MOVIMENTO) << QStringLiteral("FC");
+    }
+    sql += QStringLiteral("ORDER BY c.datareg, c.numreg, m.id_movi");
+    const std::unique_ptr<Risultato> q = link.eseguiquery2(sql, par);
+    if (!q)
+        return std::nullopt;
+    QList<RigaLiquidazione> righe;
+    righe.reserve(q->righe());
+    for (int i = 0; i < q->righe(); ++i) {
+        RigaLiquidazione r;
+        r.numreg = int(q->intero(i, 0));
+        r.datareg = q->data(i, 1);
+        r.settore = int(q->intero(i, 2));
+        r.codspesa = int(q->intero(i, 3));
+        r.tipo = q->logico(i, 4);
+        r.tipofatven = int(q->intero(i, 5));
+        r.codpartita = q->testo(i, 6);
+        r.contoalfa = q->testo(i, 7).trimmed();
+        r.dareavere = q->testo(i, 8).trimmed();
+        r.codiva = q->testo(i, 9);
+        r.codnatura = q->testo(i, 10);
+        r.importo = q->numero(i, 11);
+        righe << r;
+    }
+    return righe;
+}
+
+std::optional<double> accontoDicembre(database_link &link, const QString &ivaerario, const QDate &data_da,
+                                      const QDate &data_a, bool trimestrale)
+{
+    const int mese = data_da.isValid() ? data_da.month() : 0;
+    if (mese != 12 && !(trimestrale && mese == 10))
+        return 0.0;
+    if (ivaerario.trimmed().isEmpty())
+        return 0.0;
+    const std::unique_ptr<Risultato> q = link.eseguiquery2(
+        QStringLiteral("SELECT m.importo, m.codnatura FROM %1.partmovi m JOIN %1.partcapo c ON c.numreg = m.numreg_id "
+                       "WHERE c.datareg >= ? AND c.datareg <= ? AND m.contoalfa = ?")
+            .arg(link.schema()),
+        {data_da, data_a, ivaerario.trimmed()});
+    if (!q)
+        return std::nullopt;
+    double acconto = 0;
+    for (int i = 0; i < q->righe(); ++i)
+        if (q->testo(i, 1).trimmed() == QLatin1String("VP15"))
+            acconto += q->numero(i, 0);
+    return acconto;
+}
+
+Liquidazione calcolaLiquidazione(const QList<RigaLiquidazione> &righe, const ParametriLiquidazione &p,
+                                 const std::function<void(int)> &avanzamento)
+{
+    Liquidazione l;
+    l.codici = codiciIvaAZero();
+    l.acconto = p.tipo == TipoLiquidazione::Periodica ? p.acconto : 0.0;
+    const int valuta = p.valuta;
+    const double minimo = p.minimoiva < 0 ? 0.0 : p.minimoiva;
+    const double tasso = p.tassotrim <= 0 ? 1.50 : p.tassotrim;
+    const bool periodica = p.tipo == TipoLiquidazione::Periodica;
+
+    // The balance carried: a balance at or above the minimum was paid, below it (or a credit) it
+    // moves on to the next period.
+    double c = p.riportoiva < minimo ? p.riportoiva : 0.0;
+    int periodo = 1;  // the current period's first month
+    auto pagato = [&] {
+        if (c >= minimo)
+            c = 0;
+    };
+    int esaminate = 0;
+    for (const RigaLiquidazione &r : righe) {
+        ++esaminate;
+        if (avanzamento && esaminate % 50 == 0)
+            avanzamento(esaminate);
+        const Scomposizione z = scomponi(r, p, l.codici);
+        if (z.codice == 0)
+            continue;
+        if (r.datareg >= p.data_da) {
+            accumula(r, z, l.codici[z.codice - 1], valuta, l.sospesa, l.attivata, p.optconto1);
+            continue;
+        }
+        if (!periodica || !z.contoIva || z.s == 0)
+            continue;
+        const int m = r.datareg.month();
+        if (!p.trimestrale) {
+            if (m > periodo) {
+                periodo = m;
+                pagato();
+            }
+        } else {
+            // The period moves to the line's own quarter, each quarter passed settled in turn.
+            while (inizioTrimestre(m) > periodo) {
+                periodo += 3;
+                pagato();
+            }
+        }
+        if (r.codnatura.trimmed() == NATURA_IVA_SOSPESA)
+            continue;
+        if (r.settore == SETTORE_VENDITE)
+            c += r.codspesa == CODSPESA_NOTA ? -std::abs(z.s) : std::abs(z.s);
+        else
+            c += r.codspesa == CODSPESA_NOTA ? arrotonda(std::abs(z.s), valuta) : -arrotonda(z.s, valuta);
+    }
+    l.lineeEsaminate = esaminate;
+    if (periodica)
+        pagato();
+    else
+        c = 0;
+    l.riporto = arrotonda(c, valuta);
+
+    // The cursor and the totals.
+    l.righe = Risultato(QStringLiteral("liquidazione"), colonneLiquidazione());
+    l.righe.impostaModificabile(true);
+    auto descrizione = [](const TotaliCodiceIva &cod) {
+        return (cod.codice.left(2).leftJustified(2, QLatin1Char(' ')) + QStringLiteral(": ") + cod.descr).left(35);
+    };
+    for (const TotaliCodiceIva &cod : l.codici)
+        if (conTotali(cod))
+            l.righe.aggiungi({descrizione(cod), cod.impven, cod.ivaven, cod.impacq, cod.ivaacq});
+    const Somme s = somme(l.codici, valuta);
+    double ivaVendite = s.ivaven;
+    if (l.sospesa) {
+        l.righe.aggiungi({QStringLiteral("IVA Sospesa:"), 0.0, 0.0, 0.0, 0.0});
+        for (const TotaliCodiceIva &cod : l.codici)
+            if (cod.impsosp != 0 || cod.ivasosp != 0)
+                l.righe.aggiungi({descrizione(cod), cod.impsosp, cod.ivasosp, 0.0, 0.0});
+    }
+    if (l.attivata) {
+        l.righe.aggiungi({QStringLiteral("IVA Attivata:"), 0.0, 0.0, 0.0, 0.0});
+        for (const TotaliCodiceIva &cod : l.codici) {
+            if (cod.ivaattivata == 0)
+                continue;
+            // The taxable that the activated tax stands for; a code of rate 0 stands for none.
+            const double base = cod.aliquota != 0 ? cod.ivaattivata / (cod.aliquota / 100.0) : 0.0;
+            l.righe.aggiungi({descrizione(cod), base, cod.ivaattivata, 0.0, 0.0});
+            ivaVendite += cod.ivaattivata;
+        }
+    }
+    l.righe.primo();
+    l.imponibileVendite = arrotonda(s.impven, valuta);
+    l.ivaVendite = arrotonda(ivaVendite, valuta);
+    l.imponibileAcquisti = arrotonda(s.impacq, valuta);
+    l.ivaAcquisti = arrotonda(s.ivaacq, valuta);
+    l.ivaIndetraibile = arrotonda(s.indetr, valuta);
+    l.ivaDetraibile = arrotonda(s.ivaacq - s.indetr, valuta);
+    l.ivaPeriodo = arrotonda(ivaVendite - l.ivaDetraibile, valuta);
+    double dovuto = arrotonda(l.ivaPeriodo + l.riporto, valuta);
+    if (p.trimestrale && dovuto - l.acconto > 0) {
+        // Rounded to the currency, so that the amount due is one that can be paid.
+        l.interessi = arrotonda(CalPercento(dovuto - l.acconto, tasso), valuta);
+        dovuto = arrotonda(dovuto + l.interessi, valuta);
+    }
+    if (dovuto > 0 && dovuto < minimo)
+        dovuto = 0;
+    l.dovuto = dovuto;
+    return l;
+}
+
+bool codiceNonImponibile(const QString &codice, const QString &descr)
+{
+    const QString c = codice.trimmed().toUpper();
+    const QString d = descr.toUpper();
+    return c == QLatin1String("FC") || c == QLatin1String("15") || d.contains(QLatin1String("ESCLUSO")) ||
+           d.contains(QLatin1String("FUORI CAMPO"));
+}
+
+DatiComunicazione calcolaComunicazione(const QList<RigaLiquidazione> &righe, const ParametriLiquidazione &p,
+                                       const std::function<void(int)> &avanzamento)
+{
+    DatiComunicazione d;
+    const int valuta = p.valuta;
+    for (const QVariantList &n : arraynaturamov)
+        d.nature << std::pair<QString, double>(n.value(0).toString().trimmed(), 0.0);
+    QList<TotaliCodiceIva> codici = codiciIvaAZero();
+    bool sospesa = false, attivata = false;
+    int esaminate = 0;
+    for (const RigaLiquidazione &r : righe) {
+        ++esaminate;
+        if (avanzamento && esaminate % 50 == 0)
+            avanzamento(esaminate);
+        const bool nelPeriodo = r.datareg >= p.data_da && r.datareg <= p.data_a;
+        const Scomposizione z = scomponi(r, p, codici);
+        if (z.codice > 0 && nelPeriodo)
+            accumula(r, z, codici[z.codice - 1], valuta, sospesa, attivata, p.optconto1);
+        const QString natura = r.codnatura.trimmed();
+        if (!nelPeriodo || natura.isEmpty())
+            continue;
+        for (auto &[codice, totale] : d.nature) {
+            if (codice != natura)
+                continue;
+            const bool dare = r.dareavere == QLatin1String("D");
+            const bool avereAggiunge = natura == QLatin1String("VP1") || natura == QLatin1String("VP13");
+            totale += (dare != avereAggiunge) ? r.importo : -r.importo;
+            break;
+        }
+    }
+    const Somme s = somme(codici, valuta);
+    d.vp5 = arrotonda(s.ivaven, valuta);
+    d.vp7_2 = arrotonda(s.ivaacq - s.indetr, valuta);
+    if (d.vp5 >= d.vp7_2)
+        d.vp7_1 = arrotonda(d.vp5 - d.vp7_2, valuta);
+    else
+        d.vp8_2 = arrotonda(d.vp7_2 - d.vp5, valuta);
+    d.vp1_1 = arrotonda(s.impven, valuta);
+    d.vp2_1 = arrotonda(s.impacq, valuta);
+    for (const auto &[codice, totale] : d.nature) {
+        if (codice == QLatin1String("VP1"))
+            d.vp1_2 = arrotonda(totale, valuta);
+        else if (codice == QLatin1String("VP2"))
+            d.vp2_2 = arrotonda(totale, valuta);
+    }
+    for (const TotaliCodiceIva &c : codici) {
+        if (c.aliquota != 0)
+            continue;
+        if (codiceNonImponibile(c.codice, c.descr)) {
+            d.vp9 += c.impven;
+            d.vp10_2 += c.impacq;
+        } else {
+            d.vp10_1 += c.impven;
+            d.vp15 += c.impacq;
+        }
+    }
+    return d;
+}
+
+const QStringList &importiComunicazione()
+{
+    static const QStringList nomi{QStringLiteral("vp1_1"), QStringLiteral("vp9"),   QStringLiteral("vp10_1"),
+                                  QStringLiteral("vp1_2"), QStringLiteral("vp2_1"), QStringLiteral("vp10_2"),
+                                  QStringLiteral("vp15"),  QStringLiteral("vp2_2"), QStringLiteral("vp5"),
+                                  QStringLiteral("vp7_2"), QStringLiteral("vp7_1"), QStringLiteral("vp8_2")};
+    return nomi;
+}
+
+Risultato cursoreComunicazione(const DatiComunicazione &d)
+{
+    using T = TipoColonna;
+    Risultato r(QStringLiteral("comuniva"),
+                {{QStringLiteral("denom"), T::Testo},  {QStringLiteral("codfisc"), T::Testo},
+                 {QStringLiteral("partiva"), T::Testo}, {QStringLiteral("anno"), T::Intero},
+                 {QStringLiteral("vp1_1"), T::Numero}, {QStringLiteral("vp1_2"), T::Numero},
+                 {QStringLiteral("vp2_1"), T::Numero}, {QStringLiteral("vp2_2"), T::Numero},
+                 {QStringLiteral("vp5"), T::Numero},   {QStringLiteral("vp6"), T::Testo},
+                 {QStringLiteral("vp7_1"), T::Numero}, {QStringLiteral("vp7_2"), T::Numero},
+                 {QStringLiteral("vp8_2"), T::Numero}, {QStringLiteral("vp9"), T::Numero},
+                 {QStringLiteral("vp10_1"), T::Numero}, {QStringLiteral("vp10_2"), T::Numero},
+                 {QStringLiteral("vp15"), T::Numero}});
+    r.impostaModificabile(true);
+    r.aggiungi({d.denom.left(90), d.codfisc.left(16), d.partiva.left(11), d.anno, d.vp1_1, d.vp1_2, d.vp2_1, d.vp2_2,
+                d.vp5, d.vp6.left(10), d.vp7_1, d.vp7_2, d.vp8_2, d.vp9, d.vp10_1, d.vp10_2, d.vp15});
+    r.primo();
+    return r;
+}
+
+} // namespace tavrin
