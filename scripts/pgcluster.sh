@@ -21,6 +21,9 @@ pg_cluster_start() {
   fi
   "${run[@]}" "$bindir/initdb" -D "$PG_TMP/data" -A trust -U "$PGUSER" -E UTF8 >"$PG_TMP/initdb.log" 2>&1 \
     || { cat "$PG_TMP/initdb.log" >&2; return 1; }
+  # Members of the group tavrin_con_password must give a password (the tests of the password
+  # prompt); every other role is trusted.
+  "${run[@]}" sed -i '1i local all +tavrin_con_password scram-sha-256' "$PG_TMP/data/pg_hba.conf"
   "${run[@]}" "$bindir/pg_ctl" -D "$PG_TMP/data" -l "$PG_TMP/server.log" -w \
     -o "-k $PG_TMP -c listen_addresses='' -c fsync=off -c max_connections=200" start >/dev/null \
     || { cat "$PG_TMP/server.log" >&2; return 1; }

@@ -18,4 +18,24 @@ QString causaNonScrivibile(const QString &file);
 // otherwise the engine's message.
 QString provaScrittura(database_link &link);
 
+// What a PostgreSQL database reached by a company's service holds.
+enum class ContenutoServer {
+    Archivio,    // the company's tables in the schema "czelnor"
+    Vuoto,       // no table at all: a company can be created there
+    Estraneo,    // tables that are not a company's (or a schema "czelnor" without them)
+    Illeggibile, // the catalogue could not be read: nothing may be decided on it
+};
+
+struct EsameServer {
+    ContenutoServer contenuto = ContenutoServer::Illeggibile;
+    QString esempio;  // Estraneo: one of the tables found, "schema.table"
+};
+
+// Reads the catalogue of the open client-server link.
+EsameServer esaminaServer(database_link &link);
+
+// Why a company cannot be opened on the database (nor, with `creare`, created in it), in
+// Italian, naming the service; "" for Archivio, and for Vuoto when `creare` is true.
+QString rifiutoServer(const EsameServer &esame, const QString &servizio, bool creare);
+
 } // namespace tavrin

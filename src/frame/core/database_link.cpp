@@ -1,4 +1,5 @@
 #include "frame/core/database_link.h"
+#include "frame/core/connessioneserver.h"
 
 #include "frame/core/defschema.h"
 #include "frame/core/marcamanutenzione.h"
@@ -9,6 +10,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -686,22 +688,126 @@ bool database_link::apriSQLite(const QString &percorso, bool esclusivo)
     return true;
 }
 
+struct database_link::AvvisiServer {
+    database_link *link = nullptr;
+    QStringList coda;
+    bool programmati = false;
+};
+
+// libpq hands every notice of the server here instead of writing it on the standard error.
+// Warnings are kept for the user; notices and information (a cascade of a drop) are not his.
+void database_link::riceviAvviso(void *link, const pg_result *risultato)
+{
+    auto *l = static_cast<database_link *>(link);
+    const char *gravita = PQresultErrorField(risultato, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (!l || !gravita || qstrcmp(gravita, "WARNING") != 0)
+        return;
+    const QString testo = QString::fromUtf8(PQresultErrorField(risultato, PG_DIAG_MESSAGE_PRIMARY)).trimmed();
+    if (testo.isEmpty() || !l->avvisiServer_)
+        return;
+    l->avvisiServer_->coda.append(testo);
+    l->mostraAvvisi();
+}
+
+void database_link::mostraAvvisi()
+{
+    if (!avvisiServer_ || avvisiServer_->programmati || avvisiServer_->coda.isEmpty() || !QCoreApplication::instance())
+        return;
+    avvisiServer_->programmati = true;
+    // No message while a transaction is open: it waits for the next turn of the event loop
+    // outside one.
+    QTimer::singleShot(0, QCoreApplication::instance(), [stato = std::weak_ptr<AvvisiServer>(avvisiServer_)] {
+        const std::shared_ptr<AvvisiServer> s = stato.lock();
+        if (!s)
+            return;
+        s->programmati = false;
+        if (s->link->txnlevel_ > 0 || s->link->nelCommit_) {
+            QTimer::singleShot(200, QCoreApplication::instance(), [stato] {
+                if (const std::shared_ptr<AvvisiServer> t = stato.lock())
+                    t->link->mostraAvvisi();
+            });
+            return;
+        }
+        const QStringList testi = std::exchange(s->coda, {});
+        FaMyAlert(QStringLiteral("Avviso del server PostgreSQL (servizio %1):\n").arg(s->link->connessione_) +
+                      testi.join(QLatin1Char('\n')),
+                  0);
+    });
+}
+
+namespace {
+
+// The warnings about the credentials of a service are given once per run.
+void avvisaCredenziali(const QString &servizio)
+{
+    static QSet<QString> avvisati;
+    if (avvisati.contains(servizio))
+        return;
+    avvisati.insert(servizio);
+    if (const std::optional<ServizioPostgres> s = leggiServizio(servizio))
+        for (const QString &avviso : avvisiCredenziali(*s))
+            FaMyAlert(avviso, 0);
+}
+
+// A refused connection in the program's words: libpq's message in Italian, also as the text
+// that the error's message shows for the server.
+ErroreMotore erroreConnessione(const QString &testo, const QString &servizio, const QString &italiano = QString())
+{
+    const QString messaggio = italiano.isEmpty() ? testoLibpqItaliano(testo) : italiano;
+    return {ERR_SERVER, messaggio, servizio, true, QString(), messaggio, QStringLiteral("connettidatabase"),
+            QStringLiteral("Connessione: ") + servizio};
+}
+
+} // namespace
+
 bool database_link::apriPostgreSQL()
 {
-    static const QRegularExpression servizio(QStringLiteral("^[A-Za-z0-9_.-]+$"));
-    if (!servizio.match(connessione_).hasMatch()) {
+    if (!nomeServizioValido(connessione_)) {
         ErroreMotore e{ERR_SERVER, QStringLiteral("Nome di connessione non valido"), connessione_, true,
                        QString(), QStringLiteral("Nome di connessione non valido: ") + connessione_,
                        QStringLiteral("connettidatabase"), QString()};
         registraErrore(e);
         return false;
     }
+    avvisaCredenziali(connessione_);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomeConnessione_);
         db.setConnectOptions(QStringLiteral("service=") + connessione_);
         if (!db.open()) {
-            registraErrore(mappaErrore(db.lastError()));
-            return false;
+            QString testo = db.lastError().databaseText();
+            // libpq has no password for the service: the user is asked for it, and it is handed
+            // to libpq for this connection only.
+            if (!provaServer(connessione_).mancaPassword) {
+                registraErrore(erroreConnessione(testo, connessione_));
+                return false;
+            }
+            QString richiesta = QStringLiteral("Il server chiede la parola chiave per il ") +
+                                descrizioneServizio(connessione_) + QStringLiteral(".\nLa parola chiave non viene "
+                                                                                   "conservata dal programma.");
+            bool aperto = false;
+            for (int tentativo = 0; tentativo < 3 && !aperto; ++tentativo) {
+                QString segreto;
+                if (!FaChiediSegreto(richiesta, segreto)) {
+                    registraErrore(erroreConnessione(
+                        testo, connessione_,
+                        QStringLiteral("Connessione al server non eseguita: la parola chiave non è stata data.")));
+                    return false;
+                }
+                db.setPassword(segreto);
+                aperto = db.open();
+                segreto.fill(QChar(u' '));
+                db.setPassword(QString());
+                if (!aperto) {
+                    testo = db.lastError().databaseText();
+                    if (!testo.contains(QLatin1String("password authentication failed")))
+                        break;
+                    richiesta = QStringLiteral("Parola chiave errata.\n") + richiesta;
+                }
+            }
+            if (!aperto) {
+                registraErrore(erroreConnessione(testo, connessione_));
+                return false;
+            }
         }
     }
     QSqlQuery q(connessioneSql());
@@ -710,6 +816,13 @@ bool database_link::apriPostgreSQL()
     if (!q.exec()) {
         registraErrore(mappaErrore(q.lastError()));
         return false;
+    }
+    if (PGconn *c = puntatoreDa<PGconn>(connessioneSql().driver()->handle(), "pg_conn*")) {
+        if (!avvisiServer_) {
+            avvisiServer_ = std::make_shared<AvvisiServer>();
+            avvisiServer_->link = this;
+        }
+        PQsetNoticeReceiver(c, &database_link::riceviAvviso, this);
     }
     hconnect_ = ++contatoreHandle;
     return true;

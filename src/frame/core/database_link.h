@@ -18,6 +18,7 @@
 class QSqlError;
 class QSqlQuery;
 struct sqlite3_stmt;
+struct pg_result;
 
 namespace tavrin {
 
@@ -244,6 +245,11 @@ private:
     std::vector<std::function<void(bool)>> alTermine_;  // run when the open transaction ends
     QString nomeConnessione_;  // the QSqlDatabase connection name; "" when closed
     QHash<quint64, TipoColonna> tipiCatalogo_;  // PostgreSQL: (table oid, column) → kind
+    // PostgreSQL: the server's warnings, shown once the event loop runs again outside a transaction.
+    struct AvvisiServer;
+    std::shared_ptr<AvvisiServer> avvisiServer_;
+    static void riceviAvviso(void *link, const ::pg_result *risultato);
+    void mostraAvvisi();
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> preparate_;  // SQLite: kept statements, by text
 };
 

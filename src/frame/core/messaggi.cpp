@@ -26,6 +26,13 @@ QString FaMyAlert(const QString &testo, int tipo, const QString &predefinito, bo
     return g_risponditore->rispondi(testo, tipo, predefinito, grande);
 }
 
+bool FaChiediSegreto(const QString &testo, QString &segreto)
+{
+    BloccoTastiFunzione blocco;
+    segreto.clear();
+    return g_risponditore && g_risponditore->chiediSegreto(testo, segreto) && !segreto.isEmpty();
+}
+
 bool SeiSicuro(const QString &testo) { return FaMyAlert(testo, 1) == QLatin1String("S"); }
 
 PresentatoreAttesa *impostaPresentatoreAttesa(PresentatoreAttesa *p)

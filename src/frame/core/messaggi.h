@@ -9,6 +9,14 @@ public:
     virtual ~RisponditoreAvvisi() = default;
     // Returns "S", "N" or "A" (or the default button when the dialog closes otherwise).
     virtual QString rispondi(const QString &testo, int tipo, const QString &predefinito, bool grande) = 0;
+    // Asks for a secret (a server's password) without showing it as it is typed; false when the
+    // user cancels. The answer is handed to the caller only: never shown, kept or recorded.
+    virtual bool chiediSegreto(const QString &testo, QString &segreto)
+    {
+        Q_UNUSED(testo);
+        segreto.clear();
+        return false;
+    }
 };
 
 // Installs the responder; returns the previous one. The caller keeps ownership.
@@ -20,6 +28,9 @@ RisponditoreAvvisi *risponditore();
 // open when the lock was free.
 QString FaMyAlert(const QString &testo, int tipo = 0, const QString &predefinito = QStringLiteral("S"),
                   bool grande = false);
+// Asks the current responder for a secret (see RisponditoreAvvisi::chiediSegreto); false when
+// cancelled or when no responder is installed.
+bool FaChiediSegreto(const QString &testo, QString &segreto);
 // A yes/no question: true when answered "S".
 bool SeiSicuro(const QString &testo);
 

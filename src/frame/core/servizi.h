@@ -1,4 +1,6 @@
 #pragma once
+#include "frame/core/connessioneserver.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -73,6 +75,17 @@ struct ServiziContabili {
     std::function<bool(bool riavvia)> rigeneraLocale;
     std::function<bool(const QString &cartella, int qualecont, const QString &login, const QString &hash)>
         creaNuovaAzienda;
+    // A company kept on the server of a libpq service: created on an empty database with its
+    // kind of accounting and supervisor (a hash "" for none), or opened when the database holds
+    // one (schema); and one just created taken back when the user gives up before the company
+    // list is saved.
+    std::function<RisultatoArchivioServer(const QString &servizio, int qualecont, const QString &login,
+                                          const QString &hash)>
+        creaAziendaServer;
+    std::function<bool(const QString &servizio)> eliminaAziendaServerNuova;
+    // The check of a company added to the list by its service: it leads to a company that the
+    // program can open and write (schema).
+    std::function<RisultatoArchivioServer(const QString &servizio)> verificaAziendaServer;
     // The demo company in a folder, its supervisor "admin" with the password's hash.
     std::function<bool(const QString &cartella, const QString &hash)> creaAziendaDemo;
     // The linked demo company in a folder, with the family's archive it opens on beside it.

@@ -1,4 +1,5 @@
 #include "frame/ui/info.h"
+#include "frame/core/connessioneserver.h"
 #include "frame/core/fonteinformazioni.h"
 #include "frame/core/globali.h"
 #include "frame/core/stringhe.h"
@@ -77,7 +78,20 @@ QStringList INFO::righe()
     r << QStringLiteral(" Archivio contabile: ") + (f ? f->denominazione() : QString()) << QStringLiteral(" ")
       << QStringLiteral(" Tipo Contabilità: ") + etichettaContabilita(qualecont) << QStringLiteral(" ")
       << QStringLiteral(" Versione programma: 2012.5.0") << QStringLiteral(" Versione Archivi: ") + versione
-      << QStringLiteral(" ") << QStringLiteral(" Percorso Archivi: ") + pathdat;
+      << QStringLiteral(" ");
+    if (_clientserver) {
+        // A company on a server has no folder of archives: its connection is shown instead.
+        const std::optional<ServizioPostgres> servizio = leggiServizio(_connessione);
+        const auto oPredefinito = [](const QString &v) { return v.isEmpty() ? QStringLiteral("predefinito di libpq") : v; };
+        QString host = servizio ? oPredefinito(servizio->host) : QStringLiteral("servizio non trovato");
+        if (servizio && !servizio->porta.isEmpty())
+            host += QStringLiteral(", porta ") + servizio->porta;
+        r << QStringLiteral(" Archivi sul server PostgreSQL") << QStringLiteral(" Servizio: ") + _connessione
+          << QStringLiteral(" Server: ") + host
+          << QStringLiteral(" Database: ") + (servizio ? oPredefinito(servizio->database) : QString());
+    } else {
+        r << QStringLiteral(" Percorso Archivi: ") + pathdat;
+    }
     if (qualecont == 0 || qualecont == 1 || qualecont == 9)
         r << QStringLiteral(" Archivi Pondra: ") + (f ? f->archiviPondra() : QString());
     return r;

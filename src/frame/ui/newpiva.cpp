@@ -1,4 +1,5 @@
 #include "frame/ui/newpiva.h"
+#include "frame/core/connessioneserver.h"
 #include "frame/core/errori.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/password.h"
@@ -8,11 +9,14 @@
 #include "frame/ui/label_base.h"
 #include "frame/ui/nuovoarchivio.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -21,7 +25,7 @@ const QString MARCA = QStringLiteral("X");
 }
 
 NEWPIVA::NEWPIVA(const QString &elenco, QWidget *parent)
-    : form_generica(true, parent), elenco_(elenco), griglia(new QTableWidget(0, 3)),
+    : form_generica(true, parent), elenco_(elenco), griglia(new QTableWidget(0, 4)),
       Aggiungi(new butt_base(QStringLiteral("Aggiungi"))), Elimina(new butt_base(QStringLiteral("Elimina"))),
       Annulla(new butt_base(QStringLiteral("Annulla"))), Registra(new butt_base(QStringLiteral("Registra"))),
       Nuovo(new butt_base(QStringLiteral("Nuovo Archivio")))
@@ -33,10 +37,12 @@ NEWPIVA::NEWPIVA(const QString &elenco, QWidget *parent)
     l1->setObjectName(QStringLiteral("Label1"));
     l1->setText(QStringLiteral("Elenco delle Partite IVA gestibili:"));
     griglia->setObjectName(QStringLiteral("Grid1"));
-    griglia->setHorizontalHeaderLabels({QString(), QStringLiteral(" Partita IVA"), QStringLiteral(" Archivio")});
-    griglia->horizontalHeader()->setStretchLastSection(true);
+    griglia->setHorizontalHeaderLabels(
+        {QString(), QStringLiteral(" Partita IVA"), QStringLiteral(" Archivio"), QStringLiteral(" Server (servizio)")});
+    griglia->horizontalHeader()->setSectionResizeMode(COL_ARCHIVIO, QHeaderView::Stretch);
     griglia->setColumnWidth(COL_CANCELLA, 24);
-    griglia->setColumnWidth(COL_NOME, 220);
+    griglia->setColumnWidth(COL_NOME, 200);
+    griglia->setColumnWidth(COL_SERVIZIO, 150);
     griglia->verticalHeader()->hide();
     Aggiungi->setObjectName(QStringLiteral("Aggiungi"));
     Elimina->setObjectName(QStringLiteral("Elimina"));
@@ -55,7 +61,7 @@ NEWPIVA::NEWPIVA(const QString &elenco, QWidget *parent)
     pulsanti->addWidget(Annulla);
     pulsanti->addWidget(Registra);
     v->addLayout(pulsanti);
-    resize(640, 360);
+    resize(760, 360);
 
     connect(Aggiungi, &QPushButton::clicked, this, &NEWPIVA::aggiungi);
     connect(Elimina, &QPushButton::clicked, this, &NEWPIVA::elimina);
@@ -88,9 +94,12 @@ void NEWPIVA::mostraRiga(int riga, const Azienda &a, bool cancellata)
     auto *nome = new QTableWidgetItem(a.nome.trimmed());
     // The folder is typed for a company whose files are already there (a restored backup).
     auto *archivio = new QTableWidgetItem(a.path_win);
+    // A company on a server is named by its libpq service; the folder then holds its local files.
+    auto *servizio = new QTableWidgetItem(a.cs ? a.conn.trimmed() : QString());
     griglia->setItem(riga, COL_CANCELLA, marca);
     griglia->setItem(riga, COL_NOME, nome);
     griglia->setItem(riga, COL_ARCHIVIO, archivio);
+    griglia->setItem(riga, COL_SERVIZIO, servizio);
 }
 
 QString NEWPIVA::rifiutoRiga(const Azienda &a)
@@ -98,8 +107,17 @@ QString NEWPIVA::rifiutoRiga(const Azienda &a)
     const QString nome = a.nome.trimmed();
     if (nome.isEmpty())
         return QStringLiteral("Indicare il nome dell'azienda.");
+    if (a.cs && !nomeServizioValido(a.conn))
+        return QStringLiteral("Il servizio \"%1\" dell'azienda %2 non è un nome valido (lettere, cifre, \"_\", \".\" "
+                              "e \"-\").")
+            .arg(a.conn, nome);
     if (a.path_win.isEmpty())
-        return QStringLiteral("Indicare la cartella dell'archivio dell'azienda %1.").arg(nome);
+        return a.cs ? QString()
+                    : QStringLiteral("Indicare la cartella dell'archivio dell'azienda %1, o il servizio del server che "
+                                     "la tiene.")
+                          .arg(nome);
+    if (!QDir::isAbsolutePath(a.path_win))
+        return QStringLiteral("La cartella %1 dell'azienda %2 non è un percorso completo.").arg(a.path_win, nome);
     if (!QFileInfo(a.path_win).isDir())
         return QStringLiteral("La cartella %1 dell'azienda %2 non esiste.").arg(a.path_win, nome);
     return QString();
@@ -131,17 +149,33 @@ void NEWPIVA::elimina()
 
 void NEWPIVA::annulla() { chiudisubito(); }
 
+void NEWPIVA::done(int r)
+{
+    form_generica::done(r);
+    if (isVisible())
+        return;
+    // The list was not saved: the archives made for it go again.
+    for (const ArchivioCreato &c : std::as_const(creati_))
+        if (!c.elimina())
+            FaMyAlert(QStringLiteral("L'archivio creato per l'azienda non è stato eliminato del tutto: ") +
+                      (c.servizio.isEmpty() ? QDir::toNativeSeparators(c.cartella) : descrizioneServizio(c.servizio)));
+    creati_.clear();
+}
+
 void NEWPIVA::registra()
 {
     // A cell being edited hands over its text first.
     griglia->setCurrentCell(-1, -1);
     QList<Azienda> tenute;
+    QList<int> righeTenute;  // the grid row of each kept company
     QList<int> eliminate;
     QStringList nomiEliminati;
     for (int i = 0; i < righe_.size(); ++i) {
         Azienda a = righe_.at(i);
         a.nome = griglia->item(i, COL_NOME)->text();
         a.path_win = griglia->item(i, COL_ARCHIVIO)->text().trimmed();
+        a.conn = griglia->item(i, COL_SERVIZIO)->text().trimmed();
+        a.cs = !a.conn.isEmpty();
         if (!griglia->item(i, COL_CANCELLA)->text().isEmpty()) {
             if (a.id > 0) {
                 eliminate.append(a.id);
@@ -156,6 +190,28 @@ void NEWPIVA::registra()
             return;
         }
         tenute.append(a);
+        righeTenute.append(i);
+    }
+    // A server company new to the list, or moved to another service, must be one that the
+    // program can open; one just made by "Nuovo Archivio" has been checked already.
+    for (int k = 0; k < tenute.size(); ++k) {
+        const Azienda &a = tenute.at(k);
+        const Azienda &prima = righe_.at(righeTenute.at(k));
+        const bool nota = (prima.id > 0 && prima.cs && prima.conn.trimmed() == a.conn)
+                          || std::any_of(creati_.cbegin(), creati_.cend(),
+                                         [&](const ArchivioCreato &c) { return c.servizio == a.conn; });
+        if (!a.cs || nota)
+            continue;
+        const auto &verifica = servizi().verificaAziendaServer;
+        const RisultatoArchivioServer esito =
+            verifica ? verifica(a.conn) : RisultatoArchivioServer{EsitoArchivioServer::Rifiutato, QString()};
+        if (esito.esito != EsitoArchivioServer::Aperto) {
+            if (!esito.messaggio.isEmpty())
+                FaMyAlert(esito.messaggio);
+            griglia->setCurrentCell(righeTenute.at(k), COL_SERVIZIO);
+            griglia->setFocus();
+            return;
+        }
     }
     // A company leaves the list only when the user confirms it; its files stay where they are.
     if (!nomiEliminati.isEmpty()
@@ -168,6 +224,7 @@ void NEWPIVA::registra()
         IOErr();
         return;
     }
+    creati_.clear();
     chiudisubito();
 }
 
@@ -179,6 +236,9 @@ void NEWPIVA::nuovoarchivio()
     Azienda a;
     a.nome = dialogo.nome();
     a.path_win = dialogo.cartella();
+    a.conn = dialogo.servizio();
+    a.cs = !a.conn.isEmpty();
+    creati_.append(dialogo.creato());
     righe_.append(a);
     griglia->insertRow(griglia->rowCount());
     mostraRiga(griglia->rowCount() - 1, a, false);

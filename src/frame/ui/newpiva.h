@@ -1,6 +1,7 @@
 #pragma once
 #include "frame/core/elencoaziende.h"
 #include "frame/ui/form_generica.h"
+#include "frame/ui/nuovoarchivio.h"
 
 class QTableWidget;
 
@@ -8,11 +9,13 @@ namespace tavrin {
 
 class butt_base;
 
-// The editor of the company list: names and folders editable; rows added, marked deleted
-// (and unmarked) in the mark column, and written in one go by Registra. The edits stay in the
-// form until then: Annulla and Ctrl+W discard them, so the list and its ids never hold a half
-// edit. "Nuovo Archivio" creates the folder and an empty company database with its kind of
-// accounting and supervisor, and adds its row.
+// The editor of the company list: names, folders and servers editable; rows added, marked
+// deleted (and unmarked) in the mark column, and written in one go by Registra. The edits stay
+// in the form until then: Annulla, Esc and Ctrl+W discard them, so the list and its ids never
+// hold a half edit. A company kept on a PostgreSQL server is named by its libpq service; the
+// program checks that the service leads to a company before it stores a new or changed one.
+// "Nuovo Archivio" creates the folder and an empty company database (or the company on a
+// server) and adds its row; what it made is removed again when the list is not saved.
 class NEWPIVA : public form_generica {
     Q_OBJECT
 public:
@@ -26,11 +29,14 @@ public:
     void registra();
     void nuovoarchivio();
 
-    // The grid's columns: the deletion mark, the name, the folder.
-    enum { COL_CANCELLA = 0, COL_NOME = 1, COL_ARCHIVIO = 2 };
+    // The grid's columns: the deletion mark, the name, the folder, the server's service.
+    enum { COL_CANCELLA = 0, COL_NOME = 1, COL_ARCHIVIO = 2, COL_SERVIZIO = 3 };
 
-    // Why a row cannot be kept: no name, no folder, a folder that does not exist; "" when it can.
+    // Why a row cannot be kept: no name, neither folder nor service, a folder that is not a
+    // full path or does not exist, a service name libpq cannot take; "" when it can.
     static QString rifiutoRiga(const Azienda &a);
+
+    void done(int r) override;
 
 private:
     void mostraRiga(int riga, const Azienda &a, bool cancellata);
@@ -38,6 +44,7 @@ private:
 
     QString elenco_;
     QList<Azienda> righe_;
+    QList<ArchivioCreato> creati_;  // made by "Nuovo Archivio" since the last save
     QTableWidget *griglia;
     butt_base *Aggiungi;
     butt_base *Elimina;

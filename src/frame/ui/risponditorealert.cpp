@@ -1,6 +1,7 @@
 #include "frame/ui/risponditorealert.h"
 
 #include "frame/ui/alert.h"
+#include "frame/ui/cd_pwserver.h"
 
 #include <QApplication>
 
@@ -18,6 +19,13 @@ QString RisponditoreAlert::rispondi(const QString &testo, int tipo, const QStrin
 {
     ALERT dialogo(testo, tipo, predefinito, grande, QApplication::activeWindow());
     return dialogo.esegui();
+}
+
+bool RisponditoreAlert::chiediSegreto(const QString &testo, QString &segreto)
+{
+    CD_PWSERVER dialogo(testo, QApplication::activeWindow());
+    segreto = dialogo.esegui().toString();
+    return !segreto.isEmpty();
 }
 
 } // namespace tavrin

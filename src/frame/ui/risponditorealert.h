@@ -13,6 +13,8 @@ public:
     RisponditoreAlert &operator=(const RisponditoreAlert &) = delete;
 
     QString rispondi(const QString &testo, int tipo, const QString &predefinito, bool grande) override;
+    // The password dialog CD_PWSERVER over the active window.
+    bool chiediSegreto(const QString &testo, QString &segreto) override;
 
 private:
     RisponditoreAvvisi *precedente_ = nullptr;

@@ -83,6 +83,16 @@ bool apriAzienda()
         rilasciaLink(odbzelnor);
         return false;
     }
+    // A database of the service that holds no company (empty, or another program's) is named
+    // for what it is before any table of ours is looked for in it.
+    if (_clientserver) {
+        const QString rifiuto = rifiutoServer(esaminaServer(*odbzelnor), _connessione, false);
+        if (!rifiuto.isEmpty()) {
+            FaMyAlert(rifiuto);
+            rilasciaLink(odbzelnor);
+            return false;
+        }
+    }
     const QString prova = provaScrittura(*odbzelnor);
     if (!prova.isEmpty()) {
         segnala(QStringLiteral("msg_archivioinaccessibile"), prova);

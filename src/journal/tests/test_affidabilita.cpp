@@ -3,7 +3,10 @@
 // or skipped; a workstation killed at random moments leaves no entry half-written; a company that
 // cannot be written gives an error, a false answer and nothing changed.
 #include "frame/core/database_link.h"
+#include "frame/core/password.h"
 #include "journal/core/salvapartita.h"
+#include "schema/core/archivioserver.h"
+#include "testsupport/azienda/databaseprova.h"
 #include "journal/tests/libroregistrazioni.h"
 #include "testsupport/azienda/aziendamotore.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -189,6 +192,44 @@ INSTANTIATE_TEST_SUITE_P(Motori, Affidabilita, ::testing::Values(Motore::SQLite,
                          [](const ::testing::TestParamInfo<Motore> &i) {
                              return i.param == Motore::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
                          });
+
+// A company made on the server by the same engine call as "Nuovo Archivio", then used by two
+// workstations at once through its service.
+TEST(AffidabilitaServer, AziendaCreataDalProgrammaUsataDaDuePostazioni)
+{
+    DatabasePostgresProva server;
+    ASSERT_TRUE(server.valido()) << qPrintable(server.errore());
+    RisponditoreScriptato r;
+    const RisultatoArchivioServer creata =
+        creaOApriArchivioServer(server.servizio(), 2, QStringLiteral("admin"), hashPassword(QStringLiteral("Sul-Server-1")), 2012);
+    ASSERT_EQ(creata.esito, EsitoArchivioServer::Creato) << qPrintable(creata.messaggio);
+    database_link link;
+    ASSERT_TRUE(link.connettidatabase(QString(), false, true, server.servizio()));
+    ASSERT_TRUE(preparaAzienda(link));
+    std::vector<std::unique_ptr<QProcess>> processi;
+    for (int i = 0; i < 2; ++i)
+        processi.push_back(avvia({QStringLiteral("--pg"), server.servizio()}, 41 + i, 120));
+    int salvate = 0;
+    std::set<qint64> presenti;
+    for (auto &p : processi) {
+        ASSERT_TRUE(p->waitForFinished(600000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QString &riga : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+            const qint64 numreg = riga.section(u' ', 0, 0).toLongLong();
+            if (riga.section(u' ', 1, 1) == QLatin1String("E")) {
+                EXPECT_EQ(presenti.erase(numreg), 1u) << qPrintable(riga);
+            } else {
+                presenti.insert(numreg);
+                ++salvate;
+            }
+        }
+    }
+    EXPECT_EQ(salvate, 240);
+    EXPECT_EQ(leggiValore(link.connessioneSql(), QStringLiteral("SELECT count(*) FROM czelnor.partcapo")).toInt(),
+              int(presenti.size()));
+    const QStringList d = difetti(link);
+    EXPECT_TRUE(d.isEmpty()) << qPrintable(d.join(QLatin1Char('\n')));
+}
 
 TEST(AffidabilitaSQLite, PostazioneUccisaNonLasciaPartiteAMeta)
 {

@@ -46,6 +46,15 @@ bool fileDiBlocco(const QString &nome)
     return nome.endsWith(QLatin1String(".lock")) || nome.endsWith(MarcaManutenzione::fileMarca(QString()));
 }
 
+// libpq's service and password files: the server's address and credentials of a user.
+bool fileCredenziali(const QString &nome)
+{
+    for (const char *c : {"pg_service.conf", ".pg_service.conf", ".pgpass", "pgpass.conf"})
+        if (nome == QLatin1String(c))
+            return true;
+    return false;
+}
+
 // The mode an entry is stored with: a regular file its owner reads and writes (and runs, when
 // the file is a program), nobody else, so that an unpacked archive keeps the books and the
 // users' password hashes private.
@@ -72,7 +81,7 @@ bool elencaFile(const QDir &base, const QString &archivio, QList<FileDaSalvare> 
             continue;
         if (!escluso.isEmpty() && info.canonicalFilePath() == escluso)
             continue;
-        if (fileDiBlocco(info.fileName()))
+        if (fileDiBlocco(info.fileName()) || fileCredenziali(info.fileName()))
             continue;
         percorsi.append(percorso);
     }
@@ -324,11 +333,21 @@ RisultatoBackup Backup::esegui(const ParametriBackup &parametri)
     RisultatoBackup risultato;
     if (FaMyAlert(msg(QStringLiteral("msg_backup")), 1, QStringLiteral("N")) != QLatin1String("S"))
         return risultato;
-    if (parametri.clientserver)
+    if (parametri.clientserver) {
+        const bool locali = !parametri.pathbase.isEmpty() && QFileInfo(parametri.pathbase).isDir();
         FaMyAlert(QStringLiteral("I dati dell'azienda che stanno sul server PostgreSQL non sono compresi in questo "
-                                 "backup: vanno salvati con gli strumenti del server (pg_dump).\n"
-                                 "Il backup salva soltanto i file locali."),
-            0);
+                                 "backup: si salvano con gli strumenti del server (pg_dump)") +
+                      (parametri.servizio.isEmpty()
+                           ? QStringLiteral(".\n\n")
+                           : QStringLiteral(", per esempio\npg_dump -Fc -f azienda.dump \"service=%1\"\n\n")
+                                 .arg(parametri.servizio)) +
+                      (locali ? QStringLiteral("Il backup salva soltanto i file locali dell'azienda, nella cartella ") +
+                                    QDir::toNativeSeparators(parametri.pathbase)
+                              : QStringLiteral("L'azienda non ha una cartella di file locali: non c'è altro da salvare.")),
+                  0);
+        if (!locali)
+            return risultato;
+    }
 
     QString cartella;
     if (parametri.qualecont >= 2 && parametri.qualecont <= 8) {

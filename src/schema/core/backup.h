@@ -7,10 +7,13 @@
 namespace tavrin {
 
 struct ParametriBackup {
-    QString pathbase;  // the folder saved: the parent of the data folder
+    // The folder saved: the parent of the data folder; for a company on a PostgreSQL server its
+    // own folder of local files ("" when it has none), never the folders around it.
+    QString pathbase;
     int qualecont = 0;  // the kind of accounting: 2 to 8 choose the folder each time
-    bool clientserver = false;  // a PostgreSQL company: only the local files are saved
+    bool clientserver = false;  // a PostgreSQL company: only its local files are saved
     QDate giorno;  // the day in the archive's name; null for today
+    QString servizio{};  // a PostgreSQL company's libpq service, named in the note on saving its data
 };
 
 struct RisultatoBackup {
@@ -20,7 +23,8 @@ struct RisultatoBackup {
 };
 
 // The backup of the company: one zip archive named after the day with every file under
-// `pathbase`. Each SQLite database is taken from a consistent copy made with SQLite's online
+// `pathbase`, but for libpq's service and password files, which hold the way into a server
+// and stay with the user who owns them. Each SQLite database is taken from a consistent copy made with SQLite's online
 // backup, so other workstations may go on writing; other files are stored as they are.
 class Backup {
 public:

@@ -128,7 +128,15 @@ EsitoOperazione Manutenzione::parentesi(bool llrifaistart, const QString &confer
     if (!richiediSupervisore())
         return EsitoOperazione::Annullato;
     resoconto_.clear();
-    if (!conferma.isEmpty() && FaMyAlert(msg(conferma), 1, QStringLiteral("N")) != QLatin1String("S"))
+    // On a server company the operations that open databases for exclusive use open only this
+    // computer's local one: the question does not ask the other users to leave.
+    const QString domanda =
+        parametri_.clientserver && conferma == QLatin1String("msg_manutenzione2")
+            ? QStringLiteral("Confermi l'operazione sull'archivio locale di questo computer?\nLe tabelle dell'azienda "
+                             "sul server non sono toccate: gli altri utenti possono continuare a lavorare.")
+        : conferma.isEmpty() ? QString()
+                             : msg(conferma);
+    if (!domanda.isEmpty() && FaMyAlert(domanda, 1, QStringLiteral("N")) != QLatin1String("S"))
         return EsitoOperazione::Annullato;
     if (!ambiente_.chiudiAzienda())
         return EsitoOperazione::Annullato;
@@ -397,15 +405,21 @@ EsitoOperazione Manutenzione::Validarchivi(bool llrifaistart)
     });
 }
 
+// An operation that does not apply to a company on a server: nothing is closed or opened for
+// it, the supervisor is told so at once.
+EsitoOperazione Manutenzione::nonSulServer(const QString &perche)
+{
+    if (richiediSupervisore())
+        FaMyAlert(perche, 0);
+    return EsitoOperazione::Annullato;
+}
+
 EsitoOperazione Manutenzione::GeneraDEF(bool llrifaistart)
 {
+    if (parametri_.clientserver)
+        return nonSulServer(QStringLiteral("Le definizioni delle tabelle di un archivio su server sono tenute dal "
+                                           "server: nessun file DEF da generare."));
     return parentesi(llrifaistart, QString(), QString(), [&]() {
-        if (parametri_.clientserver) {
-            FaMyAlert(QStringLiteral("Le definizioni delle tabelle di un archivio su server sono tenute dal server: "
-                                     "nessun file DEF da generare."),
-                      0);
-            return true;
-        }
         if (!prendiMarca())
             return false;
         database_link azienda;
@@ -421,11 +435,10 @@ EsitoOperazione Manutenzione::GeneraDEF(bool llrifaistart)
 
 EsitoOperazione Manutenzione::ModificaTabella(bool llrifaistart, bool llexclusive)
 {
+    if (parametri_.clientserver)
+        return nonSulServer(QStringLiteral("Il browser delle tabelle lavora solo su archivi locali: le tabelle di "
+                                           "un'azienda sul server si consultano con gli strumenti del server."));
     return parentesi(llrifaistart, QStringLiteral("msg_manutenzione"), QString(), [&]() {
-        if (parametri_.clientserver) {
-            FaMyAlert(QStringLiteral("Il browser delle tabelle lavora solo su archivi locali."), 0);
-            return true;
-        }
         if (llexclusive && !prendiMarca())
             return false;
         bool letto = false;

@@ -121,6 +121,7 @@ private:
     // Fails the step with an error of the maintenance itself.
     bool fallisci(const QString &procedura, int numero, const QString &messaggio, const QString &parametro = QString());
     bool apri(database_link &link, const QString &file, bool esclusivo = true);
+    EsitoOperazione nonSulServer(const QString &perche);
     bool prendiMarca();
     bool scriviDefinizioni();
 

@@ -261,6 +261,15 @@ bool creaAziendaPostgreSQL(QSqlDatabase &db, int qualecont, int anno)
     });
 }
 
+bool creaAziendaPostgreSQLConSupervisore(QSqlDatabase &db, int qualecont, const QString &login, const QString &hash,
+                                         int anno)
+{
+    return inTransazione(db, [&] {
+        return eseguiSql(db, QStringLiteral("CREATE SCHEMA ") + SCHEMA_AZIENDA)
+               && creaAzienda(db, SCHEMA_AZIENDA, qualecont, anno) && creaSupervisore(db, SCHEMA_AZIENDA, login, hash);
+    });
+}
+
 bool riempiAziendaDemo(QSqlDatabase &db, const QString &schema, int anno)
 {
     anno = annoOCorrente(anno);

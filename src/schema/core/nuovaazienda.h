@@ -23,6 +23,10 @@ bool creaAziendaSQLite(const QString &cartella, int qualecont, int anno = 0);
 // A new company on PostgreSQL: the schema `czelnor` in the database of `db`, created with its
 // tables and rows in one transaction. A schema already there is an error and stays untouched.
 bool creaAziendaPostgreSQL(QSqlDatabase &db, int qualecont, int anno = 0);
+// The same with the supervisor (user 1) of the login and the password's hash, in the same
+// transaction.
+bool creaAziendaPostgreSQLConSupervisore(QSqlDatabase &db, int qualecont, const QString &login, const QString &hash,
+                                         int anno = 0);
 
 // Adds the demo data to a new company: a small chart of accounts and its totals rows for the
 // year, with the counter "conteser" advanced past them. Runs inside the caller's transaction.

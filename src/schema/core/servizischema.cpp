@@ -1,6 +1,7 @@
 #include "schema/core/servizischema.h"
 #include "frame/core/servizi.h"
 #include "schema/core/aggiornamentoarchivio.h"
+#include "schema/core/archivioserver.h"
 #include "schema/core/nuovaazienda.h"
 #include "schema/core/rigeneralocale.h"
 #include "schema/core/schema.h"
@@ -17,6 +18,11 @@ void registraServiziSchema()
     s.creaNuovaAzienda = [](const QString &cartella, int qualecont, const QString &login, const QString &hash) {
         return creaAziendaConSupervisore(cartella, qualecont, login, hash);
     };
+    s.creaAziendaServer = [](const QString &servizio, int qualecont, const QString &login, const QString &hash) {
+        return creaOApriArchivioServer(servizio, qualecont, login, hash);
+    };
+    s.eliminaAziendaServerNuova = eliminaArchivioServerNuovo;
+    s.verificaAziendaServer = verificaArchivioServer;
     s.creaAziendaDemo = [](const QString &cartella, const QString &hash) { return creaAziendaDemo(cartella, 0, hash); };
     s.aggiornaArchivio = [](database_link &link, QString &motivo) {
         AggiornamentoArchivio::Esito esito;

@@ -1249,3 +1249,64 @@ TEST(Ripristino, AziendeCollegateRiconosciuteDallAnagrafica)
         EXPECT_EQ(fotografia(cartella), prima);
     }
 }
+
+namespace {
+
+void scrivi(const QString &file, const QByteArray &testo)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(testo);
+}
+
+} // namespace
+
+// A company on a server: the backup holds its own folder's files only, never the folders beside
+// it (other companies, the users' service and password files) nor libpq's credential files, and
+// says how the server's data are saved. Without a folder of its own nothing is written.
+TEST(Backup, AziendaSulServerSalvaSoloLaSuaCartella)
+{
+    QTemporaryDir tmp;
+    const QString base = tmp.path() + QStringLiteral("/lavoro");
+    const QString propria = base + QStringLiteral("/studio");
+    const QString dest = tmp.path() + QStringLiteral("/dest");
+    ASSERT_TRUE(QDir().mkpath(dest));
+    scrivi(base + QStringLiteral("/pg_service.conf"), "[altro]\nhost=db\npassword=x\n");
+    scrivi(base + QStringLiteral("/.pgpass"), "db:5432:*:altro:x\n");
+    scrivi(base + QStringLiteral("/altra/czelnor.db"), "non nostra");
+    scrivi(propria + QStringLiteral("/note.txt"), "note");
+    scrivi(propria + QStringLiteral("/ESPORTAZIONI/bilancio.xlsx"), "xlsx");
+    scrivi(propria + QStringLiteral("/.pgpass"), "db:5432:*:studio:segreta\n");
+    scrivi(propria + QStringLiteral("/.pg_service.conf"), "[studio]\nhost=db\n");
+
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_backup")))
+            .poi(QStringLiteral("S"), QStringLiteral("pg_dump -Fc -f azienda.dump \"service=studio\""))
+            .poi(QStringLiteral("S"), QStringLiteral("Indica dove vuoi salvare il file di Backup."));
+        AmbienteProva amb;
+        amb.cartelle << dest;
+        ParametriBackup p{propria, 3, true, giornoProva, QStringLiteral("studio")};
+        const RisultatoBackup ris = Backup(amb).esegui(p);
+        ASSERT_EQ(ris.esito, EsitoOperazione::Riuscito);
+        ASSERT_GE(r.visti().size(), 2);
+        EXPECT_TRUE(r.visti()[1].testo.contains(QDir::toNativeSeparators(propria)));
+        const QMap<QString, QByteArray> voci = scompatta(ris.archivio);
+        EXPECT_EQ(voci.keys(), (QStringList{QStringLiteral("ESPORTAZIONI/bilancio.xlsx"), QStringLiteral("note.txt")}));
+        EXPECT_EQ(voci.value(QStringLiteral("note.txt")), QByteArray("note"));
+        EXPECT_EQ(QFileInfo(ris.archivio).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                  QFileDevice::Permissions());
+    }
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_backup")))
+            .poi(QStringLiteral("S"), QStringLiteral("non ha una cartella di file locali"));
+        AmbienteProva amb;
+        ParametriBackup p{QString(), 3, true, giornoProva, QStringLiteral("studio")};
+        const RisultatoBackup ris = Backup(amb).esegui(p);
+        EXPECT_EQ(ris.esito, EsitoOperazione::Annullato);
+        EXPECT_EQ(amb.chiusure, 0);
+    }
+    EXPECT_EQ(contenutoCartella(dest), QStringList{nomeProva});
+}

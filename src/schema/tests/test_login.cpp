@@ -288,7 +288,8 @@ TEST_F(Login, AggiungereUnAziendaPerCartella)
     };
     const Caso rifiuti[] = {{QString(), ripristinata.cartella(), "Indicare il nome dell'azienda."},
                             {QStringLiteral("Ripristinata"), QString(), "Indicare la cartella dell'archivio"},
-                            {QStringLiteral("Ripristinata"), QStringLiteral("/non/esiste"), "non esiste"}};
+                            {QStringLiteral("Ripristinata"), QStringLiteral("/non/esiste"), "non esiste"},
+                            {QStringLiteral("Ripristinata"), QStringLiteral("archivi/studio"), "non è un percorso completo"}};
     for (const Caso &c : rifiuti) {
         griglia->item(1, NEWPIVA::COL_NOME)->setText(c.nome);
         griglia->item(1, NEWPIVA::COL_ARCHIVIO)->setText(c.cartella);

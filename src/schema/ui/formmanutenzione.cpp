@@ -1,6 +1,7 @@
 #include "schema/ui/formmanutenzione.h"
 #include "frame/core/sessione.h"
 #include "frame/core/database_link.h"
+#include "frame/core/elencoaziende.h"
 #include "frame/core/globali.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/registroazioni.h"
@@ -12,6 +13,7 @@
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/registroform.h"
+#include "frame/ui/utente.h"
 #include "schema/core/backup.h"
 #include "schema/core/databasefamiglia.h"
 #include "schema/core/manutenzione.h"
@@ -103,13 +105,25 @@ void comunicaEsito(EsitoOperazione esito, const QString &resoconto)
         FaMyAlert(resoconto, 3);  // a report of success: the note picture, not the stop sign
 }
 
+// The own folder of the company on a server, as the company list names it; "" when it has none
+// (the working folder is then the program's, not the company's).
+QString cartellaLocaleServer()
+{
+    if (!otavrin || !outente)
+        return QString();
+    const QString elenco = outente->tavrinpath.isEmpty() ? ElencoAziende::fileStandard() : outente->tavrinpath;
+    const std::optional<Azienda> riga = ElencoAziende(elenco).trova(otavrin->ute_piva);
+    return riga ? riga->path_win.trimmed() : QString();
+}
+
 QVariant eseguiBackup()
 {
     AmbienteBackupMenu ambiente;
     ParametriBackup parametri;
-    parametri.pathbase = pathbase;
+    parametri.pathbase = _clientserver ? cartellaLocaleServer() : pathbase;
     parametri.qualecont = otavrin ? otavrin->qualecont : 0;
     parametri.clientserver = _clientserver;
+    parametri.servizio = _connessione;
     const RisultatoBackup r = Backup(ambiente).esegui(parametri);
     if (!r.riaperta) {
         // The engine has said that the company could not be opened again: the program ends.
@@ -130,6 +144,14 @@ label_base *nota(const QString &testo, QWidget *parent)
 
 const QString NOTA_UTENTI = QStringLiteral("Questa operazione richiede che non ci siano\n"
                                            "altri utenti che stanno utilizzando Pondra Contabilità.");
+// A company on a server: these operations work on this computer's local archive only, so the
+// other users may go on working.
+const QString NOTA_LOCALE = QStringLiteral("Lavora solo sull'archivio locale di questo computer:\n"
+                                           "gli altri utenti possono continuare a lavorare.");
+const QString NOTA_SERVER = QStringLiteral(
+    "Azienda sul server (servizio %1): valgono la rigenerazione delle queries e, sull'archivio locale,\n"
+    "la diagnosi e la compattazione. Le tabelle dell'azienda sul server si controllano, si compattano\n"
+    "e si salvano con gli strumenti del server (VACUUM, REINDEX, pg_dump).");
 
 butt_base *procedi(QWidget *parent)
 {
@@ -175,10 +197,19 @@ formmanutenzione::formmanutenzione(bool llchiamastart, AmbienteManutenzione *amb
     auto *g1 = new QGridLayout(pagina1);
     g1->addWidget(og1_, 0, 0, 3, 1);
     g1->addWidget(nota(QStringLiteral("Questa operazione ha effetto solo su questo computer."), pagina1), 0, 1);
-    g1->addWidget(nota(NOTA_UTENTI, pagina1), 1, 1);
-    g1->addWidget(nota(NOTA_UTENTI, pagina1), 2, 1);
+    auto *notaDiagnosi = nota(_clientserver ? NOTA_LOCALE : NOTA_UTENTI, pagina1);
+    notaDiagnosi->setObjectName(QStringLiteral("NotaDiagnosi"));
+    auto *notaCompattazione = nota(_clientserver ? NOTA_LOCALE : NOTA_UTENTI, pagina1);
+    notaCompattazione->setObjectName(QStringLiteral("NotaCompattazione"));
+    g1->addWidget(notaDiagnosi, 1, 1);
+    g1->addWidget(notaCompattazione, 2, 1);
+    if (_clientserver) {
+        auto *notaServer = nota(NOTA_SERVER.arg(_connessione), pagina1);
+        notaServer->setObjectName(QStringLiteral("NotaServer"));
+        g1->addWidget(notaServer, 3, 0, 1, 2);
+    }
     auto *b1 = procedi(pagina1);
-    g1->addWidget(b1, 3, 1, Qt::AlignRight);
+    g1->addWidget(b1, 4, 1, Qt::AlignRight);
     connect(b1, &QPushButton::clicked, this, &formmanutenzione::procedi1);
 
     og2_ = new optgroup_base(pagina2_);

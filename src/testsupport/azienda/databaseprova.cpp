@@ -44,9 +44,12 @@ DatabasePostgresProva::~DatabasePostgresProva()
         amministra(QStringLiteral("DROP DATABASE IF EXISTS ") + nome_ + QStringLiteral(" WITH (FORCE)"));
 }
 
-bool DatabasePostgresProva::amministra(const QString &istruzione)
+bool DatabasePostgresProva::amministra(const QString &istruzione) { return amministraServer(istruzione, errore_); }
+
+bool amministraServer(const QString &istruzione, QString &errore)
 {
-    const QString conn = QStringLiteral("amministrazione_") + nome_;
+    static int contatore = 0;
+    const QString conn = QStringLiteral("amministrazione_%1").arg(++contatore);
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
@@ -60,9 +63,9 @@ bool DatabasePostgresProva::amministra(const QString &istruzione)
             QSqlQuery q(db);
             ok = q.exec(istruzione);
             if (!ok)
-                errore_ = q.lastError().text();
+                errore = q.lastError().text();
         } else {
-            errore_ = db.lastError().text();
+            errore = db.lastError().text();
         }
     }
     QSqlDatabase::removeDatabase(conn);

@@ -42,6 +42,10 @@ private:
     bool valido_ = false;
 };
 
+// Runs one statement as the administrator of the test server (PGHOST, PGPORT, PGUSER,
+// PGPASSWORD, PGDATABASE or "postgres"); false with the server's text in `errore`.
+bool amministraServer(const QString &istruzione, QString &errore);
+
 // A shared link to the SQLite company file; check `aperto()`.
 std::unique_ptr<database_link> apriAziendaSQLite(const QString &file);
 

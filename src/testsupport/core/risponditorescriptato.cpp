@@ -21,6 +21,18 @@ RisponditoreScriptato &RisponditoreScriptato::poi(const QString &risposta, const
 QString RisponditoreScriptato::rispondi(const QString &testo, int tipo, const QString &predefinito, bool grande)
 {
     visti_.append({testo, tipo, predefinito, grande});
+    return prossima(testo, predefinito);
+}
+
+bool RisponditoreScriptato::chiediSegreto(const QString &testo, QString &segreto)
+{
+    visti_.append({testo, TIPO_SEGRETO, QString(), false});
+    segreto = prossima(testo, QString());
+    return !segreto.isEmpty();
+}
+
+QString RisponditoreScriptato::prossima(const QString &testo, const QString &predefinito)
+{
     if (script_.isEmpty()) {
         if (accettaTutto_)
             return predefinito;

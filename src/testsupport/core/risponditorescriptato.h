@@ -31,8 +31,13 @@ public:
     int rimasti() const { return script_.size(); }
 
     QString rispondi(const QString &testo, int tipo, const QString &predefinito, bool grande) override;
+    // A request for a secret takes the next answer of the script as the secret ("" cancels); it
+    // is recorded with `tipo` TIPO_SEGRETO and without the answer.
+    bool chiediSegreto(const QString &testo, QString &segreto) override;
+    static constexpr int TIPO_SEGRETO = -1;
 
 private:
+    QString prossima(const QString &testo, const QString &predefinito);
     struct Passo {
         QString risposta;
         QString contiene;
