@@ -3,6 +3,7 @@
 // three-state "Anno", the period checks and the dispatch to the balance sheet, the ledgers and
 // the cost deductibility, printed to PDF and exported; the area filter dialog and the limit
 // dialog of the deductibility.
+#include "fiscal/ui/formfiscal.h"
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
 #include "frame/core/risultato.h"
@@ -282,6 +283,7 @@ TEST_F(FormStampe, TipiAbilitazioniEAnno)
 // happens; answered, the list runs in the format chosen (here on a book without parties).
 TEST_F(FormStampe, ElencoClientiFornitoriApreLeImpostazioni)
 {
+    registraFormFiscal();  // the list's set-up, as the program registers it
     auto f = apri<STAMPSRV>();
     opzione(*f, "tipo", 10)->click();
     finta("CD_SPESOM", 0);
