@@ -17,7 +17,7 @@ struct Condizione {
     QVariantList valori;  // one per "?", in order
 
     Condizione() = default;
-    Condizione(const QString &testo, const QVariantList &valori = {}) : testo(testo), valori(valori) {}
+    Condizione(const QString &t, const QVariantList &v = {}) : testo(t), valori(v) {}
 
     bool vuota() const { return testo.trimmed().isEmpty(); }
     // This condition and the other one, each side in brackets; an empty side is left out.
