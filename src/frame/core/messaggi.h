@@ -20,6 +20,9 @@ RisponditoreAvvisi *risponditore();
 // open when the lock was free.
 QString FaMyAlert(const QString &testo, int tipo = 0, const QString &predefinito = QStringLiteral("S"),
                   bool grande = false);
+// How many messages and questions FaMyAlert has been asked to show so far: a step that read
+// something before may see whether the user could have paused over a message since.
+quint64 avvisiMostrati();
 // A yes/no question: true when answered "S".
 bool SeiSicuro(const QString &testo);
 
