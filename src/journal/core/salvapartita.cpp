@@ -450,7 +450,8 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
         scadenze.scrivi = true;
     }
 
-    if (!scriviPartita(tx, p) || !scriviEsercizio(tx, e) || !aggiornaScadenze(tx, scadenze)) {
+    if (!scriviPartita(tx, p, nuova ? ScritturaPartita::Nuova : ScritturaPartita::Aggiorna) || !scriviEsercizio(tx, e) ||
+        !aggiornaScadenze(tx, scadenze)) {
         tx.rollback();
         mostraErrore();
         return esito;
