@@ -54,6 +54,13 @@ std::optional<TipoColonna> tipoDalRegistro(const QString &schema, const QString 
     return std::nullopt;
 }
 
+// Advanced whenever the description of the kinds is replaced.
+quint64 &versioneTipi()
+{
+    static quint64 v = 0;
+    return v;
+}
+
 database_link::TipoDescritto &tipiDescritti()
 {
     static database_link::TipoDescritto descrizione = tipoDalRegistro;
@@ -65,6 +72,7 @@ database_link::TipoDescritto &tipiDescritti()
 void database_link::impostaTipiDescritti(TipoDescritto descrizione)
 {
     tipiDescritti() = descrizione ? std::move(descrizione) : TipoDescritto(tipoDalRegistro);
+    ++versioneTipi();
 }
 
 namespace {
@@ -828,9 +836,25 @@ bool database_link::apriPostgreSQL()
     return true;
 }
 
+// The result columns of a kept statement as last worked out. They hold while the engine has not
+// prepared the statement again (it does after a change of the file's tables), the registered
+// schema and the description of the kinds are the same, and the columns whose kind came from
+// the values got the same kind from the driver.
+struct database_link::ColonneNote {
+    QList<ColonnaRisultato> colonne;
+    std::vector<char> daiValori;
+    std::vector<int> tipiMeta;  // the driver's kind of each column
+    bool tuttiDichiarati = true;  // no column took its kind from the values
+    int preparazioni = 0;
+    quint64 versioneSchema = 0;
+    quint64 versioneTipi = 0;
+};
+
 QSqlQuery &database_link::eseguiIstruzione(QSqlQuery &locale, const QString &istruzione,
-                                           const QVariantList &parametri, bool &eseguita)
+                                           const QVariantList &parametri, bool &eseguita, ColonneNote **note)
 {
+    if (note)
+        *note = nullptr;
     if (parametri.isEmpty() || motore() != Motore::SQLite) {
         eseguita = preparaEdEsegui(locale, istruzione, parametri);
         return locale;
@@ -846,14 +870,20 @@ QSqlQuery &database_link::eseguiIstruzione(QSqlQuery &locale, const QString &ist
             eseguita = false;
             return locale;
         }
-        it = preparate_.emplace(istruzione, std::make_unique<QSqlQuery>(std::move(locale))).first;
+        it = preparate_.emplace(istruzione, Preparata{std::make_unique<QSqlQuery>(std::move(locale)), nullptr}).first;
     }
-    QSqlQuery &q = *it->second;
+    QSqlQuery &q = *it->second.query;
     for (int i = 0; i < parametri.size(); ++i)
         q.bindValue(i, valoreSql(parametri.at(i)));
     eseguita = q.exec();
-    if (eseguita)
+    if (eseguita) {
+        if (note) {
+            if (!it->second.colonne)
+                it->second.colonne = std::make_unique<ColonneNote>();
+            *note = it->second.colonne.get();
+        }
         return q;
+    }
     // Prepared again at its next run; the caller reads the error from `locale`.
     locale = std::move(q);
     preparate_.erase(it);
@@ -1127,24 +1157,28 @@ std::unique_ptr<Risultato> database_link::esegui(const QString &istruzione, cons
         locale.setForwardOnly(true);
         locale.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         bool eseguita = false;
-        QSqlQuery &q = eseguiIstruzione(locale, istruzione, parametri, eseguita);
+        ColonneNote *note = nullptr;
+        QSqlQuery &q = eseguiIstruzione(locale, istruzione, parametri, eseguita, &note);
         const Rilascia rilascia{q};
         if (!eseguita) {
             errore = q.lastError();
             return false;
         }
-        const QSqlRecord rec = q.record();
         QList<ColonnaRisultato> colonne;
-        colonne.reserve(rec.count());
         sqlite3_stmt *stmt = nullptr;
         std::vector<char> daiValori;
         if (motore() == Motore::SQLite) {
             stmt = puntatoreDa<sqlite3_stmt>(q.result()->handle(), "sqlite3_stmt*");
-            daiValori.assign(size_t(rec.count()), 0);
-            for (int i = 0; i < rec.count(); ++i) {
-                bool dalValore = false;
-                colonne.append({rec.fieldName(i), tipoSQLite(stmt, i, rec.field(i).metaType().id(), &dalValore)});
-                daiValori[size_t(i)] = dalValore ? 1 : 0;
+            if (!colonneNote(q, stmt, note, colonne, daiValori)) {
+                const QSqlRecord rec = q.record();
+                colonne.reserve(rec.count());
+                daiValori.assign(size_t(rec.count()), 0);
+                for (int i = 0; i < rec.count(); ++i) {
+                    bool dalValore = false;
+                    colonne.append({rec.fieldName(i), tipoSQLite(stmt, i, rec.field(i).metaType().id(), &dalValore)});
+                    daiValori[size_t(i)] = dalValore ? 1 : 0;
+                }
+                annotaColonne(q, stmt, note, colonne, daiValori);
             }
         } else {
             tipiPostgreSQL(q, colonne, daCercare);
@@ -1196,6 +1230,44 @@ TipoColonna database_link::tipoSQLite(sqlite3_stmt *stmt, int i, int tipoMeta, b
     if (dalValore)
         *dalValore = true;
     return tipoDaMeta(tipoMeta);
+}
+
+bool database_link::colonneNote(QSqlQuery &q, sqlite3_stmt *stmt, const ColonneNote *note,
+                                QList<ColonnaRisultato> &colonne, std::vector<char> &daiValori) const
+{
+    if (!note || !stmt || note->colonne.isEmpty() || note->versioneSchema != RegistroSchema::istanza().versione() ||
+        note->versioneTipi != versioneTipi() || sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0) != note->preparazioni ||
+        sqlite3_column_count(stmt) != int(note->tipiMeta.size()))
+        return false;
+    if (!note->tuttiDichiarati) {
+        // A kind taken from the values follows what the driver made of the first row.
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < int(note->tipiMeta.size()); ++i)
+            if (note->daiValori[size_t(i)] && rec.field(i).metaType().id() != note->tipiMeta[size_t(i)])
+                return false;
+    }
+    colonne = note->colonne;
+    daiValori = note->daiValori;
+    return true;
+}
+
+void database_link::annotaColonne(QSqlQuery &q, sqlite3_stmt *stmt, ColonneNote *note,
+                                  const QList<ColonnaRisultato> &colonne, const std::vector<char> &daiValori) const
+{
+    if (!note || !stmt || colonne.isEmpty() || sqlite3_column_count(stmt) != int(colonne.size()))
+        return;
+    const QSqlRecord rec = q.record();
+    note->tipiMeta.clear();
+    note->tuttiDichiarati = true;
+    for (int i = 0; i < int(colonne.size()); ++i) {
+        note->tipiMeta.push_back(rec.field(i).metaType().id());
+        note->tuttiDichiarati = note->tuttiDichiarati && !daiValori[size_t(i)];
+    }
+    note->colonne = colonne;
+    note->daiValori = daiValori;
+    note->preparazioni = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    note->versioneSchema = RegistroSchema::istanza().versione();
+    note->versioneTipi = versioneTipi();
 }
 
 // Column kinds of a PostgreSQL result: the base type now; the columns read from a table are

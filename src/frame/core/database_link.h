@@ -215,14 +215,23 @@ private:
     // set: `locale`, or on SQLite, for a statement with parameters, the statement prepared once
     // per connection and kept for its next run (the caller resets it with finish() once its rows
     // are read, so that it holds no lock). A failed statement is not kept.
+    // `note`, when given, gets the kept statement's note of its result columns (nullptr for
+    // `locale`).
+    struct ColonneNote;
     QSqlQuery &eseguiIstruzione(QSqlQuery &locale, const QString &istruzione, const QVariantList &parametri,
-                                bool &eseguita);
+                                bool &eseguita, ColonneNote **note = nullptr);
     bool apriSQLite(const QString &percorso, bool esclusivo);
     bool apriPostgreSQL();
     void chiudiConnessione();
     std::unique_ptr<Risultato> esegui(const QString &istruzione, const QString &nome,
                                       const QVariantList &parametri);
     TipoColonna tipoSQLite(sqlite3_stmt *stmt, int colonna, int tipoMeta, bool *dalValore = nullptr) const;
+    // The result columns of a kept statement from its note, when the note still holds; false
+    // when they must be worked out again (and then noted with annotaColonne).
+    bool colonneNote(QSqlQuery &q, sqlite3_stmt *stmt, const ColonneNote *note, QList<ColonnaRisultato> &colonne,
+                     std::vector<char> &daiValori) const;
+    void annotaColonne(QSqlQuery &q, sqlite3_stmt *stmt, ColonneNote *note, const QList<ColonnaRisultato> &colonne,
+                       const std::vector<char> &daiValori) const;
     bool tipiPostgreSQL(QSqlQuery &q, QList<ColonnaRisultato> &colonne,
                         QList<QPair<int, QPair<quint32, int>>> &daCercare) const;
     void completaTipiPostgreSQL(Risultato &r, const QList<QPair<int, QPair<quint32, int>>> &daCercare);
@@ -250,7 +259,11 @@ private:
     std::shared_ptr<AvvisiServer> avvisiServer_;
     static void riceviAvviso(void *link, const ::pg_result *risultato);
     void mostraAvvisi();
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> preparate_;  // SQLite: kept statements, by text
+    struct Preparata {
+        std::unique_ptr<QSqlQuery> query;
+        std::unique_ptr<ColonneNote> colonne;  // the result's columns as last worked out
+    };
+    std::unordered_map<QString, Preparata> preparate_;  // SQLite: kept statements, by text
 };
 
 // The process-wide links: the company's database, the user's local database and the family's

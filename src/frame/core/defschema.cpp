@@ -234,6 +234,7 @@ const RegistroSchema::Schema *RegistroSchema::trovaSchema(const QString &nome) c
 
 void RegistroSchema::registra(const QString &schema, const DefTabella &tabella)
 {
+    ++versione_;
     Schema *s = const_cast<Schema *>(trovaSchema(schema));
     if (!s) {
         schemi_.append(Schema{schema.toLower(), {}});

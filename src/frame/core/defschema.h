@@ -86,6 +86,8 @@ public:
     // The schema's tables in registration order.
     QList<const DefTabella *> tabelle(const QString &schema) const;
     QStringList schemi() const;
+    // Advanced by every registration: what was derived from the tables before is stale.
+    quint64 versione() const { return versione_; }
 
 private:
     RegistroSchema() = default;
@@ -95,6 +97,7 @@ private:
     };
     const Schema *trovaSchema(const QString &nome) const;
     QList<Schema> schemi_;
+    quint64 versione_ = 0;
 };
 
 // `schema.nome`, or `nome` alone when the schema is empty.

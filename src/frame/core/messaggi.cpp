@@ -18,8 +18,15 @@ RisponditoreAvvisi *impostaRisponditore(RisponditoreAvvisi *r)
 
 RisponditoreAvvisi *risponditore() { return g_risponditore; }
 
+namespace {
+quint64 g_avvisi = 0;
+}
+
+quint64 avvisiMostrati() { return g_avvisi; }
+
 QString FaMyAlert(const QString &testo, int tipo, const QString &predefinito, bool grande)
 {
+    ++g_avvisi;
     BloccoTastiFunzione blocco;
     if (!g_risponditore)
         return predefinito;

@@ -31,6 +31,9 @@ QString FaMyAlert(const QString &testo, int tipo = 0, const QString &predefinito
 // Asks the current responder for a secret (see RisponditoreAvvisi::chiediSegreto); false when
 // cancelled or when no responder is installed.
 bool FaChiediSegreto(const QString &testo, QString &segreto);
+// How many messages and questions FaMyAlert has been asked to show so far: a step that read
+// something before may see whether the user could have paused over a message since.
+quint64 avvisiMostrati();
 // A yes/no question: true when answered "S".
 bool SeiSicuro(const QString &testo);
 

@@ -8,15 +8,39 @@
 
 namespace tavrin {
 
+namespace {
+
+// The scaled value read back from 15 significant digits, then rounded.
+double arrotondatoDaiDecimali(double scalato)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", scalato);
+    return std::round(std::strtod(buf, nullptr));
+}
+
+} // namespace
+
 double arrotondaDecimali(double valore, int decimali)
 {
     if (!std::isfinite(valore))
         return valore;
-    const double scala = std::pow(10.0, decimali);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", valore * scala);
-    const double scalato = std::strtod(buf, nullptr);
-    const double arrotondato = std::round(scalato);  // halves away from zero
+    static constexpr double potenze[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double scala = decimali >= 0 && decimali < 16 ? potenze[decimali] : std::pow(10.0, decimali);
+    const double scalato = valore * scala;
+    // Bringing the scaled value to 15 significant digits moves it by at most half a unit of its
+    // 15th digit, no more than |scalato| * 0.5e-14. When it lies farther than that from the half
+    // between two whole numbers (nearly always: an amount in cents lies near a whole number),
+    // both land on the same side of the half and the plain rounding is the answer. From 1e14 to
+    // 1e15 the 15 digits are the whole number nearest to the value, which is the plain rounding
+    // again but for an exact half (taken to the even one there). The rest, near a half or of 16
+    // and more digits, is read back through the text.
+    const double a = std::fabs(scalato);
+    const double frazione = a - std::floor(a);
+    double arrotondato;
+    if (a < 1e14 ? std::fabs(frazione - 0.5) > a * 1e-14 : a < 1e15 && frazione != 0.5)
+        arrotondato = std::round(scalato);
+    else
+        arrotondato = arrotondatoDaiDecimali(scalato);
     const double risultato = arrotondato / scala;
     return risultato == 0.0 ? 0.0 : risultato;  // no negative zero
 }

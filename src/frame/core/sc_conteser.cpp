@@ -23,6 +23,15 @@ const char *const colonneImporti[] = {"totcassa", "totcompe", "darecassa", "dare
 // defined (nothing is posted then).
 bool decimaliImporti(const QString &schema, std::vector<int> &decimali)
 {
+    // Looked up again only when the registered schema changes.
+    thread_local QString schemaNoto;
+    thread_local quint64 versioneNota = 0;
+    thread_local std::vector<int> decimaliNoti;
+    const quint64 versione = RegistroSchema::istanza().versione();
+    if (!decimaliNoti.empty() && versioneNota == versione && schemaNoto == schema) {
+        decimali = decimaliNoti;
+        return true;
+    }
     decimali.clear();
     for (const char *c : colonneImporti) {
         const DefCampo *campo = RegistroSchema::istanza().campo(QStringLiteral("conteser"), QString::fromLatin1(c), schema);
@@ -32,6 +41,9 @@ bool decimaliImporti(const QString &schema, std::vector<int> &decimali)
         }
         decimali.push_back(campo->decimali);
     }
+    schemaNoto = schema;
+    versioneNota = versione;
+    decimaliNoti = decimali;
     return true;
 }
 
@@ -42,8 +54,17 @@ QVariantList valoriImporti(const ImportiConteser &i, const std::vector<int> &d)
             arrotondaDecimali(i.averecassa, d[4]), arrotondaDecimali(i.averecompe, d[5])};
 }
 
-QString testoAggiornamento(const QString &schema, const std::vector<int> &decimali)
+// The relative update of one row, built once per schema and decimals.
+const QString &testoAggiornamento(const QString &schema, const std::vector<int> &decimali)
 {
+    struct Testo {
+        QString schema;
+        std::vector<int> decimali;
+        QString sql;
+    };
+    thread_local Testo ultimo;
+    if (!ultimo.sql.isEmpty() && ultimo.schema == schema && ultimo.decimali == decimali)
+        return ultimo.sql;
     QStringList assegna;
     int k = 0;
     for (const char *c : colonneImporti) {
@@ -52,8 +73,11 @@ QString testoAggiornamento(const QString &schema, const std::vector<int> &decima
         assegna << n + QStringLiteral(" = CAST(round(CAST(") + n + QStringLiteral(" + ? AS NUMERIC), ") +
                        QString::number(decimali[size_t(k++)]) + QStringLiteral(") AS DOUBLE PRECISION)");
     }
-    return QStringLiteral("UPDATE ") + schema + QStringLiteral(".conteser SET ") + assegna.join(QStringLiteral(", ")) +
-           QStringLiteral(" WHERE id_anno = ? AND vocepianoc = ?");
+    ultimo.schema = schema;
+    ultimo.decimali = decimali;
+    ultimo.sql = QStringLiteral("UPDATE ") + schema + QStringLiteral(".conteser SET ") + assegna.join(QStringLiteral(", ")) +
+                 QStringLiteral(" WHERE id_anno = ? AND vocepianoc = ?");
+    return ultimo.sql;
 }
 
 QString testoInserimento(const QString &schema)
@@ -107,6 +131,9 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
     const QSqlDatabase db = link.connessioneSql();
     const QVariantList importiArrotondati = valoriImporti(importi, decimali);
     const QString contoScritto = conto.trimmed();
+    const QString &aggiornamento = testoAggiornamento(schema, decimali);
+    QVariantList parametri = importiArrotondati;
+    parametri << anno << contoScritto;
     bool esito = false;
     int creazioni = 0;
     for (;;) {
@@ -115,37 +142,49 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
             lasterror = link.lasterror();
             break;
         }
+        // The row is there nearly always: one statement the link keeps prepared, which on its
+        // own changes nothing when it fails.
+        int aggiornate = 0;
+        if (!link.eseguicomando(aggiornamento, parametri, &aggiornate)) {
+            lasterror = link.lasterror();
+            if (link.connessioneCaduta())
+                break;  // the link has shown the drop
+            ErroreMotore e = ultimoErrore();
+            e.operazione = QStringLiteral("aggiungiimporti");
+            e.oggetto = schema + QStringLiteral(".conteser");
+            link.registraErroreEsterno(e);
+            if (link.fallita() || !erroreOccupato(lasterror))
+                IOErr();  // no question has been asked about it
+            break;
+        }
+        if (aggiornate > 0) {
+            esito = transazione.commit();
+            if (!esito)
+                lasterror = link.lasterror();
+            break;
+        }
+        // No row yet for the year and account: create it with these amounts, its id and the
+        // row together or neither.
         QSqlQuery q(db);
         Savepoint sp(link, QStringLiteral("sc_importi"), QStringLiteral("aggiungiimporti"));
         if (!sp.aperto()) {
             lasterror = link.lasterror();
             break;  // the engine's refusal is recorded
         }
-        bool ok = q.prepare(testoAggiornamento(schema, decimali));
-        if (ok) {
-            for (const QVariant &v : importiArrotondati)
-                q.addBindValue(v);
-            q.addBindValue(anno);
-            q.addBindValue(contoScritto);
-            ok = q.exec();
-        }
+        bool ok = false;
         bool idMancante = false;
-        if (ok && q.numRowsAffected() == 0) {
-            // No row yet for the year and account: create it with these amounts.
-            const int id = ocursorid ? ocursorid->nuovoid(QStringLiteral("conteser")) : 0;
-            if (id <= 0 || link.fallita()) {
-                idMancante = true;
-                ok = false;
-            } else {
-                ok = q.prepare(testoInserimento(schema));
-                if (ok) {
-                    q.addBindValue(id);
-                    q.addBindValue(anno);
-                    q.addBindValue(contoScritto);
-                    for (const QVariant &v : importiArrotondati)
-                        q.addBindValue(v);
-                    ok = q.exec();
-                }
+        const int id = ocursorid ? ocursorid->nuovoid(QStringLiteral("conteser")) : 0;
+        if (id <= 0 || link.fallita()) {
+            idMancante = true;
+        } else {
+            ok = q.prepare(testoInserimento(schema));
+            if (ok) {
+                q.addBindValue(id);
+                q.addBindValue(anno);
+                q.addBindValue(contoScritto);
+                for (const QVariant &v : importiArrotondati)
+                    q.addBindValue(v);
+                ok = q.exec();
             }
         }
         int errore = 0;

@@ -41,11 +41,20 @@ sc_ids::sc_ids() { salvataggio_ = Salvataggio::Base; }
 
 int sc_ids::nuovoid(const QString &chiave, int quanti)
 {
+    const std::vector<int> primi = nuoviid({{chiave, quanti}});
+    return primi.empty() ? 0 : primi.front();
+}
+
+std::vector<int> sc_ids::nuoviid(const std::vector<std::pair<QString, int>> &richieste)
+{
     CursoreVista *c = cursore();
-    int risultato = 0;
+    std::vector<int> risultato;
     QString motivo;  // why no number was given, when it is not the archive's last error
     bool avvisato = false;
-    if (c && parentdblink && quanti > 0) {
+    bool valide = !richieste.empty();
+    for (const auto &[chiave, quanti] : richieste)
+        valide = valide && quanti > 0;
+    if (c && parentdblink && valide) {
         database_link &link = *parentdblink;
         const int rigaPrima = c->rigaCorrente();
         Transazione transazione(link);
@@ -54,52 +63,67 @@ int sc_ids::nuovoid(const QString &chiave, int quanti)
             for (;;) {
                 if (!c->requery(link))
                     break;
-                int riga = -1;
-                for (int i = 0; i < c->righe(); ++i) {
-                    if (c->valore(i, QStringLiteral("tabella")).toString().trimmed() == chiave) {
-                        riga = i;
-                        break;
+                QList<int> righe;
+                for (const auto &[chiave, quanti] : richieste) {
+                    int riga = -1;
+                    for (int i = 0; i < c->righe(); ++i) {
+                        if (c->valore(i, QStringLiteral("tabella")).toString().trimmed() == chiave) {
+                            riga = i;
+                            break;
+                        }
                     }
+                    if (riga < 0 || righe.contains(riga))
+                        break;
+                    righe << riga;
                 }
-                if (riga < 0) {
+                if (righe.size() < qsizetype(richieste.size())) {
                     FaMyAlert(QStringLiteral("Tabella IDS non trovata!"));
                     avvisato = true;
                     break;
                 }
-                const qint64 primo = c->valore(riga, QStringLiteral("nextid")).toLongLong();
-                if (primo <= 0) {
-                    // a broken counter is never advanced
-                    motivo = QStringLiteral("il contatore vale %1, non un numero valido.").arg(primo);
-                    break;
+                std::vector<int> primi;
+                for (int k = 0; k < righe.size(); ++k) {
+                    const qint64 primo = c->valore(righe.at(k), QStringLiteral("nextid")).toLongLong();
+                    if (primo <= 0) {
+                        // a broken counter is never advanced
+                        motivo = QStringLiteral("il contatore vale %1, non un numero valido.").arg(primo);
+                        break;
+                    }
+                    primi.push_back(int(primo));
                 }
-                c->imposta(riga, QStringLiteral("nextid"), primo + quanti);
+                if (primi.size() < richieste.size())
+                    break;
+                for (int k = 0; k < righe.size(); ++k)
+                    c->imposta(righe.at(k), QStringLiteral("nextid"), qint64(primi[size_t(k)]) + richieste[size_t(k)].second);
                 int errore = 0;
-                if (c->scrivi(link, {riga}, false, errore)) {
+                if (c->scrivi(link, righe, false, errore)) {
                     fatto = true;
-                    risultato = int(primo);
+                    risultato = std::move(primi);
                     break;
                 }
-                c->ripristina(riga);
+                for (int riga : righe)
+                    c->ripristina(riga);
                 lasterror = errore;
                 if (erroreConflitto(errore))
                     continue;  // another workstation took ids meanwhile: read again
                 break;
             }
             if (!fatto || !transazione.commit())
-                risultato = 0;
+                risultato.clear();
         } else if (link.txnlevel() > 0) {
             motivo = QStringLiteral("la transazione in corso non è riuscita.");
         }
         transazione.rollback();
         c->vai(rigaPrima);
         // A busy archive is asked about once the transaction has let the lock go.
-        if (risultato <= 0 && erroreOccupato(lasterror) && link.txnlevel() == 0 && link.riprovaSeOccupato())
-            return nuovoid(chiave, quanti);
+        if (risultato.empty() && erroreOccupato(lasterror) && link.txnlevel() == 0 && link.riprovaSeOccupato())
+            return nuoviid(richieste);
     }
-    if (risultato <= 0) {
-        if (!avvisato)
-            FaMyAlert(numeroNonAssegnato(chiave, motivo));
-        risultato = 0;
+    if (risultato.empty() && !avvisato) {
+        QStringList chiavi;
+        for (const auto &r : richieste)
+            chiavi << r.first.trimmed();
+        FaMyAlert(numeroNonAssegnato(chiavi.join(QStringLiteral(", ")), motivo));
     }
     return risultato;
 }

@@ -2,6 +2,8 @@
 #include "frame/core/supercursor.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace tavrin {
 
@@ -16,6 +18,10 @@ public:
     // first; 0 (after its messages) when none could be reserved. Inside a caller's open
     // transaction the reservation belongs to that transaction.
     int nuovoid(const QString &chiave, int quanti = 1);
+    // The same for several distinct counters at once, read and advanced together: the first id
+    // of each, in the order asked; empty (after its messages) when any could not be reserved,
+    // and then none is.
+    std::vector<int> nuoviid(const std::vector<std::pair<QString, int>> &richieste);
     // Re-reads `ids` and answers `nextid` of the first row whose key begins with `chiave`;
     // 0 when none. Nothing is reserved.
     int leggirecord(const QString &chiave);

@@ -15,17 +15,20 @@ namespace tavrin {
 
 QFont CarattereReport::font() const
 {
-    QFont f(famiglia);
-    f.setPointSizeF(punti);
-    f.setBold(grassetto);
-    f.setItalic(corsivo);
-    f.setUnderline(sottolineato);
-    // A letter spacing, however small, keeps the shaper from joining "fi", "ff", "ffi" into
-    // ligature glyphs: the text layer of a PDF then holds the letters themselves, so a search
-    // of the document finds "Affitto" and "Codice fiscale".
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
+    // A report has a handful of styles and paints thousands of texts with them.
+    return perStile<QFont>(*this, [this] {
+        QFont f(famiglia);
+        f.setPointSizeF(punti);
+        f.setBold(grassetto);
+        f.setItalic(corsivo);
+        f.setUnderline(sottolineato);
+        // A letter spacing, however small, keeps the shaper from joining "fi", "ff", "ffi" into
+        // ligature glyphs: the text layer of a PDF then holds the letters themselves, so a search
+        // of the document finds "Affitto" and "Codice fiscale".
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    });
 }
 
 QSizeF LayoutReport::areaStampabile() const

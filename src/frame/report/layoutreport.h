@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QFont>
 #include <QList>
 #include <QMarginsF>
@@ -7,6 +8,10 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+
+#include <utility>
+#include <vector>
 
 namespace tavrin {
 
@@ -21,8 +26,34 @@ struct CarattereReport {
     bool grassetto = false;
     bool corsivo = false;
     bool sottolineato = false;
+    // The font of the style, made once per style and thread and shared afterwards.
     QFont font() const;
+    bool operator==(const CarattereReport &) const = default;
 };
+
+// What is made once per style (its font, the font's metrics) and kept by the thread: the
+// program's thread lets it go with the application, before the fonts' engines.
+template <class T, class Fai> T perStile(const CarattereReport &carattere, Fai &&fai)
+{
+    thread_local std::vector<std::pair<CarattereReport, T>> fatti;
+    thread_local bool registrato = false;
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && !registrato && QThread::currentThread() == app->thread()) {
+        registrato = true;
+        qAddPostRoutine([] {
+            fatti.clear();
+            registrato = false;
+        });
+    }
+    for (const auto &[c, fatto] : fatti)
+        if (c == carattere)
+            return fatto;
+    T fatto = fai();
+    if (fatti.size() >= 64)
+        fatti.clear();
+    fatti.emplace_back(carattere, fatto);
+    return fatto;
+}
 
 enum class TipoElemento { Testo, Campo, Linea, Riquadro, Immagine };
 enum class Allineamento { Sinistra, Centro, Destra };

@@ -23,6 +23,7 @@ const QChar kPuntini(0x2026);
 // painted with, so that what fits here fits on paper.
 constexpr double kPuntiPerPollice = 1200.0;
 
+// Made once per style, like its font.
 QFontMetricsF metriche(const CarattereReport &c)
 {
     static const QImage superficie = [] {
@@ -32,7 +33,7 @@ QFontMetricsF metriche(const CarattereReport &c)
         i.setDotsPerMeterY(dpm);
         return i;
     }();
-    return QFontMetricsF(c.font(), &superficie);
+    return perStile<QFontMetricsF>(c, [&c] { return QFontMetricsF(c.font(), &superficie); });
 }
 
 // The longest start of `testo` that, followed by "…", fits in `larghezza`; a break at a blank

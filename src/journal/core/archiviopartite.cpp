@@ -25,7 +25,8 @@ QVariantList normalizzati(const QString &nomeTabella, const QStringList &campi, 
 
 } // namespace
 
-bool scriviRigaTabella(database_link &link, const QString &tabella, const QStringList &campi, const QVariantList &valori)
+bool scriviRigaTabella(database_link &link, const QString &tabella, const QStringList &campi, const QVariantList &valori,
+                       bool soloNuova)
 {
     // An amount the column cannot hold to the cent is refused, never stored without its cents.
     if (const DefTabella *t = RegistroSchema::istanza().tabella(tabella))
@@ -44,17 +45,20 @@ bool scriviRigaTabella(database_link &link, const QString &tabella, const QStrin
         }
     const QVariantList v = normalizzati(tabella, campi, valori);
     const QString nome = link.schema() + QLatin1Char('.') + tabella;
-    QStringList assegna;
-    for (int i = 1; i < campi.size(); ++i)
-        assegna << campi.at(i) + QStringLiteral(" = ?");
-    QVariantList parametri = v.mid(1);
-    parametri << v.at(0);
-    int righe = 0;
-    if (!link.eseguicomando(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(nome, assegna.join(QStringLiteral(", ")), campi.at(0)),
-                            parametri, &righe))
-        return false;
-    if (righe > 0)
-        return true;
+    if (!soloNuova) {
+        QStringList assegna;
+        for (int i = 1; i < campi.size(); ++i)
+            assegna << campi.at(i) + QStringLiteral(" = ?");
+        QVariantList parametri = v.mid(1);
+        parametri << v.at(0);
+        int righe = 0;
+        if (!link.eseguicomando(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                    .arg(nome, assegna.join(QStringLiteral(", ")), campi.at(0)),
+                                parametri, &righe))
+            return false;
+        if (righe > 0)
+            return true;
+    }
     QStringList segni;
     for (int i = 0; i < campi.size(); ++i)
         segni << QStringLiteral("?");
@@ -64,8 +68,9 @@ bool scriviRigaTabella(database_link &link, const QString &tabella, const QStrin
 }
 
 
-bool scriviPartita(Transazione &t, Partita &partita)
+bool scriviPartita(Transazione &t, Partita &partita, ScritturaPartita modo)
 {
+    const bool nuova = modo == ScritturaPartita::Nuova;
     if (!t.aperta())
         return false;
     TestataPartita &testa = partita.testata;
@@ -75,9 +80,9 @@ bool scriviPartita(Transazione &t, Partita &partita)
         if (r.id_movi <= 0)
             return false;
     database_link &link = t.link();
-    if (!scriviRigaTabella(link, QStringLiteral("partcapo"), campiPartcapo(), valoriTestata(testa)))
+    if (!scriviRigaTabella(link, QStringLiteral("partcapo"), campiPartcapo(), valoriTestata(testa), nuova))
         return false;
-    // The stored lines that are no longer part of the entry.
+    // The stored lines that are no longer part of the entry (a new one has none).
     QStringList segni;
     QVariantList parametri{testa.numreg};
     for (const RigaPartita &r : partita.righe) {
@@ -87,13 +92,13 @@ bool scriviPartita(Transazione &t, Partita &partita)
     QString sql = QStringLiteral("DELETE FROM %1.partmovi WHERE numreg_id = ?").arg(link.schema());
     if (!segni.isEmpty())
         sql += QStringLiteral(" AND id_movi NOT IN (%1)").arg(segni.join(QStringLiteral(", ")));
-    if (!link.eseguicomando(sql, parametri))
+    if (!nuova && !link.eseguicomando(sql, parametri))
         return false;
     for (RigaPartita &r : partita.righe) {
         r.numreg_id = testa.numreg;
         r.datareg = testa.datareg;
         r.contoalfa = r.idConto();
-        if (!scriviRigaTabella(link, QStringLiteral("partmovi"), campiPartmovi(), valoriRiga(r)))
+        if (!scriviRigaTabella(link, QStringLiteral("partmovi"), campiPartmovi(), valoriRiga(r), nuova))
             return false;
     }
     return true;

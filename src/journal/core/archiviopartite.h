@@ -16,8 +16,10 @@ class database_link;
 // but the key (the first field) by the key, INSERT when no row has it. Values are normalised as
 // the table stores them (texts cut, amounts rounded to their decimals); an amount that the
 // column cannot hold to the cent (importoRegistrabile) refuses the row with the error recorded.
-// False when refused or the engine refused.
-bool scriviRigaTabella(database_link &link, const QString &tabella, const QStringList &campi, const QVariantList &valori);
+// False when refused or the engine refused. With `soloNuova` the row is only inserted: a row
+// that already has the key is an error of the engine, never overwritten.
+bool scriviRigaTabella(database_link &link, const QString &tabella, const QStringList &campi, const QVariantList &valori,
+                       bool soloNuova = false);
 
 // Stores the entry in the caller's open transaction: the header by `numreg` (inserted when the
 // number has no row yet, else every field updated) and the lines replaced: the stored lines of
@@ -26,7 +28,11 @@ bool scriviRigaTabella(database_link &link, const QString &tabella, const QStrin
 // three numbers. Values are normalised as the tables store them (scriviRigaTabella). The header's `numreg` and every
 // line's `id_movi` must be above 0; false (nothing shown, the error recorded) otherwise or when
 // the engine refused; the caller's guard then rolls everything back.
-bool scriviPartita(Transazione &t, Partita &partita);
+// A new entry (its number and line ids just reserved from the counters) is `Nuova`: header and
+// lines are only inserted, so a counter behind the stored rows makes the save fail instead of
+// overwriting another entry.
+enum class ScritturaPartita { Aggiorna, Nuova };
+bool scriviPartita(Transazione &t, Partita &partita, ScritturaPartita modo = ScritturaPartita::Aggiorna);
 
 // Gives a new entry its number and its lines one block of consecutive ids from the allocator
 // `ocursorid` (each line's `numreg_id` the number); false when an id could not be taken.

@@ -181,6 +181,7 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
     // 4-5. The current year made current again; the entry check (it rounds and drops empty lines).
     odatigen->puntaesercizio(odatigen->esercur);
     const auto annoLetto = esercizioCorrente();
+    const quint64 avvisiAllaLettura = avvisiMostrati();
     const int ctprotacqLetto = annoLetto ? annoLetto->ctprotacq : 0;
     {
         const ContiLettiUnaVolta conti;
@@ -208,8 +209,11 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
         FaMyAlert(QStringLiteral("Registrazione di apertura: richiede 1° gennaio"));
         return esito;
     }
-    // 10. The year row as stored now.
-    const LetturaEsercizio anno = leggiEsercizio(link, odatigen->esercur);
+    // 10. The year row as stored now: the one just read unless a message has been shown since
+    // (the user may have paused over it while another workstation stored an entry).
+    const LetturaEsercizio anno = annoLetto && avvisiMostrati() == avvisiAllaLettura
+                                      ? LetturaEsercizio{true, annoLetto}
+                                      : leggiEsercizio(link, odatigen->esercur);
     if (!anno.ok || !anno.esercizio) {
         mostraErrore();
         return esito;
@@ -399,13 +403,18 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
             }
         }
         t.protocollo = prendeProtocollo(t) ? e.ctprotacq + 1 : 0;
-        t.numreg = ocursorid->nuovoid(QStringLiteral("partcapo"));
-        if (t.numreg <= 0)
-            return esito;
-        if (!p.righe.isEmpty()) {
-            int id = ocursorid->nuovoid(QStringLiteral("partmovi"), int(p.righe.size()));
-            if (id <= 0)
+        // The entry's number and its lines' ids, both counters read and advanced at once.
+        if (p.righe.isEmpty()) {
+            t.numreg = ocursorid->nuovoid(QStringLiteral("partcapo"));
+            if (t.numreg <= 0)
                 return esito;
+        } else {
+            const std::vector<int> primi =
+                ocursorid->nuoviid({{QStringLiteral("partcapo"), 1}, {QStringLiteral("partmovi"), int(p.righe.size())}});
+            if (primi.size() != 2)
+                return esito;
+            t.numreg = primi[0];
+            int id = primi[1];
             for (RigaPartita &r : p.righe)
                 r.id_movi = id++;
         }
@@ -441,7 +450,8 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
         scadenze.scrivi = true;
     }
 
-    if (!scriviPartita(tx, p) || !scriviEsercizio(tx, e) || !aggiornaScadenze(tx, scadenze)) {
+    if (!scriviPartita(tx, p, nuova ? ScritturaPartita::Nuova : ScritturaPartita::Aggiorna) || !scriviEsercizio(tx, e) ||
+        !aggiornaScadenze(tx, scadenze)) {
         tx.rollback();
         mostraErrore();
         return esito;

@@ -31,13 +31,13 @@ QString contoUsabile(const char *nome)
 void aggiungi(double &figura, double importo, int valuta) { figura = Arrotonda(figura + importo, valuta); }
 
 // The VAT part of a line: taxable and tax, without sign; false when the line has none.
-bool parteIva(const RigaPartita &riga, int settore, const QString &ivaven, const QString &ivaacq,
-              const QString &optconto1, double &imponibile, double &imposta)
+bool parteIva(const RigaPartita &riga, int settore, const ImpostazioniIva &impostazioni, const QString &ivaven,
+              const QString &ivaacq, const QString &optconto1, double &imponibile, double &imposta)
 {
     imponibile = imposta = 0;
     if (riga.codiva.trimmed().isEmpty())
         return false;
-    const int n = IvaControPartita(riga, settore);
+    const int n = IvaControPartita(riga, settore, impostazioni);
     if (n <= 0)
         return false;
     const QString conto = riga.contoalfa.trimmed();
@@ -131,11 +131,13 @@ bool calcolatotali(int ricercaattiva, int tipodocumento, const Risultato &partit
         {impostazione("rsenzarit"), &t.competenze, 1}, {impostazione("cessioni"), &t.competenze, 1},
     };
     const QString contoforn = impostazione("contoforn"), riteffett = impostazione("riteffett");
+    const ImpostazioniIva impostazioniRighe = impostazioniIva();
+    const ColonneRiga colonne(*righe);
     for (int i = 0; i < righe->righe(); ++i) {
-        const RigaPartita riga = rigaDaRiga(*righe, i);
+        const RigaPartita riga = rigaDaRiga(*righe, i, colonne);
         const bool avere = !riga.dare();
         double imponibile = 0, imposta = 0;
-        if (parteIva(riga, settore, ivaven, ivaacq, optconto1, imponibile, imposta)) {
+        if (parteIva(riga, settore, impostazioniRighe, ivaven, ivaacq, optconto1, imponibile, imposta)) {
             if (vendite) {
                 const double segno = avere ? 1 : -1;
                 t.imponibile += segno * imponibile;

@@ -83,6 +83,27 @@ TEST_F(Salvataggio, ImportoOltreIlLimiteRifiutatoSenzaScrivereNulla)
               9999999999999.99);
 }
 
+// A new entry is only inserted: with the entries' counter behind the stored rows, the number it
+// takes belongs to a stored entry, and the save fails instead of overwriting that entry.
+TEST_F(Salvataggio, NuovaConIlContatoreIndietroNonSovrascriveUnaPartita)
+{
+    RisponditoreScriptato r;
+    r.accettaTutto();
+    Partita p = movimento(QDate(2012, 3, 10), 100);
+    ASSERT_TRUE(scrivipartita(p).registrata);
+    const QStringList prima = istantanea();
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.ids SET nextid = ? WHERE tabella = 'partcapo'"),
+                              {p.testata.numreg}));
+    Partita q = movimento(QDate(2012, 4, 2), 250);
+    EXPECT_FALSE(scrivipartita(q).registrata);
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), 1);
+    EXPECT_EQ(conta(QStringLiteral("partmovi WHERE numreg_id = %1").arg(p.testata.numreg)), int(p.righe.size()));
+    EXPECT_EQ(libro->leggi(QStringLiteral("SELECT datareg FROM czelnor.partcapo WHERE numreg = ?"), {p.testata.numreg})
+                  .toString(),
+              QStringLiteral("2012-03-10"));
+    EXPECT_EQ(istantanea(), prima);
+}
+
 TEST_F(Salvataggio, RifiutiEDomandeNellOrdine)
 {
     // A locked form refuses and closes.

@@ -14,37 +14,72 @@ namespace {
 
 const QString DISAB = QStringLiteral("DISAB");
 
-// The lookups answered while a ContiLettiUnaVolta lives, by kind, fields and id.
+// The lookups answered while a ContiLettiUnaVolta lives, by kind and id.
 QHash<QString, std::shared_ptr<const Risultato>> *letti = nullptr;
 
 // The result of `leggi`, run once per `chiave` while a ContiLettiUnaVolta lives. A failed read
 // is not kept.
 template <class Lettura>
-std::unique_ptr<Risultato> unaVolta(const QString &chiave, Lettura &&leggi)
+std::shared_ptr<const Risultato> unaVolta(const QString &chiave, Lettura &&leggi)
 {
     if (letti) {
         const auto it = letti->constFind(chiave);
         if (it != letti->constEnd())
-            return std::make_unique<Risultato>(**it);
+            return *it;
     }
-    std::unique_ptr<Risultato> r = leggi();
+    std::shared_ptr<const Risultato> r = leggi();
     if (letti && r)
-        letti->insert(chiave, std::make_shared<const Risultato>(*r));
+        letti->insert(chiave, r);
     return r;
 }
 
-// The enabled `pconti` row of the id with the given fields; null or empty when missing.
-std::unique_ptr<Risultato> rigaAbilitata(const QString &id, const QStringList &campi)
+// The `pconti` row of the id with every field the lookups below answer, read once, and one more
+// column that tells whether the row is enabled (its `codbilcee` compared by the engine, NULL
+// counting as disabled).
+std::shared_ptr<const Risultato> rigaConto(const QString &id)
 {
     if (!odbzelnor)
         return nullptr;
-    return unaVolta(campi.join(u',') + u'|' + id, [&] {
-        return odbzelnor->eseguiquery({QStringLiteral("pconti")}, campi, QStringLiteral("id = ? AND codbilcee <> ?"),
-                                      std::nullopt, {id, DISAB});
+    return unaVolta(QStringLiteral("pconti|") + id, [&]() -> std::shared_ptr<const Risultato> {
+        return odbzelnor->eseguiquery({QStringLiteral("pconti")},
+                                      {QStringLiteral("classe"), QStringLiteral("descr"), QStringLiteral("gestcassa"),
+                                       QStringLiteral("cassabanca"), QStringLiteral("saldineg"), QStringLiteral("deducirpef"),
+                                       QStringLiteral("codbilcee"),
+                                       QStringLiteral("CASE WHEN codbilcee <> ? THEN 1 ELSE 0 END AS tavrin_abilitata")},
+                                      QStringLiteral("id = ?"), std::nullopt, {DISAB, id});
     });
 }
 
-bool trovata(const std::unique_ptr<Risultato> &r) { return r && r->righe() > 0; }
+// The fields asked for of the enabled row of an id, by their position in the request.
+class RigaAbilitata {
+public:
+    RigaAbilitata(std::shared_ptr<const Risultato> riga, const QStringList &campi) : riga_(std::move(riga))
+    {
+        if (!riga_ || riga_->righe() == 0 || riga_->intero(0, riga_->numeroColonne() - 1) != 1)
+            return;
+        for (const QString &c : campi) {
+            const int k = riga_->indiceColonna(c);
+            Q_ASSERT(k >= 0);  // every field asked for is read
+            if (k < 0)
+                return;
+            colonne_.push_back(k);
+        }
+        trovata_ = true;
+    }
+    bool trovata() const { return trovata_; }
+    QString testo(int k) const { return riga_->testo(0, colonne_[size_t(k)]); }
+    double numero(int k) const { return riga_->numero(0, colonne_[size_t(k)]); }
+    bool logico(int k) const { return riga_->logico(0, colonne_[size_t(k)]); }
+
+private:
+    std::shared_ptr<const Risultato> riga_;
+    std::vector<int> colonne_;
+    bool trovata_ = false;
+};
+
+RigaAbilitata rigaAbilitata(const QString &id, const QStringList &campi) { return RigaAbilitata(rigaConto(id), campi); }
+
+bool trovata(const std::shared_ptr<const Risultato> &r) { return r && r->righe() > 0; }
 
 // The value of a run of digits; -1 when the text holds anything else or nothing.
 int valoreCifre(const QString &testo)
@@ -84,30 +119,13 @@ QString SetGapsIDconto(const QString &id)
     return id.left(1) + QLatin1Char('.') + id.mid(1, 2) + QLatin1Char('.') + id.right(3);
 }
 
-namespace {
-
-// The chart row of a sub-account with its description and reclassification code; null when the
-// read failed.
-std::unique_ptr<Risultato> rigaSottoconto(const QString &id)
-{
-    if (!odbzelnor)
-        return nullptr;
-    return unaVolta(QStringLiteral("sottoconto|") + id, [&] {
-        return odbzelnor->eseguiquery({QStringLiteral("pconti")},
-                                      {QStringLiteral("descr"), QStringLiteral("codbilcee")}, QStringLiteral("id = ?"),
-                                      std::nullopt, {id});
-    });
-}
-
-} // namespace
-
 PresenzaConto presenzaSottoconto(const QString &id)
 {
     if (valoreCifre(id.right(3)) < 1) {
         FaMyAlert(QStringLiteral("Codice sottoconto errato."));
         return PresenzaConto::Assente;
     }
-    const auto r = rigaSottoconto(id);
+    const auto r = rigaConto(id);
     if (!r)
         return PresenzaConto::Illeggibile;
     return r->righe() > 0 ? PresenzaConto::Presente : PresenzaConto::Assente;
@@ -119,13 +137,13 @@ QString CntrlSottoconto(const QString &id, bool avvisa, int modo)
         FaMyAlert(QStringLiteral("Codice sottoconto errato."));
         return QString();
     }
-    auto r = rigaSottoconto(id);
+    const auto r = rigaConto(id);
     if (!r)
         return QString();  // the query failed (the link has reported it): not "missing"
     if (trovata(r)) {
-        if (r->testo(0, 1).trimmed() == DISAB)
+        if (r->testo(0, r->indiceColonna(QStringLiteral("codbilcee"))).trimmed() == DISAB)
             return QStringLiteral("Il conto risulta disabilitato dall'utente. Indisponibile.");
-        return modo == 1 ? r->testo(0, 0) : id;
+        return modo == 1 ? r->testo(0, r->indiceColonna(QStringLiteral("descr"))) : id;
     }
     if (avvisa)
         FaMyAlert(msg(QStringLiteral("msg_contoerrato")));
@@ -134,14 +152,14 @@ QString CntrlSottoconto(const QString &id, bool avvisa, int modo)
 
 QString GetSoloDescrconto(const QString &id)
 {
-    auto r = rigaAbilitata(id, {QStringLiteral("descr")});
-    return trovata(r) ? r->testo(0, 0).trimmed() : QString();
+    const auto r = rigaAbilitata(id, {QStringLiteral("descr")});
+    return r.trovata() ? r.testo(0).trimmed() : QString();
 }
 
 bool GetContoCassaBanca(const QString &id)
 {
-    auto r = rigaAbilitata(id, {QStringLiteral("cassabanca")});
-    return trovata(r) && r->logico(0, 0);
+    const auto r = rigaAbilitata(id, {QStringLiteral("cassabanca")});
+    return r.trovata() && r.logico(0);
 }
 
 bool GetDatiSottoC(const QString &id, bool &cassabanca, bool &saldineg, double &deducirpef, QString &descr,
@@ -151,30 +169,30 @@ bool GetDatiSottoC(const QString &id, bool &cassabanca, bool &saldineg, double &
         FaMyAlert(msg(QStringLiteral("msg_contoerrato")));
         return false;
     }
-    auto r = rigaAbilitata(id, {QStringLiteral("cassabanca"), QStringLiteral("saldineg"), QStringLiteral("deducirpef"),
-                                QStringLiteral("descr"), QStringLiteral("gestcassa")});
-    if (!trovata(r))
+    const auto r = rigaAbilitata(id, {QStringLiteral("cassabanca"), QStringLiteral("saldineg"),
+                                      QStringLiteral("deducirpef"), QStringLiteral("descr"), QStringLiteral("gestcassa")});
+    if (!r.trovata())
         return false;
-    cassabanca = r->logico(0, 0);
-    saldineg = r->logico(0, 1);
-    deducirpef = r->numero(0, 2);
-    descr = r->testo(0, 3);
-    gestcassa = r->logico(0, 4);
+    cassabanca = r.logico(0);
+    saldineg = r.logico(1);
+    deducirpef = r.numero(2);
+    descr = r.testo(3);
+    gestcassa = r.logico(4);
     return true;
 }
 
 bool GetCodiciConto(const QString &id, QString &classe, double &deducirpef, bool &cassabanca, bool &gestcassa,
                     bool &saldineg)
 {
-    auto r = rigaAbilitata(id, {QStringLiteral("classe"), QStringLiteral("deducirpef"), QStringLiteral("cassabanca"),
-                                QStringLiteral("gestcassa"), QStringLiteral("saldineg")});
-    if (!trovata(r))
+    const auto r = rigaAbilitata(id, {QStringLiteral("classe"), QStringLiteral("deducirpef"),
+                                      QStringLiteral("cassabanca"), QStringLiteral("gestcassa"), QStringLiteral("saldineg")});
+    if (!r.trovata())
         return false;
-    classe = r->testo(0, 0);
-    deducirpef = r->numero(0, 1);
-    cassabanca = r->logico(0, 2);
-    gestcassa = r->logico(0, 3);
-    saldineg = r->logico(0, 4);
+    classe = r.testo(0);
+    deducirpef = r.numero(1);
+    cassabanca = r.logico(2);
+    gestcassa = r.logico(3);
+    saldineg = r.logico(4);
     return true;
 }
 
@@ -195,17 +213,17 @@ QString GetIdConto(const QString &testo)
 
 QString GetCodClasseCto(const QString &id)
 {
-    auto r = rigaAbilitata(id.left(1) + QStringLiteral("00000"), {QStringLiteral("classe")});
-    return trovata(r) ? r->testo(0, 0) : QStringLiteral(" ");
+    const auto r = rigaAbilitata(id.left(1) + QStringLiteral("00000"), {QStringLiteral("classe")});
+    return r.trovata() ? r.testo(0) : QStringLiteral(" ");
 }
 
 QString GetCodClasseCompe(const QString &id, bool *cassa)
 {
-    auto r = rigaAbilitata(id, {QStringLiteral("classe"), QStringLiteral("gestcassa")});
-    if (!trovata(r))
+    const auto r = rigaAbilitata(id, {QStringLiteral("classe"), QStringLiteral("gestcassa")});
+    if (!r.trovata())
         return QStringLiteral(" ");
     if (cassa) {
-        *cassa = r->logico(0, 1);
+        *cassa = r.logico(1);
         bool designato = false;
         if (odatigen) {
             for (const char *campo : {"antnimp", "cnap", "ritsubita", "riteffett", "ritprevi", "altrerit"})
@@ -215,7 +233,7 @@ QString GetCodClasseCompe(const QString &id, bool *cassa)
         if (!designato)
             *cassa = false;
     }
-    QString classe = r->testo(0, 0);
+    QString classe = r.testo(0);
     if (classe == QLatin1String("A") && !GetContiAcquisto(id).isEmpty())
         classe = QStringLiteral("A1");
     return classe;
@@ -225,7 +243,7 @@ QString GetContiAcquisto(const QString &id)
 {
     if (!odbzelnor)
         return QString();
-    auto r = unaVolta(QStringLiteral("acquisto|") + id, [&] {
+    const auto r = unaVolta(QStringLiteral("acquisto|") + id, [&]() -> std::shared_ptr<const Risultato> {
         return odbzelnor->eseguiquery({QStringLiteral("catbeni")}, {QStringLiteral("codcat")},
                                       QStringLiteral("acquisto = ?"), std::nullopt, {id});
     });

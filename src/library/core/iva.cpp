@@ -11,9 +11,7 @@ namespace tavrin {
 
 namespace {
 
-struct ContiIva {
-    QString ivaven, ivaacq, optconto1;
-};
+using ContiIva = ImpostazioniIva;
 
 ContiIva contiIva()
 {
@@ -106,8 +104,20 @@ double CalcIvaInDetr2(double iva, double indetr) { return iva * indetr / 100.0; 
 
 int IvaControPartita(const RigaPartita &riga, int settore)
 {
+    return IvaControPartita(riga, settore, impostazioniIva());
+}
+
+ImpostazioniIva impostazioniIva()
+{
+    ImpostazioniIva i = contiIva();
+    i.valuta = valutaCorrente();
+    return i;
+}
+
+int IvaControPartita(const RigaPartita &riga, int settore, const ImpostazioniIva &impostazioni)
+{
     azzera();
-    return scomponi(riga, settore, contiIva(), valutaCorrente(), false);
+    return scomponi(riga, settore, impostazioni, impostazioni.valuta, false);
 }
 
 int IvaPartita(int numreg)

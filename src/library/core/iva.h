@@ -42,6 +42,14 @@ double CalcIvaInDetr2(double iva, double indetr);                        // VAT 
 // array then describes this line only. Answers the row of the line's VAT code (counting from 1),
 // 0 when the line has no code or one that is not in the array.
 int IvaControPartita(const RigaPartita &riga, int settore);
+// The settings that breakdown reads (the VAT accounts, the year's currency), read once for the
+// many lines of a list: the same breakdown with them.
+struct ImpostazioniIva {
+    QString ivaven, ivaacq, optconto1;
+    int valuta = 0;
+};
+ImpostazioniIva impostazioniIva();
+int IvaControPartita(const RigaPartita &riga, int settore, const ImpostazioniIva &impostazioni);
 
 // The breakdown of the stored entry, its lines added up per code: 0 when for every code the VAT
 // booked equals the deductible VAT computed, else the entry number (also when the entry could

@@ -84,6 +84,26 @@ const QStringList &campiPartmovi()
     }
 TAVRIN_DA_RIGA(TestataPartita, Risultato, testataDaRiga, "partcapo", TAVRIN_CAMPI_PARTCAPO)
 TAVRIN_DA_RIGA(RigaPartita, Risultato, rigaDaRiga, "partmovi", TAVRIN_CAMPI_PARTMOVI)
+
+ColonneRiga::ColonneRiga(const Risultato &r)
+{
+    const QString tabella = QStringLiteral("partmovi");
+    for (const QString &campo : campiPartmovi())
+        colonne_.push_back(tavrin::colonna(r, tabella, campo));
+}
+
+RigaPartita rigaDaRiga(const Risultato &r, int riga, const ColonneRiga &colonne)
+{
+    RigaPartita x;
+    int k = 0;
+#define TAVRIN_LEGGI_IN(tipo, nome)                                                                       \
+    if (const int c = colonne.colonna(k++); c >= 0)                                                       \
+        x.nome = comeValore<tipo>(r.valore(riga, c));
+    TAVRIN_CAMPI_PARTMOVI(TAVRIN_LEGGI_IN)
+#undef TAVRIN_LEGGI_IN
+    return x;
+}
+
 TAVRIN_DA_RIGA(TestataPartita, CursoreVista, testataDaRiga, "partcapo", TAVRIN_CAMPI_PARTCAPO)
 TAVRIN_DA_RIGA(RigaPartita, CursoreVista, rigaDaRiga, "partmovi", TAVRIN_CAMPI_PARTMOVI)
 #undef TAVRIN_DA_RIGA

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <vector>
 
 // The journal entry as plain records: the header (table `partcapo`) and its lines (table
 // `partmovi`), joined by `partmovi.numreg_id` = `partcapo.numreg`, with the codes that every
@@ -187,6 +188,16 @@ const QStringList &campiPartmovi();
 // with its table ("partcapo.numreg") in the result.
 TestataPartita testataDaRiga(const Risultato &r, int riga);
 RigaPartita rigaDaRiga(const Risultato &r, int riga);
+// The columns of a line's fields in one result, looked up once for reading many of its rows.
+class ColonneRiga {
+public:
+    explicit ColonneRiga(const Risultato &r);
+    int colonna(int campo) const { return colonne_[size_t(campo)]; }
+
+private:
+    std::vector<int> colonne_;  // by field in the table's order; -1 when the result lacks it
+};
+RigaPartita rigaDaRiga(const Risultato &r, int riga, const ColonneRiga &colonne);
 // The same from a row of a record cursor's view (W_PCAPO; W_PMOVI or W_CNTLPMOV), and back: every
 // field of the record written into the row (the view's buffer; the record cursor saves it).
 TestataPartita testataDaRiga(const CursoreVista &c, int riga);

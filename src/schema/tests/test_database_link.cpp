@@ -891,6 +891,61 @@ TEST_P(LinkMotore, TipiDallaDescrizioneDelloSchema)
     EXPECT_TRUE(r->logico(1, 0));
 }
 
+// A statement run again with other values gives its columns as the table, the description of
+// the kinds and the values stand at that run: a changed description, a column added to the
+// table, a computed column whose first value is of another kind.
+TEST_P(LinkMotore, IstruzioneRipetutaConLeColonneDiOgniVolta)
+{
+    if (pg())
+        GTEST_SKIP() << "solo SQLite: le istruzioni tenute preparate";
+    ASSERT_TRUE(link_.eseguicomando("CREATE TABLE czelnor.voci (id integer NOT NULL DEFAULT 0, "
+                                    "inizio varchar(10) NOT NULL DEFAULT '')"));
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.voci VALUES (?, ?)", {1, QDate(2024, 1, 1)}));
+    ASSERT_TRUE(link_.eseguicomando("INSERT INTO czelnor.voci VALUES (?, ?)", {2, QDate(2024, 2, 1)}));
+    const QString tutte = QStringLiteral("SELECT * FROM czelnor.voci WHERE id = ?");
+    for (int id : {1, 2}) {
+        auto r = link_.eseguiquery2(tutte, {id});
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->numeroColonne(), 2);
+        EXPECT_EQ(r->tipoColonna(0), TipoColonna::Intero);
+        EXPECT_EQ(r->tipoColonna(1), TipoColonna::Testo);
+    }
+    database_link::impostaTipiDescritti(
+        [](const QString &, const QString &, const QString &colonna) -> std::optional<TipoColonna> {
+            return colonna == "inizio" ? std::optional<TipoColonna>(TipoColonna::Data) : std::nullopt;
+        });
+    auto r = link_.eseguiquery2(tutte, {2});
+    database_link::impostaTipiDescritti({});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->tipoColonna(1), TipoColonna::Data);
+    EXPECT_EQ(r->data(0, 1), QDate(2024, 2, 1));
+    r = link_.eseguiquery2(tutte, {2});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->tipoColonna(1), TipoColonna::Testo);
+
+    ASSERT_TRUE(link_.eseguicomando("ALTER TABLE czelnor.voci ADD COLUMN nota varchar(10) NOT NULL DEFAULT 'x'"));
+    r = link_.eseguiquery2(tutte, {1});
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->numeroColonne(), 3);
+    EXPECT_EQ(r->nomeColonna(2), "nota");
+    EXPECT_EQ(r->tipoColonna(2), TipoColonna::Testo);
+    r = link_.eseguiquery2(tutte, {2});
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->numeroColonne(), 3);
+    EXPECT_EQ(r->testo(0, 2), "x");
+
+    const QString calcolata = QStringLiteral("SELECT id, CASE WHEN id = ? THEN 1.5 ELSE 2 END AS v FROM czelnor.voci "
+                                             "ORDER BY id");
+    r = link_.eseguiquery2(calcolata, {1});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->tipoColonna(1), TipoColonna::Numero);
+    EXPECT_DOUBLE_EQ(r->numero(0, 1), 1.5);
+    r = link_.eseguiquery2(calcolata, {5});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->tipoColonna(1), TipoColonna::Intero);
+    EXPECT_DOUBLE_EQ(r->numero(0, 1), 2);
+}
+
 // Values missing from an outer join read as the empty values, on the first row and on later
 // ones alike.
 TEST_P(LinkMotore, ValoriMancantiSonoVuoti)

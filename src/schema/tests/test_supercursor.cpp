@@ -619,6 +619,26 @@ TEST_F(SupercursorTest, NuovoidInUnaTransazioneFallita)
     EXPECT_EQ(ocursorid->nuovoid("partcapo"), 30);
 }
 
+// Several counters reserved together: each gives its first id and moves by its own count; when
+// one of them is missing none moves, with the messages of a single missing counter.
+TEST_F(SupercursorTest, NuoviidDiPiuContatoriInsieme)
+{
+    contatore("partcapo", 30);
+    contatore("partmovi", 500);
+    EXPECT_EQ(ocursorid->nuoviid({{"partcapo", 1}, {"partmovi", 10}}), (std::vector<int>{30, 500}));
+    EXPECT_EQ(nextid("partcapo"), 31);
+    EXPECT_EQ(nextid("partmovi"), 510);
+    {
+        RisponditoreScriptato r;
+        r.poi("S", "Tabella IDS non trovata!").poi("S", messaggioIO);
+        EXPECT_TRUE(ocursorid->nuoviid({{"partcapo", 1}, {"mancante", 3}}).empty());
+        r.poi("S", messaggioIO);
+        EXPECT_TRUE(ocursorid->nuoviid({{"partcapo", 1}, {"partmovi", 0}}).empty());
+    }
+    EXPECT_EQ(nextid("partcapo"), 31);
+    EXPECT_EQ(nextid("partmovi"), 510);
+}
+
 TEST_F(SupercursorTest, ContesrForzatoPrendeIdRecDalContatore)
 {
     contatore("conteser", 40);
