@@ -122,6 +122,14 @@ COMUNIVA::COMUNIVA(Risultato *cursore, QWidget *parent)
     resize(720, 420);
 }
 
+// The boxes go after the form's own members: a box that loses the focus while it goes must not
+// write through a form that is no longer there.
+COMUNIVA::~COMUNIVA()
+{
+    for (textedit_base *t : std::as_const(caselle_))
+        disconnect(t, nullptr, this, nullptr);
+}
+
 bool COMUNIVA::Init()
 {
     if (!form_generica::Init() || !cursore_ || cursore_->righe() < 1)

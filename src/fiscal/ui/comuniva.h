@@ -17,6 +17,7 @@ class COMUNIVA : public form_generica {
     Q_OBJECT
 public:
     explicit COMUNIVA(Risultato *cursore, QWidget *parent = nullptr);
+    ~COMUNIVA() override;
     bool Init() override;
     QVariant Unload() const override { return risposta_; }
 

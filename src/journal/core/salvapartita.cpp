@@ -165,20 +165,20 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
     database_link &link = *odbzelnor;
     const bool nuova = o.inaggiornamento <= 0;
 
-    // 1. A form locked after storing its new entry.
+    // A form locked after storing its new entry.
     if (o.bloccamodifiche) {
         FaMyAlert(QStringLiteral("Non sono accettate modifiche dopo la registrazione. Richiama la partita."));
         esito.chiudi = true;
         return esito;
     }
     TestataPartita &typed = partita.testata;
-    // 2. A movement without settlement date.
+    // A movement without settlement date.
     if (typed.movimento() && !typed.datasaldo.isValid() &&
         FaMyAlert(QStringLiteral("Il movimento è privo della data saldo. Vuoi farne un Giroconto di pura COMPETENZA?"), 1) !=
             SI)
         return esito;
 
-    // 4-5. The current year made current again; the entry check (it rounds and drops empty lines).
+    // The current year made current again; the entry check (it rounds and drops empty lines).
     odatigen->puntaesercizio(odatigen->esercur);
     const auto annoLetto = esercizioCorrente();
     const quint64 avvisiAllaLettura = avvisiMostrati();
@@ -189,7 +189,7 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
             return esito;
     }
 
-    // 6. Company settings.
+    // Company settings.
     const QString contocli = impostazioneTesto("contocli");
     const QString contoforn = impostazioneTesto("contoforn");
     const bool aggiuntivaAttiva = odatigen->impostazione(QStringLiteral("ckfattnstd")).toInt() == 1;
@@ -200,16 +200,16 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
     const bool controllaDoppione = nuova && typed.acquisti() && !typed.tipo && typed.documento() &&
                                    typed.datadocum.isValid() && !typed.codocum.trimmed().isEmpty() &&
                                    typed.codcliforn != 0;
-    // 8. A payment entry without its document's reference.
+    // A payment entry without its document's reference.
     if (typed.tipo && !typed.codocum.trimmed().isEmpty() && typed.datadocum.isValid() && typed.madrerata <= 0 &&
         FaMyAlert(QStringLiteral("Non è indicato il riferimento alla fattura origine.PROSEGUI?"), 1) != SI)
         return esito;
-    // 9. An opening entry is dated the year's first day.
+    // An opening entry is dated the year's first day.
     if (typed.diapertura > 0 && typed.datareg != odatigen->esercinit) {
         FaMyAlert(QStringLiteral("Registrazione di apertura: richiede 1° gennaio"));
         return esito;
     }
-    // 10. The year row as stored now: the one just read unless a message has been shown since
+    // The year row as stored now: the one just read unless a message has been shown since
     // (the user may have paused over it while another workstation stored an entry).
     const LetturaEsercizio anno = annoLetto && avvisiMostrati() == avvisiAllaLettura
                                       ? LetturaEsercizio{true, annoLetto}
@@ -218,7 +218,7 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
         mostraErrore();
         return esito;
     }
-    // 11. Protocol sequence.
+    // Protocol sequence.
     if (nuova && prendeProtocollo(typed) && anno.esercizio->ctprotacq > 0) {
         const auto dopo = fattureSuccessive(link, typed.datareg, odatigen->esercend);
         if (!dopo) {
@@ -235,17 +235,16 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
     Attesa attesa;
     Partita p = partita;
     TestataPartita &t = p.testata;
-    // 12. Payments blocked on a purchase invoice.
+    // Payments blocked on a purchase invoice.
     if (t.acquisti() && t.codspesa == CODSPESA_FATTURA && !t.tipo) {
         CodicePartita codice(t.codpartita);
         codice.impostaPosizione1(o.bloccoPagamenti ? QStringLiteral("9") : QStringLiteral(" "));
         t.codpartita = codice.memorizzato();
     }
-    // 13.
     if (!t.forzaelcf.isEmpty())
         t.forzaelcf = t.forzaelcf.toUpper();
 
-    // 17-18. Withholding and VAT of the lines (before the settlement fields, which use them).
+    // Withholding and VAT of the lines (before the settlement fields, which use them).
     const int valuta = t.valuta > 0 ? t.valuta : 2;
     double ritenute = 0, iva = 0;
     bool conRitenuta = false;
@@ -266,7 +265,7 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
         t.conritirpe = conRitenuta;
     const double netto = Arrotonda(t.importot - t.ritirpef - t.ritprevi, valuta);
 
-    // 14-15. Settlement fields.
+    // Settlement fields.
     bool chiusa = false;
     if (!nuova) {
         t.numreg = o.inaggiornamento;
@@ -302,14 +301,14 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
             t.riscosso = netto;
         }
     }
-    // 19. Exchange rate of the document's currency.
+    // Exchange rate of the document's currency.
     if (t.valutaorig > 0 && t.valutaorig != t.valuta) {
         if (t.cambio == 0)
             t.cambio = cambioValuta(t.valutaorig).value_or(0);
     } else {
         t.cambio = 0;
     }
-    // 22. A document closed by its payment: its due items may go (inside the transaction).
+    // A document closed by its payment: its due items may go (inside the transaction).
     bool eliminaScadenze = false;
     if (chiusa && (o.eliminaScadenze ? *o.eliminaScadenze : domandaEliminaScadenze())) {
         eliminaScadenze = true;
@@ -318,7 +317,7 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
         t.impscad1 = 0;
         t.impscad2 = 0;
     }
-    // 23. Due dates from the payment terms.
+    // Due dates from the payment terms.
     ScadenzaDaScrivere terza;
     if (o.scadenze && !eliminaScadenze) {
         t.datascadf1 = o.scadenze->data1;
@@ -328,7 +327,7 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
         terza = {o.scadenze->data3, o.scadenze->importo3};
     }
 
-    // 25. One write transaction for everything the save stores.
+    // One write transaction for everything the save stores.
     Transazione tx(link);
     // The accounts that the lines' totals and checks read, each once while the lock is held.
     const ContiLettiUnaVolta conti;
@@ -464,7 +463,7 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
     }
     odatigen->puntaesercizio(odatigen->esercur);
 
-    // 20. Coherence of an invoice's party lines with its amount (shown once the number is known).
+    // Coherence of an invoice's party lines with its amount (shown once the number is known).
     if (t.codspesa == CODSPESA_FATTURA && !t.tipo && t.riscosso == 0) {
         const QString conto = t.settore == SETTORE_VENDITE ? contocli : contoforn;
         const QString lato = t.settore == SETTORE_VENDITE ? QStringLiteral("D") : QStringLiteral("A");
@@ -480,7 +479,6 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
     partita = p;
     esito.registrata = true;
     esito.numreg = t.numreg;
-    // 28.
     if (nuova && o.modo == 1 && !o.registrachiude)
         esito.blocca = true;
     else

@@ -154,11 +154,11 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
         valuta = VALUTA_EURO;
     const int decimali = valuta == VALUTA_LIRA ? 0 : valuta;
 
-    // 1. The date against the year; payment entries may be dated in another year.
+    // The date against the year; payment entries may be dated in another year.
     if (!t.tipo && odatigen && (t.datareg < odatigen->esercinit || t.datareg > odatigen->esercend))
         rileva(QStringLiteral("ERRORE: la data registrazione non corrisponde all'esercizio."));
 
-    // 2. Document data.
+    // Document data.
     if (documento) {
         const bool senzaParte = t.settore == SETTORE_VENDITE && (tipoConti <= 1 || tipoConti == 9);
         if (!senzaParte && t.codcliforn < 1 && t.codcliforn != CLIFORN_FORNITORI_VARI)
@@ -177,7 +177,7 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
         }
     }
 
-    // 3. The lines.
+    // The lines.
     RegoleRighe regole;
     bool cassaBanca = false;
     for (int i = 0; i < righe.size();) {
@@ -213,11 +213,11 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
         ++i;
     }
 
-    // 4. Settlement at registration of an invoice or credit note.
+    // Settlement at registration of an invoice or credit note.
     if (documento && !t.tipo && speciale != 1 && t.pagcontest != cassaBanca)
         rileva(QStringLiteral("ERRORE: Incoerenza tra saldo contestuale e movimento di cassa o banca."));
 
-    // 5. Amounts, compared at the currency's decimals.
+    // Amounts, compared at the currency's decimals.
     const double dare = arrotondaDecimali(regole.dare, decimali);
     const double avere = arrotondaDecimali(regole.avere, decimali);
     if (dare == 0 && avere == 0)
@@ -227,7 +227,7 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
         rileva(QStringLiteral("ERRORE: La scrittura non risulta in pareggio. Differenza = ") +
                VTOC(differenza, valuta, valuta, false, true));
 
-    // 6. Numbering, in a normal year only.
+    // Numbering, in a normal year only.
     if (campoAnno("natura").toInt() == 1) {
         const QString num2fsntd = impostazione("num2fsntd");
         const QString lettera = t.num2.trimmed();
@@ -248,7 +248,7 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
             rileva(QStringLiteral("ERRORE: Data Fattura inaccettabile"));
     }
 
-    // 7. Balance sheet against income statement, for documents.
+    // Balance sheet against income statement, for documents.
     if (documento) {
         const double sbilancio = arrotondaDecimali(regole.patrimoniale + regole.economico, 2);
         if (sbilancio != 0)
@@ -256,7 +256,7 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
                    QString::number(sbilancio, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')).trimmed());
     }
 
-    // 8. The answer.
+    // The answer.
     if (esito.erronea() && presentatore())
         presentatore()(esito.testo());
     return esito;

@@ -620,7 +620,7 @@ TEST_F(SupercursorTest, NuovoidInUnaTransazioneFallita)
 }
 
 // Several counters reserved together: each gives its first id and moves by its own count; when
-// one of them is missing none moves, with the messages of a single missing counter.
+// one of them is missing none moves, with the message of a single missing counter.
 TEST_F(SupercursorTest, NuoviidDiPiuContatoriInsieme)
 {
     contatore("partcapo", 30);
@@ -630,7 +630,7 @@ TEST_F(SupercursorTest, NuoviidDiPiuContatoriInsieme)
     EXPECT_EQ(nextid("partmovi"), 510);
     {
         RisponditoreScriptato r;
-        r.poi("S", "Tabella IDS non trovata!").poi("S", messaggioIO);
+        r.poi("S", "Tabella IDS non trovata!");
         EXPECT_TRUE(ocursorid->nuoviid({{"partcapo", 1}, {"mancante", 3}}).empty());
         r.poi("S", messaggioIO);
         EXPECT_TRUE(ocursorid->nuoviid({{"partcapo", 1}, {"partmovi", 0}}).empty());
