@@ -850,12 +850,30 @@ struct database_link::ColonneNote {
     quint64 versioneTipi = 0;
 };
 
+namespace {
+
+// CREATE, ALTER or DROP: a statement after which the tables may not be as they were.
+bool cambiaLeTabelle(const QString &istruzione)
+{
+    const QStringView testo = QStringView(istruzione).trimmed();
+    for (const char *parola : {"CREATE", "ALTER", "DROP"})
+        if (testo.startsWith(QLatin1String(parola), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+} // namespace
+
 QSqlQuery &database_link::eseguiIstruzione(QSqlQuery &locale, const QString &istruzione,
                                            const QVariantList &parametri, bool &eseguita, ColonneNote **note)
 {
     if (note)
         *note = nullptr;
     if (parametri.isEmpty() || motore() != Motore::SQLite) {
+        // A statement that changes the tables lets the kept ones go first: the driver keeps the
+        // columns of a statement as first prepared and cannot take a table that has changed.
+        if (motore() == Motore::SQLite && cambiaLeTabelle(istruzione))
+            preparate_.clear();
         eseguita = preparaEdEsegui(locale, istruzione, parametri);
         return locale;
     }
