@@ -368,7 +368,7 @@ void PaginaPagamenti::prepara()
     const int valuta = stato_.valutaAnno > 0 ? stato_.valutaAnno : VALUTA_EURO;
     for (textedit_base *i : {TE2, TE6, TE8, TE9, TE10})
         i->setvaluta(valuta);
-    // 1.
+    // Every payment control starts off.
     CK2->setChecked(false);
     TE7->setEnabled(false);
     TE8->setEnabled(false);
@@ -393,11 +393,11 @@ void PaginaPagamenti::prepara()
         riempiendo_ = false;
         return;
     }
-    // 2. The bank advance.
+    // The bank advance.
     applicaSbf();
-    // 4.
+    // The settlement choice only for an entry not settled at registration.
     C1->setEnabled(!t.pagcontest);
-    // 5. What is due and the proposed account.
+    // What is due and the proposed account.
     if (documentoDaPagare() && !t.saldato) {
         const double dovuto = Arrotonda(t.residuo(), t.valuta > 0 ? t.valuta : valuta);
         TE6->impostaImporto(dovuto);
@@ -423,7 +423,7 @@ void PaginaPagamenti::prepara()
 
 void PaginaPagamenti::bloccaSeNonPagabile()
 {
-    // 3, 6: no payment from here for an entry dated outside the year, a movement, a payment
+    // No payment from here for an entry dated outside the year, a movement, a payment
     // entry, an entry with a settlement date or a closed one.
     const TestataPartita &t = stato_.testata;
     if (t.datareg.year() != stato_.anno || t.movimento() || t.tipo || t.datasaldo.isValid() || t.saldato)

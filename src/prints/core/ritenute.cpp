@@ -1,5 +1,6 @@
 #include "prints/core/ritenute.h"
 #include "frame/core/database_link.h"
+#include "frame/core/impostazioni.h"
 #include "frame/core/risultato.h"
 #include "library/core/condizione.h"
 #include "library/core/importi.h"
@@ -23,11 +24,7 @@ const char *const CAMPI_LISTA[] = {
     "partcapo.pondra_id AS pondra_id",   "anagcf.prov AS prov",
 };
 
-QString periodo(const QDate &da, const QDate &a)
-{
-    const QString formato = QStringLiteral("dd-MM-yyyy");
-    return da.toString(formato) + QStringLiteral(" / ") + a.toString(formato);
-}
+QString periodo(const QDate &da, const QDate &a) { return formatoData(da) + QStringLiteral(" / ") + formatoData(a); }
 
 } // namespace
 
