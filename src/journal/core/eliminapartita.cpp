@@ -204,6 +204,123 @@ bool eliminaPartitaConTotali(Transazione &t, const Partita &partita)
     return totali.registra(t, partita.testata.datareg.year());
 }
 
+namespace {
+
+// The entry to delete as stored, the year row it posts to, and the entries related to it.
+struct DaEliminare {
+    Esercizio esercizio;
+    Partita partita;
+    // A payment entry of an invoice (not an advance subject to collection nor a non-standard
+    // one): the invoices of its document, and the one invoice when there is only one.
+    bool pagamentoOrdinario = false;
+    int fattureTrovate = 0;
+    int fatturaUnica = 0;
+    // A document: the payment entries of its document.
+    QList<int> pagamenti;
+};
+
+// Read inside the deletion's transaction: the year row, locked until its end, the entry as
+// stored and the related entries of a document or payment entry. On a failure the transaction is
+// rolled back and the error told; nothing is answered.
+std::optional<DaEliminare> leggiDaEliminare(Transazione &tx, database_link &link, int numreg)
+{
+    const LetturaEsercizio anno = leggiEsercizioPerAggiornare(tx, odatigen->esercur);
+    if (!anno.ok || !anno.esercizio || !bloccaPartita(tx, numreg)) {
+        tx.rollback();
+        mostraErrore();
+        return std::nullopt;
+    }
+    const auto letta = leggiPartita(link, numreg);
+    if (!letta) {
+        tx.rollback();
+        mostraErrore();
+        return std::nullopt;
+    }
+    if (letta->testata.numreg == 0) {
+        tx.rollback();
+        FaMyAlert(QStringLiteral("La partita n. %1 non risulta più registrata.").arg(numreg));
+        return std::nullopt;
+    }
+    DaEliminare d;
+    d.esercizio = *anno.esercizio;
+    d.partita = *letta;
+    const TestataPartita &t = d.partita.testata;
+    const bool conDocumento = t.documento() && t.datadocum.isValid() && !t.codocum.trimmed().isEmpty();
+    const QString speciale = t.codice().speciale().trimmed();
+    d.pagamentoOrdinario = t.tipo && speciale != QLatin1String("BF") && speciale != QLatin1String("NS");
+    if (!conDocumento)
+        return d;
+    const auto trovate = entrateDocumento(link, t, !d.pagamentoOrdinario, numreg);
+    if (!trovate) {
+        tx.rollback();
+        mostraErrore();
+        return std::nullopt;
+    }
+    if (d.pagamentoOrdinario) {
+        d.fattureTrovate = int(trovate->size());
+        if (d.fattureTrovate == 1)
+            d.fatturaUnica = trovate->first();
+    } else {
+        d.pagamenti = *trovate;
+    }
+    return d;
+}
+
+// The last date of a sales numbering that moved back: the date of the document now last in it,
+// or the year's first day when none is left. False when the query failed.
+bool riportaUltimaData(database_link &link, RitornoNumerazione &rn, int numreg)
+{
+    Esercizio &e = rn.esercizio;
+    if (rn.numerazione <= 0)
+        return true;
+    const int contatore = rn.numerazione == 1 ? e.ctfattven : rn.numerazione == 2 ? e.ctfnonstd : e.ctnoteven;
+    // The additional numbering's previous invoice is one of its own letter only.
+    const QString lettera = rn.numerazione == 1   ? e.num2fatt
+                            : rn.numerazione == 3 ? e.num2note
+                                                  : e.n2fnonstd;
+    QDate &data = rn.numerazione == 1 ? e.lastdfven : rn.numerazione == 2 ? e.datafnstd : e.lastdnota;
+    if (contatore < 1) {
+        data = odatigen->esercinit.isValid() ? odatigen->esercinit : e.primoGiorno();
+        return true;
+    }
+    const auto ultima = dataUltimoDocumento(link, contatore, lettera, numreg, e.primoGiorno(), e.ultimoGiorno());
+    if (!ultima)
+        return false;
+    if (ultima->isValid())
+        data = *ultima;
+    return true;
+}
+
+// After the deletion: the invoice of a payment entry is shown next; the payment entries of a
+// deleted document are deleted too when the user says so.
+void dopoEliminazione(database_link &link, const DaEliminare &d, bool riaperta, EsitoEliminazione &esito)
+{
+    if (d.pagamentoOrdinario && d.fattureTrovate == 1) {
+        esito.fatturaRiaperta = riaperta;
+        if (riaperta)
+            FaMyAlert(QStringLiteral("Controlla le modifiche automatiche alla situazione dei pagamenti."));
+        esito.lnrifprimanota = d.fatturaUnica;
+        return;
+    }
+    if (d.pagamentoOrdinario && d.fattureTrovate > 1)
+        FaMyAlert(QStringLiteral("la scrittura che ha generato il pagamento non é individuabile univocamente. Controllare."));
+    esito.pagamentiTrovati = int(d.pagamenti.size());
+    if (d.pagamenti.isEmpty() ||
+        FaMyAlert(QString::number(d.pagamenti.size()) +
+                      QStringLiteral(" Pagamenti risultano riferiti alla fattura eliminata. Vuoi che siano eliminati "
+                                     "automaticamente?"),
+                  1) != QLatin1String("S"))
+        return;
+    for (int numero : d.pagamenti)
+        if (eliminaPagamento(link, numero))
+            ++esito.pagamentiEliminati;
+    if (esito.pagamentiEliminati < esito.pagamentiTrovati)
+        FaMyAlert(QStringLiteral("Controllare! Pagamenti eliminati ") + QString::number(esito.pagamentiEliminati) +
+                  QStringLiteral(" su ") + QString::number(esito.pagamentiTrovati));
+}
+
+} // namespace
+
 EsitoEliminazione eliminarecord(int numreg)
 {
     EsitoEliminazione esito;
@@ -215,50 +332,14 @@ EsitoEliminazione eliminarecord(int numreg)
         mostraErrore();
         return esito;
     }
-    // The year row, locked until the end of the transaction; the entry as stored.
-    const LetturaEsercizio anno = leggiEsercizioPerAggiornare(tx, odatigen->esercur);
-    if (!anno.ok || !anno.esercizio || !bloccaPartita(tx, numreg)) {
-        tx.rollback();
-        mostraErrore();
+    // The entry, its year and its related entries, read under the transaction's locks.
+    const std::optional<DaEliminare> d = leggiDaEliminare(tx, link, numreg);
+    if (!d)
         return esito;
-    }
-    const auto letta = leggiPartita(link, numreg);
-    if (!letta) {
-        tx.rollback();
-        mostraErrore();
-        return esito;
-    }
-    if (letta->testata.numreg == 0) {
-        tx.rollback();
-        FaMyAlert(QStringLiteral("La partita n. %1 non risulta più registrata.").arg(numreg));
-        return esito;
-    }
-    const TestataPartita &t = letta->testata;
+    const TestataPartita &t = d->partita.testata;
 
-    // Related entries of a document or payment entry.
-    int fattureTrovate = 0, fatturaUnica = 0;
-    QList<int> pagamenti;
-    const bool conDocumento = t.documento() && t.datadocum.isValid() && !t.codocum.trimmed().isEmpty();
-    const QString speciale = t.codice().speciale().trimmed();
-    const bool pagamentoOrdinario = t.tipo && speciale != QLatin1String("BF") && speciale != QLatin1String("NS");
-    if (conDocumento) {
-        const auto trovate = entrateDocumento(link, t, !pagamentoOrdinario, numreg);
-        if (!trovate) {
-            tx.rollback();
-            mostraErrore();
-            return esito;
-        }
-        if (pagamentoOrdinario) {
-            fattureTrovate = int(trovate->size());
-            if (fattureTrovate == 1)
-                fatturaUnica = trovate->first();
-        } else {
-            pagamenti = *trovate;
-        }
-    }
-
-    // Number check and roll-back.
-    RitornoNumerazione rn = ritornoNumerazione(t, *anno.esercizio, odatigen->stessanum);
+    // Number check and roll-back of the year's counters and of a sales numbering's last date.
+    RitornoNumerazione rn = ritornoNumerazione(t, d->esercizio, odatigen->stessanum);
     if (rn.rifiutata) {
         tx.rollback();
         FaMyAlert(QStringLiteral("Il numero del documento ") + t.codocum.trimmed() +
@@ -266,40 +347,23 @@ EsitoEliminazione eliminarecord(int numreg)
         esito.rifiutata = true;
         return esito;
     }
-    // The last date of a sales numbering that moved back.
-    Esercizio &e = rn.esercizio;
-    if (rn.numerazione > 0) {
-        int contatore = rn.numerazione == 1 ? e.ctfattven : rn.numerazione == 2 ? e.ctfnonstd : e.ctnoteven;
-        // The additional numbering's previous invoice is one of its own letter only.
-        const QString lettera = rn.numerazione == 1   ? e.num2fatt
-                                : rn.numerazione == 3 ? e.num2note
-                                                      : e.n2fnonstd;
-        QDate &data = rn.numerazione == 1 ? e.lastdfven : rn.numerazione == 2 ? e.datafnstd : e.lastdnota;
-        if (contatore >= 1) {
-            const auto ultima = dataUltimoDocumento(link, contatore, lettera, numreg, e.primoGiorno(), e.ultimoGiorno());
-            if (!ultima) {
-                tx.rollback();
-                mostraErrore();
-                return esito;
-            }
-            if (ultima->isValid())
-                data = *ultima;
-        } else {
-            data = odatigen->esercinit.isValid() ? odatigen->esercinit : e.primoGiorno();
-        }
-    }
-
-    // The entry with everything that hangs on it, the year row and, for a payment entry,
-    // its invoice given back what it paid, in one transaction.
-    if (!eliminaPartitaConTotali(tx, *letta))
-        return esito;
-    bool riaperta = false;
-    if (pagamentoOrdinario && fattureTrovate == 1 && !riapriFattura(tx, t, fatturaUnica, riaperta)) {
+    if (!riportaUltimaData(link, rn, numreg)) {
         tx.rollback();
         mostraErrore();
         return esito;
     }
-    if (!scriviEsercizio(tx, e) || !tx.commit()) {
+
+    // The entry with everything that hangs on it, the year row and, for a payment entry,
+    // its invoice given back what it paid, in one transaction.
+    if (!eliminaPartitaConTotali(tx, d->partita))
+        return esito;
+    bool riaperta = false;
+    if (d->pagamentoOrdinario && d->fattureTrovate == 1 && !riapriFattura(tx, t, d->fatturaUnica, riaperta)) {
+        tx.rollback();
+        mostraErrore();
+        return esito;
+    }
+    if (!scriviEsercizio(tx, rn.esercizio) || !tx.commit()) {
         tx.rollback();
         mostraErrore();
         return esito;
@@ -307,29 +371,7 @@ EsitoEliminazione eliminarecord(int numreg)
     esito.eliminata = true;
     odatigen->puntaesercizio(odatigen->esercur);
 
-    // The invoice of a payment entry is shown next.
-    if (pagamentoOrdinario && fattureTrovate == 1) {
-        esito.fatturaRiaperta = riaperta;
-        if (riaperta)
-            FaMyAlert(QStringLiteral("Controlla le modifiche automatiche alla situazione dei pagamenti."));
-        esito.lnrifprimanota = fatturaUnica;
-        return esito;
-    }
-    if (pagamentoOrdinario && fattureTrovate > 1)
-        FaMyAlert(QStringLiteral("la scrittura che ha generato il pagamento non é individuabile univocamente. Controllare."));
-    esito.pagamentiTrovati = int(pagamenti.size());
-    if (!pagamenti.isEmpty() &&
-        FaMyAlert(QString::number(pagamenti.size()) +
-                      QStringLiteral(" Pagamenti risultano riferiti alla fattura eliminata. Vuoi che siano eliminati "
-                                     "automaticamente?"),
-                  1) == QLatin1String("S")) {
-        for (int numero : pagamenti)
-            if (eliminaPagamento(link, numero))
-                ++esito.pagamentiEliminati;
-        if (esito.pagamentiEliminati < esito.pagamentiTrovati)
-            FaMyAlert(QStringLiteral("Controllare! Pagamenti eliminati ") + QString::number(esito.pagamentiEliminati) +
-                      QStringLiteral(" su ") + QString::number(esito.pagamentiTrovati));
-    }
+    dopoEliminazione(link, *d, riaperta, esito);
     return esito;
 }
 

@@ -7,6 +7,7 @@
 #include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
 #include "journal/core/archiviopartite.h"
+#include "journal/core/righepagamento.h"
 #include "journal/core/ripristinoanno.h"
 #include "journal/core/statopartita.h"
 #include "ledger/core/esercizio.h"
@@ -15,7 +16,6 @@
 #include "library/core/tipocontabilita.h"
 #include "library/core/totaliconti.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace tavrin {
@@ -23,38 +23,10 @@ namespace tavrin {
 namespace {
 
 const QString SI = QStringLiteral("S");
-const QString D = QStringLiteral("D");
-const QString A = QStringLiteral("A");
 
 QString impostazione(const char *campo)
 {
     return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
-}
-
-QString opposto(const QString &lato) { return lato == D ? A : D; }
-
-RigaPartita nuovaRiga(const QString &conto, const QString &lato, double importo, const QString &codiva = QString())
-{
-    return rigaSuConto(conto, lato, importo, {}, codiva);
-}
-
-// Sides of the lines that do not come from the document, by document (purchase invoice,
-// purchase credit note, sales invoice, sales credit note): the payment account's side; the
-// party's and the VAT line's are the opposite.
-QString latoPagamento(const TestataPartita &doc)
-{
-    const bool nota = doc.codspesa == CODSPESA_NOTA;
-    return doc.acquisti() != nota ? A : D;
-}
-
-// The write-off account and side.
-void contoAbbuono(const TestataPartita &doc, int segno, QString &conto, QString &lato)
-{
-    const bool nota = doc.codspesa == CODSPESA_NOTA;
-    // "In meno" on a purchase invoice or a sales credit note is a gain; otherwise a loss.
-    const bool attivo = (segno != 2) == (doc.acquisti() != nota);
-    conto = impostazione(attivo ? "abbuoatti" : "abbuopassi");
-    lato = attivo ? A : D;
 }
 
 // The accounts named in a refusal, with their descriptions.
@@ -91,13 +63,353 @@ QString baseSbilanciata(const Partita &p, int valuta)
     return QString();
 }
 
-double sommaLato(const QList<RigaPartita> &righe, const QString &lato, int valuta)
+// What the checks leave for the entry: the payment's year and currencies, the amounts rounded to
+// the year's currency, and the shares of the document the payment settles.
+struct Richiesta {
+    bool incasso = true;
+    int anno = 0;
+    int valutaAnno = VALUTA_EURO;
+    int valutaDoc = VALUTA_EURO;
+    double abbuono = 0;
+    double dovuto = 0;
+    double spesa = 0;
+    QString contoSbf;
+    Conversione conversione;  // from the document's currency to the year's
+    QuotePagamento quote;     // its `importo` is the amount of the entry
+};
+
+// The inputs, the payment's year (made current; the caller gives the document's back) and its
+// currency. A refusal is told and answers false; nothing is written.
+bool controllaDati(const TestataPartita &doc, const DatiPagamento &dati, Richiesta &r)
 {
-    double s = 0;
-    for (const RigaPartita &r : righe)
-        if (r.dareavere == lato)
-            s += r.importo;
-    return Arrotonda(s, valuta);
+    // Payments blocked.
+    if (dati.bloccoPagamenti || doc.codice().pagamentiBloccati())
+        return false;
+    // A document never stored has nothing to link the payment to.
+    if (doc.numreg <= 0) {
+        FaMyAlert(QStringLiteral("Il documento non è ancora registrato: registrarlo prima di effettuare il pagamento."));
+        return false;
+    }
+    // Two instalments.
+    if (r.incasso && doc.impscad1 > 0 && doc.impscad2 > 0 &&
+        FaMyAlert(QStringLiteral("Hai controllato se è esatto l'importo calcolato come rata?"), 1) != SI)
+        return false;
+    // The inputs.
+    double importo = dati.importo;
+    r.abbuono = r.incasso ? dati.abbuono : 0;
+    r.dovuto = r.incasso ? dati.dovuto : 0;
+    r.spesa = dati.spese ? dati.importoSpesa : 0;
+    if (!dati.data.isValid()) {
+        FaMyAlert(QStringLiteral("Scrittura senza data."));
+        return false;
+    }
+    if (r.incasso && r.abbuono > 0 && impostazione("parabbven").isEmpty()) {
+        FaMyAlert(QStringLiteral("Non impostato il conto a pareggio abbuoni su impostazioni generali"));
+        return false;
+    }
+    // The payment's year made current, and its currency.
+    r.anno = dati.data.year();
+    if (r.anno > odatigen->lasteserc) {
+        FaMyAlert(QStringLiteral("Data pagamento inaccettabile."));
+        return false;
+    }
+    if (r.anno != odatigen->esercur)
+        odatigen->puntaesercizio(r.anno);
+    const LetturaEsercizio annoLetto = leggiEsercizio(*odbzelnor, r.anno);
+    if (!annoLetto.ok || !annoLetto.esercizio) {
+        if (!annoLetto.ok)
+            IOErr();
+        else
+            FaMyAlert(QStringLiteral("Data pagamento inaccettabile."));
+        return false;
+    }
+    r.valutaAnno = annoLetto.esercizio->valutaeser > 0 ? annoLetto.esercizio->valutaeser : VALUTA_EURO;
+    r.valutaDoc = doc.valuta > 0 ? doc.valuta : VALUTA_EURO;
+    if (!convertibile(r.valutaDoc, r.valutaAnno) || !convertibile(r.valutaAnno, r.valutaDoc)) {
+        FaMyAlert(testoSenzaCambio(r.valutaDoc, r.valutaAnno, QStringLiteral("pagamento non registrato.")));
+        return false;
+    }
+    r.conversione = {r.valutaDoc, r.valutaAnno, cambioValuta(r.valutaDoc).value_or(1), cambioValuta(r.valutaAnno).value_or(1)};
+    Arrotonda(importo, r.valutaAnno);
+    Arrotonda(r.abbuono, r.valutaAnno);
+    Arrotonda(r.spesa, r.valutaAnno);
+    Arrotonda(r.dovuto, r.valutaAnno);
+    r.quote.importo = importo;
+    return true;
+}
+
+// The accounts of the command, the document's kind and the amount. A refusal is told and
+// answers false.
+bool controllaConti(const TestataPartita &doc, const DatiPagamento &dati, Richiesta &r)
+{
+    if (!ControllaConto(dati.conto)) {
+        FaMyAlert(QStringLiteral("Conto pagamento fattura errato."));
+        return false;
+    }
+    r.contoSbf = impostazione("optconto3");
+    if (!r.incasso && r.contoSbf.isEmpty()) {
+        FaMyAlert(QStringLiteral("Non impostato il conto SBF su impostazioni generali"));
+        return false;
+    }
+    if (!r.incasso && dati.conto == r.contoSbf) {
+        FaMyAlert(QStringLiteral("Deve essere indicato un conto Banca, non il conto SBF indicato nelle impostazioni generali."));
+        return false;
+    }
+    if (dati.spese) {
+        if (!ControllaConto(dati.contoSpesa)) {
+            FaMyAlert(QStringLiteral("Conto spese errato."));
+            return false;
+        }
+        if (r.spesa <= 0) {
+            FaMyAlert(QStringLiteral("Manca l'importo della spesa aggiuntiva."));
+            return false;
+        }
+    }
+    if (doc.codspesa < CODSPESA_FATTURA) {
+        FaMyAlert(QStringLiteral("I giroconti non possono essere messi in pagamento."));
+        return false;
+    }
+    // Nothing paid and nothing written off: there is no entry to make.
+    if (r.quote.importo <= 0 && r.abbuono <= 0) {
+        FaMyAlert(QStringLiteral("L'importo del pagamento deve essere maggiore di zero."));
+        return false;
+    }
+    return true;
+}
+
+// The shares of a collection or payment, from the document's net and what was paid before (in
+// the year's currency): refused when the net is zero, when the write-off does not settle the
+// document, or when the document is settled on its own date; asked when it nearly is.
+bool controllaQuote(const TestataPartita &doc, const DatiPagamento &dati, Richiesta &r)
+{
+    if (!r.incasso)
+        return true;
+    const int valuta = r.valutaAnno;
+    const double netto = r.conversione(nettoDocumento(doc, r.valutaDoc));
+    const double dovuto = r.conversione(Arrotonda(dati.dovuto, r.valutaDoc));
+    if (Arrotonda(netto, valuta) == 0) {
+        FaMyAlert(QStringLiteral("Il documento ha importo netto zero: non può essere messo in pagamento."));
+        return false;
+    }
+    if (r.abbuono > 0 && dati.segnoAbbuono != 2 && Arrotonda(r.quote.importo + r.abbuono, valuta) < dovuto) {
+        FaMyAlert(QStringLiteral("Abbuono inaccettabile perché non salda la fattura."));
+        return false;
+    }
+    r.dovuto = dovuto;
+    r.quote = quotePagamento(r.quote.importo, r.abbuono, dovuto, netto, r.conversione(std::abs(doc.riscosso)), valuta);
+    if (dati.data == doc.datareg) {
+        const double soglia = r.valutaDoc == VALUTA_LIRA ? 100 : 0.05;
+        if (Arrotonda(r.quote.importo + r.abbuono, valuta) >= dovuto) {
+            FaMyAlert(QStringLiteral("Saldo contestuale alla registrazione. Non può generare una diversa registrazione."));
+            return false;
+        }
+        if (r.quote.importo >= Arrotonda(dovuto - soglia, valuta) &&
+            FaMyAlert(QStringLiteral("Il pagamento appare come un sostanziale saldo contestuale. Va trattato come acconto?"),
+                      1) != SI)
+            return false;
+    }
+    return true;
+}
+
+// The settings' accounts of a collection and the classes of the document's accounts.
+ContiPagamento leggiContiPagamento(const QList<RigaPartita> &righeDocumento)
+{
+    ContiPagamento c;
+    c.ivaven = impostazione("ivaven");
+    c.ivaacq = impostazione("ivaacq");
+    c.contocli = impostazione("contocli");
+    c.contoforn = impostazione("contoforn");
+    c.fornvari = impostazione("fornvari");
+    c.cnap = impostazione("cnap");
+    c.ivaSospesa = impostazione("optconto1");
+    c.pareggio = impostazione("optconto2");
+    c.clisosp = impostazione("clisosp");
+    c.fornsosp = impostazione("fornsosp");
+    c.abbuoatti = impostazione("abbuoatti");
+    c.abbuopassi = impostazione("abbuopassi");
+    const int q = qualecont();
+    c.cassa = q == 0 || q == 2 || q == 4;
+    if (!c.cnap.isEmpty())
+        GetCodClasseCompe(c.cnap, &c.cnapCassa);
+    for (const RigaPartita &r : righeDocumento) {
+        const QString id = r.idConto();
+        if (c.classi.contains(id))
+            continue;
+        ClasseConto classe;
+        classe.classe = GetCodClasseCompe(id, &classe.gestcassa).trimmed();
+        c.classi.insert(id, classe);
+    }
+    return c;
+}
+
+// The lines of a collection or payment, with the automatic write-off of the excess paid and of a
+// rounding difference of at most one unit of the currency; any larger difference comes from the
+// accounts and is refused, since writing it off would book income or a loss nobody had.
+bool righeDiIncasso(const Partita &documento, const DatiPagamento &dati, const Richiesta &r, bool ivaSospesa,
+                    QList<RigaPartita> &righe)
+{
+    const TestataPartita &doc = documento.testata;
+    FigureIncasso f;
+    f.conto = dati.conto;
+    f.abbuono = r.abbuono;
+    f.segnoAbbuono = dati.segnoAbbuono;
+    f.dovuto = r.dovuto;
+    f.ivaSospesa = ivaSospesa;
+    f.conversione = r.conversione;
+    f.quote = r.quote;
+    const RigheIncasso costruite = righeIncasso(documento, f, leggiContiPagamento(documento.righe));
+    righe = costruite.righe;
+    const int valuta = r.valutaAnno;
+    const Pareggio p = pareggioIncasso(righe, r.abbuono, r.quote.eccedenza, latoPagamento(doc), valuta);
+    if (std::abs(p.scarto) > 1.0) {
+        FaMyAlert(QStringLiteral("La scrittura non pareggia per %1: la differenza non può essere registrata come abbuono.")
+                      .arg(VTOC(p.differenza, valuta, valuta, false, true)) +
+                  contiCausa(costruite.fuoriSospeso) + QStringLiteral(" Registrazione annullata."));
+        return false;
+    }
+    if (p.differenza != 0) {
+        FaMyAlert(QStringLiteral("La scrittura non pareggia per ") + VTOC(p.differenza, valuta, valuta, false, true));
+        // Without the settings' write-off account there is no line to add: the balance check
+        // refuses the entry.
+        if (!impostazione(p.differenza > 0 ? "abbuoatti" : "abbuopassi").isEmpty()) {
+            double d = p.differenza;
+            QList<RigaMaschera> abbuoni;
+            StatoPartita::rigaabbuono(d, doc.settore, doc.codspesa, abbuoni);
+            RigaPartita b = abbuoni.value(0);
+            b.importo = d;
+            righe.prepend(b);
+        }
+    }
+    return true;
+}
+
+// The entry balances, as a whole and on each basis. A line dropped for want of a settings'
+// account (party, write-off) would leave it unbalanced; a line that reaches one basis only
+// without its counterpart would leave that basis's totals apart. A refusal is told.
+bool controllaPareggio(const Partita &pag, const QString &contoPagamento, int valuta)
+{
+    const double sbilancio = sbilancioRighe(pag.righe, valuta);
+    if (sbilancio != 0) {
+        FaMyAlert(QStringLiteral("La scrittura non pareggia per ") + VTOC(sbilancio, valuta, valuta, false, true) +
+                  QStringLiteral(". Controllare i conti delle impostazioni generali: registrazione annullata."));
+        return false;
+    }
+    const QString base = baseSbilanciata(pag, valuta);
+    if (base.isEmpty())
+        return true;
+    QStringList causa;
+    const QStringList parti{impostazione("contocli"), impostazione("contoforn"), impostazione("fornvari"), contoPagamento};
+    for (const RigaPartita &r : pag.righe) {
+        const RigaPosting p = postingDiRiga(pag.testata, r, QStringLiteral("+"));
+        const QString id = r.idConto();
+        if (modoBase(qualecont(), p.classe, p.gestcassa, APERTURA_NO, p.pagamento) == MODO_ENTRAMBE && !parti.contains(id) &&
+            r.importo != 0 && !causa.contains(id))
+            causa << id;
+    }
+    FaMyAlert(QStringLiteral("La scrittura non pareggia sulla base di %1.").arg(base) + contiCausa(causa) +
+              QStringLiteral(" Registrazione annullata."));
+    return false;
+}
+
+// The new entry: its header, its lines as they will be stored, checked to balance.
+bool componiPagamento(const Partita &documento, const DatiPagamento &dati, const Richiesta &r,
+                      const QString &descrizione, bool documentoIvaSospesa, Partita &pag)
+{
+    const TestataPartita &doc = documento.testata;
+    const double cambio = doc.valuta > 0 && doc.valuta != r.valutaAnno ? cambioValuta(doc.valuta).value_or(0) : 0;
+    pag.testata = testataPagamento(doc, dati.data, r.valutaAnno, r.quote.importo, descrizione, r.incasso,
+                                   documentoIvaSospesa, cambio);
+    QList<RigaPartita> righe;
+    // The advance of a deferred-VAT document is marked as such too; only a payment moves the VAT.
+    if (!r.incasso)
+        righe = righeAnticipazione(r.contoSbf, dati.conto, r.quote.importo);
+    else if (!righeDiIncasso(documento, dati, r, documentoIvaSospesa, righe))
+        return false;
+    pag.righe = righeDaScrivere(righe, dati.data, r.valutaAnno);
+    if (!controllaPareggio(pag, dati.conto, r.valutaAnno))
+        return false;
+    pag.testata.conritirpe = conRitenuta(pag.righe, impostazione("riteffett"), impostazione("ritsubita"));
+    return true;
+}
+
+// The store, in one transaction: the purchase protocol of a deferred-VAT activation, the new
+// entries with their ids and their totals in the payment's year, then the document's update in
+// its own year (the entry save nested in this transaction). Any failure leaves the books as
+// they were.
+bool registraPagamento(Partita &documento, Partita &pag, Partita *spesa, const OpzioniSalvataggio &od,
+                       const Richiesta &r, bool prendeProtocollo, RipristinoAnno &ripristino, EsitoPagamento &esito)
+{
+    Transazione tx(*odbzelnor);
+    if (!tx.aperta()) {
+        IOErr();
+        return false;
+    }
+    VariazioniTotali totali;
+    auto numera = [&](Partita &p) {
+        if (!numeraPartita(p))
+            return false;
+        if (!scriviPartita(tx, p)) {
+            IOErr();
+            return false;
+        }
+        totali.Contipartita(p, QStringLiteral("+"));
+        return true;
+    };
+    if (prendeProtocollo) {
+        const LetturaEsercizio bloccato = leggiEsercizioPerAggiornare(tx, r.anno);
+        if (!bloccato.ok || !bloccato.esercizio) {
+            IOErr();
+            return false;
+        }
+        Esercizio e = *bloccato.esercizio;
+        e.ctprotacq += 1;
+        pag.testata.protocollo = e.ctprotacq;
+        if (!scriviEsercizio(tx, e)) {
+            IOErr();
+            return false;
+        }
+    }
+    if (!numera(pag) || (spesa && !numera(*spesa)) || !totali.registra(tx, r.anno))
+        return false;
+
+    ripristino.ripristina();
+    if (!r.incasso) {
+        if (tx.commit())
+            return true;
+        IOErr();
+        return false;
+    }
+    Partita aggiornato = documento;
+    esito.documento = scrivipartita(aggiornato, od);
+    if (!esito.documento.registrata)
+        return false;  // the guard rolls back the new entries and their totals too
+    if (!tx.commit()) {
+        IOErr();
+        return false;
+    }
+    documento = aggiornato;
+    return true;
+}
+
+// The messages after the store: the entries created and the protocol taken.
+void riferisciPagamento(const DatiPagamento &dati, const Partita &pag, const Partita *spesa, bool prendeProtocollo,
+                        EsitoPagamento &esito)
+{
+    const QString aCapo = QStringLiteral("\r");
+    if (dati.spese) {
+        FaMyAlert(QStringLiteral("Scrittura di pagamento creata con successo.") + aCapo +
+                  QStringLiteral("Il numero di prima nota é: ") + QString::number(pag.testata.numreg));
+        esito.lnrifprimanota = 0;
+    }
+    if (prendeProtocollo)
+        FaMyAlert(QStringLiteral("ATTENZIONE: Attivazione IVA sospesa, assegnato il protocollo acquisti. Controllare ed "
+                                 "ev. correggere la sequenza."));
+    if (spesa) {
+        esito.numregSpesa = spesa->testata.numreg;
+        FaMyAlert(QStringLiteral("Scrittura di spesa creata con successo.") + aCapo +
+                  QStringLiteral("Il numero di prima nota é: ") + QString::number(spesa->testata.numreg));
+        esito.lnrifprimanota = 0;
+    }
 }
 
 } // namespace
@@ -127,437 +439,57 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     EsitoPagamento esito;
     if (!odbzelnor || !odatigen || !ocursorid)
         return esito;
-    database_link &link = *odbzelnor;
     const TestataPartita &doc = documento.testata;
-    const bool incasso = modo != ANTICIPAZIONE_SBF;
 
-    // Payments blocked.
-    if (dati.bloccoPagamenti || doc.codice().pagamentiBloccati())
-        return esito;
-    // A document never stored has nothing to link the payment to.
-    if (doc.numreg <= 0) {
-        FaMyAlert(QStringLiteral("Il documento non è ancora registrato: registrarlo prima di effettuare il pagamento."));
-        return esito;
-    }
-    // Two instalments.
-    if (incasso && doc.impscad1 > 0 && doc.impscad2 > 0 &&
-        FaMyAlert(QStringLiteral("Hai controllato se è esatto l'importo calcolato come rata?"), 1) != SI)
-        return esito;
-    // The inputs.
-    double importo = dati.importo;
-    double abbuono = incasso ? dati.abbuono : 0;
-    double dovuto = incasso ? dati.dovuto : 0;
-    double spesa = dati.spese ? dati.importoSpesa : 0;
-    if (!dati.data.isValid()) {
-        FaMyAlert(QStringLiteral("Scrittura senza data."));
-        return esito;
-    }
-    if (incasso && abbuono > 0 && impostazione("parabbven").isEmpty()) {
-        FaMyAlert(QStringLiteral("Non impostato il conto a pareggio abbuoni su impostazioni generali"));
-        return esito;
-    }
-    // The payment's year made current; the document's made current again on every way out.
-    const int annoPagamento = dati.data.year();
-    if (annoPagamento > odatigen->lasteserc) {
-        FaMyAlert(QStringLiteral("Data pagamento inaccettabile."));
-        return esito;
-    }
+    // The checks and the shares; the document's year is made current again on every way out.
     RipristinoAnno ripristino(odatigen->esercur);
-    if (annoPagamento != odatigen->esercur)
-        odatigen->puntaesercizio(annoPagamento);
-    const LetturaEsercizio annoLetto = leggiEsercizio(link, annoPagamento);
-    if (!annoLetto.ok || !annoLetto.esercizio) {
-        if (!annoLetto.ok)
-            IOErr();
-        else
-            FaMyAlert(QStringLiteral("Data pagamento inaccettabile."));
+    Richiesta r;
+    r.incasso = modo != ANTICIPAZIONE_SBF;
+    if (!controllaDati(doc, dati, r) || !controllaConti(doc, dati, r) || !controllaQuote(doc, dati, r))
         return esito;
-    }
-    const int valutaAnno = annoLetto.esercizio->valutaeser > 0 ? annoLetto.esercizio->valutaeser : VALUTA_EURO;
-    const int valutaDoc = doc.valuta > 0 ? doc.valuta : VALUTA_EURO;
-    if (!convertibile(valutaDoc, valutaAnno) || !convertibile(valutaAnno, valutaDoc)) {
-        FaMyAlert(testoSenzaCambio(valutaDoc, valutaAnno, QStringLiteral("pagamento non registrato.")));
-        return esito;
-    }
-    Arrotonda(importo, valutaAnno);
-    Arrotonda(abbuono, valutaAnno);
-    Arrotonda(spesa, valutaAnno);
-    Arrotonda(dovuto, valutaAnno);
 
-    // Checks.
-    if (!ControllaConto(dati.conto)) {
-        FaMyAlert(QStringLiteral("Conto pagamento fattura errato."));
-        return esito;
-    }
-    const QString contoSbf = impostazione("optconto3");
-    if (!incasso && contoSbf.isEmpty()) {
-        FaMyAlert(QStringLiteral("Non impostato il conto SBF su impostazioni generali"));
-        return esito;
-    }
-    if (!incasso && dati.conto == contoSbf) {
-        FaMyAlert(QStringLiteral("Deve essere indicato un conto Banca, non il conto SBF indicato nelle impostazioni generali."));
-        return esito;
-    }
-    if (dati.spese) {
-        if (!ControllaConto(dati.contoSpesa)) {
-            FaMyAlert(QStringLiteral("Conto spese errato."));
-            return esito;
-        }
-        if (spesa <= 0) {
-            FaMyAlert(QStringLiteral("Manca l'importo della spesa aggiuntiva."));
-            return esito;
-        }
-    }
-    if (doc.codspesa < CODSPESA_FATTURA) {
-        FaMyAlert(QStringLiteral("I giroconti non possono essere messi in pagamento."));
-        return esito;
-    }
-    // Nothing paid and nothing written off: there is no entry to make.
-    if (importo <= 0 && abbuono <= 0) {
-        FaMyAlert(QStringLiteral("L'importo del pagamento deve essere maggiore di zero."));
-        return esito;
-    }
-
-    // Amounts of a payment.
-    double eccedenza = 0;
-    double quota = 1;
-    // The shares of the document settled before and after this payment.
-    double quotaPrima = 0, quotaDopo = 1;
-    if (incasso) {
-        // Net of both withholdings, as what is due is: paying all that is due settles the whole
-        // document.
-        double netto = doc.codspesa == CODSPESA_NOTA
-                           ? std::abs(doc.importot) - std::abs(doc.ritirpef) - std::abs(doc.ritprevi)
-                           : doc.importot - doc.ritirpef - doc.ritprevi;
-        Arrotonda(netto, valutaDoc);
-        dovuto = Arrotonda(dati.dovuto, valutaDoc);
-        if (valutaDoc != valutaAnno) {
-            netto = *ConvertiValuta(netto, valutaDoc, valutaAnno);
-            dovuto = *ConvertiValuta(dovuto, valutaDoc, valutaAnno);
-        }
-        if (Arrotonda(netto, valutaAnno) == 0) {
-            FaMyAlert(QStringLiteral("Il documento ha importo netto zero: non può essere messo in pagamento."));
-            return esito;
-        }
-        if (abbuono > 0 && dati.segnoAbbuono != 2 && Arrotonda(importo + abbuono, valutaAnno) < dovuto) {
-            FaMyAlert(QStringLiteral("Abbuono inaccettabile perché non salda la fattura."));
-            return esito;
-        }
-        if (importo > dovuto) {
-            eccedenza = Arrotonda(importo - dovuto, valutaAnno);
-            importo = dovuto;
-        }
-        if (dati.data == doc.datareg) {
-            const double soglia = valutaDoc == VALUTA_LIRA ? 100 : 0.05;
-            if (Arrotonda(importo + abbuono, valutaAnno) >= dovuto) {
-                FaMyAlert(QStringLiteral("Saldo contestuale alla registrazione. Non può generare una diversa registrazione."));
-                return esito;
-            }
-            if (importo >= Arrotonda(dovuto - soglia, valutaAnno) &&
-                FaMyAlert(QStringLiteral("Il pagamento appare come un sostanziale saldo contestuale. Va trattato come acconto?"),
-                          1) != SI)
-                return esito;
-        }
-        // Each line's share is the share settled after this payment less the share settled
-        // before it (what the document had been paid), both rounded, so that the payments of a
-        // document add up to its lines to the cent; the payment that settles it takes the rest.
-        quota = (abbuono > 0 ? dovuto : importo) / netto;
-        double pagatoPrima = std::abs(doc.riscosso);
-        if (valutaDoc != valutaAnno)
-            pagatoPrima = *ConvertiValuta(pagatoPrima, valutaDoc, valutaAnno);
-        quotaPrima = std::clamp(pagatoPrima / netto, 0.0, 1.0);
-        const bool salda = abbuono > 0 || Arrotonda(importo, valutaAnno) >= Arrotonda(dovuto, valutaAnno);
-        quotaDopo = salda ? 1.0 : std::min(1.0, quotaPrima + quota);
-    }
-
-    // Description.
-    QString prefisso;
-    if (!incasso)
-        prefisso = QStringLiteral("SBF");
-    else if (quota < 1 - 1e-9)
-        prefisso = QStringLiteral("Rata ");
-    else
-        prefisso = doc.acquisti() ? QStringLiteral("Pag.") : QStringLiteral("Risc.");
-    const QString descrizione = prefisso + QStringLiteral(": ") + doc.causale.left(50).trimmed();
-
-    bool documentoIvaSospesa = false;
-    for (const RigaPartita &r : documento.righe)
-        documentoIvaSospesa = documentoIvaSospesa || r.codnatura.trimmed() == NATURA_IVA_SOSPESA;
-    // The advance of a deferred-VAT document is marked as such too; only a payment moves the VAT.
-    const bool ivaSospesa = documentoIvaSospesa && incasso;
-
-    // The header.
+    // The new entry, built and checked.
+    const QString descrizione = descrizionePagamento(doc, r.incasso, r.quote.quota);
+    const bool documentoIvaSospesa = conIvaSospesa(documento.righe);
+    const bool prendeProtocollo = documentoIvaSospesa && r.incasso && doc.acquisti();
     Partita pag;
-    TestataPartita &t = pag.testata;
-    t = testataGenerata(doc, dati.data, valutaAnno, importo, descrizione);
-    t.madrerata = doc.numreg;
-    t.fascicolo = doc.fascicolo;
-    t.attvers = doc.attvers;
-    t.tipoclifo = doc.tipoclifo;
-    t.pondra_id = doc.pondra_id;
-    t.indirizzo = doc.indirizzo;
-    t.citta = doc.citta;
-    t.cap = doc.cap;
-    t.prov = doc.prov;
-    t.nazione = doc.nazione;
-    t.codfisc = doc.codfisc;
-    t.partiva = doc.partiva;
-    t.n_civico = doc.n_civico.isEmpty() ? doc.indirizzo.trimmed().right(4) : doc.n_civico;
-    t.codcliforn = incasso ? doc.codcliforn : 0;
-    t.protocollo = doc.protocollo;
-    t.codspesa = incasso ? doc.codspesa : CODSPESA_MOVIMENTO;
-    t.tipo = incasso;
-    t.cambio = doc.valuta > 0 && doc.valuta != valutaAnno ? cambioValuta(doc.valuta).value_or(0) : 0;
-    t.tipofatven = documentoIvaSospesa ? TIPOFATVEN_ATTIVAZIONE_IVA : 0;
-    const bool prendeProtocollo = ivaSospesa && doc.acquisti();
-
-    // The lines.
-    QList<RigaPartita> &righe = pag.righe;
-    if (incasso) {
-        const QString ivaven = impostazione("ivaven"), ivaacq = impostazione("ivaacq");
-        const QString contocli = impostazione("contocli"), contoforn = impostazione("contoforn");
-        const QString fornvari = impostazione("fornvari"), cnap = impostazione("cnap");
-        const QString ivaSosp = impostazione("optconto1"), pareggio = impostazione("optconto2");
-        const QString riteffett = impostazione("riteffett"), ritsubita = impostazione("ritsubita");
-        const QString ritprevi = impostazione("ritprevi");
-        const int q = qualecont();
-        const bool cassa = q == 0 || q == 2 || q == 4;
-        bool cnapCassa = false;
-        if (!cnap.isEmpty())
-            GetCodClasseCompe(cnap, &cnapCassa);
-        const QString latoPag = latoPagamento(doc);
-        QString contoParte;
-        double sospeso = 0;
-        // The document's lines carried on both bases without their share on the suspended
-        // account: they are what leaves a collection unbalanced.
-        QStringList fuoriSospeso;
-        for (const RigaPartita &r : documento.righe) {
-            const QString id = r.idConto();
-            if (id == ivaven || id == ivaacq)
-                continue;
-            if (id == contocli || id == contoforn || (!fornvari.isEmpty() && id == fornvari)) {
-                contoParte = id;
-                continue;
-            }
-            if (!doc.acquisti() && !cnap.isEmpty() && id == cnap && !cnapCassa && !ivaSospesa)
-                continue;
-            const bool suIvaSospesa = !ivaSosp.isEmpty() && id == ivaSosp;
-            RigaPartita n = nuovaRiga(id, suIvaSospesa ? opposto(r.dareavere) : r.dareavere, 0);
-            n.codiva = !r.codiva.isEmpty() && !ivaSospesa ? CODIVA_DA_DOCUMENTO : r.codiva;
-            double valore = valutaDoc != valutaAnno ? *ConvertiValuta(r.importo, valutaDoc, valutaAnno)
-                                                    : Arrotonda(r.importo, valutaAnno);
-            if (quota != 0)
-                valore = Arrotonda(Arrotonda(valore * quotaDopo, valutaAnno) - Arrotonda(valore * quotaPrima, valutaAnno),
-                                   valutaAnno);
-            n.importo = valore;
-            if (!(cassa || (ivaSospesa && !r.codiva.isEmpty())))
-                continue;
-            if (suIvaSospesa) {
-                righe << n;
-                righe << nuovaRiga(doc.acquisti() ? ivaacq : ivaven, opposto(latoPag), valore, n.codiva);
-                continue;
-            }
-            bool gestcassa = false;
-            const QString classe = GetCodClasseCompe(id, &gestcassa).trimmed();
-            if (classe == QLatin1String("A1") && doc.acquisti())
-                continue;
-            if (classe == QLatin1String("C") || classe == QLatin1String("R") || gestcassa) {
-                // A line on the party's side (withholding, for one) takes its share away.
-                sospeso = Arrotonda(sospeso + (n.dareavere == latoPag ? -valore : valore), valutaAnno);
-                if (!cassa)
-                    TraduciIDConto(pareggio, n.gruppo, n.conto, n.sotto);
-                righe << n;
-                continue;
-            }
-            if (id == cnap && ivaSospesa)
-                sospeso = Arrotonda(sospeso + valore, valutaAnno);
-            else if (!doc.acquisti() && valore != 0 && !fuoriSospeso.contains(id))
-                fuoriSospeso << id;
-            if (!doc.acquisti())
-                righe << n;
-        }
-        if (sospeso != 0) {
-            const QString conto = !cassa ? pareggio : impostazione(doc.acquisti() ? "fornsosp" : "clisosp");
-            righe << nuovaRiga(conto, sospeso > 0 ? latoPag : opposto(latoPag), std::abs(sospeso));
-        }
-        righe << nuovaRiga(dati.conto, latoPag, Arrotonda(importo + eccedenza, valutaAnno));
-        if (contoParte.isEmpty())
-            contoParte = doc.acquisti() ? fornvari : contocli;
-        righe << nuovaRiga(contoParte, opposto(latoPag), abbuono > 0 ? dovuto : importo);
-        if (abbuono > 0) {
-            QString conto, lato;
-            contoAbbuono(doc, dati.segnoAbbuono, conto, lato);
-            righe << nuovaRiga(conto, lato, abbuono);
-        }
-        // Balance. The automatic write-off takes the excess paid and a rounding difference of
-        // at most one unit of the currency; any larger difference comes from the accounts and is
-        // refused, since writing it off would book income or a loss nobody had.
-        const double differenza = Arrotonda(sommaLato(righe, D, valutaAnno) - sommaLato(righe, A, valutaAnno), valutaAnno);
-        // The excess paid is written off unless the typed write-off already balances it.
-        const double attesa = abbuono > 0 ? 0 : (latoPag == D ? eccedenza : -eccedenza);
-        const double scarto = Arrotonda(differenza - attesa, valutaAnno);
-        if (std::abs(scarto) > 1.0) {
-            FaMyAlert(QStringLiteral("La scrittura non pareggia per %1: la differenza non può essere registrata come abbuono.")
-                          .arg(VTOC(differenza, valutaAnno, valutaAnno, false, true)) +
-                      contiCausa(fuoriSospeso) + QStringLiteral(" Registrazione annullata."));
-            return esito;
-        }
-        if (differenza != 0) {
-            FaMyAlert(QStringLiteral("La scrittura non pareggia per ") + VTOC(differenza, valutaAnno, valutaAnno, false, true));
-            // Without the settings' write-off account there is no line to add: the check below
-            // refuses the entry.
-            if (!impostazione(differenza > 0 ? "abbuoatti" : "abbuopassi").isEmpty()) {
-                double d = differenza;
-                QList<RigaMaschera> abbuoni;
-                StatoPartita::rigaabbuono(d, doc.settore, doc.codspesa, abbuoni);
-                RigaPartita b = abbuoni.value(0);
-                b.importo = d;
-                righe.prepend(b);
-            }
-        }
-    } else {
-        righe << nuovaRiga(contoSbf, A, importo) << nuovaRiga(dati.conto, D, importo);
-    }
-    for (RigaPartita &r : righe) {
-        Arrotonda(r.importo, valutaAnno);
-        r.contoalfa = r.idConto();
-        r.datareg = dati.data;
-    }
-    // Lines without an account are not written.
-    righe.erase(std::remove_if(righe.begin(), righe.end(), [](const RigaPartita &r) { return r.senzaConto(); }),
-                righe.end());
-    // A line dropped for want of a settings' account (party, write-off) would leave the entry
-    // unbalanced: nothing is stored.
-    const double sbilancio = Arrotonda(sommaLato(righe, D, valutaAnno) - sommaLato(righe, A, valutaAnno), valutaAnno);
-    if (sbilancio != 0) {
-        FaMyAlert(QStringLiteral("La scrittura non pareggia per ") + VTOC(sbilancio, valutaAnno, valutaAnno, false, true) +
-                  QStringLiteral(". Controllare i conti delle impostazioni generali: registrazione annullata."));
+    if (!componiPagamento(documento, dati, r, descrizione, documentoIvaSospesa, pag))
         return esito;
-    }
-    // On each basis the entry's postings balance: a line that reaches one basis only without its
-    // counterpart would leave that basis's totals apart.
-    if (const QString base = baseSbilanciata(pag, valutaAnno); !base.isEmpty()) {
-        QStringList causa;
-        const QStringList parti{impostazione("contocli"), impostazione("contoforn"), impostazione("fornvari"), dati.conto};
-        for (const RigaPartita &r : righe) {
-            const RigaPosting p = postingDiRiga(t, r, QStringLiteral("+"));
-            const QString id = r.idConto();
-            if (modoBase(qualecont(), p.classe, p.gestcassa, APERTURA_NO, p.pagamento) == MODO_ENTRAMBE && !parti.contains(id) &&
-                r.importo != 0 && !causa.contains(id))
-                causa << id;
-        }
-        FaMyAlert(QStringLiteral("La scrittura non pareggia sulla base di %1.").arg(base) + contiCausa(causa) +
-                  QStringLiteral(" Registrazione annullata."));
-        return esito;
-    }
-    const QString ritEffett = impostazione("riteffett"), ritSubita = impostazione("ritsubita");
-    for (const RigaPartita &r : righe)
-        t.conritirpe = t.conritirpe || (!r.senzaConto() && (r.idConto() == ritEffett || r.idConto() == ritSubita));
 
-    // The previews of an extra expense: the new entry, then the expense entry.
-    Partita speseEntrata;
-    bool conSpesa = dati.spese && spesa > 0;
+    // The previews of an extra expense: the new entry, then the expense entry; a refused expense
+    // leaves the payment to be stored alone.
+    Partita spesa;
+    bool conSpesa = dati.spese && r.spesa > 0;
     if (conSpesa) {
-        if (anteprima && !anteprima(pag, valutaAnno))
+        if (anteprima && !anteprima(pag, r.valutaAnno))
             return esito;
-        speseEntrata.testata = testataGenerata(doc, dati.data, valutaAnno, spesa,
-                                               descrizione + QStringLiteral("Spese inerenti la fattura"));
-        speseEntrata.testata.codspesa = CODSPESA_MOVIMENTO;
-        speseEntrata.righe << nuovaRiga(dati.conto, A, spesa) << nuovaRiga(dati.contoSpesa, D, spesa);
-        for (RigaPartita &r : speseEntrata.righe)
-            r.datareg = dati.data;
-        // A refused expense leaves the payment to be stored alone.
-        if (anteprima && !anteprima(speseEntrata, valutaAnno))
+        spesa = partitaSpesa(doc, dati.data, r.valutaAnno, r.spesa, descrizione, dati.conto, dati.contoSpesa);
+        if (anteprima && !anteprima(spesa, r.valutaAnno))
             conSpesa = false;
     }
 
-    // The document's update, asked before the transaction so that no question waits while
-    // it holds the books' write lock.
-    const double importoDocumento = valutaDoc != valutaAnno ? *ConvertiValuta(importo, valutaAnno, valutaDoc) : importo;
-    if (incasso) {
+    // The document's update, asked before the transaction so that no question waits while it
+    // holds the books' write lock.
+    if (r.incasso) {
+        const double importoDocumento = r.conversione.inversa()(r.quote.importo);
         od.modo = 2;
         od.inaggiornamento = doc.numreg;
         od.datapagamento = dati.data;
         od.importo = importoDocumento;
-        od.abbuono = abbuono;
-        od.eliminaScadenze = chiusaDalPagamento(doc, importoDocumento, abbuono) && domandaEliminaScadenze();
+        od.abbuono = r.abbuono;
+        od.eliminaScadenze = chiusaDalPagamento(doc, importoDocumento, r.abbuono) && domandaEliminaScadenze();
     }
 
-    // One transaction for everything.
-    Transazione tx(link);
-    if (!tx.aperta()) {
-        IOErr();
+    // The store, under one guard.
+    if (!registraPagamento(documento, pag, conSpesa ? &spesa : nullptr, od, r, prendeProtocollo, ripristino, esito))
         return esito;
-    }
-    VariazioniTotali totali;
-    auto numera = [&](Partita &p) {
-        if (!numeraPartita(p))
-            return false;
-        if (!scriviPartita(tx, p)) {
-            IOErr();
-            return false;
-        }
-        totali.Contipartita(p, QStringLiteral("+"));
-        return true;
-    };
-    if (prendeProtocollo) {
-        const LetturaEsercizio bloccato = leggiEsercizioPerAggiornare(tx, annoPagamento);
-        if (!bloccato.ok || !bloccato.esercizio) {
-            IOErr();
-            return esito;
-        }
-        Esercizio e = *bloccato.esercizio;
-        e.ctprotacq += 1;
-        t.protocollo = e.ctprotacq;
-        if (!scriviEsercizio(tx, e)) {
-            IOErr();
-            return esito;
-        }
-    }
-    if (!numera(pag))
-        return esito;
-    if (conSpesa && !numera(speseEntrata))
-        return esito;
-    if (!totali.registra(tx, annoPagamento))
-        return esito;
-
-    // The document's update, nested in this transaction, in the document's year.
-    ripristino.ripristina();
-    if (incasso) {
-        Partita aggiornato = documento;
-        esito.documento = scrivipartita(aggiornato, od);
-        if (!esito.documento.registrata)
-            return esito;  // the guard rolls back the new entries and their totals too
-        if (!tx.commit()) {
-            IOErr();
-            return esito;
-        }
-        documento = aggiornato;
-    } else if (!tx.commit()) {
-        IOErr();
-        return esito;
-    }
     esito.registrato = true;
     esito.numregPagamento = pag.testata.numreg;
     esito.lnrifprimanota = pag.testata.numreg;
     esito.protocolloAssegnato = prendeProtocollo;
 
-    // Messages.
-    const QString aCapo = QStringLiteral("\r");
-    if (dati.spese) {
-        FaMyAlert(QStringLiteral("Scrittura di pagamento creata con successo.") + aCapo +
-                  QStringLiteral("Il numero di prima nota é: ") + QString::number(pag.testata.numreg));
-        esito.lnrifprimanota = 0;
-    }
-    if (prendeProtocollo)
-        FaMyAlert(QStringLiteral("ATTENZIONE: Attivazione IVA sospesa, assegnato il protocollo acquisti. Controllare ed "
-                                 "ev. correggere la sequenza."));
-    if (conSpesa) {
-        esito.numregSpesa = speseEntrata.testata.numreg;
-        FaMyAlert(QStringLiteral("Scrittura di spesa creata con successo.") + aCapo +
-                  QStringLiteral("Il numero di prima nota é: ") + QString::number(speseEntrata.testata.numreg));
-        esito.lnrifprimanota = 0;
-    }
+    // The report.
+    riferisciPagamento(dati, pag, conSpesa ? &spesa : nullptr, prendeProtocollo, esito);
     return esito;
 }
 

@@ -11,6 +11,7 @@
 #include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
 #include "journal/core/formula.h"
+#include "journal/core/tipooperazione.h"
 #include "ledger/core/esercizio.h"
 #include "library/core/conti.h"
 #include "library/core/configurati.h"
@@ -478,6 +479,62 @@ void StatoPartita::giroIva(const ParametriApertura &p)
         riga("ivaacq", acquisti, acquisti > 0 ? AVERE : DARE);
 }
 
+namespace {
+
+// The party of an entry from a transaction type: the card's (with its registry row, and the
+// description it gives), else the automated entry's, else the transaction type's (read from the
+// registry). Nothing when the registry could not be read.
+struct ParteCausale {
+    int codice = 0;
+    bool daScheda = false;
+    std::optional<AnagraficaParte> anagrafica;
+};
+
+std::optional<ParteCausale> parteCausale(const ParametriApertura &p, int codclifoCausale, bool acquisti,
+                                         QString &descrizione)
+{
+    ParteCausale parte;
+    parte.codice = p.lnprov > 0 ? p.lnprov : 0;
+    parte.daScheda = parte.codice > 0;
+    if (parte.daScheda) {
+        parte.anagrafica = p.par14;
+        if (p.par14) {
+            if (!acquisti)
+                descrizione = p.par14->denom;
+            else if (!p.par13.isEmpty())
+                descrizione = p.par14->causalestd;
+        }
+        return parte;
+    }
+    if (p.par17 > 0)
+        parte.codice = p.par17;
+    if (parte.codice == 0 && codclifoCausale != 0)
+        parte.codice = codclifoCausale;
+    if (parte.codice <= 0)
+        return parte;
+    const LetturaAnagrafica l = leggiAnagrafica(parte.codice, acquisti ? 2 : 1);
+    if (!l.ok)
+        return std::nullopt;
+    parte.anagrafica = l.parte;
+    return parte;
+}
+
+// The operation amount `importo` of the document's currency in the year's: a currency of the
+// table at its rate, a third currency at the rate typed (`cambio`), straight into the euro or
+// through it. Nothing when a rate is missing.
+std::optional<double> importoOperazione(double importo, double cambio, int valutaDocumento, int valutaAnno)
+{
+    if (valutaDocumento == valutaAnno)
+        return importo;
+    if (valutaDocumento <= VALUTA_EURO)
+        return ConvertiValuta(importo, valutaDocumento, valutaAnno);
+    if (valutaAnno == VALUTA_EURO)
+        return ConvertiValuta(importo, valutaDocumento, valutaAnno, cambio);
+    return ConvertiValutaAtre(importo, valutaDocumento, valutaAnno, cambio);
+}
+
+} // namespace
+
 bool StatoPartita::daCausale(const ParametriApertura &p)
 {
     if (!p.causale || p.causale->righe.isEmpty()) {
@@ -492,22 +549,16 @@ bool StatoPartita::daCausale(const ParametriApertura &p)
     // Flags and description
     noscorporo = c.generica;
     QString descrizione = c.causale;
-    int parte = p.lnprov > 0 ? p.lnprov : 0;
     // Kind from the operation code
-    const QString codice = c.settore.trimmed().toUpper();
-    const QChar primo = codice.isEmpty() ? QChar(u'M') : codice.at(0);
-    testata.settore = codice.endsWith(QLatin1Char('V')) ? SETTORE_VENDITE : SETTORE_ACQUISTI;
-    testata.codspesa = CODSPESA_FATTURA;
-    if (primo == u'M') {
-        testata.codspesa = CODSPESA_MOVIMENTO;
-    } else if (primo == u'A') {
+    const TipoOperazione tipo = tipoOperazione(c.settore);
+    testata.settore = tipo.settore;
+    testata.codspesa = tipo.codspesa;
+    if (tipo.autofattura) {
         norigacliforn = true;
         lnparticolare = 1;
-    } else if (primo == u'N') {
-        testata.codspesa = CODSPESA_NOTA;
-    } else if (primo == u'P') {
-        testata.tipo = true;
     }
+    if (tipo.pagamento)
+        testata.tipo = true;
     if (testata.documento())
         controlli.rettifica = false;
     if (!testata.acquisti()) {
@@ -519,83 +570,43 @@ bool StatoPartita::daCausale(const ParametriApertura &p)
         controlli.bloccoPagamenti = true;
     }
     // The party: the card's, the automated entry's, the transaction type's
-    const bool daScheda = parte > 0;
-    if (parte <= 0 && p.par17 > 0)
-        parte = p.par17;
-    if (parte == 0 && c.codclifo != 0)
-        parte = c.codclifo;
-    std::optional<AnagraficaParte> anagrafica;
-    if (parte > 0 && daScheda) {
-        anagrafica = p.par14;
-        if (p.par14) {
-            if (!testata.acquisti())
-                descrizione = p.par14->denom;
-            else if (!p.par13.isEmpty())
-                descrizione = p.par14->causalestd;
-        }
-    } else if (parte > 0) {
-        const LetturaAnagrafica l = leggiAnagrafica(parte, testata.acquisti() ? 2 : 1);
-        if (!l.ok) {
-            lasterror = QStringLiteral("Impossibile leggere l'anagrafica.");
-            return false;
-        }
-        anagrafica = l.parte;
+    const std::optional<ParteCausale> scelta = parteCausale(p, c.codclifo, testata.acquisti(), descrizione);
+    if (!scelta) {
+        lasterror = QStringLiteral("Impossibile leggere l'anagrafica.");
+        return false;
     }
+    const int parte = scelta->codice;
+    const bool daScheda = scelta->daScheda;
+    const std::optional<AnagraficaParte> &anagrafica = scelta->anagrafica;
     if (anagrafica && anagrafica->denom.size())
         controlli.didascaliaParte =
             (testata.acquisti() ? QStringLiteral("Fornitore: ") : QStringLiteral("Cliente: ")) + anagrafica->denom;
     // Currencies and the operation amount in the year's currency
     testata.valuta = valutaAnno;
     testata.valutaorig = valutaDocumento;
-    double importo = p.par8;
-    if (valutaDocumento != valutaAnno) {
-        std::optional<double> convertito;
-        if (valutaDocumento <= VALUTA_EURO)
-            convertito = ConvertiValuta(p.par8, valutaDocumento, valutaAnno);
-        else if (valutaAnno == VALUTA_EURO)
-            convertito = ConvertiValuta(p.par8, valutaDocumento, valutaAnno, p.par16);
-        else {
-            double cambio = p.par16;
-            convertito = ConvertiValutaAtre(p.par8, valutaDocumento, valutaAnno, cambio);
-        }
-        if (!convertito) {
-            lasterror = testoSenzaCambio(valutaDocumento, valutaAnno, QStringLiteral("importo non convertito."));
-            return false;
-        }
-        importo = *convertito;
-    } else {
-        testata.cambio = 0;
+    const std::optional<double> importo = importoOperazione(p.par8, p.par16, valutaDocumento, valutaAnno);
+    if (!importo) {
+        lasterror = testoSenzaCambio(valutaDocumento, valutaAnno, QStringLiteral("importo non convertito."));
+        return false;
     }
+    if (valutaDocumento == valutaAnno)
+        testata.cambio = 0;
     if (descrizione.trimmed().isEmpty())
         descrizione = c.causale;
     testata.datareg = p.par7;
-    testata.importot = importo;
+    testata.importot = *importo;
     testata.causale = descrizione.left(70);
     testata.codcliforn = parte;
     testata.pondra_id = daScheda && p.par14 ? p.par14->id_pondra : 0;
     testata.codocum = p.codocum;
     testata.num2 = p.num2;
     testata.datadocum = p.par10;
-    if (testata.documento()) {
-        if (parte > 0 && anagrafica) {
-            const int pondra = testata.pondra_id;
-            copiaParte(*anagrafica);
-            testata.pondra_id = daScheda ? anagrafica->id_pondra : pondra;
-        }
-        if (p.par11) {
-            testata.datasaldo = p.par7;
-            testata.saldato = true;
-            testata.pagcontest = true;
-        }
-    } else {
-        controlli.protocollo = false;
-        controlli.datasaldo = false;
-        testata.datasaldo = testata.datareg;
-        testata.tipo = false;
-        testata.saldato = true;
-        testata.protocollo = 0;
-        testata.pagcontest = true;
+    if (testata.documento() && parte > 0 && anagrafica) {
+        const int pondra = testata.pondra_id;
+        copiaParte(*anagrafica);
+        testata.pondra_id = daScheda ? anagrafica->id_pondra : pondra;
     }
+    saldoDaCausale(p.par11, testata, controlli);
     controlli.lato = false;
     flagcausale = true;
     primavolta = true;
