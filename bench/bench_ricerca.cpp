@@ -11,6 +11,9 @@
 // settings' accounts, taxable and VAT, from the hits' lines) against the same SELECT through the C
 // API and one grouped SELECT of the hits' lines by account, side and VAT code, the figures added
 // from the typed columns. Both sides are checked on the hits and on the figures they share.
+//
+// Last, on the same companies, the general search by a VAT code of the lines against the plain
+// SELECT of the headers with EXISTS on their lines.
 #include "aziendabench.h"
 #include "confronto.h"
 
@@ -39,6 +42,7 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -136,15 +140,23 @@ bool leggiConApiC(const QString &testo, const QVariantList &valori, Colonne &c)
     c.numeri.resize(size_t(n));
     c.date.resize(size_t(n));
     c.testi.resize(size_t(n));
+    // A column without a declared type (an expression) takes the kind of its first value.
+    std::vector<bool> daValore(size_t(n), false);
     for (int k = 0; k < n; ++k) {
         const char *d = sqlite3_column_decltype(st, k);
         c.tipi[size_t(k)] = d ? tipoDaDichiarato(QString::fromUtf8(d)) : TipoColonna::Numero;
+        daValore[size_t(k)] = !d;
         c.nomi.push_back(QString::fromUtf8(sqlite3_column_name(st, k)));
         if (std::strcmp(sqlite3_column_name(st, k), "numreg") == 0)
             c.numreg = k;
     }
     int esito;
     while ((esito = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int k = 0; k < n && c.righe == 0; ++k)
+            if (daValore[size_t(k)])
+                c.tipi[size_t(k)] = sqlite3_column_type(st, k) == SQLITE_TEXT      ? TipoColonna::Testo
+                                    : sqlite3_column_type(st, k) == SQLITE_INTEGER ? TipoColonna::Intero
+                                                                                   : TipoColonna::Numero;
         for (int k = 0; k < n; ++k) {
             const size_t kk = size_t(k);
             switch (c.tipi[kk]) {
@@ -270,6 +282,7 @@ bool apriDemo(int righe)
 // The figures both sides compute, in cents.
 struct Figure {
     qint64 importo = 0, riscosso = 0, movimento = 0, ritenuta = 0, competenze = 0, antnimp = 0, cnap = 0;
+    qint64 imponibile = 0, iva = 0;
     bool operator==(const Figure &) const = default;
 };
 
@@ -283,7 +296,8 @@ public:
     {
         valori_ = valori;
         const QByteArray sql =
-            QStringLiteral("SELECT contoalfa, dareavere, codiva, sum(importo) FROM czelnor.partmovi WHERE numreg_id IN "
+            QStringLiteral("SELECT contoalfa, dareavere, codiva, sum(importo), sum(abs(importo)) FROM czelnor.partmovi "
+                           "WHERE numreg_id IN "
                            "(SELECT numreg FROM czelnor.partcapo WHERE %1) GROUP BY contoalfa, dareavere, codiva")
                 .arg(condizione)
                 .toUtf8();
@@ -303,6 +317,12 @@ public:
                   {rimbforf, nullptr, 1},                      {conto("ritprevi"), nullptr, -1},
                   {conto("ritsubita"), &Figure::ritenuta, -1}, {conto("rconrit"), &Figure::competenze, 1},
                   {conto("rsenzarit"), &Figure::competenze, 1}, {conto("cessioni"), &Figure::competenze, 1}};
+        ivaven_ = conto("ivaven");
+        ivaacq_ = conto("ivaacq");
+        optconto1_ = conto("optconto1");
+        // The VAT codes of the year with their non-deductible share.
+        for (const QVariantList &codice : array_codiva)
+            indetr_.insert(codice.value(0).toString().toUtf8(), codice.value(3).toDouble());
         return true;
     }
     // The figures of the hits in `c` (the search's typed columns).
@@ -324,8 +344,19 @@ public:
             const QByteArray conto = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(righe_, 0))).trimmed();
             const bool avere = std::strcmp(reinterpret_cast<const char *>(sqlite3_column_text(righe_, 1)), "D") != 0;
             const qint64 importo = centesimi(sqlite3_column_double(righe_, 3));
-            // The VAT code picks the taxable or tax figure; both are added up by the same groups.
-            benchmark::DoNotOptimize(sqlite3_column_text(righe_, 2));
+            // The VAT code of the year picks the taxable or tax figure, added without sign, a debit
+            // subtracting: on the VAT accounts the tax, on the others (but the deferred-VAT account)
+            // the taxable amount. A code with a non-deductible share would split each line, which
+            // the groups cannot: the demo has none, and its figures would not match.
+            const QByteArray codiva(reinterpret_cast<const char *>(sqlite3_column_text(righe_, 2)));
+            const auto indetr = indetr_.constFind(codiva);
+            if (!codiva.trimmed().isEmpty() && indetr != indetr_.cend() && conto != optconto1_) {
+                const qint64 senzaSegno = (avere ? 1 : -1) * centesimi(sqlite3_column_double(righe_, 4));
+                if (conto == ivaven_ || conto == ivaacq_)
+                    f.iva += *indetr <= 0 ? senzaSegno : 0;
+                else if (*indetr <= 0)
+                    f.imponibile += senzaSegno;
+            }
             for (const Conto &k : conti_)
                 if (!k.id.isEmpty() && conto == k.id) {
                     if (k.figura)
@@ -352,32 +383,56 @@ private:
     sqlite3_stmt *righe_ = nullptr;
     QVariantList valori_;
     std::vector<Conto> conti_;
+    QByteArray ivaven_, ivaacq_, optconto1_;
+    QHash<QByteArray, double> indetr_;
 };
+
+// The company of the generator as the program's company while the benchmark runs, the first
+// one back after it.
+class SulDemo {
+public:
+    SulDemo() : prima_(lnk), datiPrima_(odatigen)
+    {
+        lnk = demo->link.get();
+        odbzelnor = lnk;
+        if (!demo->dati) {
+            demo->dati = std::make_unique<datigen>();
+            odatigen = demo->dati.get();
+            demo->dati->caricadatigen();
+            demo->dati->puntaesercizio(2012);
+            caricaarrays();
+            caricaarraycodiva(2);
+        }
+        odatigen = demo->dati.get();
+    }
+    ~SulDemo()
+    {
+        lnk = prima_;
+        odbzelnor = prima_;
+        odatigen = datiPrima_;
+    }
+
+private:
+    database_link *prima_;
+    datigen *datiPrima_;
+};
+
+// The criteria of a search over the generator's year.
+CriteriRicerca criteriAnno()
+{
+    CriteriRicerca k;
+    k.data_da = QDate(2012, 1, 1);
+    k.data_a = QDate(2012, 12, 31);
+    return k;
+}
 
 void BM_RicercaConTotali(benchmark::State &state)
 {
     const int righe = int(state.range(0));
     if (!confronto::verifica(state, apriDemo(righe), "azienda del generatore non creata"))
         return;
-    database_link *prima = lnk;
-    datigen *datiPrima = odatigen;
-    lnk = demo->link.get();
-    odbzelnor = lnk;
-    if (!demo->dati) {
-        demo->dati = std::make_unique<datigen>();
-        odatigen = demo->dati.get();
-        demo->dati->caricadatigen();
-        demo->dati->puntaesercizio(2012);
-        caricaarrays();
-        caricaarraycodiva(2);
-    }
-    odatigen = demo->dati.get();
-    auto criteriFatture = [] {
-        CriteriRicerca k;
-        k.data_da = QDate(2012, 1, 1);
-        k.data_a = QDate(2012, 12, 31);
-        return k;
-    };
+    const SulDemo sulDemo;
+    const auto criteriFatture = criteriAnno;
     CriteriRicerca k = criteriFatture();
     const SelezioneRicerca s = selezioneRicerca(RICERCA_EMESSE, k);
     Condizione c = s.condizione;
@@ -407,9 +462,11 @@ void BM_RicercaConTotali(benchmark::State &state)
                     const int cn = e->risultato->indiceColonna(QStringLiteral("numreg"));
                     for (int r = 0; r < e->risultato->righe(); ++r)
                         nostre.push_back(e->risultato->intero(r, cn));
-                    nostreFigure = {centesimi(totali.importo),   centesimi(totali.riscosso),   centesimi(totali.movimento),
-                                    centesimi(totali.ritenuta),  centesimi(totali.competenze), centesimi(totali.antnimp),
-                                    centesimi(totali.cnap)};
+                    nostreFigure = {centesimi(totali.importo),    centesimi(totali.riscosso),
+                                    centesimi(totali.movimento),  centesimi(totali.ritenuta),
+                                    centesimi(totali.competenze), centesimi(totali.antnimp),
+                                    centesimi(totali.cnap),       centesimi(totali.imponibile),
+                                    centesimi(totali.iva)};
                 }
                 return tempo;
             },
@@ -426,20 +483,109 @@ void BM_RicercaConTotali(benchmark::State &state)
                             "i due lati non trovano le stesse fatture");
         if (!confronto::verifica(state, nostreFigure == baseFigure && nostreFigure.importo != 0,
                                  "i due lati non danno gli stessi totali"))
-            std::fprintf(stderr, "importo %lld/%lld riscosso %lld/%lld clienti %lld/%lld ritenuta %lld/%lld compensi %lld/%lld\n",
+            std::fprintf(stderr,
+                         "importo %lld/%lld riscosso %lld/%lld clienti %lld/%lld ritenuta %lld/%lld compensi %lld/%lld "
+                         "imponibile %lld/%lld IVA %lld/%lld\n",
                          nostreFigure.importo, baseFigure.importo, nostreFigure.riscosso, baseFigure.riscosso,
                          nostreFigure.movimento, baseFigure.movimento, nostreFigure.ritenuta, baseFigure.ritenuta,
-                         nostreFigure.competenze, baseFigure.competenze);
+                         nostreFigure.competenze, baseFigure.competenze, nostreFigure.imponibile, baseFigure.imponibile,
+                         nostreFigure.iva, baseFigure.iva);
     }
     state.counters["trovate"] = trovate;
     conf.pubblica(state, righe, "al massimo 1,3");
-    lnk = prima;
-    odbzelnor = prima;
-    odatigen = datiPrima;
 }
 
 BENCHMARK(BM_RicercaConTotali)->Arg(10000)->Iterations(21)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RicercaConTotali)->Arg(100000)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// The VAT code criterion of the general search ("22", on three lines of every fee note) over the
+// year, up to the hits in a result, against the plain SELECT written by hand: the headers with
+// EXISTS on their lines, and the code of the first matching line as the search lists it.
+void BM_RicercaConRiga(benchmark::State &state)
+{
+    const int righe = int(state.range(0));
+    if (!confronto::verifica(state, apriDemo(righe), "azienda del generatore non creata"))
+        return;
+    const SulDemo sulDemo;
+    auto criteriRiga = [] {
+        CriteriRicerca k = criteriAnno();
+        k.generale = 13;  // "Codice IVA"
+        k.testoricerca = QStringLiteral("22");
+        return k;
+    };
+    const QString s = lnk->schema();
+    const QString righeDellaPartita =
+        QStringLiteral("FROM %1.partmovi m WHERE m.numreg_id = c.numreg AND trim(m.codiva) = ? AND m.contoalfa <> ? "
+                       "AND m.contoalfa <> ?")
+            .arg(s);
+    const QString testo =
+        QStringLiteral("SELECT c.*, CAST(0 AS DOUBLE PRECISION) AS scaduto, (SELECT m.codiva %2 ORDER BY m.id_movi "
+                       "LIMIT 1) AS codiva FROM %1.partcapo c WHERE c.datareg >= ? AND c.datareg <= ? AND "
+                       "substr(c.codpartita, 1, 1) <> ? AND substr(c.codpartita, 1, 7) <> ? AND "
+                       "substr(c.codpartita, 1, 7) <> ? AND EXISTS (SELECT 1 %2) ORDER BY c.datareg DESC, c.numreg DESC")
+            .arg(s, righeDellaPartita);
+    const auto impostazione = [](const char *nome) {
+        return odatigen->impostazione(QString::fromLatin1(nome)).toString().trimmed();
+    };
+    const QVariantList riga{QStringLiteral("22"), impostazione("ivaven"), impostazione("ivaacq")};
+    const QVariantList valori = riga + QVariantList{testoData(criteriAnno().data_da), testoData(criteriAnno().data_a),
+                                                    QStringLiteral("X")} +
+                                esclusioneFineAnno().valori + riga;
+    // The entries in order and their codes, as one checksum.
+    const auto firma = [](const std::vector<qint64> &numeri, const std::vector<QString> &codici) {
+        quint64 f = somma(numeri);
+        for (const QString &c : codici)
+            f = f * 31 + qHash(c.trimmed());
+        return f;
+    };
+    confronto::Confronto conf("ricerca_per_riga", "query_exists");
+    int trovate = 0;
+    for (auto _ : state) {
+        std::vector<qint64> nostre, base;
+        std::vector<QString> nostriCodici, codiciBase;
+        conf.ripetizione(
+            [&] {
+                confronto::Cronometro t;
+                CriteriRicerca criteriForm = criteriRiga();
+                std::optional<EsitoRicerca> e = cercapartite(RICERCA_GENERALE, criteriForm);
+                const confronto::Tempo tempo = t.tempo();
+                if (confronto::verifica(state, e.has_value(), "ricerca fallita")) {
+                    trovate = e->rectrovati;
+                    const int cn = e->risultato->indiceColonna(QStringLiteral("numreg"));
+                    const int cc = e->risultato->indiceColonna(QStringLiteral("codiva"));
+                    for (int r = 0; r < e->risultato->righe(); ++r) {
+                        nostre.push_back(e->risultato->intero(r, cn));
+                        nostriCodici.push_back(e->risultato->testo(r, cc));
+                    }
+                }
+                return tempo;
+            },
+            [&] {
+                confronto::Cronometro t;
+                Colonne col;
+                const bool ok = leggiConApiC(testo, valori, col);
+                const confronto::Tempo tempo = t.tempo();
+                if (confronto::verifica(state, ok, "query con l'API C fallita")) {
+                    base = col.interi[size_t(col.numreg)];
+                    const auto codiva = std::find(col.nomi.begin(), col.nomi.end(), QStringLiteral("codiva"));
+                    if (confronto::verifica(state, codiva != col.nomi.end(), "codice IVA non letto"))
+                        codiciBase = col.testi[size_t(codiva - col.nomi.begin())];
+                }
+                return tempo;
+            });
+        confronto::verifica(state,
+                            !nostre.empty() && nostre.size() == base.size() && codiciBase.size() == base.size() &&
+                                firma(nostre, nostriCodici) == firma(base, codiciBase),
+                            "i due lati non trovano le stesse partite");
+        if (state.error_occurred())
+            break;
+    }
+    state.counters["trovate"] = trovate;
+    conf.pubblica(state, righe, "al massimo 1,3");
+}
+
+BENCHMARK(BM_RicercaConRiga)->Arg(10000)->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RicercaConRiga)->Arg(100000)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -468,5 +614,6 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     return confronto::concludi(
         "Ricerca sul partitario per periodo e causale fino al modello dell'elenco, contro la sola query; ricerca "
-        "delle fatture emesse con i totali contro la stessa query e le somme delle righe raggruppate in SQL:");
+        "delle fatture emesse con i totali contro la stessa query e le somme delle righe raggruppate in SQL; ricerca "
+        "per codice IVA delle righe contro la SELECT con EXISTS:");
 }

@@ -9,7 +9,6 @@
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSet>
 
 namespace tavrin {
 
@@ -37,14 +36,6 @@ Condizione importoUguale(const QString &espressione, double importo)
     return Condizione::tra(espressione, importo - 0.005, importo + 0.005);
 }
 
-// The entry has a line that satisfies the line condition: the join with the lines.
-Condizione conRiga(const Condizione &riga)
-{
-    Condizione c(QStringLiteral("partmovi.numreg_id = partcapo.numreg"));
-    c.e(riga);
-    return c;
-}
-
 QString impostazione(const char *nome)
 {
     return odatigen ? odatigen->impostazione(QString::fromLatin1(nome)).toString().trimmed() : QString();
@@ -56,7 +47,16 @@ Condizione rigaCodiceIva(const QString &testo)
     Condizione c = ugualeTrim(QStringLiteral("partmovi.codiva"), testo);
     c.e(Condizione(QStringLiteral("partmovi.contoalfa <> ? AND partmovi.contoalfa <> ?"),
                    {impostazione("ivaven"), impostazione("ivaacq")}));
-    return conRiga(c);
+    return c;
+}
+
+// A criterion on the entry's lines: kept apart from the header's condition, for the query to
+// ask it of each entry's lines. Nothing joins the header's condition.
+std::optional<Condizione> suRiga(SelezioneRicerca &s, const std::optional<Condizione> &riga)
+{
+    if (riga)
+        s.riga = *riga;
+    return std::nullopt;
 }
 
 // The criteria read numbers from the text; the first one that is not a number stops the search.
@@ -121,12 +121,8 @@ std::optional<Condizione> esclusivo(int riga, bool vendite, Lettura &l, Selezion
         return std::nullopt;
     case 8: return ugualeTrim(campo("codocum"), t);
     case 9: return ugualeTrim(QStringLiteral("substr(partcapo.codpartita, 2, 2)"), t);
-    case 10:
-        s.conRighe = true;
-        return rigaCodiceIva(t);
-    case 11:
-        s.conRighe = true;
-        return conRiga(ugualeTrim(QStringLiteral("partmovi.codnatura"), t));
+    case 10: return suRiga(s, rigaCodiceIva(t));
+    case 11: return suRiga(s, ugualeTrim(QStringLiteral("partmovi.codnatura"), t));
     default: return std::nullopt;
     }
 }
@@ -161,17 +157,12 @@ std::optional<Condizione> generale(int riga, Lettura &l, SelezioneRicerca &s)
             return uguale("numreg", *n);
         return std::nullopt;
     case 12: return ugualeTrim(QStringLiteral("substr(partcapo.codpartita, 2, 2)"), t);
-    case 13:
-        s.conRighe = true;
-        return rigaCodiceIva(t);
-    case 14:
-        s.conRighe = true;
-        return conRiga(ugualeTrim(QStringLiteral("partmovi.codnatura"), t));
+    case 13: return suRiga(s, rigaCodiceIva(t));
+    case 14: return suRiga(s, ugualeTrim(QStringLiteral("partmovi.codnatura"), t));
     case 15: return Condizione::contiene(QStringLiteral("upper(partcapo.causale)"), t.toUpper());
     case 16:
-        s.conRighe = true;
         if (const auto n = l.importo())
-            return conRiga(importoUguale(QStringLiteral("partmovi.importo"), *n));
+            return suRiga(s, importoUguale(QStringLiteral("partmovi.importo"), *n));
         return std::nullopt;
     default: return std::nullopt;
     }
@@ -371,25 +362,14 @@ std::optional<EsitoRicerca> cercapartite(int tipo, CriteriRicerca &criteri)
     }
     EsitoRicerca esito;
     esito.swtotali = true;
-    if (ListaPartite(esito.risultato, s.condizione, s.ordinamento, esito.swtotali, s.ordineSpeciale, false,
-                     s.conRighe) < 0)
+    // With a line criterion, the entries having such a line, each once.
+    const int trovate =
+        s.riga.vuota() ? ListaPartite(esito.risultato, s.condizione, s.ordinamento, esito.swtotali, s.ordineSpeciale)
+                       : ListaPartiteConRiga(esito.risultato, s.condizione, s.riga, s.ordinamento, esito.swtotali,
+                                             s.ordineSpeciale);
+    if (trovate < 0)
         return std::nullopt;
-    Risultato &r = *esito.risultato;
-    if (s.conRighe) {
-        // One row per entry: the first of each.
-        const int cNumreg = r.indiceColonna(QStringLiteral("numreg"));
-        QSet<qint64> visti;
-        for (int i = 0; i < r.righe();) {
-            if (visti.contains(r.intero(i, cNumreg))) {
-                r.cancella(i);
-                continue;
-            }
-            visti.insert(r.intero(i, cNumreg));
-            ++i;
-        }
-        r.primo();
-    }
-    esito.rectrovati = r.righe();
+    esito.rectrovati = trovate;
     esito.sortcriterio = s.sortcriterio;
     return esito;
 }

@@ -9,9 +9,9 @@
 #include <optional>
 
 // The ledger search: the criteria of the search form turned into one condition over the entry
-// headers (and, for the line criteria, their lines), the order of the hits, the query through
-// ListaPartite and the reduction of the result to one row per entry. Every value taken from the
-// typed text is a bound value; text criteria match literally.
+// headers and, for the line criteria, one over their lines; the order of the hits; the query
+// through ListaPartite (ListaPartiteConRiga with a line criterion), one row per entry. Every
+// value taken from the typed text is a bound value; text criteria match literally.
 
 namespace tavrin {
 
@@ -76,7 +76,7 @@ struct SelezioneRicerca {
     Condizione condizione;
     QStringList ordinamento;   // sort keys ("partcapo.datareg DESC", ...)
     int ordineSpeciale = 0;    // by the invoice number: 1 ascending, 2 descending, 0 none
-    bool conRighe = false;     // a criterion matches on lines
+    Condizione riga;           // a criterion on the lines ("" none): the entries having such a line
     QString sortcriterio;      // the first key of an order other than the default, "" otherwise
     QString errore;            // not empty: no search
 };

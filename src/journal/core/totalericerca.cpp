@@ -4,10 +4,13 @@
 #include "frame/core/datigen.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
+#include "frame/core/utilita.h"
 #include "library/core/condizione.h"
 #include "library/core/importi.h"
 #include "library/core/iva.h"
 #include "library/core/partita.h"
+
+#include <QHash>
 
 #include <cmath>
 
@@ -30,34 +33,196 @@ QString contoUsabile(const char *nome)
 // Adds the signed amount to the figure, rounded at each step.
 void aggiungi(double &figura, double importo, int valuta) { figura = Arrotonda(figura + importo, valuta); }
 
-// The VAT part of a line: taxable and tax, without sign; false when the line has none.
-bool parteIva(const RigaPartita &riga, int settore, const ImpostazioniIva &impostazioni, const QString &ivaven,
-              const QString &ivaacq, const QString &optconto1, double &imponibile, double &imposta)
+QString testo(double importo, int valuta) { return VTOC(importo, valuta, valuta, true, true); }
+
+// The fields of a line that the totals read, from the columns of the lines' result.
+struct RigaTotali {
+    QString contoalfa, codiva;
+    double importo = 0;
+    bool dare = false;
+};
+
+class ColonneTotali {
+public:
+    explicit ColonneTotali(const Risultato &r)
+        : r_(r), conto_(r.indiceColonna(QStringLiteral("contoalfa"))),
+          lato_(r.indiceColonna(QStringLiteral("dareavere"))), importo_(r.indiceColonna(QStringLiteral("importo"))),
+          codiva_(r.indiceColonna(QStringLiteral("codiva")))
+    {}
+    RigaTotali riga(int i) const
+    {
+        return {r_.testo(i, conto_), r_.testo(i, codiva_), r_.numero(i, importo_),
+                r_.testo(i, lato_) == QLatin1String("D")};
+    }
+
+private:
+    const Risultato &r_;
+    int conto_, lato_, importo_, codiva_;
+};
+
+// A VAT code of the lines as the breakdown finds it (its row in the code arrays, 0 when it is not
+// there), with its rate and non-deductible share; each code looked up once.
+struct CodiceIva {
+    int n = 0;
+    double aliquota = 0, indetr = 0;
+};
+
+class CodiciIva {
+public:
+    const CodiceIva &operator[](const QString &codiva)
+    {
+        auto it = codici_.constFind(codiva);
+        if (it == codici_.cend()) {
+            CodiceIva c;
+            const int n = CercaElementoArray(arr_codiva_partita, 1, codiva);
+            if (n > 0 && n <= array_codiva.size()) {
+                c.n = n;
+                c.aliquota = array_codiva[n - 1].value(2).toDouble();
+                c.indetr = array_codiva[n - 1].value(3).toDouble();
+            }
+            it = codici_.insert(codiva, c);
+        }
+        return *it;
+    }
+
+private:
+    QHash<QString, CodiceIva> codici_;
+};
+
+// The accounts of the settings that the line pass reads.
+struct ContiTotali {
+    QString ivaven, ivaacq, optconto1;
+    int settore = 0;
+    int valuta = 0; // of the VAT breakdown
+};
+
+// The VAT part of a line: taxable and tax, without sign, as the breakdown of the line gives them
+// (IvaControPartita: a cost line with a non-deductible share split into its taxable part and the
+// VAT on it); false when the line has none.
+bool parteIva(const RigaTotali &riga, const ContiTotali &conti, CodiciIva &codici, double &imponibile, double &imposta)
 {
     imponibile = imposta = 0;
     if (riga.codiva.trimmed().isEmpty())
         return false;
-    const int n = IvaControPartita(riga, settore, impostazioni);
-    if (n <= 0)
+    const CodiceIva &codice = codici[riga.codiva];
+    if (codice.n <= 0)
         return false;
     const QString conto = riga.contoalfa.trimmed();
-    if (!optconto1.isEmpty() && conto == optconto1)
+    if (!conti.optconto1.isEmpty() && conto == conti.optconto1)
         return false;  // the deferred-VAT account adds nothing
-    const bool rigaIva = conto == ivaven || conto == ivaacq;
-    const double indetr = array_codiva[n - 1].value(3).toDouble();
+    const bool rigaIva = conto == conti.ivaven || conto == conti.ivaacq;
     if (rigaIva) {
-        if (indetr <= 0)
+        if (codice.indetr <= 0)
             imposta = std::abs(riga.importo);
-    } else if (indetr > 0) {
-        imponibile = std::abs(arr_codiva_partita[n - 1].value(IVAP_IMPONIBILE - 1).toDouble());
-        imposta = std::abs(arr_codiva_partita[n - 1].value(IVAP_CALCOLATA - 1).toDouble());
+    } else if (codice.indetr > 0) {
+        const bool positivo = conti.settore == SETTORE_VENDITE ? !riga.dare : riga.dare;
+        const double s = positivo ? riga.importo : -riga.importo;
+        double netto = Arrotonda(Scorpora(std::abs(s), codice.aliquota * codice.indetr / 100.0), conti.valuta);
+        if (s < 0)
+            netto = -netto;
+        imponibile = std::abs(netto);
+        imposta = std::abs(Arrotonda(CalcIva(netto, codice.aliquota), conti.valuta));
     } else {
         imponibile = std::abs(riga.importo);
     }
     return true;
 }
 
-QString testo(double importo, int valuta) { return VTOC(importo, valuta, valuta, true, true); }
+// The settings' accounts whose movement a figure takes, for the issued invoices; `segnoAvere` is
+// the sign of a credit line.
+struct ContoFigura {
+    QString id;
+    double *figura;
+    double segnoAvere;
+};
+
+// Header totals: amount and collected of every hit, a credit note subtracting; and the hits'
+// entry numbers.
+QList<qint64> sommaTestate(const Risultato &partite, int valuta, TotaliRicerca &t)
+{
+    const int cCodspesa = partite.indiceColonna(QStringLiteral("codspesa"));
+    const int cImportot = partite.indiceColonna(QStringLiteral("importot"));
+    const int cRiscosso = partite.indiceColonna(QStringLiteral("riscosso"));
+    const int cNumreg = partite.indiceColonna(QStringLiteral("numreg"));
+    QList<qint64> numeri;
+    numeri.reserve(partite.righe());
+    for (int i = 0; i < partite.righe(); ++i) {
+        const double segno = partite.intero(i, cCodspesa) < CODSPESA_NOTA ? 1 : -1;
+        aggiungi(t.importo, segno * partite.numero(i, cImportot), valuta);
+        aggiungi(t.riscosso, segno * partite.numero(i, cRiscosso), valuta);
+        numeri << partite.intero(i, cNumreg);
+    }
+    return numeri;
+}
+
+// The line pass: taxable and VAT of every line, and the movement of the settings' accounts.
+void sommaRighe(const Risultato &righe, bool vendite, const ContiTotali &conti, const QList<ContoFigura> &contiVendite,
+                const QString &contoforn, const QString &riteffett, int valuta, TotaliRicerca &t)
+{
+    const ColonneTotali colonne(righe);
+    CodiciIva codici;
+    for (int i = 0; i < righe.righe(); ++i) {
+        const RigaTotali riga = colonne.riga(i);
+        const bool avere = !riga.dare;
+        double imponibile = 0, imposta = 0;
+        if (parteIva(riga, conti, codici, imponibile, imposta)) {
+            if (vendite) {
+                const double segno = avere ? 1 : -1;
+                t.imponibile += segno * imponibile;
+                t.iva += segno * imposta;
+            } else {
+                if (riga.importo < 0)
+                    imponibile = -imponibile;
+                const double segno = avere ? -1 : 1;
+                t.imponibile += segno * imponibile;
+                t.iva += segno * imposta;
+            }
+        }
+        const QString conto = riga.contoalfa.trimmed();
+        if (conto.isEmpty())
+            continue;
+        if (vendite) {
+            for (const ContoFigura &k : contiVendite)
+                if (!k.id.isEmpty() && conto == k.id) {
+                    aggiungi(*k.figura, (avere ? k.segnoAvere : -k.segnoAvere) * riga.importo, valuta);
+                    break;
+                }
+        } else if (conto == contoforn) {
+            aggiungi(t.movimento, (avere ? 1 : -1) * riga.importo, valuta);
+        } else if (conto == riteffett) {
+            aggiungi(t.ritenuta, (avere ? 1 : -1) * riga.importo, valuta);
+        }
+    }
+    t.iva = Arrotonda(t.iva, valuta);
+    if (!vendite)
+        t.imponibile = Arrotonda(t.imponibile, valuta);
+}
+
+// The texts of the page, and those of the print.
+void testiTotali(bool vendite, int valuta, TotaliRicerca &t)
+{
+    t.testi[0] = testo(t.importo, valuta);
+    t.testi[10] = testo(t.imponibile, valuta);
+    t.testi[1] = testo(t.iva, valuta);
+    t.testi[3] = testo(t.riscosso, valuta);
+    if (vendite) {
+        t.testi[9] = testo(t.competenze, valuta);
+        if (t.ritenuta != 0) {
+            t.testi[2] = testo(t.ritenuta, valuta);
+            t.testi[11] = testo(Arrotonda(t.competenze + t.rimbforf + t.spimp, valuta), valuta);
+        }
+        const struct {
+            double figura;
+            size_t indice;
+        } facoltativi[] = {{t.spimp, 4}, {t.rimbforf, 5}, {t.antnimp, 6}, {t.cnap, 7}, {t.ritprevi, 8}};
+        for (const auto &f : facoltativi)
+            if (f.figura != 0)
+                t.testi[f.indice] = testo(f.figura, valuta);
+    } else if (t.ritenuta != 0) {
+        t.testi[11] = testo(Arrotonda(t.ritenuta / 0.20, valuta), valuta);
+        t.testi[2] = testo(t.ritenuta, valuta);
+    }
+}
 
 } // namespace
 
@@ -83,7 +248,6 @@ bool calcolatotali(int ricercaattiva, int tipodocumento, const Risultato &partit
     if (!odbzelnor)
         return false;
     const bool vendite = ricercaattiva == 1;
-    const int settore = vendite ? SETTORE_VENDITE : SETTORE_ACQUISTI;
     const int valuta = valutaAnnoCorrente();
 
     // Accounts that count: a flat-rate refund account equal to the taxable expenses counts as the
@@ -93,104 +257,37 @@ bool calcolatotali(int ricercaattiva, int tipodocumento, const Risultato &partit
     if (rimbforf == spimp)
         rimbforf.clear();
     const QString ritprevi = contoUsabile("ritprevi");
-    const QString ivaven = impostazione("ivaven"), ivaacq = impostazione("ivaacq"), optconto1 = impostazione("optconto1");
+    const ImpostazioniIva iva = impostazioniIva();
+    const ContiTotali conti{iva.ivaven, iva.ivaacq, iva.optconto1, vendite ? SETTORE_VENDITE : SETTORE_ACQUISTI,
+                            iva.valuta};
+    const QList<ContoFigura> contiVendite = {
+        {impostazione("contocli"), &t.movimento, -1},
+        {impostazione("antnimp"), &t.antnimp, 1},
+        {spimp, &t.spimp, 1},
+        {impostazione("cnap"), &t.cnap, 1},
+        {rimbforf, &t.rimbforf, 1},
+        {ritprevi, &t.ritprevi, -1},
+        {impostazione("ritsubita"), &t.ritenuta, -1},
+        {impostazione("rconrit"), &t.competenze, 1},
+        {impostazione("rsenzarit"), &t.competenze, 1},
+        {impostazione("cessioni"), &t.competenze, 1},
+    };
 
-    // Header totals.
-    const int cCodspesa = partite.indiceColonna(QStringLiteral("codspesa"));
-    const int cImportot = partite.indiceColonna(QStringLiteral("importot"));
-    const int cRiscosso = partite.indiceColonna(QStringLiteral("riscosso"));
-    const int cNumreg = partite.indiceColonna(QStringLiteral("numreg"));
-    QList<qint64> numeri;
-    for (int i = 0; i < partite.righe(); ++i) {
-        const double segno = partite.intero(i, cCodspesa) < CODSPESA_NOTA ? 1 : -1;
-        aggiungi(t.importo, segno * partite.numero(i, cImportot), valuta);
-        aggiungi(t.riscosso, segno * partite.numero(i, cRiscosso), valuta);
-        numeri << partite.intero(i, cNumreg);
-    }
+    const QList<qint64> numeri = sommaTestate(partite, valuta, t);
 
-    // The lines of the hits.
+    // The lines of the hits, only the fields the pass reads.
     const Condizione c = Condizione::inElenco(*odbzelnor, QStringLiteral("numreg_id"), numeri);
     const auto righe = odbzelnor->eseguiquery(
         {QStringLiteral("partmovi")},
-        {QStringLiteral("contoalfa"), QStringLiteral("dareavere"), QStringLiteral("importo"), QStringLiteral("codiva"),
-         QStringLiteral("codnatura"), QStringLiteral("numreg_id")},
+        {QStringLiteral("contoalfa"), QStringLiteral("dareavere"), QStringLiteral("importo"), QStringLiteral("codiva")},
         c.testo, std::nullopt, c.valori);
     if (!righe) {
         t.azzera();
         return false;
     }
-    const struct {
-        QString id;
-        double *figura;
-        double segnoAvere;  // the sign of a credit line
-    } contiVendite[] = {
-        {impostazione("contocli"), &t.movimento, -1}, {impostazione("antnimp"), &t.antnimp, 1},
-        {spimp, &t.spimp, 1},                         {impostazione("cnap"), &t.cnap, 1},
-        {rimbforf, &t.rimbforf, 1},                   {ritprevi, &t.ritprevi, -1},
-        {impostazione("ritsubita"), &t.ritenuta, -1}, {impostazione("rconrit"), &t.competenze, 1},
-        {impostazione("rsenzarit"), &t.competenze, 1}, {impostazione("cessioni"), &t.competenze, 1},
-    };
-    const QString contoforn = impostazione("contoforn"), riteffett = impostazione("riteffett");
-    const ImpostazioniIva impostazioniRighe = impostazioniIva();
-    const ColonneRiga colonne(*righe);
-    for (int i = 0; i < righe->righe(); ++i) {
-        const RigaPartita riga = rigaDaRiga(*righe, i, colonne);
-        const bool avere = !riga.dare();
-        double imponibile = 0, imposta = 0;
-        if (parteIva(riga, settore, impostazioniRighe, ivaven, ivaacq, optconto1, imponibile, imposta)) {
-            if (vendite) {
-                const double segno = avere ? 1 : -1;
-                t.imponibile += segno * imponibile;
-                t.iva += segno * imposta;
-            } else {
-                if (riga.importo < 0)
-                    imponibile = -imponibile;
-                const double segno = avere ? -1 : 1;
-                t.imponibile += segno * imponibile;
-                t.iva += segno * imposta;
-            }
-        }
-        const QString conto = riga.contoalfa.trimmed();
-        if (conto.isEmpty())
-            continue;
-        if (vendite) {
-            for (const auto &k : contiVendite)
-                if (!k.id.isEmpty() && conto == k.id) {
-                    aggiungi(*k.figura, (avere ? k.segnoAvere : -k.segnoAvere) * riga.importo, valuta);
-                    break;
-                }
-        } else if (conto == contoforn) {
-            aggiungi(t.movimento, (avere ? 1 : -1) * riga.importo, valuta);
-        } else if (conto == riteffett) {
-            aggiungi(t.ritenuta, (avere ? 1 : -1) * riga.importo, valuta);
-        }
-    }
-    t.iva = Arrotonda(t.iva, valuta);
-    if (!vendite)
-        t.imponibile = Arrotonda(t.imponibile, valuta);
+    sommaRighe(*righe, vendite, conti, contiVendite, impostazione("contoforn"), impostazione("riteffett"), valuta, t);
 
-    // The texts of the page, and those of the print.
-    t.testi[0] = testo(t.importo, valuta);
-    t.testi[10] = testo(t.imponibile, valuta);
-    t.testi[1] = testo(t.iva, valuta);
-    t.testi[3] = testo(t.riscosso, valuta);
-    if (vendite) {
-        t.testi[9] = testo(t.competenze, valuta);
-        if (t.ritenuta != 0) {
-            t.testi[2] = testo(t.ritenuta, valuta);
-            t.testi[11] = testo(Arrotonda(t.competenze + t.rimbforf + t.spimp, valuta), valuta);
-        }
-        const struct {
-            double figura;
-            size_t indice;
-        } facoltativi[] = {{t.spimp, 4}, {t.rimbforf, 5}, {t.antnimp, 6}, {t.cnap, 7}, {t.ritprevi, 8}};
-        for (const auto &f : facoltativi)
-            if (f.figura != 0)
-                t.testi[f.indice] = testo(f.figura, valuta);
-    } else if (t.ritenuta != 0) {
-        t.testi[11] = testo(Arrotonda(t.ritenuta / 0.20, valuta), valuta);
-        t.testi[2] = testo(t.ritenuta, valuta);
-    }
+    testiTotali(vendite, valuta, t);
     t.imp13 = t.movimento;
     t.calcolati = true;
     return true;

@@ -203,9 +203,9 @@ const QList<Caso> &casi()
 }
 
 // Every case of the table on the company of the link now open.
-void verificaCasi(const CriteriRicerca &base, const char *motore)
+void verificaCasi(const CriteriRicerca &base, const char *motore, const QList<Caso> &tabella = casi())
 {
-    for (const Caso &c : casi()) {
+    for (const Caso &c : tabella) {
         CriteriRicerca k = base;
         c.imposta(k);
         const auto esito = cercapartite(c.tipo, k);
@@ -227,7 +227,9 @@ void verificaCasi(const CriteriRicerca &base, const char *motore)
 
 TEST_F(RicercaPartite, OgniCriterioDaSoloEInsieme) { verificaCasi(criteri(), "SQLite"); }
 
-TEST_F(RicercaPartite, OgniCriterioSuPostgreSQL)
+// The entries written on a PostgreSQL company with the fixture's VAT accounts, and the cases
+// of the table run on it.
+void verificaSuPostgreSQL(const QList<Partita> &partite, const CriteriRicerca &base, const QList<Caso> &tabella)
 {
     test::AziendaServerCorrente azienda(2, 2012);
     ASSERT_TRUE(azienda.valido()) << qPrintable(azienda.errore());
@@ -239,15 +241,17 @@ TEST_F(RicercaPartite, OgniCriterioSuPostgreSQL)
         Transazione t(link);
         ASSERT_TRUE(t.aperta());
         int riga = 1;
-        for (Partita p : partiteDiProva()) {
+        for (Partita p : partite) {
             for (RigaPartita &r : p.righe)
                 r.id_movi = riga++;
             ASSERT_TRUE(scriviPartita(t, p)) << p.testata.numreg;
         }
         ASSERT_TRUE(t.commit());
     }
-    verificaCasi(criteri(), "PostgreSQL");
+    verificaCasi(base, "PostgreSQL", tabella);
 }
+
+TEST_F(RicercaPartite, OgniCriterioSuPostgreSQL) { verificaSuPostgreSQL(partiteDiProva(), criteri(), casi()); }
 
 TEST_F(RicercaPartite, UnCriterioNumericoNonNumericoNonCercaNulla)
 {
@@ -327,6 +331,123 @@ TEST_F(RicercaPartite, RicercaConRigheHaIlCodiceIva)
     EXPECT_EQ(e->risultato->valore(0, QStringLiteral("codiva")).toString().trimmed(), QStringLiteral("10"));
     EXPECT_GE(e->risultato->indiceColonna(QStringLiteral("scaduto")), 0);
     EXPECT_FALSE(e->swtotali);
+}
+
+// Entries with several lines that match one line criterion, written on top of the fixture's:
+// 21 sales invoice "21" of customer 30, unsettled, three fee lines of 100.00 with code "22";
+// 22 sales invoice "22" of customer 31, settled, two lines of code "22" and nature "N1";
+// 23 movement with two lines of 100.00; 24 sales invoice of 2011 with two lines of code "22".
+// Of the fixture's, 1 has a fee line of code "22" and 5 a line of 100.00.
+QList<Partita> partiteConPiuRighe(const LibroProva &libro)
+{
+    const auto R = [](const char *conto, const char *lato, double importo, const char *iva = "", const char *natura = "") {
+        return LibroProva::riga(QString::fromLatin1(conto), QString::fromLatin1(lato), importo, QString::fromLatin1(iva),
+                                QString::fromLatin1(natura));
+    };
+    const auto fattura = [&](int numreg, const QDate &data, double importo) {
+        Partita p;
+        p.testata = libro.testata(numreg, data, SETTORE_VENDITE, CODSPESA_FATTURA);
+        p.testata.codocum = QString::number(numreg);
+        p.testata.datadocum = data;
+        p.testata.importot = importo;
+        p.testata.codcliforn = numreg + 9;
+        return p;
+    };
+    QList<Partita> partite;
+    Partita p = fattura(21, QDate(2012, 7, 1), 366);
+    p.righe << R("102001", "D", 366) << R("401001", "A", 100, "22") << R("401001", "A", 100, "22")
+            << R("401001", "A", 100, "22") << R("201003", "A", 66, "22");
+    partite << p;
+    p = fattura(22, QDate(2012, 7, 2), 244);
+    p.testata.saldato = true;
+    p.testata.datasaldo = QDate(2012, 7, 2);
+    p.testata.riscosso = 244;
+    p.righe << R("102001", "D", 244) << R("401001", "A", 150, "22", "N1") << R("401001", "A", 50, "22", "N1")
+            << R("201003", "A", 44, "22");
+    partite << p;
+    p = Partita();
+    p.testata = libro.testata(23, QDate(2012, 7, 3));
+    p.testata.causale = QStringLiteral("Giroconto doppio");
+    p.righe << R("101001", "D", 100) << R("101002", "D", 100) << R("101003", "A", 200);
+    partite << p;
+    p = fattura(24, QDate(2011, 7, 1), 244);
+    p.righe << R("102001", "D", 244) << R("401001", "A", 100, "22") << R("401001", "A", 100, "22")
+            << R("201003", "A", 44, "22");
+    partite << p;
+    return partite;
+}
+
+// The issued invoices' criterion "Codice IVA" 22.
+void codice22(CriteriRicerca &k)
+{
+    k.vendite.esclusivo = 10;
+    k.testoricerca = QStringLiteral("22");
+}
+
+// Line criteria matched by several lines of one entry, alone and with the other criteria: each
+// entry once, in the order of the search.
+const QList<Caso> &casiPiuRighe()
+{
+    static const QList<Caso> c = {
+        {"emesse: codice IVA su piu righe", RICERCA_EMESSE, codice22, {22, 21, 1}, true},
+        {"emesse: codice IVA e non saldate", RICERCA_EMESSE,
+         [](CriteriRicerca &k) { codice22(k); k.vendite.saldo = SALDO_NONSALDATE; }, {21, 1}, true},
+        {"emesse: codice IVA per numero crescente", RICERCA_EMESSE,
+         [](CriteriRicerca &k) { codice22(k); k.vendite.ordine = 2; k.vendite.crescente = true; }, {1, 21, 22}, true},
+        {"emesse: codice IVA e ritenuta no, crescente", RICERCA_EMESSE,
+         [](CriteriRicerca &k) { codice22(k); k.vendite.ritenuta = 3; k.vendite.crescente = true; }, {21, 22}, true},
+        {"emesse: natura su due righe", RICERCA_EMESSE,
+         [](CriteriRicerca &k) { k.vendite.esclusivo = 11; k.testoricerca = QStringLiteral("N1"); }, {22}, true},
+        {"generale: codice IVA da luglio", RICERCA_GENERALE,
+         [](CriteriRicerca &k) {
+             k.generale = 13;
+             k.testoricerca = QStringLiteral("22");
+             k.data_da = QDate(2012, 7, 1);
+         },
+         {22, 21}, true},
+        {"generale: importo di piu righe", RICERCA_GENERALE,
+         [](CriteriRicerca &k) { k.generale = 16; k.testoricerca = QStringLiteral("100,00"); }, {23, 21, 5}, true},
+        {"generale: importo di piu righe, crescente", RICERCA_GENERALE,
+         [](CriteriRicerca &k) {
+             k.generale = 16;
+             k.testoricerca = QStringLiteral("100");
+             k.ordinecrescente = true;
+         },
+         {5, 21, 23}, true},
+        {"generale: importo di piu righe ed escludi fatture", RICERCA_GENERALE,
+         [](CriteriRicerca &k) {
+             k.generale = 16;
+             k.testoricerca = QStringLiteral("100");
+             k.escludifatture = true;
+         },
+         {23}, true},
+    };
+    return c;
+}
+
+TEST_F(RicercaPartite, CriterioDiRigaSuPiuRigheUnaVoltaPerPartita)
+{
+    int riga = 1000;
+    for (const Partita &p : partiteConPiuRighe(libro)) {
+        ASSERT_TRUE(libro.registra(p, riga)) << p.testata.numreg;
+        riga += int(p.righe.size());
+    }
+    verificaCasi(criteri(), "SQLite", casiPiuRighe());
+
+    // The VAT code of the matching line stays in the list.
+    CriteriRicerca k = criteri();
+    k.generale = 13;
+    k.testoricerca = QStringLiteral("22");
+    k.data_da = QDate(2012, 7, 1);
+    const auto e = cercapartite(RICERCA_GENERALE, k);
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->rectrovati, 2);
+    EXPECT_EQ(e->risultato->valore(1, QStringLiteral("codiva")).toString().trimmed(), QStringLiteral("22"));
+}
+
+TEST_F(RicercaPartite, CriterioDiRigaSuPiuRigheSuPostgreSQL)
+{
+    verificaSuPostgreSQL(partiteDiProva() + partiteConPiuRighe(libro), criteri(), casiPiuRighe());
 }
 
 TEST(LetturaNumeri, InteriEImporti)

@@ -210,6 +210,26 @@ TEST_F(FormRicerche, CriteriNessunRisultatoEMessaggi)
     EXPECT_EQ(c<textedit_base>(*f, 3, "testoricerca")->text(), QStringLiteral("%"));
 }
 
+TEST_F(FormRicerche, CodiceIvaDiPiuRigheElencaLaFatturaUnaVoltaConITotali)
+{
+    impostazione("optgen3", 1);
+    auto f = apri();
+    cmd(*f, "LC2")->clic();
+    ASSERT_EQ(pagina(*f), 2);
+    cmd(*f, "LC4")->clic();
+    ASSERT_EQ(pagina(*f), 5);
+    c<combo_base>(*f, 5, "CB2")->setCurrentIndex(9);  // "Codice IVA"
+    c<textedit_base>(*f, 5, "testoricerca")->setText(QStringLiteral("10"));
+    c<QPushButton>(*f, 5, "C1")->click();
+    EXPECT_EQ(pagina(*f), 2);
+    // Invoice 6 has three cost lines of code "10": listed once, its totals once.
+    EXPECT_EQ(numeri(*f, 2), (QList<int>{6}));
+    EXPECT_EQ(conteggio(*f), QStringLiteral("Trovate N. 1"));
+    EXPECT_EQ(c<label_base>(*f, 2, "imp1")->text(), QStringLiteral("110,00"));
+    EXPECT_EQ(c<label_base>(*f, 2, "imp11")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(c<label_base>(*f, 2, "imp2")->text(), QStringLiteral("10,00"));
+}
+
 TEST_F(FormRicerche, SceltaRapidaESaldoSonoUnaSolaImpostazione)
 {
     impostazione("optgen3", 1);

@@ -149,6 +149,58 @@ TEST_F(TotaliRicercaTest, InLireSenzaDecimali)
     EXPECT_EQ(t.imp(2), QStringLiteral("242"));
 }
 
+// The taxable amount and VAT of one invoice alone in its month: signs by side, the split of a
+// cost line with a non-deductible share (code "50": 20%, half non-deductible) rounded to the cent.
+TEST_F(TotaliRicercaTest, ImponibileEIvaDiOgniRiga)
+{
+    const auto R = [](const char *conto, const char *lato, double importo, const char *iva) {
+        return LibroProva::riga(QString::fromLatin1(conto), QString::fromLatin1(lato), importo, QString::fromLatin1(iva));
+    };
+    const struct Caso {
+        const char *descrizione;
+        int tipo;
+        int codspesa;
+        QList<RigaPartita> righe;
+        const char *imponibile, *iva;
+    } casi[] = {
+        {"acquisto: costo al 50 scorporato, la sua riga IVA non conta", RICERCA_ACQUISTI, CODSPESA_FATTURA,
+         {R("301002", "D", 99.99, "50"), R("102003", "D", 9.09, "50"), R("201001", "A", 109.08, "")}, "90,90", "18,18"},
+        {"acquisto: costo in avere al 50, col segno", RICERCA_ACQUISTI, CODSPESA_FATTURA,
+         {R("301002", "A", 50, "50"), R("201001", "D", 50, "")}, "-45,45", "-9,09"},
+        {"acquisto: costo negativo al 22", RICERCA_ACQUISTI, CODSPESA_FATTURA,
+         {R("301001", "D", -100, "22"), R("201001", "A", -100, "")}, "-100,00", "0,00"},
+        {"emessa: compenso e IVA al 22 ai centesimi", RICERCA_EMESSE, CODSPESA_FATTURA,
+         {R("401001", "A", 333.33, "22"), R("201003", "A", 73.33, "22"), R("102001", "D", 406.66, "")}, "333,33", "73,33"},
+        {"emessa: ricavo al 50 scorporato", RICERCA_EMESSE, CODSPESA_FATTURA,
+         {R("401002", "A", 110, "50"), R("102001", "D", 110, "")}, "100,00", "20,00"},
+        {"nota di credito emessa al 22", RICERCA_EMESSE, CODSPESA_NOTA,
+         {R("401001", "D", 10, "22"), R("201003", "D", 2.2, "22"), R("102001", "A", 12.2, "")}, "-10,00", "-2,20"},
+        {"emessa senza codici IVA", RICERCA_EMESSE, CODSPESA_FATTURA,
+         {R("401001", "A", 10, ""), R("102001", "D", 10, "")}, "0,00", "0,00"},
+    };
+    int numreg = 20, riga = 100, mese = 3;
+    for (const Caso &c : casi) {
+        Partita p;
+        p.testata = libro.testata(numreg++, QDate(2012, mese, 10), c.tipo == RICERCA_EMESSE ? SETTORE_VENDITE : SETTORE_ACQUISTI,
+                                  c.codspesa);
+        p.righe = c.righe;
+        ASSERT_TRUE(libro.registra(p, riga)) << c.descrizione;
+        riga += int(c.righe.size());
+        CriteriRicerca k;
+        k.data_da = QDate(2012, mese, 1);
+        k.data_a = QDate(2012, mese, 28);
+        ++mese;
+        k.vendite.tipodocumento = k.acquisti.tipodocumento = TIPODOC_FATTURENOTE;
+        const auto e = cercapartite(c.tipo, k);
+        ASSERT_TRUE(e) << c.descrizione;
+        ASSERT_EQ(e->rectrovati, 1) << c.descrizione;
+        TotaliRicerca t;
+        ASSERT_TRUE(calcolatotali(c.tipo, TIPODOC_FATTURENOTE, *e->risultato, t)) << c.descrizione;
+        EXPECT_EQ(t.imp(11), QString::fromLatin1(c.imponibile)) << c.descrizione;
+        EXPECT_EQ(t.imp(2), QString::fromLatin1(c.iva)) << c.descrizione;
+    }
+}
+
 TEST(ScadutoPartita, ParteScadutaDellaRata)
 {
     struct Caso {

@@ -82,20 +82,20 @@ Condizione esclusioneFineAnno()
                             : QVariantList{QStringLiteral("CHIUCAS"), QStringLiteral("APRECAS")});
 }
 
-int ListaPartite(std::unique_ptr<Risultato> &cursore, Condizione &condizione, const QStringList &ordinamento,
-                 bool &valutaMista, int ordineSpeciale, bool controlloProtocollo, bool conRighe)
+namespace {
+
+// The entry list over the tables and fields: the exclusion appended, the special sort, then the
+// protocol check or the currencies of the rows (see ListaPartite). `valoriCampi` are the values
+// of the placeholders in the fields, which come before those of the condition.
+int elencoPartite(std::unique_ptr<Risultato> &cursore, const QStringList &tabelle, const QStringList &campi,
+                  const QVariantList &valoriCampi, Condizione &condizione, const QStringList &ordinamento,
+                  bool &valutaMista, int ordineSpeciale, bool controlloProtocollo)
 {
     cursore.reset();
     condizione.e(esclusioneFineAnno());
-    QStringList tabelle{QStringLiteral("partcapo")};
-    QStringList campi{QStringLiteral("partcapo.*"), QStringLiteral("CAST(0 AS DOUBLE PRECISION) AS scaduto")};
-    if (conRighe) {
-        tabelle << QStringLiteral("partmovi");
-        campi << QStringLiteral("partmovi.codiva");
-    }
     // A special sort orders by the document's number in memory; the stored order is the number's.
     const QStringList ordine = ordineSpeciale > 0 ? QStringList{QStringLiteral("partcapo.numreg")} : ordinamento;
-    cursore = esegui(tabelle, campi, condizione, ordine);
+    cursore = esegui(tabelle, campi, Condizione(condizione.testo, valoriCampi + condizione.valori), ordine);
     if (!cursore)
         return -1;
     Risultato &r = *cursore;
@@ -118,6 +118,52 @@ int ListaPartite(std::unique_ptr<Risultato> &cursore, Condizione &condizione, co
         valutaMista = false;
     r.primo();
     return r.righe();
+}
+
+QStringList campiElenco()
+{
+    return {QStringLiteral("partcapo.*"), QStringLiteral("CAST(0 AS DOUBLE PRECISION) AS scaduto")};
+}
+
+// The lines of the entry of the outer row that satisfy the line condition, as the FROM and WHERE
+// of a subquery.
+QString righeDellaPartita(const Condizione &riga)
+{
+    const QString schema = odbzelnor ? odbzelnor->schema() : QString();
+    return QStringLiteral("FROM ") + schema +
+           QStringLiteral(".partmovi WHERE partmovi.numreg_id = partcapo.numreg AND (") + riga.testo + QLatin1Char(')');
+}
+
+} // namespace
+
+int ListaPartite(std::unique_ptr<Risultato> &cursore, Condizione &condizione, const QStringList &ordinamento,
+                 bool &valutaMista, int ordineSpeciale, bool controlloProtocollo, bool conRighe)
+{
+    QStringList tabelle{QStringLiteral("partcapo")};
+    QStringList campi = campiElenco();
+    if (conRighe) {
+        tabelle << QStringLiteral("partmovi");
+        campi << QStringLiteral("partmovi.codiva");
+    }
+    return elencoPartite(cursore, tabelle, campi, {}, condizione, ordinamento, valutaMista, ordineSpeciale,
+                         controlloProtocollo);
+}
+
+int ListaPartiteConRiga(std::unique_ptr<Risultato> &cursore, Condizione &condizione, const Condizione &riga,
+                        const QStringList &ordinamento, bool &valutaMista, int ordineSpeciale)
+{
+    if (!odbzelnor) {
+        cursore.reset();
+        return -1;
+    }
+    // Each entry once: the line condition is a question asked of the entry's lines, not a join.
+    condizione.e(
+        Condizione(QStringLiteral("EXISTS (SELECT 1 ") + righeDellaPartita(riga) + QLatin1Char(')'), riga.valori));
+    QStringList campi = campiElenco();
+    campi << QStringLiteral("(SELECT partmovi.codiva ") + righeDellaPartita(riga) +
+                 QStringLiteral(" ORDER BY partmovi.id_movi LIMIT 1) AS codiva");
+    return elencoPartite(cursore, {QStringLiteral("partcapo")}, campi, riga.valori, condizione, ordinamento,
+                         valutaMista, ordineSpeciale, false);
 }
 
 bool ControlloProtocolloAcquisti()

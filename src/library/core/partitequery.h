@@ -36,6 +36,13 @@ Condizione esclusioneFineAnno();
 int ListaPartite(std::unique_ptr<Risultato> &cursore, Condizione &condizione, const QStringList &ordinamento,
                  bool &valutaMista, int ordineSpeciale = 0, bool controlloProtocollo = false, bool conRighe = false);
 
+// The entry list of ListaPartite, without lines, of the entries having a line that satisfies
+// `riga` (a condition on the `partmovi.` fields, asked of each entry's lines with EXISTS): one
+// row per entry however many of its lines match, with after `scaduto` the `codiva` of the first
+// such line in line order. The same order, special sort, currencies and answer as ListaPartite.
+int ListaPartiteConRiga(std::unique_ptr<Risultato> &cursore, Condizione &condizione, const Condizione &riga,
+                        const QStringList &ordinamento, bool &valutaMista, int ordineSpeciale = 0);
+
 // The purchase protocol check of the current fiscal year, over every purchase entry registered in
 // the year that took a protocol of its own: purchase invoices and credit notes, "FC" movements and
 // deferred-VAT activation entries, in protocol order. Shows "Protocolli non in ordine dal n. "
