@@ -128,6 +128,45 @@ double quotaCalcolata(const SchedaCespite &scheda, RigaPiano &riga, int k, int a
     return quota;
 }
 
+// The row of year k: the stored one that stands for it, else a new row appended.
+RigaPiano &rigaAnno(const SchedaCespite &scheda, QList<RigaPiano> &righe, QList<int> &attive, int k, int anno)
+{
+    if (k >= attive.size()) {
+        RigaPiano nuova;
+        nuova.id_bene = scheda.bene_id;
+        nuova.eserc = anno;
+        nuova.nuova = true;
+        attive.append(int(righe.size()));
+        righe.append(nuova);
+    }
+    return righe[attive[k]];
+}
+
+// The year's row after its quota: the fund at the base ends the plan (no residuals; mode 1 ends
+// it in a year before the current one, mode 2 in the year before the last), else the row takes
+// the residual bases. True when the plan ends.
+bool chiudiAnno(const SchedaCespite &scheda, const RegolePiano &regole, RigaPiano &riga, int anno, int ultimoanno,
+                Progressivi &p, RisultatoPiano &esito)
+{
+    if (positivo(p.base - p.fondo, p.valuta)) {
+        riga.residsi = p.baseded - p.totded;
+        riga.residno = p.basenonded - p.totnonded;
+        return false;
+    }
+    riga.residsi = 0;
+    riga.residno = 0;
+    riga.fondo = p.base;
+    p.fondo = p.base;
+    if (regole.modo == 1 && regole.esercur > anno) {
+        if (scheda.eserfine != anno)
+            esito.eserfine = anno;
+        esito.annofine = anno;
+    } else if (regole.modo == 2 && anno == ultimoanno - 1) {
+        esito.annofine = anno;
+    }
+    return true;
+}
+
 // From the euro year on the plan is in euro: every running figure converted at the lira's rate
 // and rounded to the cent. False, nothing changed in the currency, when the rate is missing.
 bool passaAllEuro(Progressivi &p, const RegolePiano &regole)
@@ -197,15 +236,7 @@ RisultatoPiano calcolapiano(const SchedaCespite &scheda, QList<RigaPiano> &righe
     int fatti = 0;
     for (int k = 0; k < MASSIMO_RIGHE_PIANO; ++k) {
         const int anno = primoanno + k;
-        if (k >= attive.size()) {
-            RigaPiano nuova;
-            nuova.id_bene = scheda.bene_id;
-            nuova.eserc = anno;
-            nuova.nuova = true;
-            attive.append(int(righe.size()));
-            righe.append(nuova);
-        }
-        RigaPiano &riga = righe[attive[k]];
+        RigaPiano &riga = rigaAnno(scheda, righe, attive, k, anno);
         esito.ultimoanno = anno;
 
         // The year's quota: a closed year keeps the quota the closing posted.
@@ -230,26 +261,7 @@ RisultatoPiano calcolapiano(const SchedaCespite &scheda, QList<RigaPiano> &righe
         riga.fondo = p.fondo;
         ++fatti;
 
-        // The fund at the base ends the plan; else the row's residuals.
-        bool fine = false;
-        if (!positivo(p.base - p.fondo, p.valuta)) {
-            riga.residsi = 0;
-            riga.residno = 0;
-            riga.fondo = p.base;
-            p.fondo = p.base;
-            if (regole.modo == 1 && regole.esercur > anno) {
-                if (scheda.eserfine != anno)
-                    esito.eserfine = anno;
-                esito.annofine = anno;
-            } else if (regole.modo == 2 && anno == ultimoanno - 1) {
-                esito.annofine = anno;
-            }
-            fine = true;
-        } else {
-            riga.residsi = p.baseded - p.totded;
-            riga.residno = p.basenonded - p.totnonded;
-        }
-
+        const bool fine = chiudiAnno(scheda, regole, riga, anno, ultimoanno, p, esito);
         if (fine || anno == esito.annofine || (stop && fatti >= anniDaFare) || (!integrale && ultimocalcolato >= ultimoanno))
             break;
         // A full computation whose quota no longer moves the fund stops: nothing would change in

@@ -315,6 +315,40 @@ public:
         return Arrotonda(*v, valuta_);
     }
 
+    // A new party at its first line `l`: the unlinked code, and under a filter a code without a
+    // registry record, are left out; a party with a code takes its record, one without the names
+    // on the entry. False, with the anomaly, when a code has no record (no filter) or more than one.
+    bool inizia(Soggetto &p, const RigaRisultato &l, const QMultiHash<int, int> &perCodice,
+                const Risultato &anagrafiche, bool filtro)
+    {
+        const int codice = int(l.intero(QStringLiteral("codcliforn")));
+        p = Soggetto{};
+        p.codice = codice;
+        if (codice == NONCOLLEGATO) {
+            p.escluso = true;
+        } else if (codice > 0) {
+            const QList<int> trovate = perCodice.values(codice);
+            if (trovate.size() == 1) {
+                apri(p, RigaRisultato(anagrafiche, trovate.first()));
+            } else if (trovate.isEmpty() && filtro) {
+                p.escluso = true;
+            } else {
+                s_.esito = EsitoSituazioni::Anomalia;
+                s_.messaggio = QStringLiteral("Elaborazione annullata. Assenza o duplicazione del codice "
+                                              "anagrafico: %1 - n. %2 schede trovate.")
+                                   .arg(codice)
+                                   .arg(trovate.size());
+                return false;
+            }
+        } else {
+            p.a.denom = l.testo(QStringLiteral("denom")).trimmed().left(50);
+            p.a.codfisc = l.testo(QStringLiteral("codfisc")).trimmed();
+            p.a.piva = l.testo(QStringLiteral("partiva")).trimmed();
+        }
+        return true;
+    }
+
+private:
     // The registry record of the party and its carried-over balance, the opening of modes 1 and 2.
     void apri(Soggetto &p, const RigaRisultato &f)
     {
@@ -332,6 +366,7 @@ public:
         }
     }
 
+public:
     // One line of the party: before the period it moves the opening (on the control account, in
     // modes 1 and 2); within it a row, after the party's header row at its first line.
     void linea(Soggetto &p, const RigaRisultato &l)
@@ -448,32 +483,11 @@ Situazioni situazioniclifo(const RichiestaSituazioni &r)
                 e.chiudi(p);
             if (e.senzaCambio())
                 break;
-            p = Soggetto{};
-            p.codice = codice;
             inCorso = true;
             if (++iniziati % 20 == 0)
                 WaitStart(QStringLiteral("Ricerca in corso.... %1").arg(iniziati));
-            if (codice == NONCOLLEGATO) {
-                p.escluso = true;
-            } else if (codice > 0) {
-                const QList<int> trovate = perCodice.values(codice);
-                if (trovate.size() == 1) {
-                    e.apri(p, RigaRisultato(*anagrafiche, trovate.first()));
-                } else if (trovate.isEmpty() && filtro) {
-                    p.escluso = true;
-                } else {
-                    s.esito = EsitoSituazioni::Anomalia;
-                    s.messaggio = QStringLiteral("Elaborazione annullata. Assenza o duplicazione del codice "
-                                                 "anagrafico: %1 - n. %2 schede trovate.")
-                                      .arg(codice)
-                                      .arg(trovate.size());
-                    return s;
-                }
-            } else {
-                p.a.denom = l.testo(QStringLiteral("denom")).trimmed().left(50);
-                p.a.codfisc = l.testo(QStringLiteral("codfisc")).trimmed();
-                p.a.piva = l.testo(QStringLiteral("partiva")).trimmed();
-            }
+            if (!e.inizia(p, l, perCodice, *anagrafiche, filtro))
+                return s;
         }
         if (codice == NONCOLLEGATO) {
             registrazioniIgnorate.insert(int(l.intero(QStringLiteral("numreg"))));
