@@ -40,16 +40,158 @@ std::optional<int> annostop(const SchedaCespite &scheda)
     return v.month() == 12 && v.day() == 31 ? v.year() : v.year() - 1;
 }
 
+double aliquotaAnno(const SchedaCespite &scheda, bool primo, bool ridotto, double mesi)
+{
+    if (primo)
+        return arrotondaDecimali(scheda.perceff * scheda.percprimo / 100 / 12 * mesi, DECIMALI_ALIQUOTA);
+    return ridotto && mesi < 12 ? arrotondaDecimali(scheda.perceff / 12 * mesi, DECIMALI_ALIQUOTA) : scheda.perceff;
+}
+
+QuotaPostata postaquota(double quota, double base, double fondo, double percambile, int valuta)
+{
+    QuotaPostata q;
+    q.quota = quota;
+    if (positivo(fondo + quota - base, valuta)) {
+        q.quota = base - fondo;
+        q.ridotta = true;
+    }
+    q.nonded = percambile > 0 ? Arrotonda(q.quota * percambile / 100, valuta) : 0;
+    return q;
+}
+
+namespace {
+
+// The running figures of a computation, in the plan's currency: the base (cost and revaluation)
+// with its deductible and undeductible parts, the fund with its two parts.
+struct Progressivi {
+    int valuta = 0;
+    double base = 0, baseded = 0, basenonded = 0;
+    double fondo = 0, totded = 0, totnonded = 0;
+};
+
+// The card's values: the bases at the cost, in the asset's currency.
+Progressivi basiIniziali(const SchedaCespite &scheda)
+{
+    Progressivi p;
+    p.valuta = scheda.valutabene;
+    p.base = scheda.costo;
+    p.basenonded = scheda.percambile > 0 ? scheda.costo * scheda.percambile / 100 : 0;
+    p.baseded = scheda.costo - p.basenonded;
+    return p;
+}
+
+// The stored rows that stand, in order, for the years from the first one: the rows after the
+// last year of a sold asset are marked for dropping and stand for none.
+QList<int> righeAttive(QList<RigaPiano> &righe, const std::optional<int> &stop)
+{
+    QList<int> attive;
+    for (int i = 0; i < righe.size(); ++i) {
+        if (stop && righe[i].eserc > *stop)
+            righe[i].eliminata = true;
+        if (!righe[i].eliminata)
+            attive.append(i);
+    }
+    return attive;
+}
+
+// A manual plan is the user's: its rows are the plan, through the latest year they hold; in
+// mode 1 a blank row is offered for the next year.
+void pianoManuale(const SchedaCespite &scheda, QList<RigaPiano> &righe, const QList<int> &attive,
+                  const RegolePiano &regole, RisultatoPiano &esito)
+{
+    for (int i : attive)
+        esito.ultimoanno = std::max(esito.ultimoanno, righe[i].eserc);
+    if (regole.modo == 1) {
+        RigaPiano r;
+        r.id_bene = scheda.bene_id;
+        r.nuova = true;
+        righe.append(r);
+    }
+    esito.fondo = 0;
+}
+
+// The quota of a computed year into its row: the year's rate on the base, the revaluation added
+// in its year; a year before the revaluation keeps its stored base.
+double quotaCalcolata(const SchedaCespite &scheda, RigaPiano &riga, int k, int anno, int ultimoanno, double mesi,
+                      int annorival, Progressivi &p)
+{
+    const double perc = aliquotaAnno(scheda, k == 0, anno == ultimoanno, mesi);
+    if (k > 0 && annorival != 0 && anno == annorival)
+        p.base += scheda.rivalutaz;
+    if (riga.costoeserc <= 0 || annorival == 0 || anno >= annorival)
+        riga.costoeserc = p.base;
+    else
+        p.base = riga.costoeserc;
+    const double quota = Arrotonda(p.base * perc / 100, p.valuta);
+    riga.perc = perc;
+    riga.quota = quota;
+    return quota;
+}
+
+// The row of year k: the stored one that stands for it, else a new row appended.
+RigaPiano &rigaAnno(const SchedaCespite &scheda, QList<RigaPiano> &righe, QList<int> &attive, int k, int anno)
+{
+    if (k >= attive.size()) {
+        RigaPiano nuova;
+        nuova.id_bene = scheda.bene_id;
+        nuova.eserc = anno;
+        nuova.nuova = true;
+        attive.append(int(righe.size()));
+        righe.append(nuova);
+    }
+    return righe[attive[k]];
+}
+
+// The year's row after its quota: the fund at the base ends the plan (no residuals; mode 1 ends
+// it in a year before the current one, mode 2 in the year before the last), else the row takes
+// the residual bases. True when the plan ends.
+bool chiudiAnno(const SchedaCespite &scheda, const RegolePiano &regole, RigaPiano &riga, int anno, int ultimoanno,
+                Progressivi &p, RisultatoPiano &esito)
+{
+    if (positivo(p.base - p.fondo, p.valuta)) {
+        riga.residsi = p.baseded - p.totded;
+        riga.residno = p.basenonded - p.totnonded;
+        return false;
+    }
+    riga.residsi = 0;
+    riga.residno = 0;
+    riga.fondo = p.base;
+    p.fondo = p.base;
+    if (regole.modo == 1 && regole.esercur > anno) {
+        if (scheda.eserfine != anno)
+            esito.eserfine = anno;
+        esito.annofine = anno;
+    } else if (regole.modo == 2 && anno == ultimoanno - 1) {
+        esito.annofine = anno;
+    }
+    return true;
+}
+
+// From the euro year on the plan is in euro: every running figure converted at the lira's rate
+// and rounded to the cent. False, nothing changed in the currency, when the rate is missing.
+bool passaAllEuro(Progressivi &p, const RegolePiano &regole)
+{
+    const auto converti = [&](double &importo) {
+        const std::optional<double> e = regole.lireineuro ? regole.lireineuro(importo) : std::nullopt;
+        if (!e)
+            return false;
+        importo = Arrotonda(*e, VALUTA_EURO);
+        return true;
+    };
+    if (!converti(p.base) || !converti(p.baseded) || !converti(p.basenonded) || !converti(p.fondo) ||
+        !converti(p.totded) || !converti(p.totnonded))
+        return false;
+    p.valuta = VALUTA_EURO;
+    return true;
+}
+
+} // namespace
+
 RisultatoPiano calcolapiano(const SchedaCespite &scheda, QList<RigaPiano> &righe, const RegolePiano &regole)
 {
     RisultatoPiano esito;
     const int primoanno = scheda.dataacq.isValid() ? scheda.dataacq.year() : 0;
-
-    // The card's values, and from them the two bases.
-    int valuta = scheda.valutabene;
-    double base = scheda.costo;
-    double basenonded = scheda.percambile > 0 ? scheda.costo * scheda.percambile / 100 : 0;
-    double baseded = scheda.costo - basenonded;
+    Progressivi p = basiIniziali(scheda);
     // The euro year of a lira asset; an asset bought in another currency has none (0).
     const int annoeuro = scheda.valutabene == VALUTA_LIRA ? (regole.euro2001 ? 2001 : 2002) : 0;
     const double mesi = mesiapplicati(scheda, regole);
@@ -72,149 +214,71 @@ RisultatoPiano calcolapiano(const SchedaCespite &scheda, QList<RigaPiano> &righe
     esito.completo = true;
 
     // The years after the last one of a sold asset have no row; a sale before the end of the
-    // first year leaves the plan empty. The other rows stand, in order, for the years from the
-    // first one.
-    QList<int> attive;
-    for (int i = 0; i < righe.size(); ++i) {
-        if (stop && righe[i].eserc > *stop)
-            righe[i].eliminata = true;
-        if (!righe[i].eliminata)
-            attive.append(i);
-    }
+    // first year leaves the plan empty.
+    QList<int> attive = righeAttive(righe, stop);
     const int memorizzate = int(attive.size());
-
     if (scheda.modif != 1) {
-        // A manual plan is the user's: its rows are the plan, through the latest year they hold;
-        // in mode 1 a blank row is offered for the next year.
-        for (int i : attive)
-            esito.ultimoanno = std::max(esito.ultimoanno, righe[i].eserc);
-        if (regole.modo == 1) {
-            RigaPiano r;
-            r.id_bene = scheda.bene_id;
-            r.nuova = true;
-            righe.append(r);
-        }
-        esito.fondo = 0;
+        pianoManuale(scheda, righe, attive, regole, esito);
         return esito;
     }
-
     if (regole.modo == 1 && !stop && mesi < 12)
         esito.avviso = QStringLiteral("I mesi di utilizzo vengono applicati ") +
                        (memorizzate == 0 ? QStringLiteral("al primo esercizio.") : QStringLiteral("all'esercizio in corso."));
-
     if (stop && *stop < primoanno) {
         esito.fondo = 0;
         return esito;
     }
 
+    // The years, from the first one, each into its row (a new row for a year without one).
     // The revaluation year; 0 for none.
     const int annorival = scheda.rivalutaz != 0 && scheda.datarival.isValid() ? scheda.datarival.year() : 0;
-    double fondo = 0;
-    double totded = 0;
-    double totnonded = 0;
     int ultimocalcolato = primoanno;
     int fatti = 0;
-
     for (int k = 0; k < MASSIMO_RIGHE_PIANO; ++k) {
         const int anno = primoanno + k;
-        if (k >= attive.size()) {
-            RigaPiano nuova;
-            nuova.id_bene = scheda.bene_id;
-            nuova.eserc = anno;
-            nuova.nuova = true;
-            attive.append(int(righe.size()));
-            righe.append(nuova);
-        }
-        RigaPiano &riga = righe[attive[k]];
+        RigaPiano &riga = rigaAnno(scheda, righe, attive, k, anno);
         esito.ultimoanno = anno;
 
+        // The year's quota: a closed year keeps the quota the closing posted.
         double quota = 0;
         bool calcolata = false;
-        const bool chiuso = k > 0 && k < memorizzate && scheda.esercstop > 0 && anno <= scheda.esercstop;
-        if (chiuso) {
-            // A closed year keeps the quota the closing posted.
+        if (k > 0 && k < memorizzate && scheda.esercstop > 0 && anno <= scheda.esercstop) {
             quota = riga.quota;
         } else {
-            double perc = 0;
-            if (k == 0) {
-                perc = arrotondaDecimali(scheda.perceff * scheda.percprimo / 100 / 12 * mesi, DECIMALI_ALIQUOTA);
-            } else {
-                perc = anno == ultimoanno && mesi < 12 ? arrotondaDecimali(scheda.perceff / 12 * mesi, DECIMALI_ALIQUOTA)
-                                                       : scheda.perceff;
-                if (annorival != 0 && anno == annorival)
-                    base += scheda.rivalutaz;
-            }
+            quota = quotaCalcolata(scheda, riga, k, anno, ultimoanno, mesi, annorival, p);
             ultimocalcolato = anno;
-            if (riga.costoeserc <= 0 || annorival == 0 || anno >= annorival)
-                riga.costoeserc = base;
-            else
-                base = riga.costoeserc;  // a year before the revaluation keeps its stored base
-            quota = Arrotonda(base * perc / 100, valuta);
-            riga.perc = perc;
-            riga.quota = quota;
             calcolata = true;
         }
 
-        // The fund never exceeds the base.
-        if (positivo(fondo + quota - base, valuta)) {
-            quota = base - fondo;
+        // The quota posted to the fund, which never exceeds the base.
+        const QuotaPostata q = postaquota(quota, p.base, p.fondo, scheda.percambile, p.valuta);
+        quota = q.quota;
+        if (q.ridotta)
             riga.quota = quota;
-        }
-        fondo += quota;
-        const double nonded = scheda.percambile > 0 ? Arrotonda(quota * scheda.percambile / 100, valuta) : 0;
-        totnonded += nonded;
-        totded += quota - nonded;
-        riga.fondo = fondo;
+        p.fondo += quota;
+        p.totnonded += q.nonded;
+        p.totded += quota - q.nonded;
+        riga.fondo = p.fondo;
         ++fatti;
 
-        bool fine = false;
-        if (!positivo(base - fondo, valuta)) {
-            riga.residsi = 0;
-            riga.residno = 0;
-            riga.fondo = base;
-            fondo = base;
-            if (regole.modo == 1 && regole.esercur > anno) {
-                if (scheda.eserfine != anno)
-                    esito.eserfine = anno;
-                esito.annofine = anno;
-            } else if (regole.modo == 2 && anno == ultimoanno - 1) {
-                esito.annofine = anno;
-            }
-            fine = true;
-        } else {
-            riga.residsi = baseded - totded;
-            riga.residno = basenonded - totnonded;
-        }
-
+        const bool fine = chiudiAnno(scheda, regole, riga, anno, ultimoanno, p, esito);
         if (fine || anno == esito.annofine || (stop && fatti >= anniDaFare) || (!integrale && ultimocalcolato >= ultimoanno))
             break;
         // A full computation whose quota no longer moves the fund stops: nothing would change in
         // the years after (the rate and the base stay as they are once past the last year and the
         // revaluation).
-        if (integrale && calcolata && k > 0 && !positivo(quota, valuta) && anno > ultimoanno &&
+        if (integrale && calcolata && k > 0 && !positivo(quota, p.valuta) && anno > ultimoanno &&
             (annorival == 0 || anno >= annorival))
             break;
 
-        // From the euro year on the plan is in euro.
-        if (annoeuro != 0 && anno == annoeuro - 1 && valuta == VALUTA_LIRA) {
-            const auto converti = [&](double &importo) {
-                const std::optional<double> e = regole.lireineuro ? regole.lireineuro(importo) : std::nullopt;
-                if (!e)
-                    return false;
-                importo = Arrotonda(*e, VALUTA_EURO);
-                return true;
-            };
-            if (!converti(base) || !converti(baseded) || !converti(basenonded) || !converti(fondo) ||
-                !converti(totded) || !converti(totnonded)) {
-                // Without the lira's rate the plan cannot go on in euro: nothing was computed.
-                esito = RisultatoPiano{};
-                esito.senzaCambio = true;
-                return esito;
-            }
-            valuta = VALUTA_EURO;
+        if (annoeuro != 0 && anno == annoeuro - 1 && p.valuta == VALUTA_LIRA && !passaAllEuro(p, regole)) {
+            // Without the lira's rate the plan cannot go on in euro: nothing was computed.
+            esito = RisultatoPiano{};
+            esito.senzaCambio = true;
+            return esito;
         }
     }
-    esito.fondo = fondo;
+    esito.fondo = p.fondo;
     return esito;
 }
 

@@ -89,6 +89,22 @@ std::optional<int> annostop(const SchedaCespite &scheda);
 // depreciation from the year 1900.
 bool datisufficienti(const SchedaCespite &scheda, const RegolePiano &regole);
 
+// The rate of a computed year, percent to 4 decimals: in the first year the effective rate's
+// first-year share over the months applied; in a year that short months reduce (`ridotto`: the
+// last year to compute) the effective rate over the months, when they are fewer than 12; else
+// the effective rate.
+double aliquotaAnno(const SchedaCespite &scheda, bool primo, bool ridotto, double mesi);
+
+// A year's quota as the fund takes it: reduced to what brings the fund to the base when it would
+// go past it (at the currency's decimals), and its undeductible share (`percambile` percent of
+// it, rounded to the currency).
+struct QuotaPostata {
+    double quota = 0;
+    double nonded = 0;
+    bool ridotta = false;  // the quota was reduced to the rest of the base
+};
+QuotaPostata postaquota(double quota, double base, double fondo, double percambile, int valuta);
+
 // Computes the plan of the card into the rows, year by year from the first year. `righe` holds
 // the stored rows of the asset in increasing `id_mov` order; the computation changes them,
 // appends the years it needs (`nuova`) and marks for dropping the rows after a sold asset's last

@@ -185,25 +185,140 @@ std::unique_ptr<Risultato> selezioneRegistro(database_link &link, const Richiest
     return out;
 }
 
-RegistroIva calcolaRegistro(std::unique_ptr<Risultato> selezione, const RichiestaRegistro &r,
-                            const ImpostazioniRegistro &imp, const std::function<void(int)> &avanzamento)
+QuotaRigaIva quotaRigaIva(double segnato, bool contoIva, const TotaliCodiceIva &cod, double imponibileCalcolato,
+                          double ivaCalcolata)
 {
-    RegistroIva reg;
-    reg.codici = codiciIvaAZero();
-    if (!selezione)
-        return reg;
-    Risultato &c = *selezione;
-    const int valuta = r.valuta;
+    QuotaRigaIva q;
+    if (contoIva) {
+        q.imposta = cod.indetr > 0 ? 0.0 : segnato;
+        q.scriviImposta = true;
+    } else if (cod.indetr > 0) {
+        q.imponibile = imponibileCalcolato;
+        q.imposta = ivaCalcolata;
+        q.scriviImporto = true;
+        q.scriviImposta = true;
+    } else {
+        q.imponibile = segnato;
+    }
+    return q;
+}
+
+DestinazioneIva sommaRigaIva(TotaliCodiceIva &cod, const LineaIva &l, const QuotaRigaIva &q, int valuta)
+{
+    const double t = q.imponibile, x = q.imposta;
+    if (l.settore == SETTORE_VENDITE && !l.sospesa) {
+        if (!l.pagamento) {
+            cod.impven = arrotonda(cod.impven + (l.avere ? t : -std::abs(t)), valuta);
+            cod.ivaven = arrotonda(cod.ivaven + (l.avere ? x : -std::abs(x)), valuta);
+        } else if (l.attivazione) {
+            cod.ivaattivata = arrotonda(cod.ivaattivata + l.importo, valuta);
+            return DestinazioneIva::Attivata;
+        }
+        return DestinazioneIva::Ordinaria;
+    }
+    if (l.settore == SETTORE_VENDITE) {
+        cod.impsosp = arrotonda(cod.impsosp + (l.avere ? t : -std::abs(t)), valuta);
+        cod.ivasosp = arrotonda(cod.ivasosp + (l.avere ? x : -std::abs(x)), valuta);
+        return DestinazioneIva::Sospesa;
+    }
+    cod.impacq = arrotonda(cod.impacq + t, valuta);
+    cod.ivaacq = arrotonda(cod.ivaacq + x, valuta);
+    return DestinazioneIva::Ordinaria;
+}
+
+double imponibileAttivato(const TotaliCodiceIva &cod)
+{
+    // A code of rate 0 stands for no taxable.
+    return cod.aliquota != 0 ? cod.ivaattivata / (cod.aliquota / 100.0) : 0.0;
+}
+
+TotaliRegistro totaliRegistro(const QList<TotaliCodiceIva> &codici, int tipo, bool attivata, int valuta)
+{
+    // Added in the order of the summary rows: the codes of the kind, then the activated ones.
+    double imponibile = 0, detraibile = 0, indetraibile = 0;
+    for (const TotaliCodiceIva &cod : codici) {
+        const double tImp = tipo == 1 ? cod.impven : cod.impacq;
+        const double tIva = tipo == 1 ? cod.ivaven : cod.ivaacq;
+        if (tImp == 0)
+            continue;
+        imponibile += tImp;
+        if (cod.aliquota > 0) {
+            const double parte = cod.indetr > 0 ? arrotonda(tIva * cod.indetr / 100.0, valuta) : 0.0;
+            if (cod.indetr < 100)
+                detraibile += tIva - parte;
+            indetraibile += parte;
+        }
+    }
+    if (attivata) {
+        for (const TotaliCodiceIva &cod : codici) {
+            if (cod.ivaattivata == 0)
+                continue;
+            imponibile += imponibileAttivato(cod);
+            detraibile += cod.ivaattivata;
+        }
+    }
+    return {arrotonda(imponibile, valuta), arrotonda(detraibile, valuta), arrotonda(indetraibile, valuta)};
+}
+
+namespace {
+
+// The VAT share of one line with a code: its code's totals take it (within the period) and the
+// line's cursor row shows the taxable, the tax and the code's description as the register prints
+// them.
+void ripartisciRiga(Risultato &c, int i, const RigaPartita &riga, const RichiestaRegistro &r,
+                    const ImpostazioniRegistro &imp, RegistroIva &reg)
+{
+    const bool tipo = c.logico(i, C_TIPO);
+    const int settore = int(c.intero(i, C_SETTORE));
+    const int k = IvaControPartita(riga, settore);
+    if (k <= 0 || k > reg.codici.size())
+        return;
+    TotaliCodiceIva &cod = reg.codici[k - 1];
+    const QVariantList &sc = arr_codiva_partita[k - 1];
+    const double segnato = (settore == SETTORE_VENDITE ? !riga.dare() : riga.dare()) ? riga.importo : -riga.importo;
+    const bool contoIva = !riga.contoalfa.isEmpty() && (riga.contoalfa == imp.ivaven || riga.contoalfa == imp.ivaacq ||
+                                                        (!tipo && riga.contoalfa == imp.optconto1));
+    const QuotaRigaIva q = quotaRigaIva(segnato, contoIva, cod, sc.value(IVAP_IMPONIBILE - 1).toDouble(),
+                                        sc.value(IVAP_CALCOLATA - 1).toDouble());
+    if (q.scriviImporto)
+        c.sostituisci(i, C_IMPORTO, q.imponibile);
+    if (q.scriviImposta)
+        c.sostituisci(i, C_IMPOSTA, q.imposta);
+    if (c.data(i, C_DATAREG) < r.data_da)
+        return;
+    LineaIva l;
+    l.settore = settore;
+    l.pagamento = tipo;
+    l.avere = !riga.dare();
+    l.sospesa = riga.codnatura.trimmed() == NATURA_IVA_SOSPESA;
+    l.attivazione = int(c.intero(i, C_TIPOFATVEN)) == TIPOFATVEN_ATTIVAZIONE_IVA && !imp.optconto1.isEmpty() &&
+                    riga.contoalfa == imp.optconto1;
+    l.importo = riga.importo;
+    const DestinazioneIva d = sommaRigaIva(cod, l, q, r.valuta);
+    if (d == DestinazioneIva::Sospesa)
+        reg.sospesa = true;
+    else if (d == DestinazioneIva::Attivata)
+        reg.attivata = true;
+    if (!contoIva && (cod.indetr == 100 || cod.aliquota == 0))
+        c.sostituisci(i, C_PERCINDET, cod.descr.left(11));
+    else if (contoIva)
+        c.sostituisci(i, C_PERCDETR, cod.descr.left(11));
+}
+
+// The line pass: each line's VAT share, the payment's date as its settlement date, and the
+// register number of each entry (the first line of an entry takes the next one). Returns the
+// last entry's `numreg`.
+int passaLinee(Risultato &c, const RichiestaRegistro &r, const ImpostazioniRegistro &imp, RegistroIva &reg,
+               const std::function<void(int)> &avanzamento)
+{
     int numero = numeroInizialeRegistro(r.tipo, r.anno, imp);
     int precedente = -1;
     int ultimaPartita = 0;
     const int n = c.righe();
     for (int i = 0; i < n; ++i) {
         const int codspesa = int(c.intero(i, C_CODSPESA));
-        const bool tipo = c.logico(i, C_TIPO);
         const int tipofatven = int(c.intero(i, C_TIPOFATVEN));
         const bool fc = speciale(c.testo(i, C_CODPARTITA));
-        const int settore = int(c.intero(i, C_SETTORE));
         if (codspesa == CODSPESA_MOVIMENTO)
             c.sostituisci(i, C_DENOM, c.testo(i, C_CAUSALE));
         if (avanzamento && (i + 1) % 50 == 0)
@@ -215,55 +330,9 @@ RegistroIva calcolaRegistro(std::unique_ptr<Risultato> selezione, const Richiest
         riga.codiva = c.testo(i, C_CODIVA);
         riga.codnatura = c.testo(i, C_CODNATURA);
         if ((codspesa > CODSPESA_MOVIMENTO || tipofatven == TIPOFATVEN_ATTIVAZIONE_IVA || fc) &&
-            !riga.codiva.trimmed().isEmpty()) {
-            const int k = IvaControPartita(riga, settore);
-            if (k > 0 && k <= reg.codici.size()) {
-                TotaliCodiceIva &cod = reg.codici[k - 1];
-                const QVariantList &sc = arr_codiva_partita[k - 1];
-                const double s = (settore == SETTORE_VENDITE ? !riga.dare() : riga.dare()) ? riga.importo : -riga.importo;
-                const bool contoIva = !riga.contoalfa.isEmpty() &&
-                                      (riga.contoalfa == imp.ivaven || riga.contoalfa == imp.ivaacq ||
-                                       (!tipo && riga.contoalfa == imp.optconto1));
-                double t = 0, x = 0;
-                if (contoIva) {
-                    x = cod.indetr > 0 ? 0.0 : s;
-                    c.sostituisci(i, C_IMPOSTA, x);
-                } else if (cod.indetr > 0) {
-                    t = sc.value(IVAP_IMPONIBILE - 1).toDouble();
-                    x = sc.value(IVAP_CALCOLATA - 1).toDouble();
-                    c.sostituisci(i, C_IMPORTO, t);
-                    c.sostituisci(i, C_IMPOSTA, x);
-                } else {
-                    t = s;
-                }
-                if (c.data(i, C_DATAREG) >= r.data_da) {
-                    const bool avere = !riga.dare();
-                    const bool ivas = riga.codnatura.trimmed() == NATURA_IVA_SOSPESA;
-                    if (settore == SETTORE_VENDITE && !ivas) {
-                        if (!tipo) {
-                            cod.impven = arrotonda(cod.impven + (avere ? t : -std::abs(t)), valuta);
-                            cod.ivaven = arrotonda(cod.ivaven + (avere ? x : -std::abs(x)), valuta);
-                        } else if (tipofatven == TIPOFATVEN_ATTIVAZIONE_IVA && !imp.optconto1.isEmpty() &&
-                                   riga.contoalfa == imp.optconto1) {
-                            cod.ivaattivata = arrotonda(cod.ivaattivata + riga.importo, valuta);
-                            reg.attivata = true;
-                        }
-                    } else if (settore == SETTORE_VENDITE) {
-                        cod.impsosp = arrotonda(cod.impsosp + (avere ? t : -std::abs(t)), valuta);
-                        cod.ivasosp = arrotonda(cod.ivasosp + (avere ? x : -std::abs(x)), valuta);
-                        reg.sospesa = true;
-                    } else {
-                        cod.impacq = arrotonda(cod.impacq + t, valuta);
-                        cod.ivaacq = arrotonda(cod.ivaacq + x, valuta);
-                    }
-                    if (!contoIva && (cod.indetr == 100 || cod.aliquota == 0))
-                        c.sostituisci(i, C_PERCINDET, cod.descr.left(11));
-                    else if (contoIva)
-                        c.sostituisci(i, C_PERCDETR, cod.descr.left(11));
-                }
-            }
-        }
-        if (tipo)
+            !riga.codiva.trimmed().isEmpty())
+            ripartisciRiga(c, i, riga, r, imp, reg);
+        if (c.logico(i, C_TIPO))
             c.sostituisci(i, C_DATASALDO, c.data(i, C_DATAREG));
         const int partita = int(c.intero(i, C_NUMREG_ID));
         if (partita != precedente) {
@@ -275,8 +344,14 @@ RegistroIva calcolaRegistro(std::unique_ptr<Risultato> selezione, const Richiest
         ++reg.lineeEsaminate;
     }
     reg.ultimoNumero = numero;
+    return ultimaPartita;
+}
 
-    // The summary rows.
+// The summary rows after the lines, dated at the period's end and numbered after the last
+// entry: a blank row, the heading, a row per code of the kind with a taxable, the suspended and
+// the activated codes under their headings, two closing rows.
+void aggiungiRiepilogo(Risultato &c, const RichiestaRegistro &r, const RegistroIva &reg, int ultimaPartita)
+{
     int seguente = ultimaPartita;
     auto riga = [&](const QString &denom, const QString &imponibile, const QString &tassa, const QString &indirizzo,
                     int protocollo) {
@@ -300,20 +375,10 @@ RegistroIva calcolaRegistro(std::unique_ptr<Risultato> selezione, const Richiest
     };
     riga(QString(), QString(), QString(), QString(), 0);
     riga(QString(), QStringLiteral("  Imponibile"), QStringLiteral("Imposta   "), QStringLiteral("Codifica IVA:"), -1);
-    double imponibile = 0, detraibile = 0, indetraibile = 0;
     for (const TotaliCodiceIva &cod : reg.codici) {
         const double tImp = r.tipo == 1 ? cod.impven : cod.impacq;
-        const double tIva = r.tipo == 1 ? cod.ivaven : cod.ivaacq;
-        if (tImp == 0)
-            continue;
-        codice(cod, tImp, tIva);
-        imponibile += tImp;
-        if (cod.aliquota > 0) {
-            const double parte = cod.indetr > 0 ? arrotonda(tIva * cod.indetr / 100.0, valuta) : 0.0;
-            if (cod.indetr < 100)
-                detraibile += tIva - parte;
-            indetraibile += parte;
-        }
+        if (tImp != 0)
+            codice(cod, tImp, r.tipo == 1 ? cod.ivaven : cod.ivaacq);
     }
     if (reg.sospesa) {
         riga(QStringLiteral("IVA Sospesa:"), QString(), QString(), QString(), -1);
@@ -323,22 +388,34 @@ RegistroIva calcolaRegistro(std::unique_ptr<Risultato> selezione, const Richiest
     }
     if (reg.attivata) {
         riga(QStringLiteral("IVA Attivata:"), QString(), QString(), QString(), -1);
-        for (const TotaliCodiceIva &cod : reg.codici) {
-            if (cod.ivaattivata == 0)
-                continue;
-            // The taxable that the activated tax stands for; a code of rate 0 stands for none.
-            const double base = cod.aliquota != 0 ? cod.ivaattivata / (cod.aliquota / 100.0) : 0.0;
-            codice(cod, base, cod.ivaattivata);
-            imponibile += base;
-            detraibile += cod.ivaattivata;
-        }
+        for (const TotaliCodiceIva &cod : reg.codici)
+            if (cod.ivaattivata != 0)
+                codice(cod, imponibileAttivato(cod), cod.ivaattivata);
     }
     for (int k = 0; k < 2; ++k)
         riga(QString(), QStringLiteral("****"), QStringLiteral("****"), QStringLiteral("****"), -1);
-    reg.totaleImponibile = arrotonda(imponibile, valuta);
-    reg.ivaDetraibile = arrotonda(detraibile, valuta);
-    reg.ivaIndetraibile = arrotonda(indetraibile, valuta);
+}
 
+} // namespace
+
+RegistroIva calcolaRegistro(std::unique_ptr<Risultato> selezione, const RichiestaRegistro &r,
+                            const ImpostazioniRegistro &imp, const std::function<void(int)> &avanzamento)
+{
+    RegistroIva reg;
+    reg.codici = codiciIvaAZero();
+    if (!selezione)
+        return reg;
+    Risultato &c = *selezione;
+
+    // The lines, then the summary rows and the register's totals from the codes' totals.
+    const int ultimaPartita = passaLinee(c, r, imp, reg, avanzamento);
+    aggiungiRiepilogo(c, r, reg, ultimaPartita);
+    const TotaliRegistro totali = totaliRegistro(reg.codici, r.tipo, reg.attivata, r.valuta);
+    reg.totaleImponibile = totali.imponibile;
+    reg.ivaDetraibile = totali.detraibile;
+    reg.ivaIndetraibile = totali.indetraibile;
+
+    // The printed cursor holds the period's rows only.
     const QDate da = r.data_da;
     c.filtra([da](const RigaRisultato &x) { return x.data(QStringLiteral("datareg")) >= da; });
     c.primo();

@@ -74,6 +74,49 @@ struct RegistroIva {
     double totcosti() const { return ivaIndetraibile; }
 };
 
+// The taxable and the tax that one line with a VAT code stands for. `segnato` is the line's
+// amount signed for its sector (positive on the side of a sale's or a purchase's taxable). A line
+// on the VAT account carries tax only (none for a code with an undeductible share); another line
+// of such a code takes the taxable and the tax computed for the code over the entry
+// (`imponibileCalcolato`, `ivaCalcolata`), which replace the line's amount; any other line is all
+// taxable.
+struct QuotaRigaIva {
+    double imponibile = 0, imposta = 0;
+    bool scriviImporto = false;  // the line's amount becomes `imponibile`
+    bool scriviImposta = false;  // the line shows `imposta`
+};
+QuotaRigaIva quotaRigaIva(double segnato, bool contoIva, const TotaliCodiceIva &cod, double imponibileCalcolato,
+                          double ivaCalcolata);
+
+// What the code's totals need to know of a line of the period.
+struct LineaIva {
+    int settore = 0;
+    bool pagamento = false;    // the entry is a payment (`tipo`)
+    bool avere = false;        // the line is on the credit side
+    bool sospesa = false;      // nature "IVAS"
+    bool attivazione = false;  // a payment that activates deferred VAT, on the activation account
+    double importo = 0;        // the line's amount as stored
+};
+// Which totals of its code a line went to.
+enum class DestinazioneIva { Ordinaria, Sospesa, Attivata };
+// Adds the line's share to its code's totals, each rounded to the currency: a sale's or fee's
+// taxable and tax count on the credit side and are taken off (whatever their sign) on the
+// debit side; a suspended sale the same on the suspended totals; a purchase adds as it is; an
+// activating payment adds its amount to the activated tax; another payment of the sales adds
+// nothing.
+DestinazioneIva sommaRigaIva(TotaliCodiceIva &cod, const LineaIva &linea, const QuotaRigaIva &quota, int valuta);
+
+// The taxable that a code's activated tax stands for: the tax over the rate; 0 for a rate of 0.
+double imponibileAttivato(const TotaliCodiceIva &cod);
+
+// The register's totals from its codes' totals, each rounded to the currency at the end: the
+// taxable of the codes of the kind (and of the activated tax), the deductible and the
+// undeductible tax (the undeductible share of a code's tax, rounded code by code).
+struct TotaliRegistro {
+    double imponibile = 0, detraibile = 0, indetraibile = 0;
+};
+TotaliRegistro totaliRegistro(const QList<TotaliCodiceIva> &codici, int tipo, bool attivata, int valuta);
+
 // The line pass and the summary rows over the selection (which becomes the register's cursor).
 // `avanzamento` is called every 50 lines with the count examined.
 RegistroIva calcolaRegistro(std::unique_ptr<Risultato> selezione, const RichiestaRegistro &r,

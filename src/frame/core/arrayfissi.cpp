@@ -114,7 +114,10 @@ const QStringList &condizioniPagamentoPredefinite()
     return condizioni;
 }
 
-void caricaarrays()
+namespace {
+
+// The chart's classes, the kinds of party, the regions, and the party selection of the service prints.
+void caricaListeAnagrafiche()
 {
     arrayclassecti = righe({
         {"Attività", "A"},
@@ -130,19 +133,6 @@ void caricaarrays()
         {"Ditta individuale", "D"},
         {"Professionista", "P"},
         {"Assoc.ni - Altro", "A"},
-    });
-    arraytipoinvio = righe({
-        {"Ordinario", "0"},
-        {"Sostitutivo", "1"},
-        {"Annullamento", "2"},
-    });
-    arraysocincorpor = righe({
-        {"Riferimento al Soggetto che comunica", "0"},
-        {"Anche ad altra società incorporata", "1"},
-    });
-    arraypredisposizione = righe({
-        {"Comunicazione predisposta dal contribuente", "1"},
-        {"Predisposta da chi effettua l'invio", "2"},
     });
     arrayregioni = righe({
         {"", "00"},
@@ -167,6 +157,27 @@ void caricaarrays()
         {"Valle d'Aosta :", "19"},
         {"Veneto     :", "20"},
     });
+
+    arrayanag = righe({{"Soggetti senza P.IVA", "X"}, {"Soggetti con P.IVA", "Y"}});
+    arrayanag.append(arraytipoanag);
+}
+
+// The choices of the tax communications and the natures of a movement.
+void caricaListeComunicazioni()
+{
+    arraytipoinvio = righe({
+        {"Ordinario", "0"},
+        {"Sostitutivo", "1"},
+        {"Annullamento", "2"},
+    });
+    arraysocincorpor = righe({
+        {"Riferimento al Soggetto che comunica", "0"},
+        {"Anche ad altra società incorporata", "1"},
+    });
+    arraypredisposizione = righe({
+        {"Comunicazione predisposta dal contribuente", "1"},
+        {"Predisposta da chi effettua l'invio", "2"},
+    });
     arraynaturamov = righe({
         {"VP1", "Cessioni intracomunitarie", " "},
         {"VP2", "Acquisti intracomunitari", " "},
@@ -176,6 +187,11 @@ void caricaarrays()
         {"VP15", "Acconti IVA versati", " "},
         {"IVAS", "IVA Sospesa", " "},
     });
+}
+
+// The criteria of the searches and of the account card.
+void caricaListeRicerche()
+{
     arrayricfatcli = testi({
         "",
         "Cliente",
@@ -241,6 +257,11 @@ void caricaarrays()
         "Generale",
         "",
     });
+}
+
+// The invoice lists' filters and orders.
+void caricaListeFatture()
+{
     arraysaldofatven = testi({
         "",
         "Fatture saldate",
@@ -290,6 +311,11 @@ void caricaarrays()
         "Protocollo",
         "Codice Fornitore",
     });
+}
+
+// The orders of the transaction types and of the assets, and the asset searches.
+void caricaListeCausaliCespiti()
+{
     arrordinacausali = testi({
         "Alfabetico",
         "Numerico",
@@ -316,6 +342,11 @@ void caricaarrays()
         "Beni ceduti",
         "   ",
     });
+}
+
+// Quarters and months.
+void caricaListeCalendario()
+{
     arraytrimestri = testi({
         "I",
         "II",
@@ -336,6 +367,25 @@ void caricaarrays()
         "Novembre",
         "Dicembre",
     });
+}
+
+// The payment terms, the notes of the customer and supplier lists, the currencies (filled later from the company).
+void caricaListePagamenti()
+{
+    arraytipopagto = righe({{"", "00"}});
+    const QStringList &condizioni = condizioniPagamentoPredefinite();
+    for (qsizetype i = 0; i < condizioni.size(); ++i)
+        arraytipopagto.append(QVariantList{condizioni.at(i), QString::number(i + 1).rightJustified(2, u'0')});
+
+    arraynoteelcliforn = noteElencoClientiFornitori();
+
+    arrayvaluta.clear();
+    arraytipopagnew = righe({{"", ""}});
+}
+
+// The function keys that the window of the keys lists.
+void caricaTastiFunzione()
+{
     arrayelentastifunz = testi({
         "       F2 : Scritturazione da causale",
         "       F3 : Scritturazione manuale",
@@ -348,19 +398,21 @@ void caricaarrays()
         "SHIFT+F10 : Elenco Fornitori",
         "SHIFT+F11 : Elenco Clienti",
     });
+}
 
-    arrayanag = righe({{"Soggetti senza P.IVA", "X"}, {"Soggetti con P.IVA", "Y"}});
-    arrayanag.append(arraytipoanag);
+} // namespace
 
-    arraytipopagto = righe({{"", "00"}});
-    const QStringList &condizioni = condizioniPagamentoPredefinite();
-    for (qsizetype i = 0; i < condizioni.size(); ++i)
-        arraytipopagto.append(QVariantList{condizioni.at(i), QString::number(i + 1).rightJustified(2, u'0')});
-
-    arraynoteelcliforn = noteElencoClientiFornitori();
-
-    arrayvaluta.clear();
-    arraytipopagnew = righe({{"", ""}});
+// Fills every fixed list, group by group, and resets the background buttons and the multiple returns.
+void caricaarrays()
+{
+    caricaListeAnagrafiche();
+    caricaListeComunicazioni();
+    caricaListeRicerche();
+    caricaListeFatture();
+    caricaListeCausaliCespiti();
+    caricaListeCalendario();
+    caricaTastiFunzione();
+    caricaListePagamenti();
     PulisciButFondo();
     AllocaMultiReturn(1);
 }

@@ -243,6 +243,136 @@ bool correggiCnap(Scrittura &s, const QString &cnap, const QString &clisosp, int
     return true;
 }
 
+// The findings on one entry: its title, then a line per finding. An error, a warning or missing
+// registry data make the entry erroneous.
+struct Rilievi {
+    QString testo;
+    bool erronea = false;
+
+    void rileva(const QString &riga)
+    {
+        testo += riga + QLatin1Char('\r');
+        erronea = erronea || riga.startsWith(QLatin1String("ERRORE:")) || riga.startsWith(QLatin1String("ATTENZIONE:")) ||
+                  riga.startsWith(QLatin1String("Mancano i dati anagrafici"));
+    }
+};
+
+// The document's data: the party's code and registry data, the document's number and date, a
+// payment's reference to its invoice. True when the registry data are missing for a party with a
+// code, which the correction can copy from the registry.
+bool rilieviDocumento(const TestataPartita &t, int tipoConti, Rilievi &r)
+{
+    bool correggiParte = false;
+    const bool senzaParte = t.settore == SETTORE_VENDITE && (tipoConti <= 1 || tipoConti == 9);
+    if (t.codcliforn < 1 && t.codcliforn != CLIFORN_FORNITORI_VARI) {
+        if (!senzaParte)
+            r.rileva(QStringLiteral("ERRORE: manca il codice anagrafico"));
+        if (t.denom.trimmed().isEmpty())
+            r.rileva(QStringLiteral("Mancano i dati anagrafici"));
+    } else if (t.codcliforn >= 1 && t.denom.trimmed().isEmpty()) {
+        r.rileva(QStringLiteral("Mancano i dati anagrafici"));
+        correggiParte = true;
+    }
+    const bool senzaNumero = t.codocum.trimmed().isEmpty();
+    const bool senzaData = !t.datadocum.isValid();
+    rilievoEstremiDocumento(t, [&r](const QString &testo) { r.rileva(testo); });
+    if (t.tipo && !senzaNumero && !senzaData && t.madrerata <= 0)
+        r.rileva(QStringLiteral("ATTENZIONE: Non è indicato il riferimento alla fattura origine."));
+    // A purchase payment entry keeps its protocol: it is its invoice's, or its own for a
+    // deferred-VAT activation.
+    return correggiParte;
+}
+
+// The document's currency against the year's: only a missing rate is filled in.
+void verificaCambio(TestataPartita &t, int valutaEser, Rilievi &r)
+{
+    if (t.valutaorig < 1) {
+        t.valutaorig = valutaEser;
+        t.cambio = 0;
+    } else if (t.valutaorig == valutaEser) {
+        if (t.cambio > 0)
+            t.cambio = 0;
+    } else if (const std::optional<double> attuale = cambioValuta(t.valutaorig); !attuale || *attuale <= 0) {
+        r.rileva(QStringLiteral("ATTENZIONE: La valuta d'origine n. ") + QString::number(t.valutaorig) +
+                 QStringLiteral(" non risulta nella tabella delle valute: cambio non verificato."));
+    } else if (t.cambio <= 0) {
+        t.cambio = *attuale;
+    } else if (arrotondaDecimali(t.cambio - *attuale, 6) != 0) {
+        r.rileva(QStringLiteral("ATTENZIONE: Il cambio registrato ") + QString::number(t.cambio, 'f', 6) +
+                 QStringLiteral(" differisce dal cambio attuale ") + QString::number(*attuale, 'f', 6) +
+                 QStringLiteral(": non modificato."));
+    }
+}
+
+// The lines: each rounded to the entry's currency, dated as the entry, checked for its side, its
+// account and (on a document) the fund's surcharge, the withholding and the VAT code, and added
+// to the rules' sums; a line without account and amount goes. A document's withholding flag
+// follows its lines. True when a sale's payment posts the surcharge on a company that does not
+// keep it on cash, which the correction can move.
+bool controllaRighe(Scrittura &s, bool documento, bool cnapCassa, const QString &cnap, RegoleRighe &regole, Rilievi &x)
+{
+    TestataPartita &t = s.testata;
+    const QString riteffett = impostazione("riteffett");
+    const QString ritsubita = impostazione("ritsubita");
+    bool correggiSurcharge = false;
+    bool ritenuta = false;
+    for (int i = 0; i < s.righe.size();) {
+        RigaPartita &r = s.righe[i];
+        r.importo = Arrotonda(r.importo, t.valuta);
+        const QString id = r.idConto();
+        if (r.dareavere != QLatin1String("D") && r.dareavere != QLatin1String("A"))
+            x.rileva(QStringLiteral("ERRORE: Movimento con segno errato."));
+        if (regole.transitoVietato(t, id))
+            x.rileva(QStringLiteral("ERRORE: Il tipo di scrittura NON ammette il conto ") + id);
+        regole.somma(t, r, id);
+        if (documento) {
+            if (t.settore == SETTORE_VENDITE && t.tipo && !cnap.isEmpty() && id == cnap && !cnapCassa) {
+                x.rileva(QStringLiteral("ERRORE: Cassa Naz. Previdenza trattata di cassa."));
+                correggiSurcharge = true;
+            }
+            const QString alfa = r.contoalfa.trimmed();
+            if (!alfa.isEmpty() && (alfa == riteffett || alfa == ritsubita))
+                ritenuta = true;
+            if (regole.ivaSenzaCodice(r, id))
+                x.rileva(QStringLiteral("ERRORE: Movimento di conto IVA privo di codifica valida."));
+        }
+        if (r.gruppo < 1 && r.conto < 1 && r.sotto < 1) {
+            x.rileva(QStringLiteral("ERRORE: Movimento con conto inesistente: ") + id);
+            // Only a line without an amount goes: one with an amount is in the totals and in
+            // the entry's balance, and stays for the user to see.
+            if (r.importo == 0) {
+                s.righe.removeAt(i);
+                s.posizioni.removeAt(i);
+                continue;
+            }
+        } else if (const PresenzaConto p = presenzaSottoconto(id); p == PresenzaConto::Assente) {
+            x.rileva(QStringLiteral("ERRORE: Movimento con conto inesistente: ") + id);
+        } else if (p == PresenzaConto::Illeggibile) {
+            x.rileva(QStringLiteral("ERRORE: Impossibile leggere il conto ") + id +
+                     QStringLiteral(" dal piano dei conti."));
+        }
+        if (r.datareg != t.datareg)
+            r.datareg = t.datareg;
+        ++i;
+    }
+    if (documento && t.conritirpe != ritenuta)
+        t.conritirpe = ritenuta;
+    return correggiSurcharge;
+}
+
+// The balance, then the balance sheet against the income statement.
+void rilieviPareggio(const RegoleRighe &regole, int valutaEser, Rilievi &r)
+{
+    double differenza = arrotondaDecimali(regole.dare - regole.avere, 2);
+    if (std::fabs(differenza) >= 0.01)
+        r.rileva(QStringLiteral("ERRORE: La scrittura non risulta in pareggio. Differenza = ") +
+                 importoTesto(differenza, valutaEser));
+    const double sbilancio = std::fabs(regole.patrimoniale) - std::fabs(regole.economico);
+    if (arrotondaDecimali(sbilancio, decimaliValuta(valutaEser)) != 0)
+        r.rileva(QStringLiteral("ERRORE: Stato patrimoniale e Conto economico non bilanciano per:") +
+                 QString::number(sbilancio, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')).trimmed());
+}
+
 } // namespace
 
 PresentatoreControllo impostaPresentatoreControllo(PresentatoreControllo p)
@@ -266,127 +396,30 @@ Risultato nuovoCursoreRilievi()
 
 int ControllaPartita2(sc_partcapo &testa, sc_partmovi &righe, int numreg, bool cnapCassa, Risultato &rilievi)
 {
+    // The checks, on a copy of the entry as read: the repairs that need no question are made on
+    // the copy.
     const Scrittura letta = leggiScrittura(testa, righe);
     Scrittura s = letta;
-    TestataPartita &t = s.testata;
     const int valutaEser = valutaAnno();
-    const int tipoConti = qualecont();
-    const bool documento = t.codspesa > CODSPESA_MOVIMENTO;
-
-    QString testo = titolo(t, valutaEser);
-    bool erronea = false;
-    auto rileva = [&](const QString &riga) {
-        testo += riga + QLatin1Char('\r');
-        erronea = erronea || riga.startsWith(QLatin1String("ERRORE:")) || riga.startsWith(QLatin1String("ATTENZIONE:")) ||
-                  riga.startsWith(QLatin1String("Mancano i dati anagrafici"));
-    };
-    bool correggiParte = false;
-    bool correggiSurcharge = false;
-
-    // Document data.
-    if (documento) {
-        const bool senzaParte = t.settore == SETTORE_VENDITE && (tipoConti <= 1 || tipoConti == 9);
-        if (t.codcliforn < 1 && t.codcliforn != CLIFORN_FORNITORI_VARI) {
-            if (!senzaParte)
-                rileva(QStringLiteral("ERRORE: manca il codice anagrafico"));
-            if (t.denom.trimmed().isEmpty())
-                rileva(QStringLiteral("Mancano i dati anagrafici"));
-        } else if (t.codcliforn >= 1 && t.denom.trimmed().isEmpty()) {
-            rileva(QStringLiteral("Mancano i dati anagrafici"));
-            correggiParte = true;
-        }
-        const bool senzaNumero = t.codocum.trimmed().isEmpty();
-        const bool senzaData = !t.datadocum.isValid();
-        rilievoEstremiDocumento(t, rileva);
-        if (t.tipo && !senzaNumero && !senzaData && t.madrerata <= 0)
-            rileva(QStringLiteral("ATTENZIONE: Non è indicato il riferimento alla fattura origine."));
-        // A purchase payment entry keeps its protocol: it is its invoice's, or its own for a
-        // deferred-VAT activation.
-    }
-
-    // The document's currency against the year's: only a missing rate is filled in.
-    if (t.valutaorig < 1) {
-        t.valutaorig = valutaEser;
-        t.cambio = 0;
-    } else if (t.valutaorig == valutaEser) {
-        if (t.cambio > 0)
-            t.cambio = 0;
-    } else if (const std::optional<double> attuale = cambioValuta(t.valutaorig); !attuale || *attuale <= 0) {
-        rileva(QStringLiteral("ATTENZIONE: La valuta d'origine n. ") + QString::number(t.valutaorig) +
-               QStringLiteral(" non risulta nella tabella delle valute: cambio non verificato."));
-    } else if (t.cambio <= 0) {
-        t.cambio = *attuale;
-    } else if (arrotondaDecimali(t.cambio - *attuale, 6) != 0) {
-        rileva(QStringLiteral("ATTENZIONE: Il cambio registrato ") + QString::number(t.cambio, 'f', 6) +
-               QStringLiteral(" differisce dal cambio attuale ") + QString::number(*attuale, 'f', 6) +
-               QStringLiteral(": non modificato."));
-    }
-
-    // The lines.
+    const bool documento = s.testata.codspesa > CODSPESA_MOVIMENTO;
+    Rilievi x;
+    x.testo = titolo(s.testata, valutaEser);
+    const bool correggiParte = documento && rilieviDocumento(s.testata, qualecont(), x);
+    verificaCambio(s.testata, valutaEser, x);
     const QString cnap = impostazione("cnap");
-    const QString riteffett = impostazione("riteffett");
-    const QString ritsubita = impostazione("ritsubita");
     RegoleRighe regole;
-    bool ritenuta = false;
-    for (int i = 0; i < s.righe.size();) {
-        RigaPartita &r = s.righe[i];
-        r.importo = Arrotonda(r.importo, t.valuta);
-        const QString id = r.idConto();
-        if (r.dareavere != QLatin1String("D") && r.dareavere != QLatin1String("A"))
-            rileva(QStringLiteral("ERRORE: Movimento con segno errato."));
-        if (regole.transitoVietato(t, id))
-            rileva(QStringLiteral("ERRORE: Il tipo di scrittura NON ammette il conto ") + id);
-        regole.somma(t, r, id);
-        if (documento) {
-            if (t.settore == SETTORE_VENDITE && t.tipo && !cnap.isEmpty() && id == cnap && !cnapCassa) {
-                rileva(QStringLiteral("ERRORE: Cassa Naz. Previdenza trattata di cassa."));
-                correggiSurcharge = true;
-            }
-            const QString alfa = r.contoalfa.trimmed();
-            if (!alfa.isEmpty() && (alfa == riteffett || alfa == ritsubita))
-                ritenuta = true;
-            if (regole.ivaSenzaCodice(r, id))
-                rileva(QStringLiteral("ERRORE: Movimento di conto IVA privo di codifica valida."));
-        }
-        if (r.gruppo < 1 && r.conto < 1 && r.sotto < 1) {
-            rileva(QStringLiteral("ERRORE: Movimento con conto inesistente: ") + id);
-            // Only a line without an amount goes: one with an amount is in the totals and in
-            // the entry's balance, and stays for the user to see.
-            if (r.importo == 0) {
-                s.righe.removeAt(i);
-                s.posizioni.removeAt(i);
-                continue;
-            }
-        } else if (const PresenzaConto p = presenzaSottoconto(id); p == PresenzaConto::Assente) {
-            rileva(QStringLiteral("ERRORE: Movimento con conto inesistente: ") + id);
-        } else if (p == PresenzaConto::Illeggibile) {
-            rileva(QStringLiteral("ERRORE: Impossibile leggere il conto ") + id + QStringLiteral(" dal piano dei conti."));
-        }
-        if (r.datareg != t.datareg)
-            r.datareg = t.datareg;
-        ++i;
-    }
-    if (documento && t.conritirpe != ritenuta)
-        t.conritirpe = ritenuta;
-
-    // The balance, then the balance sheet against the income statement.
-    double differenza = arrotondaDecimali(regole.dare - regole.avere, 2);
-    if (std::fabs(differenza) >= 0.01)
-        rileva(QStringLiteral("ERRORE: La scrittura non risulta in pareggio. Differenza = ") +
-               importoTesto(differenza, valutaEser));
-    const double sbilancio = std::fabs(regole.patrimoniale) - std::fabs(regole.economico);
-    if (arrotondaDecimali(sbilancio, decimaliValuta(valutaEser)) != 0)
-        rileva(QStringLiteral("ERRORE: Stato patrimoniale e Conto economico non bilanciano per:") +
-               QString::number(sbilancio, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')).trimmed());
+    const bool correggiSurcharge = controllaRighe(s, documento, cnapCassa, cnap, regole, x);
+    rilieviPareggio(regole, valutaEser, x);
 
     // The repairs made without asking, in one write.
     scriviScrittura(testa, righe, numreg, letta, s);
 
-    if (!erronea)
+    // The report, and the question whether to correct what can be corrected.
+    if (!x.erronea)
         return CONTROLLO_NESSUNO;
-    rilievi.aggiungi({testo});
+    rilievi.aggiungi({x.testo});
     const bool offerta = correggiParte || correggiSurcharge;
-    QString mostrato = testo;
+    QString mostrato = x.testo;
     if (offerta)
         mostrato += QStringLiteral("\r---- VUOI CHE VENGA OPERATA LA CORREZIONE ? \r");
     const int risposta = presentatore() ? presentatore()(mostrato, offerta) : CONTROLLO_CHIUDI;

@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -17,7 +18,10 @@ namespace tavrin {
 namespace {
 
 // The sums of one registration, in the order of the cursor's columns 6 to 13.
-enum Somma { CONRIT, SPIMP, NIMP, RITIRPEF, TOTIVA, RIMBFORF, SOMME };
+using S = SommaQuadratura;
+constexpr int SOMME = int(S::RimborsoForfettario) + 1;
+constexpr int CONRIT = int(S::ConRitenuta), SPIMP = int(S::SpeseImponibili), NIMP = int(S::AnticipazioniNonImponibili),
+              RITIRPEF = int(S::RitenutaIrpef), TOTIVA = int(S::TotaleIva), RIMBFORF = int(S::RimborsoForfettario);
 
 struct Registrazione {
     int numreg = 0;
@@ -65,17 +69,31 @@ QStringList colonneEsportazioneQuadratura()
             QStringLiteral("codspesa"),   QStringLiteral("import"),   QStringLiteral("riscoss")};
 }
 
-Quadratura quadratura(const RichiestaQuadratura &r)
+QList<SommaQuadratura> sommeDelConto(const QString &conto, const ContiQuadratura &c)
 {
-    Quadratura q;
-    if (!odbzelnor)
-        return q;
-    database_link &link = *odbzelnor;
-    const int valuta = r.valuta > 0 ? r.valuta : VALUTA_EURO;
-    WaitStart(QStringLiteral("Fase di esame del partitario"));
-    struct Fine {
-        ~Fine() { WaitEnd(); }
-    } fine;
+    QList<SommaQuadratura> l;
+    if (uguale(conto, c.rconrit) || uguale(conto, c.rsenzarit))
+        l << S::ConRitenuta;
+    else if (uguale(conto, c.ivaven) || uguale(conto, c.optconto1))
+        l << S::TotaleIva;
+    // The expense and advance accounts may be one account: each sum reads its own.
+    if (uguale(conto, c.spimp))
+        l << S::SpeseImponibili;
+    if (uguale(conto, c.antnimp))
+        l << S::AnticipazioniNonImponibili;
+    if (uguale(conto, c.ritsubita))
+        l << S::RitenutaIrpef;
+    if (uguale(conto, c.rimbforf))
+        l << S::RimborsoForfettario;
+    return l;
+}
+
+namespace {
+
+// The lines of the period's sales documents of the kind (invoices, or payments), registration by
+// registration.
+std::unique_ptr<Risultato> lineeQuadratura(database_link &link, const RichiestaQuadratura &r)
+{
     QString sql = QStringLiteral(
                       "SELECT c.datareg, c.tipo, c.codspesa, c.codocum, c.num2, c.datadocum, c.importot, c.datasaldo, "
                       "c.riscosso, c.numreg, c.settore, c.codpartita, c.valuta, m.dareavere, m.importo, m.codiva, "
@@ -93,86 +111,36 @@ Quadratura quadratura(const RichiestaQuadratura &r)
         valori << 0;
     }
     sql += QStringLiteral(" ORDER BY c.numreg, m.id_movi");
-    const auto linee = link.eseguiquery2(sql, valori);
-    if (!linee)
-        return q;
-    if (linee->righe() == 0) {
-        q.esito = EsitoQuadratura::NessunaRiga;
-        return q;
-    }
+    return link.eseguiquery2(sql, valori);
+}
 
-    const ContiQuadratura &c = r.conti;
-    std::vector<Registrazione> registrazioni;
-    QHash<int, size_t> posizione;
-    for (int i = 0; i < linee->righe(); ++i) {
-        const RigaRisultato l(*linee, i);
-        const int numreg = int(l.intero(QStringLiteral("numreg")));
-        int da = int(l.intero(QStringLiteral("valuta")));
-        if (da <= 0)
-            da = valuta;
-        const auto converti = [&](double importo) { return ConvertiValuta(importo, da, valuta); };
-        auto trovata = posizione.constFind(numreg);
-        if (trovata == posizione.constEnd()) {
-            Registrazione g;
-            g.numreg = numreg;
-            g.codocum = l.testo(QStringLiteral("codocum")).trimmed();
-            g.num2 = l.testo(QStringLiteral("num2")).trimmed();
-            g.tipo = l.logico(QStringLiteral("tipo"));
-            g.datadocum = l.data(QStringLiteral("datadocum"));
-            g.datareg = l.data(QStringLiteral("datareg"));
-            g.settore = int(l.intero(QStringLiteral("settore")));
-            g.codspesa = int(l.intero(QStringLiteral("codspesa")));
-            const auto importot = converti(l.numero(QStringLiteral("importot")));
-            const auto riscosso = converti(l.numero(QStringLiteral("riscosso")));
-            if (!importot || !riscosso) {
-                q.esito = EsitoQuadratura::SenzaCambio;
-                q.messaggio = testoSenzaCambio(da, valuta, QStringLiteral("stampa annullata."));
-                return q;
-            }
-            g.importot = *importot;
-            g.riscosso = *riscosso;
-            trovata = posizione.insert(numreg, registrazioni.size());
-            registrazioni.push_back(g);
-        }
-        Registrazione &g = registrazioni[*trovata];
-        const QString conto = l.testo(QStringLiteral("contoalfa")).trimmed();
-        int somma = -1;
-        if (uguale(conto, c.rconrit) || uguale(conto, c.rsenzarit))
-            somma = CONRIT;
-        else if (uguale(conto, c.ivaven) || uguale(conto, c.optconto1))
-            somma = TOTIVA;
-        const auto aggiungi = [&](int quale) -> bool {
-            const auto importo = converti(l.numero(QStringLiteral("importo")));
-            if (!importo)
-                return false;
-            g.somme[quale] = Arrotonda(g.somme[quale] + *importo, valuta);
-            return true;
-        };
-        bool ok = somma < 0 || aggiungi(somma);
-        // The expense and advance accounts may be one account: each sum reads its own.
-        if (ok && uguale(conto, c.spimp))
-            ok = aggiungi(SPIMP);
-        if (ok && uguale(conto, c.antnimp))
-            ok = aggiungi(NIMP);
-        if (ok && uguale(conto, c.ritsubita))
-            ok = aggiungi(RITIRPEF);
-        if (ok && uguale(conto, c.rimbforf))
-            ok = aggiungi(RIMBFORF);
-        if (!ok) {
-            q.esito = EsitoQuadratura::SenzaCambio;
-            q.messaggio = testoSenzaCambio(da, valuta, QStringLiteral("stampa annullata."));
-            return q;
-        }
-    }
-    // By document number descending in character order, then by its second number.
-    std::stable_sort(registrazioni.begin(), registrazioni.end(), [](const Registrazione &x, const Registrazione &y) {
-        if (x.codocum != y.codocum)
-            return x.codocum > y.codocum;
-        return x.num2 < y.num2;
-    });
+// A registration from its first line: the document's data, its total and its collected amount in
+// the year's currency. Nothing when the line's currency has no rate.
+std::optional<Registrazione> nuovaRegistrazione(const RigaRisultato &l, int da, int valuta)
+{
+    Registrazione g;
+    g.numreg = int(l.intero(QStringLiteral("numreg")));
+    g.codocum = l.testo(QStringLiteral("codocum")).trimmed();
+    g.num2 = l.testo(QStringLiteral("num2")).trimmed();
+    g.tipo = l.logico(QStringLiteral("tipo"));
+    g.datadocum = l.data(QStringLiteral("datadocum"));
+    g.datareg = l.data(QStringLiteral("datareg"));
+    g.settore = int(l.intero(QStringLiteral("settore")));
+    g.codspesa = int(l.intero(QStringLiteral("codspesa")));
+    const auto importot = ConvertiValuta(l.numero(QStringLiteral("importot")), da, valuta);
+    const auto riscosso = ConvertiValuta(l.numero(QStringLiteral("riscosso")), da, valuta);
+    if (!importot || !riscosso)
+        return std::nullopt;
+    g.importot = *importot;
+    g.riscosso = *riscosso;
+    return g;
+}
 
+// The cursor of the print: a row per registration, in the order given.
+std::unique_ptr<Risultato> cursoreQuadratura(const std::vector<Registrazione> &registrazioni, int tipo)
+{
     using T = TipoColonna;
-    q.righe = std::make_unique<Risultato>(
+    auto c = std::make_unique<Risultato>(
         NomeUnico(), QList<ColonnaRisultato>{
                          {QStringLiteral("numreg"), T::Intero},     {QStringLiteral("lnnrdoc"), T::Testo},
                          {QStringLiteral("lltipo"), T::Logico},     {QStringLiteral("datad"), T::Data},
@@ -183,12 +151,77 @@ Quadratura quadratura(const RichiestaQuadratura &r)
                          {QStringLiteral("lnrimbforf"), T::Numero}, {QStringLiteral("settore"), T::Intero},
                          {QStringLiteral("codspesa"), T::Intero},   {QStringLiteral("import"), T::Numero},
                          {QStringLiteral("riscoss"), T::Numero}});
-    q.righe->impostaModificabile(true);
+    c->impostaModificabile(true);
     for (const Registrazione &g : registrazioni)
-        q.righe->aggiungi({g.numreg, g.codocum, g.tipo, g.datadocum, g.datareg, g.somme[CONRIT], 0.0, g.somme[SPIMP],
-                           g.somme[NIMP], 0.0, g.somme[RITIRPEF], g.somme[TOTIVA], g.somme[RIMBFORF], g.settore,
-                           g.codspesa, g.importot, r.tipo == 2 && g.tipo ? g.importot : g.riscosso});
-    q.righe->primo();
+        c->aggiungi({g.numreg, g.codocum, g.tipo, g.datadocum, g.datareg, g.somme[CONRIT], 0.0, g.somme[SPIMP],
+                     g.somme[NIMP], 0.0, g.somme[RITIRPEF], g.somme[TOTIVA], g.somme[RIMBFORF], g.settore,
+                     g.codspesa, g.importot, tipo == 2 && g.tipo ? g.importot : g.riscosso});
+    c->primo();
+    return c;
+}
+
+} // namespace
+
+Quadratura quadratura(const RichiestaQuadratura &r)
+{
+    Quadratura q;
+    if (!odbzelnor)
+        return q;
+    const int valuta = r.valuta > 0 ? r.valuta : VALUTA_EURO;
+    WaitStart(QStringLiteral("Fase di esame del partitario"));
+    struct Fine {
+        ~Fine() { WaitEnd(); }
+    } fine;
+    const auto linee = lineeQuadratura(*odbzelnor, r);
+    if (!linee)
+        return q;
+    if (linee->righe() == 0) {
+        q.esito = EsitoQuadratura::NessunaRiga;
+        return q;
+    }
+
+    // The pass: a registration at its first line; each line's amount, in the year's currency,
+    // added to the sums its account goes to.
+    std::vector<Registrazione> registrazioni;
+    QHash<int, size_t> posizione;
+    for (int i = 0; i < linee->righe(); ++i) {
+        const RigaRisultato l(*linee, i);
+        const int numreg = int(l.intero(QStringLiteral("numreg")));
+        int da = int(l.intero(QStringLiteral("valuta")));
+        if (da <= 0)
+            da = valuta;
+        auto trovata = posizione.constFind(numreg);
+        if (trovata == posizione.constEnd()) {
+            std::optional<Registrazione> g = nuovaRegistrazione(l, da, valuta);
+            if (!g) {
+                q.esito = EsitoQuadratura::SenzaCambio;
+                q.messaggio = testoSenzaCambio(da, valuta, QStringLiteral("stampa annullata."));
+                return q;
+            }
+            trovata = posizione.insert(numreg, registrazioni.size());
+            registrazioni.push_back(*g);
+        }
+        Registrazione &g = registrazioni[*trovata];
+        const QList<SommaQuadratura> somme = sommeDelConto(l.testo(QStringLiteral("contoalfa")).trimmed(), r.conti);
+        if (somme.isEmpty())
+            continue;
+        const auto importo = ConvertiValuta(l.numero(QStringLiteral("importo")), da, valuta);
+        if (!importo) {
+            q.esito = EsitoQuadratura::SenzaCambio;
+            q.messaggio = testoSenzaCambio(da, valuta, QStringLiteral("stampa annullata."));
+            return q;
+        }
+        for (SommaQuadratura s : somme)
+            g.somme[int(s)] = Arrotonda(g.somme[int(s)] + *importo, valuta);
+    }
+
+    // The report: by document number descending in character order, then by its second number.
+    std::stable_sort(registrazioni.begin(), registrazioni.end(), [](const Registrazione &x, const Registrazione &y) {
+        if (x.codocum != y.codocum)
+            return x.codocum > y.codocum;
+        return x.num2 < y.num2;
+    });
+    q.righe = cursoreQuadratura(registrazioni, r.tipo);
     q.esito = EsitoQuadratura::Calcolata;
     return q;
 }

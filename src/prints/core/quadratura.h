@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,19 @@ struct ContiQuadratura {
 };
 // The accounts of the company's settings row.
 ContiQuadratura contiQuadratura();
+
+// The sums of the reconciliation, in the order of the print's columns.
+enum class SommaQuadratura {
+    ConRitenuta,                 // fees, with and without withholding
+    SpeseImponibili,
+    AnticipazioniNonImponibili,
+    RitenutaIrpef,
+    TotaleIva,                   // output and deferred VAT
+    RimborsoForfettario,
+};
+// The sums that a line on `conto` adds its amount to (an account not set in the settings is
+// none's): the fees or else the VAT, then each of the others whose account it is.
+QList<SommaQuadratura> sommeDelConto(const QString &conto, const ContiQuadratura &c);
 
 struct RichiestaQuadratura {
     int tipo = 1;  // 1 invoices and credit notes, 2 collections

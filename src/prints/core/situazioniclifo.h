@@ -56,6 +56,33 @@ struct Situazioni {
 
 Situazioni situazioniclifo(const RichiestaSituazioni &r);
 
+// The document's mark on a statement row: "Pg" a payment, "M" a movement (`codspesa` 1), "F" an
+// invoice (2), "N" a credit note.
+QString siglaDocumento(bool pagamento, int codspesa);
+
+// A line of the period on the statement: on the control account its amount is a debit or a
+// credit and moves the party's balance; on another account it moves nothing. `saldo` is the
+// row's debit less its credit, rounded to the currency.
+struct MovimentoConto {
+    bool sulConto = false, inDare = false;
+    double dare = 0, avere = 0;
+    double variazione = 0;  // the debit, or the credit taken off
+    double saldo = 0;
+};
+MovimentoConto movimentoConto(bool sulConto, bool dare, double importo, int valuta);
+
+// A party's close in a mode: the closing balance (opening and the period's balance, rounded to
+// the currency) counts in the general balance in every mode; mode 1 leaves out a party closed at
+// zero, mode 3 one without lines in the period. The total row shows the opening and the closing;
+// mode 3 shows no opening and the period's balance.
+struct ChiusuraSoggetto {
+    double chiusura = 0;
+    bool stampata = false;
+    double riporto = 0;  // the total row's opening
+    double saldo = 0;    // the total row's balance
+};
+ChiusuraSoggetto chiusuraSoggetto(int modo, double apertura, double periodo, bool nelPeriodo, int valuta);
+
 // "Fornitori - " or "Clienti - ", the mode's "Partite aperte - ", "Situazione generale - " or
 // "Lista movimenti nel periodo - ", and the period dd-mm-yyyy / dd-mm-yyyy.
 QString titoloSituazioni(int tipo, int modo, const QDate &da, const QDate &a);

@@ -54,16 +54,20 @@ DefTabella comuni()
                    {I("id"), C("nome", 60), C("cap", 5), C("prov", 2), C("prefisso", 6), I("tipo"), C("cf", 4)});
 }
 
-QList<DefTabella> costruisciAzienda()
+// Users and identifiers. `pw` holds the salted Argon2id hash of the password as text.
+QList<DefTabella> tabelleUtenti()
 {
     QList<DefTabella> t;
-
-    // Users and identifiers. `pw` holds the salted Argon2id hash of the password as text.
     t << tabella("utenti", "id_utente", {I("id_utente"), C("nome", 30), M("pw"), C("login", 10)}, {},
                  {univoco("login", {"login"})});
     t << tabella("ids", "tabella", {C("tabella", 10), I("nextid")});
+    return t;
+}
 
-    // Company settings.
+// Company settings.
+QList<DefTabella> tabelleImpostazioni()
+{
+    QList<DefTabella> t;
     t << tabella("datigen", "id",
                  {I("id"),           M("pathmac"),      M("pathwin"),      I("id_tavrin"),    L("oktabelle"),
                   I("qualecont"),    I("esercur"),      C("bilapert", 6),  C("bilchius", 6),  C("profiperd", 6),
@@ -95,8 +99,13 @@ QList<DefTabella> costruisciAzienda()
                  {C("codice", 2), C("descr", 30), D("perc", 2), D("indetr", 2), I("id_codiva"), C("noelenco", 2)});
     t << tabella("fvalute", "id_valuta", {I("id_valuta"), C("nome", 10), C("simbolo", 2), D("cambio", 15)});
     t << tabella("econricl", "idricl", {C("idricl", 6), C("descr", 50), C("riferto", 5)});
+    return t;
+}
 
-    // Chart of accounts and fiscal years.
+// Chart of accounts and fiscal years.
+QList<DefTabella> tabellePianoConti()
+{
+    QList<DefTabella> t;
     t << tabella("pconti", "id",
                  {C("id", 6), C("classe", 1), I("gruppo"), I("conto"), I("sotto"), C("descr", 50), L("gestcassa"),
                   L("cassabanca"), L("saldineg"), D("deducirpef", 2), C("codbilcee", 5), L("percsurica")},
@@ -114,8 +123,13 @@ QList<DefTabella> costruisciAzienda()
                  {I("id_rec"), I("id_anno"), C("vocepianoc", 6), D("totcassa", 2), D("totcompe", 2),
                   D("darecassa", 2), D("darecompe", 2), D("averecassa", 2), D("averecompe", 2), D("budganno", 2)},
                  tag({"id_anno", "vocepianoc"}), {univoco("id_anno_vocepianoc", {"id_anno", "vocepianoc"})});
+    return t;
+}
 
-    // Journal.
+// Journal.
+QList<DefTabella> tabellePrimaNota()
+{
+    QList<DefTabella> t;
     t << tabella("partcapo", "numreg",
                  {I("numreg"),       DT("datareg"),     I("settore"),      L("tipo"),         I("codspesa"),
                   I("protocollo"),   C("codocum", 14),  C("num2", 1),      DT("datadocum"),   I("tipofatven"),
@@ -157,8 +171,13 @@ QList<DefTabella> costruisciAzienda()
     t << tabella("condpag", "codice",
                  {I("codice"), C("descr", 50), I("giorni1"), I("giorni2"), I("giorni3"), C("finemese", 2),
                   C("conriba", 1)});
+    return t;
+}
 
-    // Customers and suppliers.
+// Customers and suppliers.
+QList<DefTabella> tabelleClientiFornitori()
+{
+    QList<DefTabella> t;
     t << tabella("anagcf", "anag_id",
                  {I("anag_id"),     I("natclifo"),    I("codclifo"),    I("id_pondra"),   C("tipoclifo", 1),
                   C("denom", 101),  C("indir", 50),   C("citta", 40),   C("cap", 5),      C("prov", 2),
@@ -174,8 +193,13 @@ QList<DefTabella> costruisciAzienda()
                  tag({"id_pondra"}), {univoco("natclifo_codclifo", {"natclifo", "codclifo"})});
     t << comuni();
     t << tabella("contiexp", "contons", {C("contons", 6), C("contosuo", 7)});
+    return t;
+}
 
-    // Fixed assets.
+// Fixed assets.
+QList<DefTabella> tabelleCespiti()
+{
+    QList<DefTabella> t;
     t << tabella("cespiti", "bene_id",
                  {I("bene_id"),       C("b_descr", 50),    C("categoria", 40),  C("codcateg", 20),  I("gruppocat"),
                   I("tipoamto"),      I("modif"),          D("percord", 4),     D("perceff", 4),    D("percprimo", 2),
@@ -192,22 +216,37 @@ QList<DefTabella> costruisciAzienda()
                  {C("codcat", 4), I("gruppo"), C("descr", 40), D("percord", 4), D("percindet", 4), C("acquisto", 6),
                   C("fondo", 6), C("costoded", 6), C("costoinde", 6)},
                  tag({"descr"}));
+    return t;
+}
 
-    // Tax communications: `dataagg`, then t4..t25 and c4..c25 with the widths of fields 4 to 25
-    // of the telematic file's records.
-    {
-        static const int larghezze[] = {1, 17, 6, 16, 11, 60, 40, 2, 24, 20, 1, 8, 40, 2, 4, 1, 4, 4, 16, 5, 1, 8};
-        QList<DefCampo> campi{C("dataagg", 16)};
-        for (const char *serie : {"t", "c"})
-            for (int i = 0; i < 22; ++i)
-                campi << DefCampo::carattere(QString::fromLatin1(serie) + QString::number(i + 4), larghezze[i]);
-        t << tabella("speclifo", "dataagg", campi);
-    }
+// Tax communications: `dataagg`, then t4..t25 and c4..c25 with the widths of fields 4 to 25
+// of the telematic file's records.
+QList<DefTabella> tabelleComunicazioni()
+{
+    QList<DefTabella> t;
+    static const int larghezze[] = {1, 17, 6, 16, 11, 60, 40, 2, 24, 20, 1, 8, 40, 2, 4, 1, 4, 4, 16, 5, 1, 8};
+    QList<DefCampo> campi{C("dataagg", 16)};
+    for (const char *serie : {"t", "c"})
+        for (int i = 0; i < 22; ++i)
+            campi << DefCampo::carattere(QString::fromLatin1(serie) + QString::number(i + 4), larghezze[i]);
+    t << tabella("speclifo", "dataagg", campi);
+    return t;
+}
 
-    // Case-file expenses of the family's archive booked as movements: the expense's id and the
-    // movement that books it, written in the movement's transaction.
+// Case-file expenses of the family's archive booked as movements: the expense's id and the
+// movement that books it, written in the movement's transaction.
+QList<DefTabella> tabelleSpesePondra()
+{
+    QList<DefTabella> t;
     t << tabella("spesepondra", "id_prestaz", {I("id_prestaz"), I("numreg")}, tag({"numreg"}));
     return t;
+}
+
+// The company's tables, group by group, in creation order.
+QList<DefTabella> costruisciAzienda()
+{
+    return tabelleUtenti() + tabelleImpostazioni() + tabellePianoConti() + tabellePrimaNota() +
+           tabelleClientiFornitori() + tabelleCespiti() + tabelleComunicazioni() + tabelleSpesePondra();
 }
 
 QList<DefTabella> costruisciFamiglia()
