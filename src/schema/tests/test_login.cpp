@@ -374,8 +374,12 @@ TEST_F(Login, CtrlSulFondoMostraIlPulsanteDellaManutenzione)
     r.poi(QStringLiteral("N"), msg(QStringLiteral("msg_manutenzione")));
     manu->click();
     EXPECT_FALSE(outente->testok);
+    // The maintenance window opens modally when its form is registered (by the maintenance
+    // tests run in the same program): it is closed as soon as it shows.
+    QPointer<QTimer> t = quandoAperto(QStringLiteral("MANU"), [](QWidget *f) { f->close(); });
     r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_manutenzione")));
     manu->click();
+    delete t.data();
     EXPECT_TRUE(outente->testok);
     EXPECT_TRUE(form.Unload().toBool());
     EXPECT_FALSE(app.manutenzione);
