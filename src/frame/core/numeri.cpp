@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,12 +11,19 @@ namespace tavrin {
 
 namespace {
 
-// The scaled value read back from 15 significant digits, then rounded.
+// The scaled value read back from 15 significant digits, then rounded. The digits are the
+// correctly rounded ones (ties to even), as "%.15g" writes them, and read back exactly, as
+// strtod reads them.
 double arrotondatoDaiDecimali(double scalato)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", scalato);
-    return std::round(std::strtod(buf, nullptr));
+    const auto scritto = std::to_chars(buf, buf + sizeof buf, scalato, std::chars_format::scientific, 14);
+    double letto = 0;
+    if (scritto.ec != std::errc() || std::from_chars(buf, scritto.ptr, letto).ec != std::errc()) {
+        std::snprintf(buf, sizeof buf, "%.15g", scalato);
+        letto = std::strtod(buf, nullptr);
+    }
+    return std::round(letto);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "frame/report/sorgenterighe.h"
 
 #include <QDate>
+#include <QMap>
 #include <chrono>
 
 namespace tavrin {
@@ -15,13 +16,46 @@ qint64 adesso()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + 1;
 }
 
+// A date as "yyyy-MM-dd", as Qt::ISODate writes it; written by hand for the years of four
+// digits, the only ones the books hold.
+QString dataIso(const QDate &d)
+{
+    if (!d.isValid())
+        return QString();
+    int anno = 0, mese = 0, giorno = 0;
+    d.getDate(&anno, &mese, &giorno);
+    if (anno < 1 || anno > 9999)
+        return d.toString(Qt::ISODate);
+    const char16_t t[10] = {char16_t(u'0' + anno / 1000),       char16_t(u'0' + anno / 100 % 10),
+                            char16_t(u'0' + anno / 10 % 10),    char16_t(u'0' + anno % 10),
+                            u'-',                               char16_t(u'0' + mese / 10),
+                            char16_t(u'0' + mese % 10),         u'-',
+                            char16_t(u'0' + giorno / 10),       char16_t(u'0' + giorno % 10)};
+    return QString(reinterpret_cast<const QChar *>(t), 10);
+}
+
+// A name as a JavaScript string literal, every character escaped: a name from a layout or a
+// column never becomes code.
+QString letterale(const QString &nome)
+{
+    QString s = QStringLiteral("\"");
+    for (const QChar c : nome)
+        s += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    return s + QLatin1Char('"');
+}
+
+// JavaScript that reads `dove` into the variable `o` and, when it holds no object, puts a new
+// one there.
+QString oggetto(const QString &dove)
+{
+    return QStringLiteral("o = %1; if (o === null || (typeof o !== 'object' && typeof o !== 'function')) { o = {}; %1 = o; } ")
+        .arg(dove);
+}
+
 QJSValue valoreJs(QJSEngine &motore, const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::QDate: {
-        const QDate d = v.toDate();
-        return QJSValue(d.isValid() ? d.toString(Qt::ISODate) : QString());
-    }
+    case QMetaType::QDate: return QJSValue(dataIso(v.toDate()));
     case QMetaType::Bool: return QJSValue(v.toBool());
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -101,11 +135,18 @@ EspressioniReport::~EspressioniReport()
 
 void EspressioniReport::sorveglia()
 {
+    // The run is timed from when the watch first sees it, at most one wake-up after it began:
+    // the evaluations themselves read no clock.
     std::unique_lock<std::mutex> l(mutex_);
+    quint64 vista = 0;
+    qint64 dal = 0;
     while (!fine_) {
         sveglia_.wait_for(l, std::chrono::milliseconds(20));
-        const qint64 inizio = inizio_.load();
-        if (inizio != 0 && !interrotto_ && adesso() - inizio > limite_) {
+        const quint64 corsa = inCorso_.load();
+        if (corsa != vista) {
+            vista = corsa;
+            dal = adesso();
+        } else if (corsa != 0 && !interrotto_ && adesso() - dal > limite_) {
             interrotto_ = true;
             motore_.setInterrupted(true);
         }
@@ -126,12 +167,12 @@ int EspressioniReport::compila(const QString &espressione, QString &errore)
 
 bool EspressioniReport::valuta(int handle, QJSValue &risultato, QString &errore)
 {
-    inizio_ = adesso();
+    inCorso_ = ++corse_;
     risultato = compilate_[handle].call();
     bool interrotto = false;
     {
         std::lock_guard<std::mutex> l(mutex_);
-        inizio_ = 0;
+        inCorso_ = 0;
         interrotto = interrotto_;
         if (interrotto) {
             motore_.setInterrupted(false);
@@ -149,15 +190,41 @@ bool EspressioniReport::valuta(int handle, QJSValue &risultato, QString &errore)
     return true;
 }
 
+QJSValue EspressioniReport::funzione(const QString &testo)
+{
+    const QJSValue f = motore_.evaluate(testo);
+    Q_ASSERT(f.isCallable());
+    return f;
+}
+
 void EspressioniReport::impostaRiga(const SorgenteRighe &righe, int riga)
 {
-    QJSValue row = motore_.globalObject().property(QStringLiteral("row"));
-    if (!row.isObject()) {
-        row = motore_.newObject();
-        motore_.globalObject().setProperty(QStringLiteral("row"), row);
+    const int n = righe.numeroColonne();
+    if (colonneRiga_.size() != n || scriviRiga_.isUndefined() ||
+        [&] {
+            for (int c = 0; c < n; ++c)
+                if (colonneRiga_.at(c) != righe.nomeColonna(c))
+                    return true;
+            return false;
+        }()) {
+        // The global `row` (made an object again when an expression put something else there),
+        // then every column in order.
+        colonneRiga_.clear();
+        QString corpo = QStringLiteral("var ") + oggetto(QStringLiteral("g.row"));
+        QStringList argomenti{QStringLiteral("g")};
+        for (int c = 0; c < n; ++c) {
+            colonneRiga_ << righe.nomeColonna(c);
+            argomenti << QStringLiteral("a%1").arg(c);
+            corpo += QStringLiteral("o[%1] = a%2; ").arg(letterale(righe.nomeColonna(c))).arg(c);
+        }
+        scriviRiga_ = funzione(QStringLiteral("(function(%1) { %2})").arg(argomenti.join(QLatin1Char(',')), corpo));
     }
-    for (int c = 0; c < righe.numeroColonne(); ++c)
-        row.setProperty(righe.nomeColonna(c), valoreJs(motore_, righe.valore(riga, c)));
+    QJSValueList valori;
+    valori.reserve(n + 1);
+    valori << motore_.globalObject();
+    for (int c = 0; c < n; ++c)
+        valori << valoreJs(motore_, righe.valore(riga, c));
+    scriviRiga_.call(valori);
 }
 
 void EspressioniReport::impostaPagina(int pagina)
@@ -165,21 +232,39 @@ void EspressioniReport::impostaPagina(int pagina)
     motore_.globalObject().setProperty(QStringLiteral("pagina"), pagina);
 }
 
-void EspressioniReport::impostaTotaliReport(const QVariantMap &totali)
+void EspressioniReport::nomiTotali(const QStringList &totali, const QStringList &gruppi)
 {
-    for (auto it = totali.begin(); it != totali.end(); ++it)
-        totale_.setProperty(it.key(), valoreJs(motore_, it.value()));
+    // One object's properties in the order of their names; a total named "righe" replaces the
+    // count. `primo` is the argument of the count, the totals' follow it.
+    int argomento = 0;
+    const auto proprieta = [&](const QString &dove) {
+        QMap<QString, int> nomi;
+        const int primo = argomento;
+        nomi.insert(QStringLiteral("righe"), primo);
+        for (int t = 0; t < totali.size(); ++t)
+            nomi.insert(totali.at(t), primo + 1 + t);
+        argomento += 1 + int(totali.size());
+        QString s;
+        for (auto it = nomi.cbegin(); it != nomi.cend(); ++it)
+            s += QStringLiteral("%1[%2] = v%3; ").arg(dove, letterale(it.key())).arg(it.value());
+        return s;
+    };
+    QString corpo = QStringLiteral("var o; ") + proprieta(QStringLiteral("t"));
+    for (const QString &g : gruppi)
+        corpo += oggetto(QStringLiteral("G[%1]").arg(letterale(g))) + proprieta(QStringLiteral("o"));
+    QStringList argomenti{QStringLiteral("t"), QStringLiteral("G")};
+    for (int v = 0; v < argomento; ++v)
+        argomenti << QStringLiteral("v%1").arg(v);
+    scriviTotali_ = funzione(QStringLiteral("(function(%1) { %2})").arg(argomenti.join(QLatin1Char(',')), corpo));
+    argomentiTotali_ = {totale_, gruppi_};
 }
 
-void EspressioniReport::impostaTotaliGruppo(const QString &gruppo, const QVariantMap &totali)
+void EspressioniReport::impostaTotali(const QList<double> &valori)
 {
-    QJSValue g = gruppi_.property(gruppo);
-    if (!g.isObject()) {
-        g = motore_.newObject();
-        gruppi_.setProperty(gruppo, g);
-    }
-    for (auto it = totali.begin(); it != totali.end(); ++it)
-        g.setProperty(it.key(), valoreJs(motore_, it.value()));
+    argomentiTotali_.resize(2);
+    for (const double v : valori)
+        argomentiTotali_.append(QJSValue(v));
+    scriviTotali_.call(argomentiTotali_);
 }
 
 } // namespace tavrin

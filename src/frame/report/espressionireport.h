@@ -3,6 +3,7 @@
 #include <QJSValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <atomic>
 #include <condition_variable>
@@ -35,11 +36,16 @@ public:
     // or is interrupted.
     bool valuta(int handle, QJSValue &risultato, QString &errore);
 
+    // The current row: every column of `righe` by name, as `row.NOME`.
     void impostaRiga(const SorgenteRighe &righe, int riga);
     void impostaPagina(int pagina);
-    // Running totals: the report's and each group's, by total name; `righe` counts rows.
-    void impostaTotaliReport(const QVariantMap &totali);
-    void impostaTotaliGruppo(const QString &gruppo, const QVariantMap &totali);
+    // The names of the running totals and of the groups (outermost first), before the first
+    // impostaTotali.
+    void nomiTotali(const QStringList &totali, const QStringList &gruppi);
+    // Every running total at once, as `totale.NOME` and `gruppo.GRUPPO.NOME`, with `righe`
+    // counting rows: the report's count and sums first, then each group's, in the order of
+    // nomiTotali. A total named "righe" takes the place of the count.
+    void impostaTotali(const QList<double> &valori);
 
     // Longest run of one expression before it is interrupted (milliseconds).
     void impostaLimite(int millisecondi) { limite_ = millisecondi; }
@@ -47,15 +53,24 @@ public:
 
 private:
     void sorveglia();
+    QJSValue funzione(const QString &testo);
+
 
     QJSEngine motore_;
     std::unique_ptr<AiutiReport> aiuti_;
     QList<QJSValue> compilate_;
     QJSValue gruppi_;
     QJSValue totale_;
+    // Compiled once and called for every row: they write the properties by name in JavaScript,
+    // where the engine keeps the names, instead of one lookup of each name per call.
+    QJSValue scriviRiga_;
+    QStringList colonneRiga_;
+    QJSValue scriviTotali_;
+    QJSValueList argomentiTotali_;
     int valutacur_ = 0;
     int limite_ = 5000;
-    std::atomic<qint64> inizio_{0};   // when the running expression began; 0: none runs
+    quint64 corse_ = 0;                // evaluations begun
+    std::atomic<quint64> inCorso_{0};  // the number of the running evaluation; 0: none runs
     std::atomic<bool> interrotto_{false};
     bool fine_ = false;
     std::mutex mutex_;

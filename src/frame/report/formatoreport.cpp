@@ -24,6 +24,29 @@ QString formatoImporto(double valore, int valutacur)
     return valutacur == 1 ? formatoLire(valore) : formatoEuro(valore);
 }
 
+namespace {
+// A text "yyyy-MM-dd" of digits read without the general parser: the date the expressions hand
+// back from a row's date column. False for any other text.
+bool dataIso(const QString &testo, QDate &data)
+{
+    if (testo.size() != 10 || testo.at(4) != QLatin1Char('-') || testo.at(7) != QLatin1Char('-'))
+        return false;
+    int cifre[8];
+    int k = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7)
+            continue;
+        const char16_t c = testo.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        cifre[k++] = c - u'0';
+    }
+    data = QDate(cifre[0] * 1000 + cifre[1] * 100 + cifre[2] * 10 + cifre[3], cifre[4] * 10 + cifre[5],
+                 cifre[6] * 10 + cifre[7]);
+    return true;
+}
+} // namespace
+
 QString formatoDataReport(const QVariant &valore)
 {
     if (valore.typeId() == QMetaType::QDate)
@@ -33,6 +56,9 @@ QString formatoDataReport(const QVariant &valore)
     const QString testo = valore.toString();
     if (testo.isEmpty())
         return QString();
+    QDate data;
+    if (dataIso(testo, data))
+        return formatoData(data);
     return formatoData(leggiData(testo));
 }
 

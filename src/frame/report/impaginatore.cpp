@@ -6,6 +6,7 @@
 #include "frame/report/sorgenterighe.h"
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace tavrin {
 
@@ -63,7 +64,7 @@ public:
             int livello = int(gruppi_.size());
             for (int g = 0; g < gruppi_.size(); ++g) {
                 GruppoCompilato &gc = gruppi_[g];
-                QJSValue nuovo = valuta(gc.espressione, QStringLiteral("gruppo ") + gc.gruppo->nome);
+                QJSValue nuovo = valuta(gc.espressione, [&gc] { return QStringLiteral("gruppo ") + gc.gruppo->nome; });
                 if (livello == gruppi_.size() && (r == 0 || !nuovo.strictlyEquals(gc.valore)))
                     livello = g;
                 gc.valore = nuovo;
@@ -139,17 +140,26 @@ private:
         dettaglio_ = compilaBanda(layout_.dettaglio);
         piede_ = compilaBanda(layout_.piedePagina);
         riepilogo_ = compilaBanda(layout_.riepilogo);
+        QStringList nomi, nomiGruppi;
+        for (const TotaleReport &t : layout_.totali)
+            nomi << t.nome;
+        for (const GruppoReport &g : layout_.gruppi)
+            nomiGruppi << g.nome;
+        espr_.nomiTotali(nomi, nomiGruppi);
         pubblicaTotali();
-        for (int g = 0; g < gruppi_.size(); ++g)
-            pubblicaGruppo(g);
     }
 
-    QJSValue valuta(int handle, const QString &dove)
+    // `dove` names the expression in the message of a fault; the text is made only then.
+    template <class Dove> QJSValue valuta(int handle, const Dove &dove)
     {
         QJSValue v;
         QString errore;
-        if (!espr_.valuta(handle, v, errore))
-            throw Guasto{dove + QStringLiteral(": ") + errore};
+        if (!espr_.valuta(handle, v, errore)) {
+            if constexpr (std::is_invocable_v<Dove>)
+                throw Guasto{dove() + QStringLiteral(": ") + errore};
+            else
+                throw Guasto{dove + QStringLiteral(": ") + errore};
+        }
         return v;
     }
 
@@ -158,29 +168,24 @@ private:
         return handle < 0 || valuta(handle, dove + QStringLiteral(", stampaquando")).toBool();
     }
 
+    // The running totals as the expressions read them: the report's, then each group's.
     void pubblicaTotali()
     {
-        QVariantMap m;
-        m.insert(QStringLiteral("righe"), righe_tot_);
-        for (int t = 0; t < totali_.size(); ++t)
-            m.insert(layout_.totali.at(t).nome, somme_.at(t));
-        espr_.impostaTotaliReport(m);
-    }
-
-    void pubblicaGruppo(int g)
-    {
-        QVariantMap m;
-        m.insert(QStringLiteral("righe"), gruppi_.at(g).righe);
-        for (int t = 0; t < totali_.size(); ++t)
-            m.insert(layout_.totali.at(t).nome, gruppi_.at(g).somme.at(t));
-        espr_.impostaTotaliGruppo(gruppi_.at(g).gruppo->nome, m);
+        valoriTotali_.resize(0);
+        valoriTotali_.append(righe_tot_);
+        valoriTotali_.append(somme_);
+        for (const GruppoCompilato &gc : gruppi_) {
+            valoriTotali_.append(gc.righe);
+            valoriTotali_.append(gc.somme);
+        }
+        espr_.impostaTotali(valoriTotali_);
     }
 
     void azzeraGruppo(int g)
     {
         gruppi_[g].righe = 0;
         gruppi_[g].somme.fill(0.0);
-        pubblicaGruppo(g);
+        pubblicaTotali();
     }
 
     void accumula()
@@ -189,23 +194,24 @@ private:
         for (GruppoCompilato &gc : gruppi_)
             ++gc.righe;
         for (int t = 0; t < totali_.size(); ++t) {
-            const QString dove = QStringLiteral("totale ") + layout_.totali.at(t).nome;
+            const auto dove = [&] { return QStringLiteral("totale ") + layout_.totali.at(t).nome; };
             const QJSValue v = valuta(totali_.at(t), dove);
             if (!v.isNumber())
-                throw Guasto{dove + QStringLiteral(": non dà un numero")};
+                throw Guasto{dove() + QStringLiteral(": non dà un numero")};
             const double x = v.toNumber();
             somme_[t] = arrotondaDecimali(somme_[t] + x, 9);
             for (GruppoCompilato &gc : gruppi_)
                 gc.somme[t] = arrotondaDecimali(gc.somme[t] + x, 9);
         }
         pubblicaTotali();
-        for (int g = 0; g < gruppi_.size(); ++g)
-            pubblicaGruppo(g);
     }
 
     void apriPagina(bool prima)
     {
+        // A page holds about as many items as the one before it.
+        const qsizetype voci = modello_.pagine.isEmpty() ? 0 : modello_.pagine.last().voci.size();
         modello_.pagine.append(PaginaStampata());
+        modello_.pagine.last().voci.reserve(voci);
         ++numero_;
         modello_.pagine.last().numero = numero_;
         espr_.impostaPagina(numero_);
@@ -296,7 +302,7 @@ private:
                 v.testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
             if (v.tipo == TipoVoce::Testo)
                 v.testo = adattaTesto(v.testo, v.carattere, v.rettangolo.size(), v.acapo, e.eccedenza);
-            p.voci.append(v);
+            p.voci.append(std::move(v));
         }
         y_ += b.banda->altezza;
     }
@@ -309,6 +315,7 @@ private:
     int primapagina_ = -1;
     QList<int> totali_;
     QList<double> somme_;
+    QList<double> valoriTotali_;
     int righe_tot_ = 0;
     QList<GruppoCompilato> gruppi_;
     BandaCompilata titolo_, intestazione_, dettaglio_, piede_, riepilogo_;

@@ -1,6 +1,8 @@
 // The layout format, its parser and the expression sandbox of the report writer.
+#include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
 #include "frame/report/espressionireport.h"
+#include "frame/report/sorgenterighe.h"
 #include "frame/report/formatoreport.h"
 #include "frame/report/layoutreport.h"
 #include "frame/tests/report_comune.h"
@@ -117,6 +119,15 @@ TEST(ReportFormato, AmountsDatesAndPictures)
     EXPECT_EQ(formatoDataReport(QStringLiteral("2012-03-01")), QStringLiteral("01-03-2012"));
     EXPECT_EQ(formatoDataReport(QDate(2012, 3, 8)), QStringLiteral("08-03-2012"));
     EXPECT_EQ(formatoDataReport(QString()), QString());
+    // A date text read by hand or by the general parser gives the same.
+    const struct {
+        const char *testo, *atteso;
+    } date[] = {{"2012-12-31", "31-12-2012"}, {"2012-02-29", "29-02-2012"}, {"2011-02-29", ""},
+                {"2012-13-01", ""},           {"0000-01-01", ""},           {"0999-01-05", "05-01-0999"},
+                {" 2012-03-01 ", "01-03-2012"}, {"1-3-2012", "01-03-2012"}, {"2012-03-01 10:00", ""}, {"2012-3-01", ""},
+                {"2012/03/01", ""},           {"abcd-ef-gh", ""}};
+    for (const auto &d : date)
+        EXPECT_EQ(formatoDataReport(QString::fromLatin1(d.testo)), QString::fromLatin1(d.atteso)) << d.testo;
     EXPECT_EQ(applicaFormato(12.0, QString(), 2, false), QStringLiteral("12"));
     EXPECT_EQ(applicaFormato(0.0, QStringLiteral("euro"), 2, true), QString());
     EXPECT_EQ(applicaFormato(QStringLiteral("abc"), QStringLiteral("maiuscolo"), 2, false), QStringLiteral("ABC"));
@@ -221,6 +232,41 @@ TEST_F(Sandbox, ParametersAndHelpers)
     EXPECT_EQ(valuta(QStringLiteral("importo(1234.56)")), QStringLiteral("1.235"));  // valutacur 1: lire
     EXPECT_EQ(valuta(QStringLiteral("data(oreportenv.data_da)")), QStringLiteral("01-01-2012"));
     EXPECT_EQ(valuta(QStringLiteral("numero(1234.5, 1)")), QStringLiteral("1.234,5"));
+}
+
+// The row's columns and the running totals reach the expressions under their own names, whatever
+// characters these hold; a total named "righe" takes the place of the count.
+TEST_F(Sandbox, RowAndTotalsByTheirNames)
+{
+    Risultato r(QStringLiteral("prova"), {{QStringLiteral("datareg"), TipoColonna::Data},
+                                          {QStringLiteral("a\"b"), TipoColonna::Testo},
+                                          {QStringLiteral("c\\d'); x = ('"), TipoColonna::Numero},
+                                          {QStringLiteral("n"), TipoColonna::Intero}});
+    r.impostaModificabile(true);
+    r.aggiungi({QDate(2012, 3, 8), QStringLiteral("uno"), 1.5, 7});
+    r.aggiungi({QDate(), QStringLiteral("due"), -2.25, 0});
+    r.aggiungi({QDate(999, 1, 5), QString(), 0.0, -3});
+    const SorgenteRighe righe(r);
+    const char *attese[] = {"2012-03-08|uno|1.5|7|number", "|due|-2.25|0|number", "0999-01-05||0|-3|number"};
+    for (int i = 0; i < 3; ++i) {
+        espr.impostaRiga(righe, i);
+        EXPECT_EQ(valuta(QStringLiteral("[row.datareg, row['a\"b'], row[\"c\\\\d'); x = ('\"], row.n, typeof row.n].join('|')")),
+                  QString::fromLatin1(attese[i]));
+    }
+    // An expression that puts something else in `row` gets the row back with the next one.
+    valuta(QStringLiteral("row = 5"));
+    espr.impostaRiga(righe, 0);
+    EXPECT_EQ(valuta(QStringLiteral("row.n")), QStringLiteral("7"));
+    EXPECT_EQ(valuta(QStringLiteral("typeof x")), QStringLiteral("undefined"));
+
+    espr.nomiTotali({QStringLiteral("dare"), QStringLiteral("a\"b")}, {QStringLiteral("conto"), QStringLiteral("me\\se")});
+    espr.impostaTotali({3, 10.5, -1, 2, 4.25, 0.5, 1, 0.75, 0.125});
+    EXPECT_EQ(valuta(QStringLiteral("[totale.righe, totale.dare, totale['a\"b'], gruppo.conto.righe, gruppo.conto.dare,"
+                                    " gruppo['me\\\\se'].righe, gruppo['me\\\\se']['a\"b']].join('|')")),
+              QStringLiteral("3|10.5|-1|2|4.25|1|0.125"));
+    espr.nomiTotali({QStringLiteral("righe")}, {QStringLiteral("conto")});
+    espr.impostaTotali({3, 99, 2, 98});
+    EXPECT_EQ(valuta(QStringLiteral("totale.righe + '|' + gruppo.conto.righe")), QStringLiteral("99|98"));
 }
 
 TEST_F(Sandbox, ThrowingAndRunawayExpressionsFail)

@@ -162,6 +162,30 @@ TEST_F(Ricostruzione, AperturaEMovimentiSenzaSaldoSuiDueBasi)
     EXPECT_EQ(cent("401001", "totcompe"), -8000);
 }
 
+// Entries with and without an opening flag or a year-end mark in their code add up on the same
+// account: a code that holds a mark elsewhere than at its start, or in small letters, is posted as
+// any other.
+TEST_F(Ricostruzione, CodiciEApertureSulloStessoConto)
+{
+    registra(movimento(1, QDate(2012, 3, 1), "401001", 10));
+    Partita altro = movimento(2, QDate(2012, 3, 2), "401001", 20);
+    altro.testata.codpartita = QStringLiteral("ALTRO");
+    registra(altro);
+    Partita minuscolo = movimento(3, QDate(2012, 3, 3), "401001", 40);
+    minuscolo.testata.codpartita = QStringLiteral("xchiucom");
+    registra(minuscolo);
+    Partita apertura = movimento(4, QDate(2012, 1, 1), "401001", 80);
+    apertura.testata.diapertura = 1;
+    registra(apertura);
+    Partita chiusura = movimento(5, QDate(2012, 12, 31), "401001", 160);
+    chiusura.testata.codpartita = MARCA_CHIUSURA_COMPETENZA;
+    registra(chiusura);
+
+    ASSERT_TRUE(ctrlindtutticonti(1));
+    EXPECT_EQ(cent("401001", "averecompe"), 15000);  // the closing entry stays out
+    EXPECT_EQ(cent("101001", "darecompe"), 15000);
+}
+
 TEST_F(Ricostruzione, AnnoChiusoSenzaChiusureNeTransito)
 {
     registra(movimento(1, QDate(2012, 3, 1), "401001", 100));

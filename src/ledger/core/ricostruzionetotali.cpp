@@ -131,38 +131,50 @@ std::optional<QList<GruppoRighe>> leggiGruppi(database_link &link, const Richies
         parametri << r.inizioCorrente << r.fineCorrente;
     }
     parametri << r.da << r.a;
+    const QString segnato = QStringLiteral("(c.codpartita LIKE '%APRE%' OR c.codpartita LIKE '%CHIU%')");
     const QString chiavi = QStringLiteral("m.contoalfa AS k0, m.dareavere AS k1, COALESCE(c.codspesa, 0) * %1 + %2 "
-                                          "AS k2, c.diapertura AS k3, CASE WHEN c.codpartita LIKE '%APRE%' OR "
-                                          "c.codpartita LIKE '%CHIU%' THEN c.codpartita ELSE '' END AS k4")
+                                          "AS k2, c.diapertura AS k3, CASE WHEN %3 THEN c.codpartita ELSE '' END AS k4")
                                .arg(1 << BITS_FLAG)
-                               .arg(flag.join(QStringLiteral(" + ")));
+                               .arg(flag.join(QStringLiteral(" + ")), segnato);
+    // Most entries are neither opening ones nor marked for the year's end: their lines are
+    // grouped on the account, the side and the packed fields only, their opening flag and code
+    // read as 0 and empty; the lines of the few others on all five keys. The two conditions
+    // split the entries exactly (a NULL reads as "the others").
+    const QString comuni = QStringLiteral("CASE WHEN c.diapertura = 0 AND NOT %1 THEN 1 ELSE 0 END").arg(segnato);
     // Named in a derived table, so that both engines group on the same expressions.
     const QString s = link.schema();
-    const QString sql = QStringLiteral("SELECT x.k0, x.k1, x.k2, x.k3, x.k4, SUM(x.importo) FROM (SELECT %1, %2 AS "
-                                       "importo FROM %3.partcapo c JOIN %3.partmovi m ON m.numreg_id = c.numreg "
-                                       "WHERE c.datareg >= ? AND c.datareg <= ?%4) x GROUP BY x.k0, x.k1, x.k2, "
-                                       "x.k3, x.k4")
-                            .arg(chiavi, importo, s, condizioneEntrate(r));
-    const auto righe = link.eseguiquery2(sql, parametri);
+    const QString da = QStringLiteral(" FROM (SELECT %1, %2 AS importo FROM %3.partcapo c JOIN %3.partmovi m ON "
+                                      "m.numreg_id = c.numreg WHERE c.datareg >= ? AND c.datareg <= ?%4 AND %5 = ")
+                           .arg(chiavi, importo, s, condizioneEntrate(r), comuni);
+    const auto righe = link.eseguiquery2(
+        QStringLiteral("SELECT x.k0, x.k1, x.k2, 0, '', SUM(x.importo)") + da + QStringLiteral("1) x GROUP BY x.k0, x.k1, x.k2"),
+        parametri);
     if (!righe)
         return std::nullopt;
+    const auto altre = link.eseguiquery2(QStringLiteral("SELECT x.k0, x.k1, x.k2, x.k3, x.k4, SUM(x.importo)") + da +
+                                             QStringLiteral("0) x GROUP BY x.k0, x.k1, x.k2, x.k3, x.k4"),
+                                         parametri);
+    if (!altre)
+        return std::nullopt;
     QList<GruppoRighe> gruppi;
-    gruppi.reserve(righe->righe());
-    for (int i = 0; i < righe->righe(); ++i) {
-        GruppoRighe g;
-        g.conto = righe->testo(i, 0).trimmed();
-        g.dareavere = righe->testo(i, 1).trimmed();
-        const qint64 chiave = righe->intero(i, 2);
-        g.codspesa = int(chiave >> BITS_FLAG);
-        g.tipo = (chiave & BIT_TIPO) != 0;
-        g.pagcontest = (chiave & BIT_PAGCONTEST) != 0;
-        g.direttific = (chiave & BIT_DIRETTIFIC) != 0;
-        g.documentoNellAnno = (chiave & BIT_DOCUMENTO) != 0;
-        g.diapertura = righe->valore(i, 3).toInt();
-        g.codpartita = CodicePartita(righe->testo(i, 4).trimmed());
-        g.importo = righe->numero(i, 5);
-        gruppi << g;
-    }
+    gruppi.reserve(righe->righe() + altre->righe());
+    for (const Risultato *gruppiLetti : {righe.get(), altre.get()})
+        for (int i = 0; i < gruppiLetti->righe(); ++i) {
+            const Risultato &l = *gruppiLetti;
+            GruppoRighe g;
+            g.conto = l.testo(i, 0).trimmed();
+            g.dareavere = l.testo(i, 1).trimmed();
+            const qint64 chiave = l.intero(i, 2);
+            g.codspesa = int(chiave >> BITS_FLAG);
+            g.tipo = (chiave & BIT_TIPO) != 0;
+            g.pagcontest = (chiave & BIT_PAGCONTEST) != 0;
+            g.direttific = (chiave & BIT_DIRETTIFIC) != 0;
+            g.documentoNellAnno = (chiave & BIT_DOCUMENTO) != 0;
+            g.diapertura = l.valore(i, 3).toInt();
+            g.codpartita = CodicePartita(l.testo(i, 4).trimmed());
+            g.importo = l.numero(i, 5);
+            gruppi << g;
+        }
     return gruppi;
 }
 
