@@ -11,7 +11,9 @@ namespace tavrin {
 
 void registraFormPartite()
 {
-    registraForm(QStringLiteral("PARTITE"), [](const QVariantList &a) { return new PARTITE(a); });
+    // The opener's parameters in one value; none opens a new entry.
+    registraForm(QStringLiteral("PARTITE"),
+                 [](const QVariantList &a) { return new PARTITE(a.value(0).value<ParametriApertura>()); });
     // An entry's number: its lines read-only; an entry not yet saved and the currency of its
     // amounts: the preview, answering true for "OK".
     registraForm(QStringLiteral("VEDIPAG"), [](const QVariantList &a) -> finestra_base * {
