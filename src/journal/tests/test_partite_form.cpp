@@ -626,6 +626,38 @@ TEST_F(FormPartite, F3ApreLaPrimaNota)
     QApplication::processEvents();
 }
 
+// By name the form opens from its parameters, or a new entry without any; a list of positions
+// opens nothing.
+TEST_F(FormPartite, ApertaPerNomeDaiSuoiParametri)
+{
+    RisponditoreScriptato r;
+    const auto aperta = [] {
+        const QList<QWidget *> aperti = formAperti(QStringLiteral("PARTITA"));
+        return aperti.isEmpty() ? nullptr : qobject_cast<PARTITE *>(aperti.first());
+    };
+    const auto chiudi = [&] {
+        if (PARTITE *f = aperta())
+            f->chiudisubito();
+        QApplication::processEvents();
+    };
+    ParametriApertura fattura;
+    fattura.tipo = -2;
+    fattura.datareg = QDate(2012, 3, 5);
+    fattura.importo = 1220.10;
+    apriForm(QStringLiteral("PARTITE"), {QVariant::fromValue(fattura)}, false);
+    ASSERT_NE(aperta(), nullptr);
+    EXPECT_EQ(aperta()->stato().testata.codspesa, CODSPESA_FATTURA);
+    EXPECT_EQ(aperta()->stato().testata.settore, SETTORE_VENDITE);
+    EXPECT_DOUBLE_EQ(aperta()->stato().testata.importot, 1220.10);
+    chiudi();
+    apriForm(QStringLiteral("PARTITE"), {}, false);
+    ASSERT_NE(aperta(), nullptr);
+    EXPECT_EQ(aperta()->stato().testata.codspesa, CODSPESA_MOVIMENTO);
+    chiudi();
+    apriForm(QStringLiteral("PARTITE"), {false, 0, 0, -2}, false);
+    EXPECT_EQ(aperta(), nullptr);
+}
+
 TEST(DialoghiPartite, NaturaEAnteprimaIva)
 {
     caricaarrays();
