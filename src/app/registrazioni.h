@@ -52,7 +52,7 @@ inline void registraProgramma()
     impostaAperturaPartite({[] { return otavrin && otavrin->finestraaperta(QStringLiteral("PARTITA")); },
                             [](int numreg) {
                                 if (otavrin)
-                                    otavrin->faipartita({true, numreg, 0, 0});
+                                    otavrin->faipartita(ParametriApertura::memorizzata(numreg));
                             }});
     registraFormRegistry();
     registraFormScadenzario();

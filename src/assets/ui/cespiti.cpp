@@ -27,6 +27,7 @@
 #include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
 #include "frame/ui/zelshape.h"
+#include "journal/ui/apripartita.h"
 #include "journal/ui/partite.h"
 #include "ledger/ui/grigliacursore.h"
 #include "schema/ui/controlliform.h"
@@ -1282,24 +1283,21 @@ void CESPITI::contabilizza()
         return;
     }
     const QString descr = QStringLiteral("Vendita cespite: ") + campo(QStringLiteral("b_descr")).toString().trimmed();
-    const QVariantList argomenti{false,
-                                 0,
-                                 -2,
-                                 campo(QStringLiteral("tipoamto")).toInt(),
-                                 lnfondoammto,
-                                 residuovendita,
-                                 campo(QStringLiteral("contofondo")).toString().trimmed(),
-                                 campo(QStringLiteral("contopatri")).toString().trimmed(),
-                                 campo(QStringLiteral("datavend")).toDate(),
-                                 campo(QStringLiteral("impvend")).toDouble(),
-                                 campo(QStringLiteral("valutabene")).toInt(),
-                                 campo(QStringLiteral("plusval")).toDouble(),
-                                 campo(QStringLiteral("minusval")).toDouble(),
-                                 descr};
-    if (otavrin)
-        otavrin->faipartita(argomenti);
-    else
-        apriForm(QStringLiteral("PARTITE"), argomenti, false);
+    ParametriApertura vendita;
+    vendita.lnprov = -2;
+    VenditaCespite &v = vendita.cespite;
+    v.tipoamto = campo(QStringLiteral("tipoamto")).toInt();
+    v.fondo = lnfondoammto;
+    v.residuo = residuovendita;
+    v.contofondo = campo(QStringLiteral("contofondo")).toString().trimmed();
+    v.contopatri = campo(QStringLiteral("contopatri")).toString().trimmed();
+    v.datavend = campo(QStringLiteral("datavend")).toDate();
+    v.impvend = campo(QStringLiteral("impvend")).toDouble();
+    v.valuta = campo(QStringLiteral("valutabene")).toInt();
+    v.plusval = campo(QStringLiteral("plusval")).toDouble();
+    v.minusval = campo(QStringLiteral("minusval")).toDouble();
+    v.descrizione = descr;
+    apriPartita(vendita);
     // The sale counts as posted only once the journal has saved its entry.
     PARTITE *voce = nullptr;
     for (QWidget *w : formAperti(QStringLiteral("PARTITA")))

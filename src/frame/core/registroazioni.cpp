@@ -28,7 +28,7 @@ bool azioneRegistrata(const QString &nome) { return registro().azioni.contains(n
 
 void suRegistrazioneAzione(std::function<void(const QString &)> avviso) { registro().avvisi.append(std::move(avviso)); }
 
-QVariant eseguiAzione(const QString &nome, const QVariantList &argomenti)
+QVariant eseguiAzione(const QString &nome, const QVariant &argomenti)
 {
     const auto it = registro().azioni.constFind(nome.toLower());
     if (it == registro().azioni.cend() || !*it)

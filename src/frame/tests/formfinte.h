@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/core/aperturapartita.h"
 #include "frame/core/globali.h"
 #include "frame/ui/finestra_base.h"
 #include "frame/ui/registroform.h"
@@ -61,14 +62,21 @@ private:
     QVariantList argomenti_;
 };
 
-// Registers stand-ins under these names; `modaleSeModale` true means the form is modal when
-// its first argument says so, else the modality comes from the opener.
+// The journal entry form's parameters that an opening carried (the defaults when it carried none).
+inline ParametriApertura parametriPartita(const Apertura &a) { return a.argomenti.value(0).value<ParametriApertura>(); }
+
+// Registers stand-ins under these names, modal when their first argument says so (for the
+// journal entry form, its parameters' `llmodal`).
 inline void registraFinte(const QStringList &nomi, const QString &nomeFinestra = QString())
 {
     for (const QString &nome : nomi) {
         const QString finestra = nomeFinestra.isEmpty() ? nome : nomeFinestra;
         registraForm(nome, [finestra](const QVariantList &a) {
-            return new FormFinta(finestra, a, !a.isEmpty() && a.first().toBool());
+            const QVariant primo = a.value(0);
+            const bool modale = primo.metaType() == QMetaType::fromType<ParametriApertura>()
+                                    ? primo.value<ParametriApertura>().llmodal
+                                    : primo.toBool();
+            return new FormFinta(finestra, a, modale);
         });
     }
 }

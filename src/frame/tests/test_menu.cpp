@@ -165,7 +165,7 @@ TEST_F(Menu, VoceDisabilitataFinoAllaRegistrazioneDellaForm)
     QAction *controllo = voce("Utilita", 3);
     EXPECT_FALSE(controllo->isEnabled());
     int eseguito = 0;
-    registraAzione(QStringLiteral("CntlPartitario"), [&](const QVariantList &) {
+    registraAzione(QStringLiteral("CntlPartitario"), [&](const QVariant &) {
         ++eseguito;
         return QVariant();
     });
@@ -176,7 +176,7 @@ TEST_F(Menu, VoceDisabilitataFinoAllaRegistrazioneDellaForm)
     EXPECT_EQ(eseguito, 1);
     EXPECT_EQ(r.rimasti(), 0);
     // A check that could not run (it said why) is not reported as done.
-    registraAzione(QStringLiteral("CntlPartitario"), [&](const QVariantList &) {
+    registraAzione(QStringLiteral("CntlPartitario"), [&](const QVariant &) {
         ++eseguito;
         return QVariant(false);
     });
@@ -204,7 +204,7 @@ TEST_F(Menu, LeVociApronoLeLoroFormConGliArgomenti)
         {Menu_Archivio, 9, "UTE", {}, false},              {Menu_Archivio, 11, "ESERC", {}, true},
         {Menu_Archivio, 12, "PCONTI", {false, false}, false}, {Menu_Archivio, 13, "RICERCHE", {}, true},
         {Menu_Archivio, 14, "ANAGFORN", {false, 0, 0}, false}, {Menu_Archivio, 15, "CAUSALI", {}, true},
-        {Menu_Procedure, 4, "PARTITA", {false, 0, 0, 0}, false}, {Menu_Procedure, 5, "GIROIVA", {}, true},
+        {Menu_Procedure, 4, "PARTITA", {QVariant::fromValue(ParametriApertura{})}, false}, {Menu_Procedure, 5, "GIROIVA", {}, true},
         {Menu_Procedure, 6, "BILAN", {}, true},            {Menu_Stampe, 1, "STAMPFIS", {}, true},
         {Menu_Stampe, 2, "STAMPSRV", {}, true},            {Menu_Stampe, 3, "INTESREG", {0}, true},
         {Menu_Stampe, 4, "STAMQUAD", {}, true},            {Menu_Utility, 1, "GESTSCAD", {true}, false},

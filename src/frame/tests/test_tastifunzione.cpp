@@ -77,7 +77,7 @@ TEST_F(TastiFunzione, ArgomentiEModalitaDelleForm)
     premi(Qt::Key_F2);
     const auto &a = FormFinta::aperture();
     ASSERT_EQ(a.size(), 4);
-    EXPECT_EQ(a[0].argomenti, (QVariantList{false, 0, 0, 0}));
+    EXPECT_EQ(a[0].argomenti, (QVariantList{QVariant::fromValue(ParametriApertura{})}));
     EXPECT_FALSE(a[0].modale);
     EXPECT_EQ(a[1].argomenti, (QVariantList{0, 0, 0, 0, false}));
     EXPECT_TRUE(a[1].modale);
@@ -171,25 +171,35 @@ TEST_F(TastiFunzione, AltriTastiPassanoAiControlli)
     EXPECT_EQ(campo.text(), QStringLiteral("abc"));
 }
 
-TEST(Aperture, FaipartitaArrotondaGliArgomenti)
+TEST(Aperture, FaipartitaPassaIParametriInteri)
 {
     base applicazione;
     otavrin = &applicazione;
     registraFinte({"PARTITE"}, QStringLiteral("PARTITA"));
-    const std::pair<int, int> casi[] = {{1, 4}, {4, 4}, {5, 7}, {7, 7}, {8, 8}, {9, 12}, {10, 12},
-                                        {12, 12}, {13, 15}, {15, 15}, {16, 18}, {18, 18}};
-    for (const auto &[ricevuti, passati] : casi) {
+    ParametriApertura nuova;
+    ParametriApertura giroIva;
+    giroIva.lnprov = -1;
+    giroIva.ivaVendite = 1200.55;
+    giroIva.ivaAcquisti = -0.01;
+    giroIva.datareg = QDate(2012, 6, 30);
+    ParametriApertura documento = ParametriApertura::memorizzata(0);
+    documento.lnprov = 7;
+    documento.tipo = -12;
+    documento.importo = 1220.10;
+    documento.codocum = QStringLiteral("125");
+    documento.num2 = QStringLiteral("B");
+    documento.valuta = 7;
+    documento.cambio = 1936.27;
+    documento.codpagto = QStringLiteral("30");
+    const ParametriApertura casi[] = {nuova, giroIva, documento, ParametriApertura::memorizzata(57)};
+    for (const ParametriApertura &c : casi) {
         chiudiFinte();
-        QVariantList a;
-        for (int i = 0; i < ricevuti; ++i)
-            a.append(i == 0 ? QVariant(false) : QVariant(i + 100));
-        applicazione.faipartita(a);
-        ASSERT_EQ(FormFinta::aperture().size(), 1) << ricevuti;
-        const QVariantList &dati = FormFinta::aperture()[0].argomenti;
-        ASSERT_EQ(dati.size(), passati) << ricevuti;
-        EXPECT_EQ(dati.mid(0, ricevuti), a);
-        for (int i = ricevuti; i < passati; ++i)
-            EXPECT_EQ(dati[i], QVariant(false)) << ricevuti << " " << i;
+        applicazione.faipartita(c);
+        ASSERT_EQ(FormFinta::aperture().size(), 1) << c.lnprov;
+        const Apertura &a = FormFinta::aperture()[0];
+        ASSERT_EQ(a.argomenti.size(), 1);
+        EXPECT_EQ(a.modale, c.llmodal);
+        EXPECT_TRUE(parametriPartita(a) == c) << c.lnprov;
     }
     chiudiFinte();
     otavrin = nullptr;
@@ -201,13 +211,14 @@ TEST(Aperture, RispostaDiUnaScritturaModaleRiapreUnaVolta)
     otavrin = &applicazione;
     registraFinte({"PARTITE"}, QStringLiteral("PARTITA"));
     FormFinta::risposte()[QStringLiteral("PARTITA")] = 57;
-    applicazione.faipartita({true, 0, 0, 0});
+    applicazione.faipartita(ParametriApertura::memorizzata(0));
     ASSERT_EQ(FormFinta::aperture().size(), 2);
-    EXPECT_EQ(FormFinta::aperture()[1].argomenti, (QVariantList{true, 57, 0, 0}));
+    EXPECT_TRUE(parametriPartita(FormFinta::aperture()[1]).llmodal);
+    EXPECT_EQ(parametriPartita(FormFinta::aperture()[1]).lnaggiorna, 57);
     EXPECT_TRUE(FormFinta::aperture()[1].modale);
     chiudiFinte();
     FormFinta::risposte()[QStringLiteral("PARTITA")] = 0;
-    applicazione.faipartita({true, 0, 0, 0});
+    applicazione.faipartita(ParametriApertura::memorizzata(0));
     EXPECT_EQ(FormFinta::aperture().size(), 1);
     chiudiFinte();
     otavrin = nullptr;

@@ -1,4 +1,6 @@
 #pragma once
+#include "frame/core/aperturapartita.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -36,7 +38,8 @@ public:
     void caricaarraycondpag();
 
     // Form openers and function keys.
-    void faipartita(const QVariantList &argomenti = {});
+    // The journal entry form, opened as the parameters say (by default a new entry, modeless).
+    void faipartita(const ParametriApertura &parametri = {});
     void pianoconti(bool llmodal = false, bool llritorna = false);
     QVariant aprianagrafico(bool llmodal = false, int lnnatcliforn = 0, int lnqualeanag = 0);
     void apriskconto(const QVariantList &argomenti);

@@ -35,36 +35,18 @@ QVariantList completa(const QVariantList &argomenti, qsizetype quanti)
 
 bool modale(const QVariantList &argomenti) { return !argomenti.isEmpty() && argomenti.first().toBool(); }
 
-// The journal entry form decodes its arguments by their count: 4, 7, 8, 12, 15 or 18.
-qsizetype argomentiPartita(qsizetype ricevuti)
-{
-    if (ricevuti <= 4)
-        return 4;
-    if (ricevuti <= 7)
-        return 7;
-    if (ricevuti == 8)
-        return 8;
-    if (ricevuti <= 12)
-        return 12;
-    if (ricevuti <= 15)
-        return 15;
-    return 18;
-}
-
 } // namespace
 
-void base::faipartita(const QVariantList &argomenti)
+void base::faipartita(const ParametriApertura &parametri)
 {
-    const QVariantList a = completa(argomenti, argomentiPartita(argomenti.size()));
-    const bool llmodal = modale(a);
-    const QVariant risposta = apriForm(QStringLiteral("PARTITE"), a, llmodal);
-    if (!llmodal)
+    const QVariant risposta = apriForm(QStringLiteral("PARTITE"), {QVariant::fromValue(parametri)}, parametri.llmodal);
+    if (!parametri.llmodal)
         return;
     // A modal entry may name the next entry to open (a payment just made, a credit note, the
     // invoice of a deleted payment): that one opens once, and its own answer is not read.
     const int prossima = risposta.toInt();
     if (prossima > 0)
-        apriForm(QStringLiteral("PARTITE"), {true, prossima, 0, 0}, true);
+        apriForm(QStringLiteral("PARTITE"), {QVariant::fromValue(ParametriApertura::memorizzata(prossima))}, true);
 }
 
 void base::pianoconti(bool llmodal, bool llritorna)
@@ -141,7 +123,7 @@ void base::tastifunzione(int lnnumtasto, bool llshift, bool, const QString &)
         break;
     case 3:
         if (!llshift)
-            faipartita({false, 0, 0, 0});
+            faipartita();
         break;
     case 9:
         if (!llshift)

@@ -99,7 +99,7 @@ FONDO::FONDO(QWidget *parent)
     // The links: every one clears the start-mode flags first, and sets at most one.
     const auto partita = [] {
         if (otavrin)
-            otavrin->faipartita({false, 0, 0, 0});
+            otavrin->faipartita();
     };
     const auto anagrafico = [] {
         if (otavrin)

@@ -1,4 +1,5 @@
 #include "frame/ui/gestmenu.h"
+#include "frame/core/argomentilistapartite.h"
 #include "frame/core/datigen.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/registroazioni.h"
@@ -36,9 +37,12 @@ void controlloProtocollo()
     if (!odatigen)
         return;
     const QString condizione = QStringLiteral("datareg >= ? AND datareg <= ? AND settore = ? AND codspesa > ? AND tipo = ?");
-    const QVariantList valori{odatigen->esercinit, odatigen->esercend, 1, 1, false};
-    // Arguments: condition, its values, sort keys, totals, special sort, protocol check.
-    eseguiAzione(QStringLiteral("ListaPartite"), {condizione, valori, QStringLiteral("protocollo"), false, false, true});
+    ArgomentiListaPartite a;
+    a.condizione = condizione;
+    a.valori = {odatigen->esercinit, odatigen->esercend, 1, 1, false};
+    a.ordine = QStringLiteral("protocollo");
+    a.controlloProtocollo = true;
+    eseguiAzione(QStringLiteral("ListaPartite"), a);
 }
 
 void apriManuale()
@@ -114,7 +118,7 @@ void Menu_Procedure(int lnitem)
     }
     case 4:
         if (otavrin)
-            otavrin->faipartita({false, 0, 0, 0});
+            otavrin->faipartita();
         break;
     case 5: apri("GIROIVA"); break;
     case 6: apri("BILAN"); break;

@@ -55,12 +55,17 @@ bool dataNellEsercizio(const QDate &data)
            data <= odatigen->esercend;
 }
 
-QVariantList argomentiGiroIva(const SaldiIva &saldi, const QDate &data)
+ParametriApertura parametriGiroIva(const SaldiIva &saldi, const QDate &data)
 {
-    return {false, 0, -1, 0, saldi.vendite, saldi.acquisti, data};
+    ParametriApertura p;
+    p.lnprov = -1;
+    p.ivaVendite = saldi.vendite;
+    p.ivaAcquisti = saldi.acquisti;
+    p.datareg = data;
+    return p;
 }
 
-std::optional<QVariantList> preparaGiroIva(const QDate &data)
+std::optional<ParametriApertura> preparaGiroIva(const QDate &data)
 {
     if (!dataNellEsercizio(data)) {
         FaMyAlert(msg(QStringLiteral("msg_datafuorieserc")));
@@ -75,7 +80,7 @@ std::optional<QVariantList> preparaGiroIva(const QDate &data)
         FaMyAlert(QStringLiteral("Saldi IVA a zero. Registrazione non effettuabile."));
         return std::nullopt;
     }
-    return argomentiGiroIva(*saldi, data);
+    return parametriGiroIva(*saldi, data);
 }
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #pragma once
+#include "frame/core/aperturapartita.h"
+
 #include <QDate>
-#include <QVariantList>
 
 #include <optional>
 
@@ -25,13 +26,13 @@ std::optional<SaldiIva> saldiIva(const QDate &da, const QDate &a);
 // empty date does not.
 bool dataNellEsercizio(const QDate &data);
 
-// The journal entry form's seven arguments for the transfer: modeless, a new entry, the VAT
-// transfer, no type, the two balances, the date.
-QVariantList argomentiGiroIva(const SaldiIva &saldi, const QDate &data);
+// The journal entry form's parameters for the transfer: modeless, a new entry, the VAT transfer
+// with the two balances and the date.
+ParametriApertura parametriGiroIva(const SaldiIva &saldi, const QDate &data);
 
 // "OK" of the transfer at that date: the date checked against the fiscal year, the balances
-// from the first day of the year read, and the arguments answered. Nothing, after its message,
-// when the date is outside the year, the lines could not be read or both balances are 0.
-std::optional<QVariantList> preparaGiroIva(const QDate &data);
+// from the first day of the year read, and the form's parameters answered. Nothing, after its
+// message, when the date is outside the year, the lines could not be read or both balances are 0.
+std::optional<ParametriApertura> preparaGiroIva(const QDate &data);
 
 } // namespace tavrin

@@ -7,6 +7,7 @@
 #include "frame/core/stringhe.h"
 #include "frame/core/utilita.h"
 #include "library/core/importi.h"
+#include "library/core/partita.h"
 
 #include <cmath>
 
@@ -68,7 +69,7 @@ std::optional<double> cambioInverso(double controeuro)
 
 bool cambioValido(double cambio) { return std::isfinite(cambio) && cambio > 0; }
 
-std::optional<QVariantList> argomentiScritturaCausale(const DatiScritturaCausale &d, const ChiediCambio &chiedi)
+std::optional<ParametriApertura> parametriScritturaCausale(const DatiScritturaCausale &d, const ChiediCambio &chiedi)
 {
     // A type loaded, and the one on the current row: the entry is built from the lines shown.
     if (!d.caricata || d.caricata->testata.numcau <= 0 || d.caricata->testata.numcau != d.numcauCorrente) {
@@ -113,9 +114,9 @@ std::optional<QVariantList> argomentiScritturaCausale(const DatiScritturaCausale
             if (!cambioValido(cambio))
                 return std::nullopt;
         }
-        return argomentiPartitaCausale(c, d, cambio);
+        return parametriPartitaCausale(c, d, cambio);
     }
-    return argomentiPartitaCausale(c, d, 0);
+    return parametriPartitaCausale(c, d, 0);
 }
 
 bool documentoDaCausale(const QString &settore)
@@ -124,24 +125,25 @@ bool documentoDaCausale(const QString &settore)
     return codice.startsWith(QLatin1Char('F')) || codice.startsWith(QLatin1Char('N')) || codice.startsWith(QLatin1Char('P'));
 }
 
-QVariantList argomentiPartitaCausale(const Causale &c, const DatiScritturaCausale &d, double cambio)
+ParametriApertura parametriPartitaCausale(const Causale &c, const DatiScritturaCausale &d, double cambio)
 {
-    QVariantList a{true,
-                   0,
-                   0,
-                   c.testata.numcau,
-                   QVariant::fromValue(c.testata),
-                   QVariant::fromValue(c.righe),
-                   d.datareg,
-                   d.importo,
-                   d.numdoc.trimmed(),
-                   d.datadoc};
+    ParametriApertura p;
+    p.llmodal = true;
+    p.tipo = c.testata.numcau;
+    p.causale = c;
+    p.datareg = d.datareg;
+    p.importo = d.importo;
+    dividiNumeroDocumento(d.numdoc.trimmed(), p.codocum, p.num2);
+    p.datadoc = d.datadoc;
     // A movement: the amount in the company's currency, the party from the type.
     if (!documentoDaCausale(c.testata.settore))
-        return a;
+        return p;
+    p.saldata = c.testata.tipomov;
+    p.valuta = d.valuta;
+    p.cambio = cambio;
     // The party typed, when above 0.
-    a << c.testata.tipomov << QString() << QString() << 0 << d.valuta << cambio << (d.codanag > 0 ? d.codanag : 0);
-    return a;
+    p.parte = d.codanag > 0 ? d.codanag : 0;
+    return p;
 }
 
 std::unique_ptr<Risultato> elencoCausaliDaStampare(OrdineCausali ordine)

@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -59,19 +58,18 @@ using ChiediCambio = std::function<double(double cambio, const QString &nome)>;
 
 // "Annota la scrittura": the checks in their order, each failure shown with its message (the
 // payment-entry question asked), and the rate asked for a third currency. Answers the
-// arguments of the journal entry form: 17 for invoices, credit notes and payment entries, 10
-// for movements; nothing when the entry is not to open. A loaded type that is not the one on
-// the current row counts as no type loaded.
-std::optional<QVariantList> argomentiScritturaCausale(const DatiScritturaCausale &d, const ChiediCambio &chiedi);
+// parameters of the journal entry form; nothing when the entry is not to open. A loaded type
+// that is not the one on the current row counts as no type loaded.
+std::optional<ParametriApertura> parametriScritturaCausale(const DatiScritturaCausale &d, const ChiediCambio &chiedi);
 
 // True for the operation codes of documents: invoices, credit notes, payment entries ("F", "N",
 // "P" first); the others are movements.
 bool documentoDaCausale(const QString &settore);
-// The arguments of the journal entry form for a type, without the checks: 10 for a movement
-// (true modal, a new entry, no card, the type, its header and lines, registration date, amount,
-// document number and date), 17 for a document (then `tipomov`, no cash account, no standard
-// account, no registry row, the document currency, the rate, the party typed or 0).
-QVariantList argomentiPartitaCausale(const Causale &c, const DatiScritturaCausale &d, double cambio);
+// The parameters of the journal entry form for a type, without the checks: for a movement a
+// modal new entry, no card, the type with its header and lines, registration date, amount,
+// document number and date; for a document also `tipomov` as settled at registration, the
+// document currency, the rate and the party typed (0 none).
+ParametriApertura parametriPartitaCausale(const Causale &c, const DatiScritturaCausale &d, double cambio);
 
 // The list of types to print, in the order given: every type with its lines on accounts of the
 // chart (a row per line: the header's and the line's fields, the account's description).

@@ -64,18 +64,34 @@ int interoCampo(const Risultato &r, int riga, const char *campo)
     return r.valore(riga, QString::fromLatin1(campo)).toInt();
 }
 
-// A position of the opener's list; a missing one counts as false (the empty value). A text
-// position holding anything but a text (the opener's 0 or false for "none") is empty.
-template <typename T> T valoreParametro(const QVariantList &par, int posizione)
+// The opening parameters as the form reads them: the accounts and the payment terms trimmed
+// ("00" when none is given); the VAT transfer and the asset sale keep only their own fields.
+ParametriApertura parametriLetti(const ParametriApertura &p)
 {
-    if (posizione > par.size())
-        return T{};
-    const QVariant &v = par.at(posizione - 1);
-    if constexpr (std::is_same_v<T, QString>) {
-        if (v.userType() != QMetaType::QString)
-            return QString();
+    ParametriApertura l;
+    l.llmodal = p.llmodal;
+    l.lnaggiorna = p.lnaggiorna;
+    l.lnprov = p.lnprov;
+    if (p.lnprov == -1) {
+        l.ivaVendite = p.ivaVendite;
+        l.ivaAcquisti = p.ivaAcquisti;
+        l.datareg = p.datareg;
+        l.codpagto.clear();
+        return l;
     }
-    return v.value<T>();
+    if (p.lnprov == -2) {
+        l.cespite = p.cespite;
+        l.cespite.contofondo = l.cespite.contofondo.trimmed();
+        l.cespite.contopatri = l.cespite.contopatri.trimmed();
+        l.codpagto.clear();
+        return l;
+    }
+    l = p;
+    l.contosaldo = p.contosaldo.trimmed();
+    l.contoabituale = p.contoabituale.trimmed();
+    const QString termini = p.codpagto.trimmed();
+    l.codpagto = termini.isEmpty() ? QStringLiteral("00") : termini;
+    return l;
 }
 
 StatoPartita::DialogoIva &dialogoIva()
@@ -158,61 +174,6 @@ LetturaAnagrafica leggiAnagrafica(int codclifo, int natclifo)
     return l;
 }
 
-// ---- parameters ----
-
-ParametriApertura ParametriApertura::decodifica(const QVariantList &par)
-{
-    ParametriApertura p;
-    p.quanti = int(par.size());
-    p.llmodal = valoreParametro<bool>(par, 1);
-    p.lnaggiorna = valoreParametro<int>(par, 2);
-    p.lnprov = valoreParametro<int>(par, 3);
-    if (p.lnprov == -1) {
-        p.ivaVendite = valoreParametro<double>(par, 5);
-        p.ivaAcquisti = valoreParametro<double>(par, 6);
-        p.par7 = valoreParametro<QDate>(par, 7);
-        return p;
-    }
-    if (p.lnprov == -2) {
-        VenditaCespite &v = p.cespite;
-        v.tipoamto = valoreParametro<int>(par, 4);
-        v.fondo = valoreParametro<double>(par, 5);
-        v.residuo = valoreParametro<double>(par, 6);
-        v.contofondo = valoreParametro<QString>(par, 7).trimmed();
-        v.contopatri = valoreParametro<QString>(par, 8).trimmed();
-        v.datavend = valoreParametro<QDate>(par, 9);
-        v.impvend = valoreParametro<double>(par, 10);
-        v.valuta = valoreParametro<int>(par, 11);
-        v.plusval = valoreParametro<double>(par, 12);
-        v.minusval = valoreParametro<double>(par, 13);
-        v.descrizione = valoreParametro<QString>(par, 14);
-        return p;
-    }
-    p.par4 = valoreParametro<int>(par, 4);
-    if (par.size() >= 6 && par.at(4).userType() == qMetaTypeId<CausaleTestata>()) {
-        Causale c;
-        c.testata = par.at(4).value<CausaleTestata>();
-        c.righe = par.at(5).value<QList<CausaleRiga>>();
-        p.causale = c;
-    }
-    p.par7 = valoreParametro<QDate>(par, 7);
-    p.par8 = valoreParametro<double>(par, 8);
-    dividiNumeroDocumento(valoreParametro<QString>(par, 9), p.codocum, p.num2);
-    p.par10 = valoreParametro<QDate>(par, 10);
-    p.par11 = valoreParametro<bool>(par, 11);
-    p.par12 = valoreParametro<QString>(par, 12).trimmed();
-    p.par13 = valoreParametro<QString>(par, 13).trimmed();
-    if (par.size() >= 14 && par.at(13).userType() == qMetaTypeId<AnagraficaParte>())
-        p.par14 = par.at(13).value<AnagraficaParte>();
-    p.par15 = valoreParametro<int>(par, 15);
-    p.par16 = valoreParametro<double>(par, 16);
-    if (par.size() > 16)
-        p.par17 = valoreParametro<int>(par, 17);
-    const QString termini = par.size() >= 18 ? valoreParametro<QString>(par, 18).trimmed() : QString();
-    p.par18 = termini.isEmpty() ? QStringLiteral("00") : termini;
-    return p;
-}
-
 // ---- the state ----
 
 StatoPartita::StatoPartita() = default;
@@ -241,8 +202,9 @@ RigaMaschera StatoPartita::nuovaRiga(const QString &conto, const QString &descr,
     return r;
 }
 
-bool StatoPartita::apri(const ParametriApertura &p)
+bool StatoPartita::apri(const ParametriApertura &richiesta)
 {
+    const ParametriApertura p = parametriLetti(richiesta);
     lasterror.clear();
     if (!apriComune(p))
         return false;
@@ -268,7 +230,7 @@ bool StatoPartita::apriNuova(const ParametriApertura &p)
         if (!lasterror.isEmpty())
             return false;
         // A free movement and a document kind without generated lines get one line for typing.
-        if (righe.isEmpty() && p.par4 <= 0)
+        if (righe.isEmpty() && p.tipo <= 0)
             aggiungiRiga();
         if (!testata.datasaldo.isValid() && !codpagtoanag.isEmpty() && !faiscadautom())
             return false;
@@ -349,7 +311,7 @@ bool StatoPartita::apriComune(const ParametriApertura &p)
     const int optnum6 = odatigen ? odatigen->impostazione(QStringLiteral("optnum6")).toInt() : 0;
     contoPagamentoStd = optnum6 > 0 ? NumToString(optnum6, 6) : QString();
     controlli.codiceExportVisibile = odatigen && odatigen->impostazione(QStringLiteral("ultfilegot")).toInt() >= 2;
-    codpagtoanag = (p.lnprov == -1 || p.lnprov == -2) ? QString() : (p.par18.isEmpty() ? QStringLiteral("00") : p.par18);
+    codpagtoanag = (p.lnprov == -1 || p.lnprov == -2) ? QString() : (p.codpagto.isEmpty() ? QStringLiteral("00") : p.codpagto);
 
     const std::optional<Esercizio> es = esercizioCorrente();
     if (!odatigen || !es) {
@@ -370,7 +332,7 @@ bool StatoPartita::apriComune(const ParametriApertura &p)
     controlli.valutaPagina4 = valutaAnno == VALUTA_LIRA ? QStringLiteral("Lire")
                               : valutaAnno == VALUTA_EURO ? QStringLiteral("Euro")
                                                           : QString();
-    valutaDocumento = p.par15 > 0 ? p.par15 : valutaAnno;
+    valutaDocumento = p.valuta > 0 ? p.valuta : valutaAnno;
     ctprotacq_ = es->ctprotacq;
     lnctprotocollo = es->ctprotacq + 1;
     controlli.bloccoPagamentiVisibile = false;
@@ -398,10 +360,10 @@ void StatoPartita::nuovaTestata(const ParametriApertura &p)
     testata.valutaorig = valutaDocumento;
     testata.codclifexp = codpagtoanag;
 
-    if (p.par4 == 0) {
+    if (p.tipo == 0) {
         // A free movement, or the VAT settlement transfer.
         testata.cambio = 0;
-        testata.datareg = p.lnprov == -1 ? p.par7 : lastdatareg;
+        testata.datareg = p.lnprov == -1 ? p.datareg : lastdatareg;
         testata.datasaldo = testata.datareg;
         testata.codspesa = CODSPESA_MOVIMENTO;
         testata.settore = SETTORE_ACQUISTI;
@@ -412,26 +374,26 @@ void StatoPartita::nuovaTestata(const ParametriApertura &p)
         controlli.datasaldo = false;
         swautom_d_a = false;
         if (p.lnprov == -1) {
-            testata.causale = QStringLiteral("Giroconto IVA c/Erario al ") + p.par7.toString(QStringLiteral("dd-MM-yyyy"));
+            testata.causale = QStringLiteral("Giroconto IVA c/Erario al ") + p.datareg.toString(QStringLiteral("dd-MM-yyyy"));
             controlli.lato = false;
         } else {
             primavolta = true;
             fuocoIniziale = QStringLiteral("datareg");
         }
-    } else if (p.par4 < 0) {
+    } else if (p.tipo < 0) {
         // A document kind without transaction type.
         testata.cambio = 0;
-        testata.settore = p.par4 >= -3 ? SETTORE_VENDITE : SETTORE_ACQUISTI;
-        testata.codspesa = std::abs(p.par4) % 10;
-        testata.datareg = p.par7;
-        testata.importot = p.par8;
+        testata.settore = p.tipo >= -3 ? SETTORE_VENDITE : SETTORE_ACQUISTI;
+        testata.codspesa = std::abs(p.tipo) % 10;
+        testata.datareg = p.datareg;
+        testata.importot = p.importo;
         testata.codcliforn = p.lnprov > 0 ? p.lnprov : 0;
         testata.codocum = p.codocum;
         testata.num2 = p.num2;
-        testata.datadocum = p.par10;
-        if (p.par14)
-            copiaParte(*p.par14);
-        testata.pondra_id = p.par14 ? p.par14->id_pondra : 0;
+        testata.datadocum = p.datadoc;
+        if (p.anagrafica)
+            copiaParte(*p.anagrafica);
+        testata.pondra_id = p.anagrafica ? p.anagrafica->id_pondra : 0;
         if (testata.movimento())
             testata.datasaldo = testata.datareg;
         else
@@ -449,11 +411,11 @@ void StatoPartita::nuovaTestata(const ParametriApertura &p)
 
     if (p.lnprov == -1) {
         giroIva(p);
-    } else if (p.par4 < 0 && !p.par12.isEmpty()) {
-        rigacliforn(p.par8, testata.settore, testata.codspesa, testata.codcliforn, AVERE);
-        rigacliforn(p.par8, testata.settore, testata.codspesa, testata.codcliforn, DARE);
-        rigacassa(p.par12, 0.0, testata.settore, testata.codspesa);
-    } else if (p.par4 > 0) {
+    } else if (p.tipo < 0 && !p.contosaldo.isEmpty()) {
+        rigacliforn(p.importo, testata.settore, testata.codspesa, testata.codcliforn, AVERE);
+        rigacliforn(p.importo, testata.settore, testata.codspesa, testata.codcliforn, DARE);
+        rigacassa(p.contosaldo, 0.0, testata.settore, testata.codspesa);
+    } else if (p.tipo > 0) {
         espandiCausale(p, *p.causale);
     }
 }
@@ -497,17 +459,17 @@ std::optional<ParteCausale> parteCausale(const ParametriApertura &p, int codclif
     parte.codice = p.lnprov > 0 ? p.lnprov : 0;
     parte.daScheda = parte.codice > 0;
     if (parte.daScheda) {
-        parte.anagrafica = p.par14;
-        if (p.par14) {
+        parte.anagrafica = p.anagrafica;
+        if (p.anagrafica) {
             if (!acquisti)
-                descrizione = p.par14->denom;
-            else if (!p.par13.isEmpty())
-                descrizione = p.par14->causalestd;
+                descrizione = p.anagrafica->denom;
+            else if (!p.contoabituale.isEmpty())
+                descrizione = p.anagrafica->causalestd;
         }
         return parte;
     }
-    if (p.par17 > 0)
-        parte.codice = p.par17;
+    if (p.parte > 0)
+        parte.codice = p.parte;
     if (parte.codice == 0 && codclifoCausale != 0)
         parte.codice = codclifoCausale;
     if (parte.codice <= 0)
@@ -545,7 +507,7 @@ bool StatoPartita::daCausale(const ParametriApertura &p)
     const CausaleTestata &c = p.causale->testata;
     // Rate of the document currency
     if (valutaDocumento != valutaAnno)
-        testata.cambio = valutaDocumento <= VALUTA_EURO ? cambioInTabella(valutaDocumento).value_or(0.0) : p.par16;
+        testata.cambio = valutaDocumento <= VALUTA_EURO ? cambioInTabella(valutaDocumento).value_or(0.0) : p.cambio;
     // Flags and description
     noscorporo = c.generica;
     QString descrizione = c.causale;
@@ -584,7 +546,7 @@ bool StatoPartita::daCausale(const ParametriApertura &p)
     // Currencies and the operation amount in the year's currency
     testata.valuta = valutaAnno;
     testata.valutaorig = valutaDocumento;
-    const std::optional<double> importo = importoOperazione(p.par8, p.par16, valutaDocumento, valutaAnno);
+    const std::optional<double> importo = importoOperazione(p.importo, p.cambio, valutaDocumento, valutaAnno);
     if (!importo) {
         lasterror = testoSenzaCambio(valutaDocumento, valutaAnno, QStringLiteral("importo non convertito."));
         return false;
@@ -593,20 +555,20 @@ bool StatoPartita::daCausale(const ParametriApertura &p)
         testata.cambio = 0;
     if (descrizione.trimmed().isEmpty())
         descrizione = c.causale;
-    testata.datareg = p.par7;
+    testata.datareg = p.datareg;
     testata.importot = *importo;
     testata.causale = descrizione.left(70);
     testata.codcliforn = parte;
-    testata.pondra_id = daScheda && p.par14 ? p.par14->id_pondra : 0;
+    testata.pondra_id = daScheda && p.anagrafica ? p.anagrafica->id_pondra : 0;
     testata.codocum = p.codocum;
     testata.num2 = p.num2;
-    testata.datadocum = p.par10;
+    testata.datadocum = p.datadoc;
     if (testata.documento() && parte > 0 && anagrafica) {
         const int pondra = testata.pondra_id;
         copiaParte(*anagrafica);
         testata.pondra_id = daScheda ? anagrafica->id_pondra : pondra;
     }
-    saldoDaCausale(p.par11, testata, controlli);
+    saldoDaCausale(p.saldata, testata, controlli);
     controlli.lato = false;
     flagcausale = true;
     primavolta = true;
@@ -622,13 +584,13 @@ bool StatoPartita::espandiCausale(const ParametriApertura &p, const Causale &c)
     bool conRitenuta = false;
     QList<double> imponibili(array_codiva.size(), 0.0);
     const double operazione = testata.importot;
-    const bool standard = p.lnprov > 0 && testata.acquisti() && !p.par13.isEmpty();
+    const bool standard = p.lnprov > 0 && testata.acquisti() && !p.contoabituale.isEmpty();
 
     for (int n = 1; n <= c.righe.size(); ++n) {
         const CausaleRiga &cr = c.righe.at(n - 1);
         RigaMaschera r;
         if (standard && cr.mostracont.trimmed() == QLatin1String("*"))
-            r = nuovaRiga(p.par13, GetSoloDescrconto(p.par13), cr.dareavere, 0.0);
+            r = nuovaRiga(p.contoabituale, GetSoloDescrconto(p.contoabituale), cr.dareavere, 0.0);
         else
             r = nuovaRiga(cr.subconto, cr.descr, cr.dareavere, 0.0);
         const bool irpef = ContoIrpef(r.gruppo, r.conto, r.sotto);
@@ -673,7 +635,7 @@ bool StatoPartita::espandiCausale(const ParametriApertura &p, const Causale &c)
         if (ritenutePrevi > 0)
             dovuto = Arrotonda(dovuto - ritenutePrevi, valutaAnno);
         if (!testata.tipo && !norigacliforn) {
-            if (!p.par11) {
+            if (!p.saldata) {
                 rigacliforn(dovuto, testata.settore, testata.codspesa, testata.codcliforn);
             } else {
                 rigacliforn(dovuto, testata.settore, testata.codspesa, testata.codcliforn, AVERE);
@@ -681,9 +643,9 @@ bool StatoPartita::espandiCausale(const ParametriApertura &p, const Causale &c)
             }
         }
     }
-    if (p.par11 && !p.par12.isEmpty())
-        rigacassa(p.par12, dovuto, testata.settore, testata.codspesa);
-    if (p.par11)
+    if (p.saldata && !p.contosaldo.isEmpty())
+        rigacassa(p.contosaldo, dovuto, testata.settore, testata.codspesa);
+    if (p.saldata)
         testata.riscosso = dovuto;
 
     double differenza = sbilancio();

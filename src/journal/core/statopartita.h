@@ -1,12 +1,11 @@
 #pragma once
+#include "frame/core/aperturapartita.h"
 #include "library/core/controllopartita.h"
 #include "library/core/partita.h"
 
 #include <QDate>
 #include <QList>
-#include <QMetaType>
 #include <QString>
-#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -21,84 +20,15 @@ namespace tavrin {
 
 class Risultato;
 
-// A transaction type as the opener hands it over: the header row of `causcapo` and its lines of
-// `causmovi` in line order with the chart description of each account.
-struct CausaleTestata {
-    int numcau = 0;
-    bool generica = false;  // the formulas do not split VAT out
-    QString causale;
-    int codclifo = 0;       // a specific party; -1 sundry suppliers; 0 any
-    QString settore;        // operation code: "M", "F", "A", "N", "P" then "A" purchases, "V" sales
-    bool tipomov = false;   // settled at registration
-};
-struct CausaleRiga {
-    QString subconto, descr, codice, dareavere, formula, cnatura, mostracont;
-};
-struct Causale {
-    CausaleTestata testata;
-    QList<CausaleRiga> righe;
-};
 // Reads a transaction type by number: nothing when a query failed; `testata.numcau` 0 when the
 // number has no row.
 std::optional<Causale> leggiCausale(int numcau);
 
-// A row of the party registry `anagcf`, the fields the journal reads.
-struct AnagraficaParte {
-    int anag_id = 0, natclifo = 0, codclifo = 0, id_pondra = 0;
-    QString tipoclifo, denom, indir, ncivico, citta, cap, prov, naz, codfisc, partiva, causalestd, codpagto;
-    QDate datanasc;
-    QString luogonasc;
-    int gruppostd = 0, contostd = 0, sottostd = 0;
-};
 struct LetturaAnagrafica {
     bool ok = false;                       // false when the query failed
     std::optional<AnagraficaParte> parte;  // empty when no such party
 };
 LetturaAnagrafica leggiAnagrafica(int codclifo, int natclifo);
-
-// The sale of a fixed asset as the asset card hands it over.
-struct VenditaCespite {
-    int tipoamto = 0;      // 1 through a fund account, 2 direct reduction of the asset account
-    double fondo = 0;      // depreciation fund
-    double residuo = 0;    // residual value
-    QString contofondo;    // fund account
-    QString contopatri;    // asset account
-    QDate datavend;
-    double impvend = 0;    // sale price
-    int valuta = 0;        // currency of the asset
-    double plusval = 0, minusval = 0;
-    QString descrizione;
-};
-
-// The opening parameters of the form (`Init`), decoded. The opener passes 4, 7, 8, 12, 15, 17 or
-// 18 positions; a missing one counts as false. `lnprov` -1 is the VAT settlement transfer
-// (positions 5 to 7: sales VAT, purchase VAT, date), -2 an asset sale (positions 4 to 14).
-struct ParametriApertura {
-    int quanti = 0;        // positions passed
-    bool llmodal = false;
-    int lnaggiorna = 0;    // numreg of a stored entry; 0 new
-    int lnprov = 0;        // party code from a card (over 0), -1 VAT transfer, -2 asset sale
-    int par4 = 0;          // transaction type (over 0), 0 free movement, -1..-3 / -11..-13 kinds
-    std::optional<Causale> causale;  // positions 5 and 6
-    QDate par7;            // registration date
-    double par8 = 0;       // operation amount in the document currency
-    QString codocum, num2; // position 9 split at "_"
-    QDate par10;           // document date
-    bool par11 = false;    // settled at registration
-    QString par12;         // cash or bank account of that settlement
-    QString par13;         // supplier's standard account
-    std::optional<AnagraficaParte> par14;  // the party's registry row
-    int par15 = 0;         // document currency (0: the year's)
-    double par16 = 0;      // rate of a third currency
-    int par17 = 0;         // party chosen in the automated entry
-    QString par18;         // payment-terms code ("00" when not given)
-    double ivaVendite = 0, ivaAcquisti = 0;  // VAT transfer
-    VenditaCespite cespite;                  // asset sale
-
-    // From the opener's list: positions 5 and 6 hold a CausaleTestata and a QList<CausaleRiga>
-    // (or 0), position 14 an AnagraficaParte (or 0), the asset sale its values in order.
-    static ParametriApertura decodifica(const QVariantList &par);
-};
 
 // An entry line with the chart description of its account, as the lines grid shows it.
 struct RigaMaschera : RigaPartita {
@@ -156,7 +86,6 @@ public:
     // fiscal year is current, its row or its totals cannot be read, or a formula of the
     // transaction type cannot be evaluated: the form then does not open.
     bool apri(const ParametriApertura &p);
-    bool apri(const QVariantList &parametri) { return apri(ParametriApertura::decodifica(parametri)); }
     QString lasterror;
 
     // ---- the entry ----
@@ -331,7 +260,3 @@ private:
 };
 
 } // namespace tavrin
-
-Q_DECLARE_METATYPE(tavrin::CausaleTestata)
-Q_DECLARE_METATYPE(tavrin::AnagraficaParte)
-Q_DECLARE_METATYPE(tavrin::CausaleRiga)

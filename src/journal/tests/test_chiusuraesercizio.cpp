@@ -570,7 +570,7 @@ protected:
         d.numdoc = QString::number(numero(QStringLiteral("SELECT ctfattven FROM czelnor.eserc WHERE id_anno = ?"), {ANNO}) + 1);
         d.codanag = numero(QStringLiteral("SELECT codclifo FROM czelnor.anagcf WHERE denom = 'Immobiliare Lombarda S.r.l.'"));
         StatoPartita s;
-        ASSERT_TRUE(s.apri(argomentiPartitaCausale(*causale, d, 0)));
+        ASSERT_TRUE(s.apri(parametriPartitaCausale(*causale, d, 0)));
         Partita fattura = s.partita();
         QStringList rilievi;
         const PresentatoreRilievi primo = impostaPresentatoreRilievi([&rilievi](const QString &t) { rilievi << t; });

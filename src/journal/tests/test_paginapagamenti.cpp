@@ -65,7 +65,7 @@ protected:
     // Opens the stored entry as the search does, and goes to its payments page.
     void apri(int numreg)
     {
-        f = std::make_unique<PARTITE>(QVariantList{true, numreg, 0, 0});
+        f = std::make_unique<PARTITE>(ParametriApertura::memorizzata(numreg));
         f->apripicker = [this](const QString &nome, const QVariantList &a) {
             picker << nome;
             argomenti << a;
@@ -439,25 +439,25 @@ TEST_F(PaginaPagamentiForm, RichiamoDellaScritturaSullaPaginaDeiPagamenti)
     RisponditoreScriptato r;
     const int numreg = registrata(fatturaAcquisto(QStringLiteral("13"), QDate(2012, 3, 1), 100));
     // "Annulla" closes without opening anything.
-    QList<QVariantList> aperture;
+    QList<ParametriApertura> aperture;
     GETRATA annullata(numreg, QString());
-    annullata.apripartita = [&](const QVariantList &a) { aperture << a; };
+    annullata.apripartita = [&](const ParametriApertura &a) { aperture << a; };
     annullata.show();
     EXPECT_EQ(annullata.L3, nullptr);
     annullata.findChild<QPushButton *>(QStringLiteral("Annulla"))->click();
     EXPECT_TRUE(aperture.isEmpty());
     // "OK" opens the entry modally in the entry form, which goes straight to its payments page.
     GETRATA g(numreg, QStringLiteral("  Fattura n. 13  "));
-    g.apripartita = [&](const QVariantList &a) {
+    g.apripartita = [&](const ParametriApertura &a) {
         aperture << a;
-        apri(a.value(1).toInt());
+        apri(a.lnaggiorna);
     };
     g.show();
     ASSERT_NE(g.L3, nullptr);
     EXPECT_EQ(g.L3->text(), QStringLiteral("Fattura n. 13"));
     g.findChild<QPushButton *>(QStringLiteral("OK"))->click();
     ASSERT_EQ(aperture.size(), 1);
-    EXPECT_EQ(aperture.first(), (QVariantList{true, numreg, 0, 0}));
+    EXPECT_TRUE(aperture.first() == ParametriApertura::memorizzata(numreg));
     EXPECT_FALSE(g.isVisible());
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Pageframe1->currentIndex(), 2);

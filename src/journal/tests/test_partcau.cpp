@@ -180,15 +180,16 @@ TEST_F(FormScritturaCausale, AnnotaApreLaPrimaNotaEPreparaLaSuccessiva)
     const QList<Apertura> a = aperturePartite();
     ASSERT_EQ(a.size(), 1);
     EXPECT_TRUE(a[0].modale);
-    ASSERT_GE(a[0].argomenti.size(), 17);
-    EXPECT_EQ(a[0].argomenti.at(3).toInt(), fa);
-    EXPECT_EQ(a[0].argomenti.at(4).value<CausaleTestata>().numcau, fa);
-    EXPECT_EQ(a[0].argomenti.at(6).toDate(), QDate(2012, 3, 14));
-    EXPECT_DOUBLE_EQ(a[0].argomenti.at(7).toDouble(), 1220);
-    EXPECT_EQ(a[0].argomenti.at(8).toString(), QStringLiteral("T-88"));
-    EXPECT_EQ(a[0].argomenti.at(9).toDate(), QDate(2012, 3, 10));
-    EXPECT_EQ(a[0].argomenti.at(14).toInt(), VALUTA_EURO);
-    EXPECT_EQ(a[0].argomenti.at(16).toInt(), 9);
+    const ParametriApertura p = parametriPartita(a[0]);
+    EXPECT_EQ(p.tipo, fa);
+    ASSERT_TRUE(p.causale);
+    EXPECT_EQ(p.causale->testata.numcau, fa);
+    EXPECT_EQ(p.datareg, QDate(2012, 3, 14));
+    EXPECT_DOUBLE_EQ(p.importo, 1220);
+    EXPECT_EQ(p.codocum, QStringLiteral("T-88"));
+    EXPECT_EQ(p.datadoc, QDate(2012, 3, 10));
+    EXPECT_EQ(p.valuta, VALUTA_EURO);
+    EXPECT_EQ(p.parte, 9);
     // The next entry keeps the date, the list and the type.
     EXPECT_DOUBLE_EQ(c<textedit_base>(*f, "importo")->importo(), 0);
     EXPECT_TRUE(testo(*f, "numdoc").isEmpty());
@@ -197,17 +198,16 @@ TEST_F(FormScritturaCausale, AnnotaApreLaPrimaNotaEPreparaLaSuccessiva)
     EXPECT_EQ(testo(*f, "Causale"), QString::number(fa));
     EXPECT_EQ(g->rowCount(), 5);
 
-    // A movement: ten arguments and no rate dialog, even in a third currency.
+    // A movement: no rate dialog, even in a third currency.
     clicca(g, riga(*f, numero("M")), 1);
     c<combo_base>(*f, "valuta")->setCurrentIndex(2);
     c<textedit_base>(*f, "importo")->impostaImporto(300);
     premi(*f, "Annota");
     ASSERT_EQ(aperturePartite().size(), 2);
-    // Ten arguments, which the opener brings to its twelve with false.
-    const QVariantList m = aperturePartite()[1].argomenti;
-    ASSERT_EQ(m.size(), 12);
-    EXPECT_EQ(m.at(10), QVariant(false));
-    EXPECT_EQ(m.at(11), QVariant(false));
+    // Not settled at registration, no settlement account.
+    const ParametriApertura m = parametriPartita(aperturePartite()[1]);
+    EXPECT_FALSE(m.saldata);
+    EXPECT_TRUE(m.contosaldo.isEmpty());
     // Refusals leave the form as it is.
     struct Caso {
         const char *settore;
@@ -228,7 +228,7 @@ TEST_F(FormScritturaCausale, AnnotaApreLaPrimaNotaEPreparaLaSuccessiva)
     r.poi(QStringLiteral("S"), QStringLiteral("La causale presuppone"));
     premi(*f, "Annota");
     ASSERT_EQ(aperturePartite().size(), 3);
-    EXPECT_EQ(aperturePartite()[2].argomenti.at(10).toBool(), true);  // settled at registration
+    EXPECT_EQ(parametriPartita(aperturePartite()[2]).saldata, true);  // settled at registration
     EXPECT_EQ(r.rimasti(), 0);
 }
 
@@ -351,8 +351,8 @@ TEST_F(FormScritturaCausale, CambioInTerzaValuta)
         Qt::QueuedConnection);
     premi(*f, "Annota");
     ASSERT_EQ(aperturePartite().size(), 1);
-    EXPECT_EQ(aperturePartite()[0].argomenti.at(14).toInt(), 3);
-    EXPECT_DOUBLE_EQ(aperturePartite()[0].argomenti.at(15).toDouble(), 1.5);
+    EXPECT_EQ(parametriPartita(aperturePartite()[0]).valuta, 3);
+    EXPECT_DOUBLE_EQ(parametriPartita(aperturePartite()[0]).cambio, 1.5);
 }
 
 TEST_F(FormScritturaCausale, DialogoDelCambio)
@@ -539,7 +539,14 @@ TEST_F(FormGiroIva, ApreLaScritturaDiGiroconto)
     const QList<Apertura> a = aperturePartite();
     ASSERT_EQ(a.size(), 1);
     EXPECT_FALSE(a[0].modale);
-    EXPECT_EQ(a[0].argomenti.mid(0, 7), (QVariantList{false, 0, -1, 0, 220.0, 22.0, QDate(2012, 12, 31)}));
+    const ParametriApertura p = parametriPartita(a[0]);
+    EXPECT_FALSE(p.llmodal);
+    EXPECT_EQ(p.lnaggiorna, 0);
+    EXPECT_EQ(p.lnprov, -1);
+    EXPECT_EQ(p.tipo, 0);
+    EXPECT_DOUBLE_EQ(p.ivaVendite, 220.0);
+    EXPECT_DOUBLE_EQ(p.ivaAcquisti, 22.0);
+    EXPECT_EQ(p.datareg, QDate(2012, 12, 31));
     EXPECT_EQ(r.rimasti(), 0);
 }
 

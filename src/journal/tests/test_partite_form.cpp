@@ -47,6 +47,14 @@ using namespace tavrin::test;
 
 namespace {
 
+// A new entry of a document kind without transaction type (-1..-3 sales, -11..-13 purchases).
+ParametriApertura diTipo(int tipo)
+{
+    ParametriApertura p;
+    p.tipo = tipo;
+    return p;
+}
+
 struct Conto {
     const char *id, *classe, *descr, *impostazione;
 };
@@ -92,9 +100,9 @@ protected:
         StatoPartita::impostaDialogoIva(precedente);
     }
 
-    void apri(QVariantList argomenti)
+    void apri(const ParametriApertura &parametri)
     {
-        f = std::make_unique<PARTITE>(argomenti);
+        f = std::make_unique<PARTITE>(parametri);
         // Pickers are answered by the test.
         f->apripicker = [this](const QString &nome, const QVariantList &) {
             picker << nome;
@@ -177,7 +185,7 @@ protected:
 TEST_F(FormPartite, ImportiDigitatiNellaGriglia)
 {
     RisponditoreScriptato r;
-    apri({false, 0, 0, 0});
+    apri({});
     digita("TE1", QStringLiteral("Giroconto di prova"));
     struct Caso {
         const char *digitato;
@@ -228,7 +236,7 @@ TEST_F(FormPartite, ImportiDigitatiNellaGriglia)
 TEST_F(FormPartite, MovimentoLiberoConTabEBilancio)
 {
     RisponditoreScriptato r;
-    apri({false, 0, 0, 0});
+    apri({});
     // The first display of page 1 puts the focus on the registration date.
     EXPECT_EQ(QApplication::focusWidget(), c("TE2"));
     EXPECT_EQ(testo("L1"), QStringLiteral("Eserc.2012"));
@@ -299,7 +307,7 @@ TEST_F(FormPartite, MovimentoLiberoConTabEBilancio)
 TEST_F(FormPartite, FatturaDiOnorariConIvaERitenuta)
 {
     RisponditoreScriptato r;
-    apri({false, 0, 0, -2});
+    apri(diTipo(-2));
     EXPECT_EQ(c<optgroup_base>("OG1")->valore(), 2);
     EXPECT_EQ(c<optgroup_base>("OG2")->valore(), 2);
     EXPECT_EQ(c<label_cmd>("LC3")->text().trimmed(), QStringLiteral("Incassi"));
@@ -372,7 +380,7 @@ class FormPartiteRiaperta : public FormPartite {
 protected:
     int fatturaRiaperta()
     {
-        apri({false, 0, 0, -2});
+        apri(diTipo(-2));
         testataFattura(QStringLiteral("1"), QStringLiteral("1220,00"));
         riga(0, "401001", "22", "A", "1000");
         c<QPushButton>("AggiungiRiga")->click();
@@ -385,7 +393,7 @@ protected:
         EXPECT_GT(numreg, 0);
         f.reset();
         EXPECT_EQ(totaliDiversiDalleRighe(*libro), 0);
-        apri({true, numreg, 0, 0});
+        apri(ParametriApertura::memorizzata(numreg));
         f->show();  // the opener runs a modal form itself
         f->activateWindow();
         QApplication::processEvents();
@@ -462,7 +470,7 @@ TEST_F(FormPartiteRiaperta, Eliminata)
 TEST_F(FormPartite, ScritturaSbilanciataRestaAperta)
 {
     RisponditoreScriptato r;
-    apri({false, 0, 0, 0});
+    apri({});
     riga(0, "101002", "", "D", "100");
     cella(0, NATURA, QString());
     riga(1, "101001", "", "A", "90");
@@ -503,17 +511,17 @@ TEST_F(FormPartite, ChiusureSenzaDomanda)
 {
     RisponditoreScriptato r;
     // Without changes "Chiudi" asks nothing.
-    apri({false, 0, 0, 0});
+    apri({});
     c<label_cmd>("Chiudi")->clic();
     EXPECT_FALSE(f->isVisible());
     // Ctrl+W closes at once with unsaved lines.
-    apri({false, 0, 0, 0});
+    apri({});
     riga(0, "101002", "", "D", "100");
     QTest::keyClick(c("TE1"), Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")).toInt(), 0);
     // "Successivo" leaves "+" for the search and closes.
-    apri({false, 0, 0, 0});
+    apri({});
     c<label_cmd>("Successivo")->clic();
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(odatigen->partitaprecsuc, QStringLiteral("+"));
@@ -522,7 +530,7 @@ TEST_F(FormPartite, ChiusureSenzaDomanda)
 TEST_F(FormPartite, CambioDiTipoDocumento)
 {
     RisponditoreScriptato r;
-    apri({false, 0, 0, -12});
+    apri(diTipo(-12));
     EXPECT_EQ(c("TE6")->text(), QStringLiteral("42"));
     digita("TE2", QStringLiteral("14-03-2012"));
     c<optgroup_base>("OG2")->opzione(1)->click();
@@ -557,7 +565,7 @@ TEST_F(FormPartite, CambioDiTipoDocumento)
 TEST_F(FormPartite, PagineConFatturaDigitata)
 {
     RisponditoreScriptato r;
-    apri({false, 0, 0, -2});
+    apri(diTipo(-2));
     testataFattura(QStringLiteral("12"), QStringLiteral("1220,00"));
     riga(0, "401001", "22", "A", "1000");
     c<QPushButton>("AggiungiRiga")->click();
@@ -579,7 +587,7 @@ TEST_F(FormPartite, PagineConFatturaDigitata)
 TEST_F(FormPartite, Pagina2RileggeITipiDiSoggetto)
 {
     RisponditoreScriptato r;
-    apri({false, 0, 0, -2});
+    apri(diTipo(-2));
     c<label_cmd>("LC2")->clic();
     auto *tipo = c<combo_base>("tipoclifo");
     const int prima = tipo->count();
@@ -616,6 +624,38 @@ TEST_F(FormPartite, F3ApreLaPrimaNota)
     EXPECT_NE(QApplication::focusWidget(), te2);
     form->chiudisubito();
     QApplication::processEvents();
+}
+
+// By name the form opens from its parameters, or a new entry without any; a list of positions
+// opens nothing.
+TEST_F(FormPartite, ApertaPerNomeDaiSuoiParametri)
+{
+    RisponditoreScriptato r;
+    const auto aperta = [] {
+        const QList<QWidget *> aperti = formAperti(QStringLiteral("PARTITA"));
+        return aperti.isEmpty() ? nullptr : qobject_cast<PARTITE *>(aperti.first());
+    };
+    const auto chiudi = [&] {
+        if (PARTITE *f = aperta())
+            f->chiudisubito();
+        QApplication::processEvents();
+    };
+    ParametriApertura fattura;
+    fattura.tipo = -2;
+    fattura.datareg = QDate(2012, 3, 5);
+    fattura.importo = 1220.10;
+    apriForm(QStringLiteral("PARTITE"), {QVariant::fromValue(fattura)}, false);
+    ASSERT_NE(aperta(), nullptr);
+    EXPECT_EQ(aperta()->stato().testata.codspesa, CODSPESA_FATTURA);
+    EXPECT_EQ(aperta()->stato().testata.settore, SETTORE_VENDITE);
+    EXPECT_DOUBLE_EQ(aperta()->stato().testata.importot, 1220.10);
+    chiudi();
+    apriForm(QStringLiteral("PARTITE"), {}, false);
+    ASSERT_NE(aperta(), nullptr);
+    EXPECT_EQ(aperta()->stato().testata.codspesa, CODSPESA_MOVIMENTO);
+    chiudi();
+    apriForm(QStringLiteral("PARTITE"), {false, 0, 0, -2}, false);
+    EXPECT_EQ(aperta(), nullptr);
 }
 
 TEST(DialoghiPartite, NaturaEAnteprimaIva)
@@ -721,7 +761,7 @@ protected:
     // A stored entry opened as the search opens it: modal, shown by its opener.
     void riapri(int numreg)
     {
-        apri({true, numreg, 0, 0});
+        apri(ParametriApertura::memorizzata(numreg));
         f->show();
         f->activateWindow();
         QApplication::processEvents();
@@ -729,7 +769,7 @@ protected:
     // A sales invoice of fees: 1000 with VAT 22 and a withholding of 200, the customer's 1020.
     void fatturaVendita(const QString &numero)
     {
-        apri({false, 0, 0, -2});
+        apri(diTipo(-2));
         testataFattura(numero, QStringLiteral("1220,00"));
         riga(0, "401001", "22", "A", "1000");
         c<QPushButton>("AggiungiRiga")->click();
@@ -798,7 +838,7 @@ TEST_F(FormPartiteScadenze, TerminiDiPagamentoERegistrazione)
 TEST_F(FormPartiteScadenze, DateAManoERibaSuUnAcquisto)
 {
     RisponditoreScriptato r;
-    apri({false, 0, 0, -12});
+    apri(diTipo(-12));
     digita("TE2", QStringLiteral("14-03-2012"));
     digita("TE4", QStringLiteral("10-03-2012"));
     digita("TE5", QStringLiteral("A-1"));
@@ -1101,7 +1141,7 @@ TEST_F(FormPartiteRiclassifica, RifiutataSuUnaScritturaNonRegistrata)
 {
     RisponditoreScriptato r;
     piano();
-    apri({false, 0, 0, 0});
+    apri({});
     riga(0, "401001", "", "A", "100");
     r.poi(QStringLiteral("S"), QStringLiteral("La scrittura non è ancora registrata"));
     riclassifica(0);
@@ -1119,7 +1159,7 @@ TEST_F(FormPartiteRiclassifica, RifiutataSuUnaScritturaNonRegistrata)
 TEST_F(FormPartiteScadenze, TerminiPrimaDellImportoEDataCorretta)
 {
     RisponditoreScriptato r;
-    apri({false, 0, 0, -2});
+    apri(diTipo(-2));
     c<label_cmd>("LC4")->clic();
     scegliTermini(2);
     EXPECT_DOUBLE_EQ(f->stato().testata.impscad1, 0);

@@ -3,6 +3,7 @@
 // the cash journal, the deletion of due items and the opening of one entry.
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
+#include "frame/core/argomentilistapartite.h"
 #include "frame/core/registroazioni.h"
 #include "frame/core/risultato.h"
 #include "frame/core/transazione.h"
@@ -202,7 +203,9 @@ TEST_F(QueryPartite, ControlloDelProtocolloAcquisti)
     registraAzioniLibreria();
     RisponditoreScriptato risposte;
     risposte.poi(QStringLiteral("S"), dal);
-    EXPECT_TRUE(eseguiAzione(QStringLiteral("ListaPartite"), {QString(), QVariantList(), QString(), false, false, true}).toBool());
+    ArgomentiListaPartite controllo;
+    controllo.controlloProtocollo = true;
+    EXPECT_TRUE(eseguiAzione(QStringLiteral("ListaPartite"), controllo).toBool());
 }
 
 TEST_F(QueryPartite, PartiteConTutteLeRighe)

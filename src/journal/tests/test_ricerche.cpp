@@ -42,7 +42,7 @@ protected:
         registraFinte({"PARTITE", "SKCONTO"});
         // The entries open through the application's opener, as at start.
         precedente_ = impostaAperturaPartite({[] { return false; }, [](int numreg) {
-                                                  otavrin->faipartita({true, numreg, 0, 0});
+                                                  otavrin->faipartita(ParametriApertura::memorizzata(numreg));
                                               }});
     }
     void TearDown() override
@@ -91,7 +91,7 @@ protected:
         QList<int> n;
         for (const Apertura &a : FormFinta::aperture())
             if (a.nome == QLatin1String("PARTITE"))
-                n << a.argomenti.value(1).toInt();
+                n << parametriPartita(a).lnaggiorna;
         return n;
     }
 
@@ -291,7 +291,7 @@ TEST_F(FormRicerche, ApreLaPartitaEScorreLeTrovate)
     cmd(*f, "Elimina")->clic();
     ASSERT_EQ(partiteAperte(), (QList<int>{3}));
     EXPECT_TRUE(FormFinta::aperture().last().modale);
-    EXPECT_TRUE(FormFinta::aperture().last().argomenti.value(0).toBool());
+    EXPECT_TRUE(parametriPartita(FormFinta::aperture().last()).llmodal);
 
     // "Successivo" in the entry form: the next listed entries open one after the other, until
     // the last one; there nothing more opens.

@@ -175,8 +175,9 @@ TEST_F(ScritturaDaCausale, TipiDelloStudioDannoLaScritturaBilanciata)
     for (const Caso &c : casi) {
         SCOPED_TRACE(std::string(c.tipo->causale) + " " + std::to_string(c.importo));
         const Causale k = registra(*c.tipo);
-        const QVariantList a = argomentiPartitaCausale(k, dati(k, QDate(2012, 2, 10), c.importo, QString::fromLatin1(c.numero), c.codanag), 0);
-        EXPECT_EQ(a.size(), documentoDaCausale(k.testata.settore) ? 17 : 10);
+        const ParametriApertura a = parametriPartitaCausale(k, dati(k, QDate(2012, 2, 10), c.importo, QString::fromLatin1(c.numero), c.codanag), 0);
+        // A document hands over its currency; a movement is in the company's currency.
+        EXPECT_EQ(a.valuta, documentoDaCausale(k.testata.settore) ? VALUTA_EURO : 0);
         RisponditoreScriptato r;
         StatoPartita s;
         ASSERT_TRUE(s.apri(a)) << s.lasterror.toStdString();
@@ -223,29 +224,29 @@ TEST_F(ScritturaDaCausale, ControlliPrimaDellaScrittura)
         const Causale *causale;
         std::function<void(DatiScritturaCausale &)> cambia;
         const char *messaggio;  // nullptr: opens
-        int argomenti;
+        bool documento;         // it opens with the document's currency and party
     } casi[] = {
-        {"nessuna causale", nullptr, {}, "Non risulta selezionata una causale.", 0},
+        {"nessuna causale", nullptr, {}, "Non risulta selezionata una causale.", false},
         {"caricata non corrente", &fa, [&](DatiScritturaCausale &d) { d.numcauCorrente = m.testata.numcau; },
-         "Non risulta selezionata una causale.", 0},
-        {"importo zero", &fa, [](DatiScritturaCausale &d) { d.importo = 0.004; }, "Manca l'importo.", 0},
+         "Non risulta selezionata una causale.", false},
+        {"importo zero", &fa, [](DatiScritturaCausale &d) { d.importo = 0.004; }, "Manca l'importo.", false},
         {"documento dopo registrazione", &fa, [](DatiScritturaCausale &d) { d.datadoc = d.datareg.addDays(1); },
-         "La data registrazione precede la data documento.", 0},
-        {"senza codice", &senzaCodice, {}, "La causale non ha il codice operazione.", 0},
-        {"parcella", &fv, {}, "Le parcelle possono essere registrate solo dall'anagrafica", 0},
-        {"nota di vendita", &nv, {}, "Le parcelle possono essere registrate solo dall'anagrafica", 0},
+         "La data registrazione precede la data documento.", false},
+        {"senza codice", &senzaCodice, {}, "La causale non ha il codice operazione.", false},
+        {"parcella", &fv, {}, "Le parcelle possono essere registrate solo dall'anagrafica", false},
+        {"nota di vendita", &nv, {}, "Le parcelle possono essere registrate solo dall'anagrafica", false},
         {"fattura senza numero", &fa, [](DatiScritturaCausale &d) { d.numdoc = QStringLiteral("  "); },
-         "Dati del documento insufficienti", 0},
-        {"nota senza numero", &na, [](DatiScritturaCausale &d) { d.numdoc.clear(); }, "Dati del documento insufficienti", 0},
-        {"date uguali", &fa, {}, nullptr, 17},
-        {"data documento vuota", &fa, [](DatiScritturaCausale &d) { d.datadoc = QDate(); }, nullptr, 17},
-        {"pagamento senza numero", &pa, [](DatiScritturaCausale &d) { d.numdoc.clear(); }, nullptr, 17},
+         "Dati del documento insufficienti", false},
+        {"nota senza numero", &na, [](DatiScritturaCausale &d) { d.numdoc.clear(); }, "Dati del documento insufficienti", false},
+        {"date uguali", &fa, {}, nullptr, true},
+        {"data documento vuota", &fa, [](DatiScritturaCausale &d) { d.datadoc = QDate(); }, nullptr, true},
+        {"pagamento senza numero", &pa, [](DatiScritturaCausale &d) { d.numdoc.clear(); }, nullptr, true},
         {"movimento in terza valuta con parte", &m,
          [](DatiScritturaCausale &d) {
              d.valuta = 3;
              d.codanag = 9;
          },
-         nullptr, 10},
+         nullptr, false},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -258,13 +259,14 @@ TEST_F(ScritturaDaCausale, ControlliPrimaDellaScrittura)
         if (c.messaggio)
             r.poi(QStringLiteral("S"), QString::fromUtf8(c.messaggio));
         bool chiesto = false;
-        const auto a = argomentiScritturaCausale(d, [&](double, const QString &) {
+        const auto a = parametriScritturaCausale(d, [&](double, const QString &) {
             chiesto = true;
             return 1.0;
         });
         EXPECT_EQ(a.has_value(), c.messaggio == nullptr);
         if (a) {
-            EXPECT_EQ(a->size(), c.argomenti);
+            EXPECT_EQ(a->valuta, c.documento ? d.valuta : 0);
+            EXPECT_EQ(a->parte, c.documento ? d.codanag : 0);
         }
         EXPECT_FALSE(chiesto);
         EXPECT_EQ(r.visti().size(), (c.messaggio ? 1 : 0) + (c.causale == &pa ? 1 : 0));
@@ -272,7 +274,7 @@ TEST_F(ScritturaDaCausale, ControlliPrimaDellaScrittura)
     // "No" to the payment-entry question stops.
     RisponditoreScriptato r;
     r.poi(QStringLiteral("N"), QStringLiteral("La causale presuppone"));
-    EXPECT_FALSE(argomentiScritturaCausale(dati(pa, data, 100, QString()), {}));
+    EXPECT_FALSE(parametriScritturaCausale(dati(pa, data, 100, QString()), {}));
 }
 
 TEST_F(ScritturaDaCausale, ArgomentiDelDocumento)
@@ -285,20 +287,20 @@ TEST_F(ScritturaDaCausale, ArgomentiDelDocumento)
     DatiScritturaCausale d = dati(fa, QDate(2012, 5, 10), 250, QStringLiteral(" 44/B "), 9);
     RisponditoreScriptato r;
     // In euro no rate is asked; the party typed is the last argument.
-    auto a = argomentiScritturaCausale(d, {});
+    auto a = parametriScritturaCausale(d, {});
     ASSERT_TRUE(a);
-    ASSERT_EQ(a->size(), 17);
-    EXPECT_EQ(a->at(0).toBool(), true);
-    EXPECT_EQ(a->at(3).toInt(), fa.testata.numcau);
-    EXPECT_EQ(a->at(4).value<CausaleTestata>().settore, QStringLiteral("FA"));
-    EXPECT_EQ(a->at(5).value<QList<CausaleRiga>>().size(), 1);
-    EXPECT_EQ(a->at(6).toDate(), QDate(2012, 5, 10));
-    EXPECT_DOUBLE_EQ(a->at(7).toDouble(), 250);
-    EXPECT_EQ(a->at(8).toString(), QStringLiteral("44/B"));
-    EXPECT_EQ(a->at(10).toBool(), false);
-    EXPECT_EQ(a->at(14).toInt(), VALUTA_EURO);
-    EXPECT_DOUBLE_EQ(a->at(15).toDouble(), 0);
-    EXPECT_EQ(a->at(16).toInt(), 9);
+    EXPECT_EQ(a->llmodal, true);
+    EXPECT_EQ(a->tipo, fa.testata.numcau);
+    ASSERT_TRUE(a->causale);
+    EXPECT_EQ(a->causale->testata.settore, QStringLiteral("FA"));
+    EXPECT_EQ(a->causale->righe.size(), 1);
+    EXPECT_EQ(a->datareg, QDate(2012, 5, 10));
+    EXPECT_DOUBLE_EQ(a->importo, 250);
+    EXPECT_EQ(a->codocum, QStringLiteral("44/B"));
+    EXPECT_EQ(a->saldata, false);
+    EXPECT_EQ(a->valuta, VALUTA_EURO);
+    EXPECT_DOUBLE_EQ(a->cambio, 0);
+    EXPECT_EQ(a->parte, 9);
     // A third currency: the table's rate and name are offered; the rate confirmed is passed; a
     // cancelled or zero rate stops.
     d.valuta = 3;
@@ -309,7 +311,7 @@ TEST_F(ScritturaDaCausale, ArgomentiDelDocumento)
     for (const Caso &c : casi) {
         double offerto = 0;
         QString nome;
-        a = argomentiScritturaCausale(d, [&](double cambio, const QString &n) {
+        a = parametriScritturaCausale(d, [&](double cambio, const QString &n) {
             offerto = cambio;
             nome = n;
             return c.risposta;
@@ -318,8 +320,8 @@ TEST_F(ScritturaDaCausale, ArgomentiDelDocumento)
         EXPECT_EQ(nome, QStringLiteral("Franco svizzero"));
         ASSERT_EQ(a.has_value(), c.apre) << c.risposta;
         if (a) {
-            EXPECT_EQ(a->at(14).toInt(), 3);
-            EXPECT_DOUBLE_EQ(a->at(15).toDouble(), 1.5);
+            EXPECT_EQ(a->valuta, 3);
+            EXPECT_DOUBLE_EQ(a->cambio, 1.5);
         }
     }
     // The inverse rate refuses 0 and negatives.
@@ -361,7 +363,7 @@ TEST_F(ScritturaDaCausale, FormulaRifiutataNonDiventaCausaleNeScrittura)
     RisponditoreScriptato r;
     r.poi(QStringLiteral("S"), QStringLiteral("Formula errata alla riga 2"));
     StatoPartita s;
-    EXPECT_FALSE(s.apri(argomentiPartitaCausale(k, dati(k, QDate(2012, 3, 1), 122, QStringLiteral("5")), 0)));
+    EXPECT_FALSE(s.apri(parametriPartitaCausale(k, dati(k, QDate(2012, 3, 1), 122, QStringLiteral("5")), 0)));
     EXPECT_TRUE(s.righe.isEmpty());
 }
 
@@ -426,7 +428,7 @@ TEST_F(ScritturaDaCausale, GiroIvaDopoUnTrimestreDiFatture)
     for (const Documento &doc : documenti) {
         RisponditoreScriptato r;
         StatoPartita s;
-        ASSERT_TRUE(s.apri(argomentiPartitaCausale(*doc.causale, dati(*doc.causale, doc.data, doc.importo,
+        ASSERT_TRUE(s.apri(parametriPartitaCausale(*doc.causale, dati(*doc.causale, doc.data, doc.importo,
                                                                      QString::fromLatin1(doc.numero), doc.parte), 0)));
         ASSERT_GT(salva(s), 0) << doc.numero;
     }
@@ -456,9 +458,15 @@ TEST_F(ScritturaDaCausale, GiroIvaDopoUnTrimestreDiFatture)
 
     // The prepared transfer: the treasury for the difference, each VAT account closed.
     RisponditoreScriptato r;
-    const std::optional<QVariantList> a = preparaGiroIva(fine);
+    const std::optional<ParametriApertura> a = preparaGiroIva(fine);
     ASSERT_TRUE(a);
-    EXPECT_EQ(*a, (QVariantList{false, 0, -1, 0, 866.73, 130.50, fine}));
+    EXPECT_FALSE(a->llmodal);
+    EXPECT_EQ(a->lnaggiorna, 0);
+    EXPECT_EQ(a->lnprov, -1);
+    EXPECT_EQ(a->tipo, 0);
+    EXPECT_DOUBLE_EQ(a->ivaVendite, 866.73);
+    EXPECT_DOUBLE_EQ(a->ivaAcquisti, 130.50);
+    EXPECT_EQ(a->datareg, fine);
     StatoPartita s;
     ASSERT_TRUE(s.apri(*a));
     EXPECT_EQ(righe(s), (QStringList{"201007 A 736.23", "201003 D 866.73", "102003 A 130.50"}));
@@ -488,7 +496,7 @@ TEST_F(ScritturaDaCausale, GiroIvaRigheDaiSaldi)
     };
     for (const Caso &c : casi) {
         StatoPartita s;
-        ASSERT_TRUE(s.apri(argomentiGiroIva({c.vendite, c.acquisti}, QDate(2012, 6, 30))));
+        ASSERT_TRUE(s.apri(parametriGiroIva({c.vendite, c.acquisti}, QDate(2012, 6, 30))));
         EXPECT_EQ(righe(s), c.righe) << c.vendite << " " << c.acquisti;
         EXPECT_DOUBLE_EQ(s.testata.importot, c.totale);
         EXPECT_TRUE(s.bilanciata());

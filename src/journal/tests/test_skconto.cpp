@@ -43,7 +43,7 @@ protected:
         test::registraFinte({QStringLiteral("PARTITE")});
         precedente_ = impostaAperturaPartite(
             {[] { return otavrin && otavrin->finestraaperta(QStringLiteral("PARTITA")); },
-             [](int numreg) { otavrin->faipartita({true, numreg, 0, 0}); }});
+             [](int numreg) { otavrin->faipartita(ParametriApertura::memorizzata(numreg)); }});
         pathbase = cartella.path() + QStringLiteral("/AZIENDE1/");
         lnskcontopercassa = 1;
     }
@@ -122,7 +122,7 @@ TEST_F(FormScheda, LaPartitaSiApreConIlSuoNumero)
     f->griglia()->vai(1);
     c<butt_base>(*f, "Apri")->click();
     ASSERT_EQ(FormFinta::aperture().size(), 1);
-    EXPECT_EQ(FormFinta::aperture()[0].argomenti, (QVariantList{true, 4, 0, 0}));
+    EXPECT_TRUE(parametriPartita(FormFinta::aperture()[0]) == ParametriApertura::memorizzata(4));
     f->griglia()->vai(-1);
     avvisi.poi(QString(), QStringLiteral("Non risulta selezionata alcuna partita."));
     c<butt_base>(*f, "Apri")->click();

@@ -151,12 +151,39 @@ protected:
         return r ? r->importo : std::nan("");
     }
 
-    // The opener's list for an entry from a transaction type.
-    static QVariantList daCausale(const Causale &c, const QDate &data, double importo, int lnprov = 0,
-                                  bool saldato = false, const QString &cassa = QString())
+    // The opener's parameters for an entry from a transaction type.
+    static ParametriApertura daCausale(const Causale &c, const QDate &data, double importo, int lnprov = 0,
+                                       bool saldato = false, const QString &cassa = QString())
     {
-        return {true, 0, lnprov, c.testata.numcau, QVariant::fromValue(c.testata), QVariant::fromValue(c.righe), data,
-                importo, QStringLiteral("12"), data, saldato, cassa};
+        ParametriApertura p;
+        p.llmodal = true;
+        p.lnprov = lnprov;
+        p.tipo = c.testata.numcau;
+        p.causale = c;
+        p.datareg = data;
+        p.importo = importo;
+        p.codocum = QStringLiteral("12");
+        p.datadoc = data;
+        p.saldata = saldato;
+        p.contosaldo = cassa;
+        return p;
+    }
+    // An asset sale as the asset card hands it over.
+    static ParametriApertura venditaCespite(const VenditaCespite &v)
+    {
+        ParametriApertura p;
+        p.lnprov = -2;
+        p.cespite = v;
+        return p;
+    }
+    // A new entry of a document kind without transaction type, at a date and for an amount.
+    static ParametriApertura diTipo(int tipo, const QDate &data = QDate(), double importo = 0)
+    {
+        ParametriApertura p;
+        p.tipo = tipo;
+        p.datareg = data;
+        p.importo = importo;
+        return p;
     }
 
     std::unique_ptr<LibroProva> libro;
@@ -190,7 +217,7 @@ TEST_F(StatoPartitaTest, CalcolaformulaEsempi)
 {
     StatoPartita s;
     RisponditoreScriptato r;
-    ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, 0}));
+    ASSERT_TRUE(s.apri(ParametriApertura{}));
     struct Caso {
         const char *formula;
         const char *codice;
@@ -232,7 +259,7 @@ TEST_F(StatoPartitaTest, MovimentoLibero)
     ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET optnum6 = 12001")));
     odatigen->caricadatigen();
     StatoPartita s;
-    ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, 0}));
+    ASSERT_TRUE(s.apri(ParametriApertura{}));
     EXPECT_EQ(s.testata.datareg, QDate(2012, 3, 14));
     EXPECT_EQ(s.testata.datasaldo, QDate(2012, 3, 14));
     EXPECT_TRUE(s.testata.saldato);
@@ -255,9 +282,9 @@ TEST_F(StatoPartitaTest, MovimentoLibero)
     EXPECT_TRUE(s.registrachiude);
     EXPECT_EQ(s.parabbuoni, QStringLiteral("401009"));
     EXPECT_EQ(s.contoIncassoStd, QStringLiteral("101001"));
-    // Positions the opener leaves at false are empty, not the text "false".
+    // A document kind opened without a document number or accounts leaves them empty.
     StatoPartita k;
-    ASSERT_TRUE(k.apri(QVariantList{false, 0, 0, -12, 0, 0, QDate(2012, 3, 1), 10.0, false, QDate(), false, false, false}));
+    ASSERT_TRUE(k.apri(diTipo(-12, QDate(2012, 3, 1), 10.0)));
     EXPECT_TRUE(k.testata.codocum.isEmpty());
     EXPECT_EQ(k.righe.size(), 1);
     // A group-0 account keeps its leading zero.
@@ -290,7 +317,7 @@ TEST_F(StatoPartitaTest, MovimentoLibero)
 TEST_F(StatoPartitaTest, RigheDellaGriglia)
 {
     StatoPartita s;
-    ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, 0}));
+    ASSERT_TRUE(s.apri(ParametriApertura{}));
     RisponditoreScriptato r;
     // An account that is not a sub-account: warning, no new line.
     s.righe[0].gruppo = 3;
@@ -339,7 +366,11 @@ TEST_F(StatoPartitaTest, ScritturaRegistrataSconosciutaNonSiApre)
     RisponditoreScriptato r;
     r.poi(QStringLiteral("S"), QStringLiteral("La partita n. 12 non risulta registrata."));
     StatoPartita s;
-    EXPECT_FALSE(s.apri(QVariantList{false, 12, 0, 0}));
+    EXPECT_FALSE(s.apri([] {
+        ParametriApertura p;
+        p.lnaggiorna = 12;
+        return p;
+    }()));
     EXPECT_FALSE(s.lasterror.isEmpty());
     EXPECT_EQ(s.inaggiornamento, 0);
     EXPECT_TRUE(s.righe.isEmpty());
@@ -352,7 +383,7 @@ TEST_F(StatoPartitaTest, ScritturaRegistrataRiapertaEModificata)
     int numreg = 0;
     {
         StatoPartita s;
-        ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, 0}));
+        ASSERT_TRUE(s.apri(ParametriApertura{}));
         s.testata.causale = QStringLiteral("Versamento in banca");
         ASSERT_TRUE(s.impostaConto(0, QStringLiteral("102001")));
         s.righe[0].dareavere = QStringLiteral("D");
@@ -370,7 +401,7 @@ TEST_F(StatoPartitaTest, ScritturaRegistrataRiapertaEModificata)
     ASSERT_DOUBLE_EQ(libro->totale(QStringLiteral("102001"), QStringLiteral("darecompe")), 500);
 
     StatoPartita s;
-    ASSERT_TRUE(s.apri(QVariantList{true, numreg, 0, 0})) << s.lasterror.toStdString();
+    ASSERT_TRUE(s.apri(ParametriApertura::memorizzata(numreg))) << s.lasterror.toStdString();
     EXPECT_EQ(s.inaggiornamento, numreg);
     EXPECT_EQ(s.testata.numreg, numreg);
     EXPECT_EQ(s.testata.causale, QStringLiteral("Versamento in banca"));
@@ -415,7 +446,12 @@ TEST_F(StatoPartitaTest, GiroIva)
     } casi[] = {{1000, 1500, 500, 500, "D", 3}, {800, 800, 800, 0, nullptr, 2}, {1500, 1000, 500, 500, "A", 3}};
     for (const Caso &c : casi) {
         StatoPartita s;
-        ASSERT_TRUE(s.apri(QVariantList{false, 0, -1, 0, c.vendite, c.acquisti, QDate(2012, 6, 30)}));
+        ParametriApertura p;
+        p.lnprov = -1;
+        p.ivaVendite = c.vendite;
+        p.ivaAcquisti = c.acquisti;
+        p.datareg = QDate(2012, 6, 30);
+        ASSERT_TRUE(s.apri(p));
         EXPECT_DOUBLE_EQ(s.testata.importot, c.importot);
         EXPECT_EQ(s.righe.size(), c.righe);
         EXPECT_EQ(s.testata.causale, QStringLiteral("Giroconto IVA c/Erario al 30-06-2012"));
@@ -435,8 +471,8 @@ TEST_F(StatoPartitaTest, VenditaCespite)
 {
     // Kind 2: direct reduction of the asset account.
     StatoPartita s;
-    ASSERT_TRUE(s.apri(QVariantList{false, 0, -2, 2, 0.0, 200.0, QStringLiteral("202001"), QStringLiteral("104001"),
-                                    QDate(2012, 5, 2), 300.0, 2, 100.0, 0.0, QStringLiteral("Vendita cespite: Scrivania")}));
+    ASSERT_TRUE(s.apri(venditaCespite({2, 0.0, 200.0, QStringLiteral("202001"), QStringLiteral("104001"),
+                                       QDate(2012, 5, 2), 300.0, 2, 100.0, 0.0, QStringLiteral("Vendita cespite: Scrivania")})));
     EXPECT_EQ(s.righe.size(), 3);
     EXPECT_DOUBLE_EQ(importo(s, "102006", "D"), 300);
     EXPECT_DOUBLE_EQ(importo(s, "104001", "A"), 200);
@@ -449,8 +485,8 @@ TEST_F(StatoPartitaTest, VenditaCespite)
 
     // Kind 1 through the fund, with a loss.
     StatoPartita f;
-    ASSERT_TRUE(f.apri(QVariantList{false, 0, -2, 1, 800.0, 200.0, QStringLiteral("202001"), QStringLiteral("104001"),
-                                    QDate(2012, 5, 2), 150.0, 2, 0.0, 50.0, QStringLiteral("Vendita")}));
+    ASSERT_TRUE(f.apri(venditaCespite({1, 800.0, 200.0, QStringLiteral("202001"), QStringLiteral("104001"),
+                                       QDate(2012, 5, 2), 150.0, 2, 0.0, 50.0, QStringLiteral("Vendita")})));
     EXPECT_EQ(f.righe.size(), 5);
     EXPECT_DOUBLE_EQ(importo(f, "202001", "D"), 800);
     EXPECT_DOUBLE_EQ(importo(f, "104001", "A"), 800);
@@ -464,9 +500,16 @@ TEST_F(StatoPartitaTest, DocumentoDaSchedaCliente)
     ASSERT_TRUE(l.ok);
     ASSERT_TRUE(l.parte);
     StatoPartita s;
-    ASSERT_TRUE(s.apri(QVariantList{true, 0, 7, -2, 0, 0, QDate(2012, 4, 20), 1220.0, QStringLiteral("125_B"),
-                                    QDate(2012, 4, 15), false, QString(), QString(), QVariant::fromValue(*l.parte), 2,
-                                    0.0, 0, QStringLiteral("01")}));
+    ParametriApertura p = diTipo(-2, QDate(2012, 4, 20), 1220.0);
+    p.llmodal = true;
+    p.lnprov = 7;
+    p.codocum = QStringLiteral("125");
+    p.num2 = QStringLiteral("B");
+    p.datadoc = QDate(2012, 4, 15);
+    p.anagrafica = *l.parte;
+    p.valuta = 2;
+    p.codpagto = QStringLiteral("01");
+    ASSERT_TRUE(s.apri(p));
     EXPECT_EQ(s.testata.settore, SETTORE_VENDITE);
     EXPECT_EQ(s.testata.codspesa, CODSPESA_FATTURA);
     EXPECT_EQ(s.testata.codocum, QStringLiteral("125"));
@@ -528,8 +571,9 @@ TEST_F(StatoPartitaTest, CausaleInTerzaValuta)
                    {QStringLiteral("Dollaro"), QStringLiteral("$"), 1.0, 3}};
     Causale k = causale("MA", {rigaCausale("301001", "D", "I"), rigaCausale("101002", "A", "I")});
     // From the automated entry (17 parameters): document currency 3 with a typed rate.
-    QVariantList par = daCausale(k, QDate(2012, 2, 10), 100.0);
-    par << QString() << QVariant() << 3 << 1.25 << 0;
+    ParametriApertura par = daCausale(k, QDate(2012, 2, 10), 100.0);
+    par.valuta = 3;
+    par.cambio = 1.25;
     StatoPartita s;
     ASSERT_TRUE(s.apri(par));
     EXPECT_DOUBLE_EQ(s.testata.cambio, 1.25);
@@ -539,8 +583,8 @@ TEST_F(StatoPartitaTest, CausaleInTerzaValuta)
     EXPECT_DOUBLE_EQ(importo(s, "301001", "D"), 80.00);
     EXPECT_TRUE(s.bilanciata());
     // The euro's rate from the table for a document in lire.
-    par[14] = 1;
-    par[15] = 0.0;
+    par.valuta = 1;
+    par.cambio = 0.0;
     StatoPartita l;
     ASSERT_TRUE(l.apri(par));
     EXPECT_DOUBLE_EQ(l.testata.cambio, 0.0005);
@@ -556,8 +600,11 @@ TEST_F(StatoPartitaTest, DaSchedaFornitoreConContoStandard)
     costo.mostracont = QStringLiteral("*");
     const Causale k = causale("FA", {costo});
     // 18 parameters from the supplier's card: standard account 301002 in place of the "*" line.
-    QVariantList par = daCausale(k, QDate(2012, 2, 10), 122.0, 9);
-    par << QStringLiteral("301002") << QVariant::fromValue(*l.parte) << 2 << 0.0 << 0 << QStringLiteral("03");
+    ParametriApertura par = daCausale(k, QDate(2012, 2, 10), 122.0, 9);
+    par.contoabituale = QStringLiteral("301002");
+    par.anagrafica = *l.parte;
+    par.valuta = 2;
+    par.codpagto = QStringLiteral("03");
     StatoPartita s;
     ASSERT_TRUE(s.apri(par));
     EXPECT_DOUBLE_EQ(importo(s, "301002", "D"), 100.00);
@@ -577,8 +624,13 @@ TEST_F(StatoPartitaTest, DocumentoSaldatoConCassaDaScheda)
 {
     // A customer's invoice settled at registration: the party line twice and an empty cash line.
     StatoPartita s;
-    ASSERT_TRUE(s.apri(QVariantList{false, 0, 7, -2, 0, 0, QDate(2012, 4, 20), 500.0, QStringLiteral("3"),
-                                    QDate(2012, 4, 20), true, QStringLiteral("101002")}));
+    ParametriApertura p = diTipo(-2, QDate(2012, 4, 20), 500.0);
+    p.lnprov = 7;
+    p.codocum = QStringLiteral("3");
+    p.datadoc = QDate(2012, 4, 20);
+    p.saldata = true;
+    p.contosaldo = QStringLiteral("101002");
+    ASSERT_TRUE(s.apri(p));
     ASSERT_EQ(s.righe.size(), 3);
     EXPECT_EQ(s.righe[0].contoalfa, QStringLiteral("102001"));
     EXPECT_EQ(s.righe[0].dareavere, QStringLiteral("A"));
@@ -588,6 +640,42 @@ TEST_F(StatoPartitaTest, DocumentoSaldatoConCassaDaScheda)
     EXPECT_DOUBLE_EQ(s.righe[2].importo, 0);
     EXPECT_EQ(s.testata.codcliforn, 7);
     EXPECT_EQ(s.testata.codocum, QStringLiteral("3"));
+}
+
+// The opener's accounts and payment terms are read trimmed, the terms "00" when none is given;
+// a VAT transfer reads only its balances and date, whatever else the opener filled.
+TEST_F(StatoPartitaTest, ParametriLettiDallApertura)
+{
+    struct Caso {
+        const char *cassa, *termini;
+        const char *codclifexp;
+    } casi[] = {{" 101002 ", "", "00"}, {"101002  ", "  ", "00"}, {"  101002", " 00 ", "00"}};
+    for (const Caso &c : casi) {
+        StatoPartita s;
+        ParametriApertura p = diTipo(-2, QDate(2012, 4, 20), 500.0);
+        p.lnprov = 7;
+        p.codocum = QStringLiteral("3");
+        p.datadoc = QDate(2012, 4, 20);
+        p.saldata = true;
+        p.contosaldo = QString::fromLatin1(c.cassa);
+        p.codpagto = QString::fromLatin1(c.termini);
+        ASSERT_TRUE(s.apri(p)) << c.cassa;
+        ASSERT_EQ(s.righe.size(), 3) << c.cassa;
+        EXPECT_EQ(s.righe[2].contoalfa, QStringLiteral("101002")) << c.cassa;
+        EXPECT_EQ(s.testata.codclifexp, QString::fromLatin1(c.codclifexp)) << c.cassa;
+    }
+    StatoPartita g;
+    ParametriApertura p = diTipo(-12, QDate(2012, 1, 5), 999.0);
+    p.lnprov = -1;
+    p.contosaldo = QStringLiteral("101002");
+    p.ivaVendite = 1000;
+    p.ivaAcquisti = 1500;
+    p.datareg = QDate(2012, 6, 30);
+    ASSERT_TRUE(g.apri(p));
+    EXPECT_EQ(g.righe.size(), 3);
+    EXPECT_DOUBLE_EQ(g.testata.importot, 500);
+    EXPECT_EQ(g.testata.datareg, QDate(2012, 6, 30));
+    EXPECT_EQ(g.testata.causale, QStringLiteral("Giroconto IVA c/Erario al 30-06-2012"));
 }
 
 TEST_F(StatoPartitaTest, CausaleLettaDallArchivio)
@@ -788,7 +876,7 @@ TEST_F(StatoPartitaLire, IvaInLireArrotondataAllaLiraSuperiore)
 TEST_F(StatoPartitaTest, AnteprimaIva)
 {
     StatoPartita s;
-    ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, -12, 0, 0, QDate(2012, 2, 1), 0.0}));
+    ASSERT_TRUE(s.apri(diTipo(-12, QDate(2012, 2, 1), 0.0)));
     s.righe[0].dareavere = QStringLiteral("D");
     s.righe[0].importo = 100;
     s.righe[0].codiva = QStringLiteral("50");
@@ -859,7 +947,7 @@ TEST_F(StatoPartitaTest, ScadenzeDaCondizioniDiPagamento)
     };
     for (const Caso &c : casi) {
         StatoPartita s;
-        ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, -2, 0, 0, QDate(2012, 1, 20), c.importo}));
+        ASSERT_TRUE(s.apri(diTipo(-2, QDate(2012, 1, 20), c.importo)));
         s.testata.datadocum = QDate(2011, 1, 15);
         s.testata.codclifexp = QString::fromLatin1(c.codice);
         ASSERT_TRUE(s.faiscadautom());
@@ -875,7 +963,7 @@ TEST_F(StatoPartitaTest, ScadenzeDaCondizioniDiPagamento)
     }
     // Not for a settled invoice, a movement, or a stored one that had due dates.
     StatoPartita s;
-    ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, -2, 0, 0, QDate(2012, 1, 20), 1000.0}));
+    ASSERT_TRUE(s.apri(diTipo(-2, QDate(2012, 1, 20), 1000.0)));
     s.testata.codclifexp = QStringLiteral("01");
     s.scadpresenti = 1;
     ASSERT_TRUE(s.faiscadautom());
@@ -891,7 +979,7 @@ TEST_F(StatoPartitaTest, ScadenzeDaCondizioniDiPagamento)
 TEST_F(StatoPartitaTest, CodicePartitaEAnticipoSbf)
 {
     StatoPartita s;
-    ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, -2, 0, 0, QDate(2012, 1, 20), 1000.0}));
+    ASSERT_TRUE(s.apri(diTipo(-2, QDate(2012, 1, 20), 1000.0)));
     s.testata.codpartita = QStringLiteral("CHIUCOM1");
     s.gestcodpartita(1);
     EXPECT_EQ(s.codpartita23, QStringLiteral("HI"));
@@ -922,7 +1010,7 @@ TEST_F(StatoPartitaTest, CodicePartitaEAnticipoSbf)
 
     // A purchase invoice never shows the bank-advance controls.
     StatoPartita a;
-    ASSERT_TRUE(a.apri(QVariantList{false, 0, 0, -12, 0, 0, QDate(2012, 1, 20), 1000.0}));
+    ASSERT_TRUE(a.apri(diTipo(-12, QDate(2012, 1, 20), 1000.0)));
     a.impostaRiba(true);
     EXPECT_FALSE(a.controlli.sceltaIncassoVisibile);
     EXPECT_FALSE(a.controlli.anticipoSbfVisibile);
@@ -936,7 +1024,7 @@ TEST_F(StatoPartitaTest, CodicePartitaEAnticipoSbf)
 TEST_F(StatoPartitaTest, ParteEElencoForzato)
 {
     StatoPartita s;
-    ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, -12, 0, 0, QDate(2012, 1, 20), 100.0}));
+    ASSERT_TRUE(s.apri(diTipo(-12, QDate(2012, 1, 20), 100.0)));
     s.testata.codcliforn = 9;
     EXPECT_TRUE(s.denomclifo());
     EXPECT_EQ(s.testata.denom, QStringLiteral("Cartoleria Verdi"));
@@ -971,7 +1059,7 @@ TEST_F(StatoPartitaTest, ParteEElencoForzato)
 TEST_F(StatoPartitaTest, DomandaPrimaDiLasciare)
 {
     StatoPartita s;
-    ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, 0}));
+    ASSERT_TRUE(s.apri(ParametriApertura{}));
     EXPECT_TRUE(s.ctrlmodifiche({}));  // unchanged: no question
     s.testata.causale = QStringLiteral("Spese");
     RisponditoreScriptato r;
@@ -1004,7 +1092,7 @@ TEST_F(StatoPartitaTest, RegistraDalloStatoDellaMaschera)
     const int prima = registrate();
     {
         StatoPartita s;
-        ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, 0}));
+        ASSERT_TRUE(s.apri(ParametriApertura{}));
         movimento(s, 40);
         RisponditoreScriptato r;
         r.accettaTutto();  // the check's findings
@@ -1016,7 +1104,7 @@ TEST_F(StatoPartitaTest, RegistraDalloStatoDellaMaschera)
         EXPECT_TRUE(s.modificata());
     }
     StatoPartita s;
-    ASSERT_TRUE(s.apri(QVariantList{false, 0, 0, 0}));
+    ASSERT_TRUE(s.apri(ParametriApertura{}));
     movimento(s, 50);
     RisponditoreScriptato r;
     r.accettaTutto();
@@ -1031,7 +1119,7 @@ TEST_F(StatoPartitaTest, RegistraDalloStatoDellaMaschera)
 TEST(StatoPartitaSenzaAzienda, NonSiApre)
 {
     StatoPartita s;
-    EXPECT_FALSE(s.apri(QVariantList{false, 0, 0, 0}));
+    EXPECT_FALSE(s.apri(ParametriApertura{}));
     EXPECT_FALSE(s.lasterror.isEmpty());
 }
 

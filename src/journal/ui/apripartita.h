@@ -1,19 +1,18 @@
 #pragma once
+#include "frame/core/aperturapartita.h"
 #include "frame/ui/base.h"
 #include "frame/ui/registroform.h"
-
-#include <QVariantList>
 
 namespace tavrin {
 
 // Opens the journal entry form through the application object's opener (which reopens a
 // modal entry's answer), or by name when there is no application object.
-inline void apriPartita(const QVariantList &argomenti)
+inline void apriPartita(const ParametriApertura &parametri)
 {
     if (otavrin)
-        otavrin->faipartita(argomenti);
+        otavrin->faipartita(parametri);
     else
-        apriForm(QStringLiteral("PARTITE"), argomenti, !argomenti.isEmpty() && argomenti.first().toBool());
+        apriForm(QStringLiteral("PARTITE"), {QVariant::fromValue(parametri)}, parametri.llmodal);
 }
 
 } // namespace tavrin

@@ -86,7 +86,7 @@ void CD_GIROIVA::accept()
         chiededato::accept();
         return;
     }
-    const std::optional<QVariantList> argomenti = preparaGiroIva(data_a);
+    const std::optional<ParametriApertura> argomenti = preparaGiroIva(data_a);
     if (!argomenti)
         return;
     chiededato::accept();

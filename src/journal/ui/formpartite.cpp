@@ -11,7 +11,14 @@ namespace tavrin {
 
 void registraFormPartite()
 {
-    registraForm(QStringLiteral("PARTITE"), [](const QVariantList &a) { return new PARTITE(a); });
+    // The opener's parameters in one value; none opens a new entry, a value of any other kind
+    // opens nothing.
+    registraForm(QStringLiteral("PARTITE"), [](const QVariantList &a) -> finestra_base * {
+        const QVariant parametri = a.value(0);
+        if (parametri.isValid() && parametri.metaType() != QMetaType::fromType<ParametriApertura>())
+            return nullptr;
+        return new PARTITE(parametri.value<ParametriApertura>());
+    });
     // An entry's number: its lines read-only; an entry not yet saved and the currency of its
     // amounts: the preview, answering true for "OK".
     registraForm(QStringLiteral("VEDIPAG"), [](const QVariantList &a) -> finestra_base * {

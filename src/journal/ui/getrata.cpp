@@ -12,7 +12,7 @@ GETRATA::GETRATA(int numreg, const QString &testo, QWidget *parent) : chiededato
 {
     setObjectName(QStringLiteral("GETRATA"));
     setWindowTitle(QStringLiteral("Scrittura registrata"));
-    apripartita = [](const QVariantList &a) {
+    apripartita = [](const ParametriApertura &a) {
         if (otavrin)
             otavrin->faipartita(a);
     };
@@ -37,7 +37,7 @@ void GETRATA::primadiok()
     // The form opened on this entry goes straight to its payments page.
     if (odatigen)
         odatigen->pagedaopenpartita = numreg_;
-    apripartita({true, numreg_, 0, 0});
+    apripartita(ParametriApertura::memorizzata(numreg_));
 }
 
 } // namespace tavrin

@@ -1,7 +1,7 @@
 #pragma once
+#include "frame/core/aperturapartita.h"
 #include "frame/ui/chiededato.h"
 
-#include <QVariantList>
 #include <functional>
 
 namespace tavrin {
@@ -16,8 +16,8 @@ class GETRATA : public chiededato {
 public:
     GETRATA(int numreg, const QString &testo, QWidget *parent = nullptr);
 
-    // Opens the journal entry form with the opener's arguments; a test may replace it.
-    std::function<void(const QVariantList &argomenti)> apripartita;
+    // Opens the journal entry form with the opener's parameters; a test may replace it.
+    std::function<void(const ParametriApertura &parametri)> apripartita;
 
     label_base *L3 = nullptr;
 

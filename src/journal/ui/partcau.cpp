@@ -306,7 +306,7 @@ void PARTCAU::annota()
     d.numdoc = numdoc->text();
     d.datadoc = leggiData(datadoc->text());
     d.codanag = codanag->isEnabled() ? codanag->text().trimmed().toInt() : 0;
-    const std::optional<QVariantList> a = argomentiScritturaCausale(d, &chiedicambio);
+    const std::optional<ParametriApertura> a = parametriScritturaCausale(d, &chiedicambio);
     if (!a)
         return;
     apriPartita(*a);

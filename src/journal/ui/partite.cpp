@@ -103,8 +103,8 @@ private:
     std::function<void(int, int, const QString &)> digitato_;
 };
 
-PARTITE::PARTITE(const QVariantList &argomenti, QWidget *parent)
-    : form_base_tabs(!argomenti.isEmpty() && argomenti.first().toBool(), parent), argomenti_(argomenti)
+PARTITE::PARTITE(const ParametriApertura &parametri, QWidget *parent)
+    : form_base_tabs(parametri.llmodal, parent), parametri_(parametri)
 {
     setObjectName(QStringLiteral("PARTITA"));
     setWindowTitle(QStringLiteral("Prima nota"));
@@ -158,7 +158,7 @@ bool PARTITE::Init()
     if (!form_base_tabs::Init())
         return false;
     // A refused opening has shown its messages: the form does not open.
-    if (!stato_.apri(argomenti_))
+    if (!stato_.apri(parametri_))
         return false;
     stato_.fissaStato();
     if (odatigen)
@@ -167,7 +167,7 @@ bool PARTITE::Init()
     pagina4_->apertura();
     comando(QStringLiteral("Elimina"))->setEnabled(stato_.controlli.elimina && stato_.inaggiornamento > 0);
     // Which controls a new or stored entry allows at opening.
-    const bool giroIva = argomenti_.value(2).toInt() == -1;
+    const bool giroIva = parametri_.lnprov == -1;
     OG1->setEnabled(stato_.inaggiornamento == 0
                         ? !stato_.flagcausale && !giroIva
                         : stato_.testata.movimento() && stato_.testata.datareg == QDate(stato_.anno, 1, 1));

@@ -33,8 +33,8 @@ class PaginaScadenze;
 class PARTITE : public form_base_tabs {
     Q_OBJECT
 public:
-    // The opener's arguments as `otavrin.faipartita` forwards them.
-    explicit PARTITE(const QVariantList &argomenti, QWidget *parent = nullptr);
+    // The opener's parameters as `otavrin.faipartita` forwards them.
+    explicit PARTITE(const ParametriApertura &parametri, QWidget *parent = nullptr);
     ~PARTITE() override;
 
     bool Init() override;
@@ -92,7 +92,7 @@ private:
     bool rigaValida() const;
     bool codpartitaBloccata() const;
 
-    QVariantList argomenti_;
+    ParametriApertura parametri_;
     StatoPartita stato_;
     LegamiPartita legami_{stato_};
     bool riempiendo_ = false;

@@ -85,7 +85,9 @@ protected:
 TEST_F(StampeLedger, BilancioRiclassificatoStampato)
 {
     schemaERighe();
-    EXPECT_TRUE(eseguiAzione(QStringLiteral("bilpercontoricl"), {1, false, inizio, fine, 1}).toString().isEmpty());
+    EXPECT_TRUE(eseguiAzione(QStringLiteral("bilpercontoricl"), ArgomentiBilancioRiclassificato{1, false, inizio, fine, 1})
+                    .toString()
+                    .isEmpty());
     ASSERT_EQ(presentatore.prompt, 1);
     EXPECT_EQ(scelta.vista.value(0).value(0), QStringLiteral("Conto economico riclassificato per mese"));
     const QString t = testo();
@@ -110,7 +112,7 @@ TEST_F(StampeLedger, BilancioRiclassificatoStampato)
 TEST_F(StampeLedger, RigheRiclassificateStampate)
 {
     schemaERighe();
-    eseguiAzione(QStringLiteral("stampapartricl"), {false, inizio, fine});
+    eseguiAzione(QStringLiteral("stampapartricl"), ArgomentiRigheRiclassificate{false, inizio, fine});
     ASSERT_EQ(presentatore.prompt, 1);
     const QString t = testo();
     EXPECT_TRUE(t.contains(QStringLiteral("Periodo dal 01-01-2012 al 31-12-2012"))) << qPrintable(t);

@@ -122,14 +122,14 @@ bool PrevSitCassa(const QDate &oggi)
 
 void registraStampeLedger()
 {
-    registraAzione(QStringLiteral("bilpercontoricl"), [](const QVariantList &a) -> QVariant {
-        return bilpercontoricl(a.value(0).toInt(), a.value(1).toBool(), a.value(2).toDate(), a.value(3).toDate(),
-                               a.value(4).toInt());
-    });
-    registraAzione(QStringLiteral("stampapartricl"), [](const QVariantList &a) -> QVariant {
-        return stampapartricl(a.value(0).toBool(), a.value(1).toDate(), a.value(2).toDate());
-    });
-    registraAzione(QStringLiteral("PrevSitCassa"), [](const QVariantList &) -> QVariant {
+    registraAzioneTipizzata<ArgomentiBilancioRiclassificato>(
+        QStringLiteral("bilpercontoricl"), [](const ArgomentiBilancioRiclassificato &a) -> QVariant {
+            return bilpercontoricl(a.fonte, a.esporta, a.da, a.a, a.base);
+        });
+    registraAzioneTipizzata<ArgomentiRigheRiclassificate>(
+        QStringLiteral("stampapartricl"),
+        [](const ArgomentiRigheRiclassificate &a) -> QVariant { return stampapartricl(a.esporta, a.da, a.a); });
+    registraAzione(QStringLiteral("PrevSitCassa"), [](const QVariant &) -> QVariant {
         PrevSitCassa();
         return QVariant();
     });

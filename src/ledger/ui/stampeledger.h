@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QMetaType>
 #include <QString>
 
 namespace tavrin {
@@ -25,8 +26,23 @@ bool PrevSitCassa(const QDate &oggi = QDate::currentDate());
 // The same for a reference date already chosen.
 bool stampaPrevisioneCassa(const QDate &riferimento, const QDate &oggi);
 
-// Registers "bilpercontoricl" (source, export, from, to, basis), "stampapartricl" (export,
-// from, to) and "PrevSitCassa" as the program's routines.
+// The arguments of "bilpercontoricl" and "stampapartricl" when they run by name.
+struct ArgomentiBilancioRiclassificato {
+    int fonte = 1;         // 1 the reclassified lines, 2 the journal
+    bool esporta = false;  // exported instead of printed
+    QDate da, a;           // the period
+    int base = 1;          // from the journal: 1 accrual, 2 cash
+};
+struct ArgomentiRigheRiclassificate {
+    bool esporta = false;
+    QDate da, a;
+};
+
+// Registers "bilpercontoricl", "stampapartricl" (with the arguments above) and "PrevSitCassa"
+// as the program's routines.
 void registraStampeLedger();
 
 } // namespace tavrin
+
+Q_DECLARE_METATYPE(tavrin::ArgomentiBilancioRiclassificato)
+Q_DECLARE_METATYPE(tavrin::ArgomentiRigheRiclassificate)

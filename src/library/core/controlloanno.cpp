@@ -483,7 +483,7 @@ bool CntlPartitario()
 
 void registraControlloPartitario()
 {
-    registraAzione(QStringLiteral("CntlPartitario"), [](const QVariantList &) -> QVariant { return CntlPartitario(); });
+    registraAzione(QStringLiteral("CntlPartitario"), [](const QVariant &) -> QVariant { return CntlPartitario(); });
 }
 
 } // namespace tavrin

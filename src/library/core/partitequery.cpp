@@ -2,6 +2,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/argomentilistapartite.h"
 #include "frame/core/registroazioni.h"
 #include "frame/core/risultato.h"
 #include "library/core/conti.h"
@@ -283,13 +284,14 @@ void ApriPartitaCont(int numreg)
 
 void registraAzioniLibreria()
 {
-    // The menu's purchase protocol check (arguments: condition, values, sort keys, totals, special
-    // sort, protocol check): the check selects every purchase entry with a protocol of its own.
-    registraAzione(QStringLiteral("ListaPartite"), [](const QVariantList &argomenti) -> QVariant {
-        if (argomenti.value(5).toBool())
-            return ControlloProtocolloAcquisti();
-        return QVariant();
-    });
+    // The menu's purchase protocol check: the check selects every purchase entry with a protocol
+    // of its own.
+    registraAzioneTipizzata<ArgomentiListaPartite>(QStringLiteral("ListaPartite"),
+                                                   [](const ArgomentiListaPartite &argomenti) -> QVariant {
+                                                       if (argomenti.controlloProtocollo)
+                                                           return ControlloProtocolloAcquisti();
+                                                       return QVariant();
+                                                   });
 }
 
 } // namespace tavrin

@@ -5,6 +5,7 @@
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
+#include "library/core/partita.h"
 
 namespace tavrin {
 
@@ -95,7 +96,7 @@ PreparazioneScrittura preparascrittura(const RichiestaScrittura &r,
     if (r.importo == 0)
         return ferma(msg(QStringLiteral("msg_senzaimporto")));
 
-    QVariant testata = 0, righe = 0;
+    std::optional<Causale> causale;
     int tipo = 0;
     if (numcau > 0) {
         // The type's header and lines.
@@ -122,8 +123,7 @@ PreparazioneScrittura preparascrittura(const RichiestaScrittura &r,
         if (naturacausale != r.parte.natclifo)
             return ferma(QStringLiteral("Causale incompatibile con il soggetto."));
         tipo = numcau;
-        testata = QVariant::fromValue(c->testata);
-        righe = QVariant::fromValue(c->righe);
+        causale = c;
     } else {
         // A manual entry of the kind chosen.
         tipo = -r.documento - (cliente ? 0 : 10);
@@ -140,24 +140,22 @@ PreparazioneScrittura preparascrittura(const RichiestaScrittura &r,
     PreparazioneScrittura p;
     p.pronta = true;
     p.datareg = datareg;
-    p.argomenti = {true,
-                   0,
-                   r.parte.codclifo,
-                   tipo,
-                   testata,
-                   righe,
-                   datareg,
-                   r.importo,
-                   numero,
-                   r.datadoc,
-                   saldato,
-                   contosaldo,
-                   abituale,
-                   QVariant::fromValue(r.parte),
-                   r.valuta,
-                   rate,
-                   0,
-                   r.parte.codpagto.trimmed()};
+    ParametriApertura &a = p.parametri;
+    a.llmodal = true;
+    a.lnprov = r.parte.codclifo;
+    a.tipo = tipo;
+    a.causale = causale;
+    a.datareg = datareg;
+    a.importo = r.importo;
+    dividiNumeroDocumento(numero, a.codocum, a.num2);
+    a.datadoc = r.datadoc;
+    a.saldata = saldato;
+    a.contosaldo = contosaldo;
+    a.contoabituale = abituale;
+    a.anagrafica = r.parte;
+    a.valuta = r.valuta;
+    a.cambio = rate;
+    a.codpagto = r.parte.codpagto.trimmed();
     return p;
 }
 

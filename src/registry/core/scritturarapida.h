@@ -29,10 +29,10 @@ struct RichiestaScrittura {
 };
 
 struct PreparazioneScrittura {
-    bool pronta = false;        // true: open the entry form with `argomenti`
+    bool pronta = false;        // true: open the entry form with `parametri`
     QString messaggio;          // why it stopped ("" when the user stopped it)
     QDate datareg;              // the registration date used (a customer document takes its date)
-    QVariantList argomenti;     // the 18 arguments of the entry form
+    ParametriApertura parametri;  // the entry form's opening parameters
 };
 
 // The checks in the order of the quick entry; `cambio` asks the rate of a currency above the

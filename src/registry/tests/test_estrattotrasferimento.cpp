@@ -422,12 +422,11 @@ TEST_F(Registro, ScritturaRapidaConUnaCausale)
             continue;
         }
         ASSERT_TRUE(p.pronta) << qPrintable(p.messaggio);
-        ASSERT_EQ(p.argomenti.size(), 18);
-        EXPECT_EQ(p.argomenti[3].toInt(), c.tipo);
-        EXPECT_EQ(p.argomenti[4].isValid() && p.argomenti[4].userType() == qMetaTypeId<CausaleTestata>(), c.tipo > 0);
+        EXPECT_EQ(p.parametri.tipo, c.tipo);
+        EXPECT_EQ(p.parametri.causale.has_value(), c.tipo > 0);
         // A type settled at registration gives the settled flag and no settlement account.
-        EXPECT_TRUE(p.argomenti[10].toBool());
-        EXPECT_EQ(p.argomenti[11].toString(), c.pagata ? QString() : QStringLiteral("101002"));
+        EXPECT_TRUE(p.parametri.saldata);
+        EXPECT_EQ(p.parametri.contosaldo, c.pagata ? QString() : QStringLiteral("101002"));
     }
 }
 

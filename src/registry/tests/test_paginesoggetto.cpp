@@ -218,8 +218,8 @@ TEST_F(PagineSoggetto, ScritturaRapidaDiUnaFatturaCliente)
     ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.eserc SET natura = 1, ctfattven = 11, lastdfven = '2012-03-10'")));
     odatigen->puntaesercizio(2012);
     auto f = apri(1, 3);
-    QList<QVariantList> aperte;
-    f->paginascrittura()->apripartita = [&aperte](const QVariantList &a) { aperte << a; };
+    QList<ParametriApertura> aperte;
+    f->paginascrittura()->apripartita = [&aperte](const ParametriApertura &a) { aperte << a; };
     cmd(*f, "LC3")->clic();
     ASSERT_EQ(pagina(*f), 3);
     EXPECT_EQ(c(*f, 3, "TE12")->text(), QStringLiteral("12"));  // the next number proposed
@@ -235,18 +235,19 @@ TEST_F(PagineSoggetto, ScritturaRapidaDiUnaFatturaCliente)
     c(*f, 3, "TE7")->setText(QStringLiteral("01-01-2012"));
     c<QPushButton>(*f, 3, "C1")->click();
     ASSERT_EQ(aperte.size(), 1);
-    const QVariantList &a = aperte[0];
-    ASSERT_EQ(a.size(), 18);
-    EXPECT_TRUE(a[0].toBool());
-    EXPECT_EQ(a[1].toInt(), 0);
-    EXPECT_EQ(a[2].toInt(), 3);
-    EXPECT_EQ(a[3].toInt(), -2);                               // a customer's manual invoice
-    EXPECT_EQ(a[6].toDate(), QDate(2012, 3, 12));             // registered on the document's date
-    EXPECT_DOUBLE_EQ(a[7].toDouble(), 1220);
-    EXPECT_EQ(a[8].toString(), QStringLiteral("12_B"));
-    EXPECT_EQ(a[9].toDate(), QDate(2012, 3, 12));
-    EXPECT_EQ(a[13].value<AnagraficaParte>().denom, QStringLiteral("Cliente Uno"));
-    EXPECT_EQ(a[14].toInt(), 2);
+    const ParametriApertura &a = aperte[0];
+    EXPECT_TRUE(a.llmodal);
+    EXPECT_EQ(a.lnaggiorna, 0);
+    EXPECT_EQ(a.lnprov, 3);
+    EXPECT_EQ(a.tipo, -2);                               // a customer's manual invoice
+    EXPECT_EQ(a.datareg, QDate(2012, 3, 12));            // registered on the document's date
+    EXPECT_DOUBLE_EQ(a.importo, 1220);
+    EXPECT_EQ(a.codocum, QStringLiteral("12"));           // "12_B"
+    EXPECT_EQ(a.num2, QStringLiteral("B"));
+    EXPECT_EQ(a.datadoc, QDate(2012, 3, 12));
+    ASSERT_TRUE(a.anagrafica);
+    EXPECT_EQ(a.anagrafica->denom, QStringLiteral("Cliente Uno"));
+    EXPECT_EQ(a.valuta, 2);
     // After the entry the amount is reset and the last invoice of the year proposed again.
     EXPECT_EQ(c(*f, 3, "TE3")->text(), QStringLiteral("0,00"));
     EXPECT_EQ(c(*f, 3, "TE13")->text(), QStringLiteral("10-03-2012"));
@@ -258,8 +259,8 @@ TEST_F(PagineSoggetto, ScritturaRapidaDiUnFornitoreEControlli)
 {
     soggetto(2, 6, QStringLiteral("Fornitore"));
     auto f = apri(2, 6);
-    QList<QVariantList> aperte;
-    f->paginascrittura()->apripartita = [&aperte](const QVariantList &a) { aperte << a; };
+    QList<ParametriApertura> aperte;
+    f->paginascrittura()->apripartita = [&aperte](const ParametriApertura &a) { aperte << a; };
     f->paginascrittura()->cambio = [](double, const QString &) { return -1.0; };
     cmd(*f, "LC3")->clic();
     ASSERT_EQ(pagina(*f), 3);
@@ -294,11 +295,11 @@ TEST_F(PagineSoggetto, ScritturaRapidaDiUnFornitoreEControlli)
     c(*f, 3, "TE12")->setText(QStringLiteral("A-77"));
     c<QPushButton>(*f, 3, "C1")->click();
     ASSERT_EQ(aperte.size(), 1);
-    EXPECT_EQ(aperte[0][3].toInt(), -12);
-    EXPECT_EQ(aperte[0][6].toDate(), QDate(2012, 5, 15));
-    EXPECT_EQ(aperte[0][8].toString(), QStringLiteral("A-77"));
-    EXPECT_EQ(aperte[0][14].toInt(), 3);
-    EXPECT_DOUBLE_EQ(aperte[0][15].toDouble(), 0.9);
+    EXPECT_EQ(aperte[0].tipo, -12);
+    EXPECT_EQ(aperte[0].datareg, QDate(2012, 5, 15));
+    EXPECT_EQ(aperte[0].codocum, QStringLiteral("A-77"));
+    EXPECT_EQ(aperte[0].valuta, 3);
+    EXPECT_DOUBLE_EQ(aperte[0].cambio, 0.9);
 }
 
 // The accounts of the quick entry: the pickers and the settlement box show the account's
@@ -316,9 +317,9 @@ TEST_F(PagineSoggetto, ScritturaRapidaContiECausaleAbituale)
     const QString descr = GetSoloDescrconto(QStringLiteral("301001"));
     ASSERT_FALSE(descr.isEmpty());
     auto f = apri(2, 6);
-    QList<QVariantList> aperte;
+    QList<ParametriApertura> aperte;
     PaginaScrittura *p = f->paginascrittura();
-    p->apripartita = [&aperte](const QVariantList &a) { aperte << a; };
+    p->apripartita = [&aperte](const ParametriApertura &a) { aperte << a; };
     p->sceglieconto = [] { return QStringLiteral("301001"); };
     cmd(*f, "LC3")->clic();
     ASSERT_EQ(pagina(*f), 3);
@@ -346,10 +347,10 @@ TEST_F(PagineSoggetto, ScritturaRapidaContiECausaleAbituale)
     c<QPushButton>(*f, 3, "C1")->click();
     EXPECT_EQ(avvisi.rimasti(), 0);
     ASSERT_EQ(aperte.size(), 1);
-    EXPECT_EQ(aperte[0][3].toInt(), 50);
-    EXPECT_TRUE(aperte[0][10].toBool());
-    EXPECT_EQ(aperte[0][11].toString(), QString());
-    EXPECT_EQ(aperte[0][12].toString(), QString());
+    EXPECT_EQ(aperte[0].tipo, 50);
+    EXPECT_TRUE(aperte[0].saldata);
+    EXPECT_EQ(aperte[0].contosaldo, QString());
+    EXPECT_EQ(aperte[0].contoabituale, QString());
     // The habitual-account picker.
     c<QPushButton>(*f, 3, "BL2")->click();
     EXPECT_EQ(c(*f, 3, "TE9")->text() + c(*f, 3, "TE10")->text() + c(*f, 3, "TE11")->text(), QStringLiteral("301001"));

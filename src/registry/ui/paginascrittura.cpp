@@ -65,7 +65,7 @@ PaginaScrittura::PaginaScrittura(std::function<CursoreVista *()> cursore, QWidge
     : QWidget(parent), cursore_(std::move(cursore))
 {
     setObjectName(QStringLiteral("PaginaScrittura"));
-    apripartita = [](const QVariantList &a) {
+    apripartita = [](const ParametriApertura &a) {
         if (otavrin)
             otavrin->faipartita(a);
     };
@@ -513,7 +513,7 @@ void PaginaScrittura::annota()
     }
     TE7_->setText(formatoData(p.datareg));
     if (apripartita)
-        apripartita(p.argomenti);
+        apripartita(p.parametri);
     TE3_->impostaImporto(0);
     TE12_->clear();
     TE13_->clear();

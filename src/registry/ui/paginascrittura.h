@@ -1,4 +1,6 @@
 #pragma once
+#include "frame/core/aperturapartita.h"
+
 #include <QDate>
 #include <QVariantList>
 #include <QWidget>
@@ -38,7 +40,7 @@ public:
 
     // The openers, unless a test replaces them: the journal entry form (modal), the type picker
     // CD_CAUS (code, nature) and the exchange rate EXTRACOM (rate, name; negative when cancelled).
-    std::function<void(const QVariantList &)> apripartita;
+    std::function<void(const ParametriApertura &)> apripartita;
     std::function<int(int codice, int natura)> sceglicausale;
     std::function<double(double cambio, const QString &nome)> cambio;
     // The sub-account picker CD_CONTI: the chosen account id, "" when none.

@@ -339,7 +339,7 @@ void registraFormManutenzione()
     registraForm(QStringLiteral("MANU"),
                  [](const QVariantList &argomenti) { return new formmanutenzione(argomenti.value(0).toBool()); });
     registraForm(QStringLiteral("prompt"), [](const QVariantList &) { return new promptcomandi(); });
-    registraAzione(QStringLiteral("BackUp"), [](const QVariantList &) { return eseguiBackup(); });
+    registraAzione(QStringLiteral("BackUp"), [](const QVariant &) { return eseguiBackup(); });
 }
 
 } // namespace tavrin
