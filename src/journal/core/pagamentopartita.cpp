@@ -493,7 +493,7 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     auto numera = [&](Partita &p) {
         if (!numeraPartita(p))
             return false;
-        if (!scriviPartita(tx, p)) {
+        if (!scriviPartita(tx, p, ScritturaPartita::Nuova)) {
             IOErr();
             return false;
         }

@@ -5,6 +5,9 @@
 #include "frame/core/transazione.h"
 #include "journal/core/archiviopartite.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace tavrin::test {
 
 namespace {
@@ -139,6 +142,32 @@ double LibroProva::totale(const QString &conto, const QString &colonna, int anno
     return leggi(QStringLiteral("SELECT %1 FROM czelnor.conteser WHERE id_anno = ? AND vocepianoc = ?").arg(colonna),
                  {anno ? anno : anno_, conto})
         .toDouble();
+}
+
+QStringList righeLette(database_link &link, const QString &sql, const QVariantList &valori)
+{
+    QSqlQuery q(link.connessioneSql());
+    q.prepare(sql);
+    for (const QVariant &v : valori)
+        q.addBindValue(v);
+    if (!q.exec())
+        return {QStringLiteral("lettura fallita: ") + sql};
+    QStringList lette;
+    while (q.next()) {
+        QStringList campi;
+        for (int i = 0; i < q.record().count(); ++i)
+            campi << q.value(i).toString();
+        lette << campi.join(QLatin1Char('|'));
+    }
+    return lette;
+}
+
+QString testoRighe(const QList<RigaPartita> &righe)
+{
+    QStringList t;
+    for (const RigaPartita &r : righe)
+        t << QStringLiteral("%1 %2 %3 %4").arg(r.idConto(), r.dareavere, QString::number(r.importo, 'f', 3), r.codiva).trimmed();
+    return t.join(QStringLiteral(" | "));
 }
 
 } // namespace tavrin::test

@@ -4,6 +4,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+
+namespace tavrin {
+class database_link;
+}
 
 namespace tavrin::test {
 
@@ -47,5 +52,12 @@ private:
     int anno_;
     bool pronto_ = false;
 };
+
+// The rows a query reads on the link, each as its values in text joined by "|"; one row
+// "lettura fallita: <query>" when the query failed.
+QStringList righeLette(database_link &link, const QString &sql, const QVariantList &valori = {});
+
+// Lines as "account side amount VAT code" (amounts with three decimals), joined by " | ".
+QString testoRighe(const QList<RigaPartita> &righe);
 
 } // namespace tavrin::test
