@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace tavrin;
@@ -34,13 +35,6 @@ QStringList istantanea()
                           "eserc ORDER BY id_anno", "scadenze ORDER BY scad_id"})
         tutte << righeLette(*odbzelnor, QStringLiteral("SELECT * FROM czelnor.") + QString::fromLatin1(t));
     return tutte;
-}
-
-// The stored rows of one entry, header and lines.
-QStringList righeDellaPartita(int numreg)
-{
-    return righeLette(*odbzelnor, QStringLiteral("SELECT * FROM czelnor.partcapo WHERE numreg = ?"), {numreg}) +
-           righeLette(*odbzelnor, QStringLiteral("SELECT * FROM czelnor.partmovi WHERE numreg_id = ? ORDER BY id_movi"), {numreg});
 }
 
 int numero(const QString &sql, const QVariantList &v = {})
@@ -113,35 +107,26 @@ TEST_P(ScrittureNuove, ConIlContatoreIndietroNonSovrascrivonoUnaPartitaENonScriv
     const Scrittore &s = SCRITTORI[std::get<1>(GetParam())];
     const QString contatore = QString::fromLatin1(CONTATORI[std::get<2>(GetParam())]);
     // The stored entry whose number, or whose first line's id, the counter gives next.
-    const int vittima = numero(QStringLiteral("SELECT min(numreg) FROM czelnor.partcapo"));
-    ASSERT_GT(vittima, 0);
-    const int chiave = contatore == QLatin1String("partcapo")
-                           ? vittima
-                           : numero(QStringLiteral("SELECT min(id_movi) FROM czelnor.partmovi WHERE numreg_id = ?"), {vittima});
-    ASSERT_GT(chiave, 0);
-    const int successivo = numero(QStringLiteral("SELECT nextid FROM czelnor.ids WHERE tabella = ?"), {contatore});
-    ASSERT_GT(successivo, chiave);
-    ASSERT_TRUE(odbzelnor->eseguicomando(QStringLiteral("UPDATE czelnor.ids SET nextid = ? WHERE tabella = ?"),
-                                         {chiave, contatore}));
-    const QStringList vittimaPrima = righeDellaPartita(vittima);
+    ContatoreIndietro c;
+    ASSERT_TRUE(contatoreIndietro(*odbzelnor, contatore, c));
+    const QStringList vittimaPrima = righeDellaPartita(*odbzelnor, c.vittima);
     ASSERT_GT(vittimaPrima.size(), 1);
     const QStringList prima = istantanea();
     {
         RisponditoreScriptato r;
         r.accettaTutto();
         EXPECT_FALSE(s.azione()) << s.nome;
-        bool chiaveGiaUsata = false;
-        for (const AvvisoVisto &v : r.visti())
-            chiaveGiaUsata = chiaveGiaUsata || v.testo.contains(QStringLiteral("Esiste già un dato con la stessa chiave"));
-        EXPECT_TRUE(chiaveGiaUsata) << s.nome;
+        const auto chiaveGiaUsata = [](const AvvisoVisto &v) {
+            return v.testo.contains(QStringLiteral("Esiste già un dato con la stessa chiave"));
+        };
+        EXPECT_TRUE(std::any_of(r.visti().begin(), r.visti().end(), chiaveGiaUsata)) << s.nome;
     }
-    EXPECT_EQ(righeDellaPartita(vittima), vittimaPrima);
+    EXPECT_EQ(righeDellaPartita(*odbzelnor, c.vittima), vittimaPrima);
     EXPECT_EQ(istantanea(), prima);
     EXPECT_EQ(odatigen->esercur, ANNO);
 
     // With the counter where it was, the same action stores its entries after the stored ones.
-    ASSERT_TRUE(odbzelnor->eseguicomando(QStringLiteral("UPDATE czelnor.ids SET nextid = ? WHERE tabella = ?"),
-                                         {successivo, contatore}));
+    ASSERT_TRUE(impostaContatore(*odbzelnor, contatore, c.successivo));
     const int partite = numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo"));
     {
         RisponditoreScriptato r;
@@ -149,7 +134,7 @@ TEST_P(ScrittureNuove, ConIlContatoreIndietroNonSovrascrivonoUnaPartitaENonScriv
         EXPECT_TRUE(s.azione()) << s.nome;
     }
     EXPECT_GT(numero(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")), partite);
-    EXPECT_EQ(righeDellaPartita(vittima), vittimaPrima);
+    EXPECT_EQ(righeDellaPartita(*odbzelnor, c.vittima), vittimaPrima);
 }
 
 std::string nomeCaso(const ::testing::TestParamInfo<std::tuple<Motore, int, int>> &i)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace tavrin;
@@ -29,12 +30,6 @@ QStringList istantanea()
         tutte << righeLette(*odbzelnor, QStringLiteral("SELECT * FROM czelnor.") + QString::fromLatin1(t));
     tutte << righeLette(*odbpondra, QStringLiteral("SELECT id_prestaz, tavrin FROM zelnor.prestaz ORDER BY id_prestaz"));
     return tutte;
-}
-
-QStringList righeDellaPartita(int numreg)
-{
-    return righeLette(*odbzelnor, QStringLiteral("SELECT * FROM czelnor.partcapo WHERE numreg = ?"), {numreg}) +
-           righeLette(*odbzelnor, QStringLiteral("SELECT * FROM czelnor.partmovi WHERE numreg_id = ? ORDER BY id_movi"), {numreg});
 }
 
 int numero(const QString &sql, const QVariantList &v = {}) { return DemoPondra::leggi(odbzelnor, sql, v).toInt(); }
@@ -96,41 +91,32 @@ TEST_P(ImportContatori, ConIlContatoreIndietroNonSovrascrivonoUnaPartitaENonScri
         r.accettaTutto();
         ASSERT_EQ(importafatture(fatture("1", "1")).importati, 1);
     }
-    const int vittima = numero(QStringLiteral("SELECT min(numreg) FROM czelnor.partcapo"));
-    ASSERT_GT(vittima, 0);
-    const int chiave = contatore == QLatin1String("partcapo")
-                           ? vittima
-                           : numero(QStringLiteral("SELECT min(id_movi) FROM czelnor.partmovi WHERE numreg_id = ?"), {vittima});
-    const int successivo = numero(QStringLiteral("SELECT nextid FROM czelnor.ids WHERE tabella = ?"), {contatore});
-    ASSERT_GT(chiave, 0);
-    ASSERT_GT(successivo, chiave);
-    ASSERT_TRUE(DemoPondra::esegui(odbzelnor, QStringLiteral("UPDATE czelnor.ids SET nextid = ? WHERE tabella = ?"),
-                                   {chiave, contatore}));
-    const QStringList vittimaPrima = righeDellaPartita(vittima);
+    ContatoreIndietro c;
+    ASSERT_TRUE(contatoreIndietro(*odbzelnor, contatore, c));
+    const QStringList vittimaPrima = righeDellaPartita(*odbzelnor, c.vittima);
     ASSERT_GT(vittimaPrima.size(), 1);
     const QStringList prima = istantanea();
     {
         RisponditoreScriptato r;
         r.accettaTutto();
         EXPECT_FALSE(imp.esegui()) << imp.nome;
-        bool chiaveGiaUsata = false;
-        for (const auto &v : r.visti())
-            chiaveGiaUsata = chiaveGiaUsata || v.testo.contains(QStringLiteral("Esiste già un dato con la stessa chiave"));
-        EXPECT_TRUE(chiaveGiaUsata) << imp.nome;
+        const auto chiaveGiaUsata = [](const AvvisoVisto &v) {
+            return v.testo.contains(QStringLiteral("Esiste già un dato con la stessa chiave"));
+        };
+        EXPECT_TRUE(std::any_of(r.visti().begin(), r.visti().end(), chiaveGiaUsata)) << imp.nome;
     }
-    EXPECT_EQ(righeDellaPartita(vittima), vittimaPrima);
+    EXPECT_EQ(righeDellaPartita(*odbzelnor, c.vittima), vittimaPrima);
     EXPECT_EQ(istantanea(), prima);
 
     // With the counter where it was the same run books after the stored entries.
-    ASSERT_TRUE(DemoPondra::esegui(odbzelnor, QStringLiteral("UPDATE czelnor.ids SET nextid = ? WHERE tabella = ?"),
-                                   {successivo, contatore}));
+    ASSERT_TRUE(impostaContatore(*odbzelnor, contatore, c.successivo));
     {
         RisponditoreScriptato r;
         r.accettaTutto();
         EXPECT_TRUE(imp.esegui()) << imp.nome;
     }
-    EXPECT_EQ(righeDellaPartita(vittima), vittimaPrima);
-    EXPECT_GT(numero(QStringLiteral("SELECT max(numreg) FROM czelnor.partcapo")), vittima);
+    EXPECT_EQ(righeDellaPartita(*odbzelnor, c.vittima), vittimaPrima);
+    EXPECT_GT(numero(QStringLiteral("SELECT max(numreg) FROM czelnor.partcapo")), c.vittima);
 }
 
 std::string nomeCaso(const ::testing::TestParamInfo<std::tuple<int, int>> &i)
@@ -158,7 +144,7 @@ TEST_P(ImportSuMotore, ConIlContatoreIndietroLaScritturaERifiutata)
                  << rigaImport(QStringLiteral("101001"), QStringLiteral("A"), 120.5, data);
     ASSERT_TRUE(libro.registra(stored, true));
     const int chiave = contatore == QLatin1String("partcapo") ? 900 : stored.righe.first().id_movi;
-    ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.ids SET nextid = ? WHERE tabella = ?"), {chiave, contatore}));
+    ASSERT_TRUE(impostaContatore(libro.link(), contatore, chiave));
     const auto leggi = [&](const QString &sql) { return righeLette(libro.link(), sql); };
     const QString tutto = QStringLiteral("SELECT * FROM czelnor.partcapo ORDER BY numreg");
     const QString righeTutte = QStringLiteral("SELECT * FROM czelnor.partmovi ORDER BY id_movi");

@@ -162,6 +162,31 @@ QStringList righeLette(database_link &link, const QString &sql, const QVariantLi
     return lette;
 }
 
+QStringList righeDellaPartita(database_link &link, int numreg)
+{
+    return righeLette(link, QStringLiteral("SELECT * FROM czelnor.partcapo WHERE numreg = ?"), {numreg}) +
+           righeLette(link, QStringLiteral("SELECT * FROM czelnor.partmovi WHERE numreg_id = ? ORDER BY id_movi"), {numreg});
+}
+
+bool contatoreIndietro(database_link &link, const QString &contatore, ContatoreIndietro &c)
+{
+    const auto primo = [&](const QString &sql, const QVariantList &valori) {
+        const QStringList r = righeLette(link, sql, valori);
+        return r.size() == 1 ? r.first().toInt() : 0;
+    };
+    c.vittima = primo(QStringLiteral("SELECT min(numreg) FROM czelnor.partcapo"), {});
+    c.chiave = contatore == QLatin1String("partcapo")
+                   ? c.vittima
+                   : primo(QStringLiteral("SELECT min(id_movi) FROM czelnor.partmovi WHERE numreg_id = ?"), {c.vittima});
+    c.successivo = primo(QStringLiteral("SELECT nextid FROM czelnor.ids WHERE tabella = ?"), {contatore});
+    return c.vittima > 0 && c.chiave > 0 && c.successivo > c.chiave && impostaContatore(link, contatore, c.chiave);
+}
+
+bool impostaContatore(database_link &link, const QString &contatore, int valore)
+{
+    return link.eseguicomando(QStringLiteral("UPDATE czelnor.ids SET nextid = ? WHERE tabella = ?"), {valore, contatore});
+}
+
 QString testoRighe(const QList<RigaPartita> &righe)
 {
     QStringList t;
