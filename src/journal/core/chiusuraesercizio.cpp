@@ -333,7 +333,7 @@ bool scriviScritturaNuova(Transazione &t, Partita &p)
             p.righe[i].numreg_id = numreg;
         }
     }
-    return scriviPartita(t, p);
+    return scriviPartita(t, p, ScritturaPartita::Nuova);
 }
 
 bool chiudieser2(int lnsolocespiti, int cassaecompe)

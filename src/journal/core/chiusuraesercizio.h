@@ -62,7 +62,8 @@ RigaPartita rigaFineAnno(const QString &conto, bool dare, double importo, const 
 bool inUnaTransazione(const QString &attesa, const std::function<bool(Transazione &)> &passi);
 
 // Numbers a new entry (header and line ids from the allocator) and stores it in the caller's
-// transaction; false when an id could not be had or the write failed.
+// transaction, its rows only inserted; false when an id could not be had or the write failed
+// (a stored row already holding one of its ids included: it is never overwritten).
 bool scriviScritturaNuova(Transazione &t, Partita &p);
 
 // The whole current year's totals (the previous year's with `eserprima`) rebuilt on the

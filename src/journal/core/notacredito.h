@@ -1,8 +1,11 @@
 #pragma once
 #include "journal/core/salvapartita.h"
+#include "library/core/importi.h"
 #include "library/core/partita.h"
 
 #include <QDate>
+
+#include <optional>
 
 // The closing credit note of an unpaid invoice: a new credit-note entry that mirrors the
 // invoice line by line with debit and credit swapped (amounts, withholdings included, converted
@@ -22,6 +25,31 @@ struct EsitoNotaCredito {
     int protocollo = 0;          // the note's purchase protocol (0 for sales)
     EsitoSalvataggio documento;  // the invoice's update
 };
+
+// The conversion of the invoice's amounts into the note's currency, every amount with the same
+// rate: amount times the invoice currency's rate divided by the note's, rounded to the note's
+// currency (between equal currencies the amount rounded).
+struct CambioNota {
+    int valutaDoc = VALUTA_EURO;
+    int valutaNota = VALUTA_EURO;
+    double cambioDoc = 1;   // the rates of the currencies table, used when the two differ
+    double cambioNota = 1;
+    double converti(double importo) const;
+};
+
+// The invoice's lines that have an account, in their order, with debit and credit swapped and
+// each amount converted; `differenza` is debit less credit after the conversion, rounded to the
+// note's currency (not 0 when the conversion left the lines a cent apart).
+struct RigheStornate {
+    QList<RigaPartita> righe;
+    double differenza = 0;
+};
+RigheStornate righeStornate(const QList<RigaPartita> &fattura, const CambioNota &cambio);
+
+// The note's lines as stored: the write-off line first when there is one, then the swapped
+// lines; every amount rounded to the currency, every line dated `data` and without nature code.
+QList<RigaPartita> righeDellaNota(const QList<RigaPartita> &stornate, const std::optional<RigaPartita> &abbuono,
+                                  const QDate &data, int valuta);
 
 // Creates the note dated `data` for the stored invoice `fattura` (as the form holds it, unsaved
 // changes included; on success it holds the invoice as re-saved). `opzioniDocumento` are the

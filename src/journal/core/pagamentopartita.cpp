@@ -348,7 +348,7 @@ bool registraPagamento(Partita &documento, Partita &pag, Partita *spesa, const O
     auto numera = [&](Partita &p) {
         if (!numeraPartita(p))
             return false;
-        if (!scriviPartita(tx, p)) {
+        if (!scriviPartita(tx, p, ScritturaPartita::Nuova)) {
             IOErr();
             return false;
         }

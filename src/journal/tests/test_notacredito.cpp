@@ -317,6 +317,108 @@ TEST_F(NotaCredito, RifiutiSenzaScrivereNulla)
     EXPECT_EQ(conta(QStringLiteral("partcapo")), 1);
 }
 
+TEST(RigheNotaCredito, CopiateALatiScambiatiEConvertiteConUnSoloCambio)
+{
+    const CambioNota euro;
+    CambioNota dollari;
+    dollari.valutaDoc = 3;
+    dollari.cambioDoc = 1.37;
+    CambioNota lire;
+    lire.valutaDoc = 1;
+    lire.cambioDoc = 1.0 / 1936.27;
+    CambioNota versoLire;
+    versoLire.valutaNota = 1;
+    versoLire.cambioNota = 1.0 / 1936.27;
+    const RigaPartita senzaConto = LibroProva::riga(QString(), QStringLiteral("D"), 5);
+    struct Caso {
+        const char *nome;
+        CambioNota cambio;
+        QList<RigaPartita> fattura;
+        const char *righe;
+        double differenza;
+    };
+    using LP = LibroProva;
+    const Caso casi[] = {
+        {"nessuna riga", euro, {}, "", 0},
+        {"solo righe senza conto", euro, {senzaConto}, "", 0},
+        {"stessa valuta: lati scambiati, importi al centesimo, codici IVA mantenuti",
+         euro,
+         {LP::riga(QStringLiteral("301001"), QStringLiteral("D"), 100.004), senzaConto,
+          LP::riga(QStringLiteral("102003"), QStringLiteral("D"), 22.006, QStringLiteral("22")),
+          LP::riga(QStringLiteral("201001"), QStringLiteral("A"), 122.01)},
+         "301001 A 100.000 | 102003 A 22.010 22 | 201001 D 122.010",
+         0},
+        {"un importo negativo resta negativo sul lato scambiato",
+         euro,
+         {LP::riga(QStringLiteral("301001"), QStringLiteral("D"), -10), LP::riga(QStringLiteral("201001"), QStringLiteral("A"), -10)},
+         "301001 A -10.000 | 201001 D -10.000",
+         0},
+        {"dollari: un centesimo in più in dare",
+         dollari,
+         {LP::riga(QStringLiteral("301001"), QStringLiteral("D"), 10.01), LP::riga(QStringLiteral("102003"), QStringLiteral("D"), 2.20),
+          LP::riga(QStringLiteral("201001"), QStringLiteral("A"), 12.21)},
+         "301001 A 13.710 | 102003 A 3.010 | 201001 D 16.730",
+         0.01},
+        {"lire in euro: un centesimo in più in avere",
+         lire,
+         {LP::riga(QStringLiteral("201001"), QStringLiteral("D"), 20000), LP::riga(QStringLiteral("301001"), QStringLiteral("A"), 10000),
+          LP::riga(QStringLiteral("102003"), QStringLiteral("A"), 10000)},
+         "201001 A 10.330 | 301001 D 5.160 | 102003 D 5.160",
+         -0.01},
+        {"euro in lire: importi interi",
+         versoLire,
+         {LP::riga(QStringLiteral("301001"), QStringLiteral("D"), 5.16), LP::riga(QStringLiteral("201001"), QStringLiteral("A"), 5.16)},
+         "301001 A 9991.000 | 201001 D 9991.000",
+         0},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const RigheStornate s = righeStornate(c.fattura, c.cambio);
+        EXPECT_EQ(testoRighe(s.righe).toStdString(), c.righe);
+        EXPECT_EQ(qRound64(s.differenza * 100), qRound64(c.differenza * 100));
+        for (const RigaPartita &r : s.righe) {
+            EXPECT_EQ(r.id_movi, 0);
+            EXPECT_EQ(r.contoalfa, r.idConto());
+        }
+    }
+    // The header's amounts go through the same conversion as the lines.
+    EXPECT_DOUBLE_EQ(dollari.converti(12.21), 16.73);
+    EXPECT_DOUBLE_EQ(euro.converti(-0.004), 0);
+    EXPECT_DOUBLE_EQ(lire.converti(1000000), 516.46);
+}
+
+TEST(RigheNotaCredito, LAbbuonoPrimaDelleRigheTutteDatateEArrotondate)
+{
+    const QDate data(2012, 6, 1);
+    RigaPartita conNatura = LibroProva::riga(QStringLiteral("301001"), QStringLiteral("A"), 13.714, QString(), QStringLiteral("N2"));
+    conNatura.datareg = QDate(2012, 3, 1);
+    const QList<RigaPartita> stornate{conNatura, LibroProva::riga(QStringLiteral("201001"), QStringLiteral("D"), 13.72)};
+    const RigaPartita abbuonoAttivo = LibroProva::riga(QStringLiteral("401002"), QStringLiteral("A"), 0.01);
+    const RigaPartita abbuonoLire = LibroProva::riga(QStringLiteral("301009"), QStringLiteral("D"), 1.4);
+    struct Caso {
+        const char *nome;
+        QList<RigaPartita> stornate;
+        std::optional<RigaPartita> abbuono;
+        int valuta;
+        const char *righe;
+    };
+    const Caso casi[] = {
+        {"nessuna riga", {}, std::nullopt, VALUTA_EURO, ""},
+        {"senza abbuono", stornate, std::nullopt, VALUTA_EURO, "301001 A 13.710 | 201001 D 13.720"},
+        {"l'abbuono per primo", stornate, abbuonoAttivo, VALUTA_EURO, "401002 A 0.010 | 301001 A 13.710 | 201001 D 13.720"},
+        {"in lire importi interi", stornate, abbuonoLire, 1, "301009 D 1.000 | 301001 A 14.000 | 201001 D 14.000"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QList<RigaPartita> righe = righeDellaNota(c.stornate, c.abbuono, data, c.valuta);
+        EXPECT_EQ(testoRighe(righe).toStdString(), c.righe);
+        for (const RigaPartita &r : righe) {
+            EXPECT_EQ(r.datareg, data);
+            EXPECT_TRUE(r.codnatura.isEmpty());
+        }
+    }
+}
+
 // On either engine: the note, the purchase protocol, the note's totals and the invoice's update
 // in one transaction, the year row and the invoice read under its lock inside it.
 class NotaCreditoSuMotore : public ::testing::TestWithParam<Motore> {};

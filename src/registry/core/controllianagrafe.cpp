@@ -103,52 +103,138 @@ std::unique_ptr<Risultato> copiarighe(const Risultato &da, const QList<int> &rig
     return r;
 }
 
+// Option 2 and on with `movimenti`: the parties without entries of their side since the date
+// get code 0. Vuoto when no party has any, NessunaErrata when every party has some.
+EsitoLista segnaSenzaMovimenti(const RichiestaControllo &r, Risultato &selezione)
+{
+    const auto codici = odbzelnor->eseguiquery(
+        {QStringLiteral("partcapo")}, {QStringLiteral("DISTINCT codcliforn")},
+        QStringLiteral("datareg >= ? AND substr(codpartita, 1, 1) <> 'X' AND codcliforn > 0 AND settore = ?"),
+        std::nullopt, {r.dal, r.natura == 1 ? 2 : 1});
+    if (!codici)
+        return EsitoLista::Errore;
+    if (codici->righe() == 0)
+        return EsitoLista::Vuoto;
+    QSet<qint64> conmovimenti;
+    for (int i = 0; i < codici->righe(); ++i)
+        conmovimenti.insert(codici->intero(i, 0));
+    const int ccod = selezione.indiceColonna(QStringLiteral("codclifo"));
+    bool qualcuno = false;
+    for (int i = 0; i < selezione.righe(); ++i) {
+        selezione.vai(i);
+        if (!conmovimenti.contains(selezione.intero(i, ccod)))
+            selezione.sostituisci(QStringLiteral("codclifo"), 0);
+        else
+            qualcuno = true;
+    }
+    return qualcuno ? EsitoLista::Pronto : EsitoLista::NessunaErrata;
+}
+
+// Option 4: the parties whose VAT number is wrong, the number marked "E: ".
+std::unique_ptr<Risultato> partiteIvaErrate(const Risultato &selezione)
+{
+    const int civa = selezione.indiceColonna(QStringLiteral("partiva"));
+    QList<int> errate;
+    for (int i = 0; i < selezione.righe(); ++i)
+        if (!ocodfiscali || !ocodfiscali->checkpartiva(selezione.testo(i, civa).trimmed(), true))
+            errate << i;
+    auto sbagliate = copiarighe(selezione, errate);
+    for (int i = 0; i < sbagliate->righe(); ++i) {
+        sbagliate->vai(i);
+        sbagliate->sostituisci(QStringLiteral("partiva"), QStringLiteral("E: ") + sbagliate->testo(i, civa).trimmed());
+    }
+    return sbagliate;
+}
+
+// Options 5 and 6: the groups of two or more parties with one VAT number or fiscal code
+// (the selection is in that order), in six columns.
+std::unique_ptr<Risultato> duplicati(const Risultato &selezione, const QString &campo)
+{
+    const int cchiave = selezione.indiceColonna(campo);
+    auto doppi = std::make_unique<Risultato>(QStringLiteral("doppi"),
+                                             QList<ColonnaRisultato>{{QStringLiteral("codclifo"), TipoColonna::Intero},
+                                                                     {QStringLiteral("tipoclifo"), TipoColonna::Testo},
+                                                                     {QStringLiteral("denom"), TipoColonna::Testo},
+                                                                     {QStringLiteral("partiva"), TipoColonna::Testo},
+                                                                     {QStringLiteral("codfisc"), TipoColonna::Testo},
+                                                                     {QStringLiteral("naz"), TipoColonna::Testo}});
+    doppi->impostaModificabile(true);
+    const int n = selezione.righe();
+    for (int i = 0; i < n;) {
+        int j = i + 1;
+        const QString chiave = selezione.testo(i, cchiave).trimmed();
+        while (j < n && selezione.testo(j, cchiave).trimmed() == chiave)
+            ++j;
+        if (j - i >= 2)
+            for (int k = i; k < j; ++k) {
+                QVariantList v;
+                for (const char *c : {"codclifo", "tipoclifo", "denom", "partiva", "codfisc", "naz"})
+                    v << selezione.valore(k, QString::fromLatin1(c));
+                doppi->aggiungi(v);
+            }
+        i = j;
+    }
+    return doppi;
+}
+
 } // namespace
+
+std::optional<CriteriControllo> criteriControllo(const RichiestaControllo &r)
+{
+    CriteriControllo c;
+    c.condizione = QStringLiteral("natclifo = ?");
+    c.valori = {r.natura};
+    c.ordine = {QStringLiteral("denom"), QStringLiteral("codclifo")};
+    switch (r.opzione) {
+    case 1:
+        c.condizione += QStringLiteral(" AND rtrim(tipoclifo) = ?");
+        c.valori << r.tipo.trimmed();
+        c.titolo = QStringLiteral("Per codice tipo");
+        break;
+    case 2:
+        c.condizione += QStringLiteral(" AND rtrim(partiva) = '' AND rtrim(tipoclifo) <> 'F' AND ") + italiano;
+        c.titolo = QStringLiteral("Soggetti privi di P.IVA");
+        break;
+    case 3:
+        c.condizione += QStringLiteral(" AND rtrim(codfisc) = '' AND ") + italiano;
+        c.titolo = QStringLiteral("Soggetti privi di C. F. o di P.IVA");
+        break;
+    case 4:
+        c.condizione += QStringLiteral(" AND rtrim(partiva) <> '' AND ") + italiano;
+        break;
+    case 5:
+        c.condizione += QStringLiteral(" AND rtrim(partiva) <> ''");
+        c.ordine = {QStringLiteral("partiva"), QStringLiteral("denom"), QStringLiteral("codclifo")};
+        break;
+    case 6:
+        c.condizione += QStringLiteral(" AND rtrim(codfisc) <> ''");
+        c.ordine = {QStringLiteral("codfisc"), QStringLiteral("denom"), QStringLiteral("codclifo")};
+        break;
+    case 7:
+        c.ordine = {QStringLiteral("codcliexp"), QStringLiteral("codclifo")};
+        break;
+    default:
+        return std::nullopt;
+    }
+    return c;
+}
 
 ListaControllo controlloanagrafe(const RichiestaControllo &r)
 {
     ListaControllo esito;
     if (!odbzelnor)
         return esito;
+    // The request's checks, then the parties of the option.
     if (r.opzione == 1 && r.tipo.trimmed().isEmpty()) {
         esito.esito = EsitoLista::MancaTipo;
         return esito;
     }
-    QString condizione = QStringLiteral("natclifo = ?");
-    QVariantList valori{r.natura};
-    QStringList ordine{QStringLiteral("denom"), QStringLiteral("codclifo")};
-    switch (r.opzione) {
-    case 1:
-        condizione += QStringLiteral(" AND rtrim(tipoclifo) = ?");
-        valori << r.tipo.trimmed();
-        esito.titolo = QStringLiteral("Per codice tipo");
-        break;
-    case 2:
-        condizione += QStringLiteral(" AND rtrim(partiva) = '' AND rtrim(tipoclifo) <> 'F' AND ") + italiano;
-        esito.titolo = QStringLiteral("Soggetti privi di P.IVA");
-        break;
-    case 3:
-        condizione += QStringLiteral(" AND rtrim(codfisc) = '' AND ") + italiano;
-        esito.titolo = QStringLiteral("Soggetti privi di C. F. o di P.IVA");
-        break;
-    case 4:
-        condizione += QStringLiteral(" AND rtrim(partiva) <> '' AND ") + italiano;
-        break;
-    case 5:
-        condizione += QStringLiteral(" AND rtrim(partiva) <> ''");
-        ordine = {QStringLiteral("partiva"), QStringLiteral("denom"), QStringLiteral("codclifo")};
-        break;
-    case 6:
-        condizione += QStringLiteral(" AND rtrim(codfisc) <> ''");
-        ordine = {QStringLiteral("codfisc"), QStringLiteral("denom"), QStringLiteral("codclifo")};
-        break;
-    case 7:
-        ordine = {QStringLiteral("codcliexp"), QStringLiteral("codclifo")};
-        break;
-    default:
+    const std::optional<CriteriControllo> criteri = criteriControllo(r);
+    if (!criteri)
         return esito;
-    }
-    auto trovati = odbzelnor->eseguiquery({QStringLiteral("anagcf")}, {QStringLiteral("*")}, condizione, ordine, valori);
+    esito.titolo = criteri->titolo;
+    auto trovati = odbzelnor->eseguiquery({QStringLiteral("anagcf")}, {QStringLiteral("*")}, criteri->condizione,
+                                          criteri->ordine, criteri->valori);
     if (!trovati)
         return esito;
     if (trovati->righe() == 0) {
@@ -159,79 +245,28 @@ ListaControllo controlloanagrafe(const RichiestaControllo &r)
     for (int i = 0; i < trovati->righe(); ++i)
         tutte << i;
     auto selezione = copiarighe(*trovati, tutte);
-    const int ccod = selezione->indiceColonna(QStringLiteral("codclifo"));
+    // The parties without entries since the date.
     if (r.opzione > 1 && r.movimenti) {
         if (!r.dal.isValid()) {
             esito.esito = EsitoLista::MancaData;
             return esito;
         }
-        const auto codici = odbzelnor->eseguiquery(
-            {QStringLiteral("partcapo")}, {QStringLiteral("DISTINCT codcliforn")},
-            QStringLiteral("datareg >= ? AND substr(codpartita, 1, 1) <> 'X' AND codcliforn > 0 AND settore = ?"),
-            std::nullopt, {r.dal, r.natura == 1 ? 2 : 1});
-        if (!codici)
-            return esito;
-        if (codici->righe() == 0) {
-            esito.esito = EsitoLista::Vuoto;
-            return esito;
-        }
-        QSet<qint64> conmovimenti;
-        for (int i = 0; i < codici->righe(); ++i)
-            conmovimenti.insert(codici->intero(i, 0));
-        bool qualcuno = false;
-        for (int i = 0; i < selezione->righe(); ++i) {
-            selezione->vai(i);
-            if (!conmovimenti.contains(selezione->intero(i, ccod)))
-                selezione->sostituisci(QStringLiteral("codclifo"), 0);
-            else
-                qualcuno = true;
-        }
-        if (!qualcuno) {
-            esito.esito = EsitoLista::NessunaErrata;
+        if (const EsitoLista segnate = segnaSenzaMovimenti(r, *selezione); segnate != EsitoLista::Pronto) {
+            esito.esito = segnate;
             return esito;
         }
     }
+    // The list of the option: the wrong VAT numbers, or the duplicated codes.
     if (r.opzione == 4) {
-        const int civa = selezione->indiceColonna(QStringLiteral("partiva"));
-        QList<int> errate;
-        for (int i = 0; i < selezione->righe(); ++i)
-            if (!ocodfiscali || !ocodfiscali->checkpartiva(selezione->testo(i, civa).trimmed(), true))
-                errate << i;
-        auto sbagliate = copiarighe(*selezione, errate);
-        for (int i = 0; i < sbagliate->righe(); ++i) {
-            sbagliate->vai(i);
-            sbagliate->sostituisci(QStringLiteral("partiva"),
-                                   QStringLiteral("E: ") + sbagliate->testo(i, civa).trimmed());
-        }
-        esito.conteggio = int(errate.size());
+        selezione = partiteIvaErrate(*selezione);
+        esito.conteggio = selezione->righe();
         esito.titolo = QStringLiteral("Soggetti con P.IVA errata: ") + QString::number(esito.conteggio);
-        selezione = std::move(sbagliate);
-    } else if (r.opzione == 5 || r.opzione == 6) {
-        const int cchiave = selezione->indiceColonna(r.opzione == 5 ? QStringLiteral("partiva") : QStringLiteral("codfisc"));
-        auto doppi = std::make_unique<Risultato>(
-            QStringLiteral("doppi"),
-            QList<ColonnaRisultato>{{QStringLiteral("codclifo"), TipoColonna::Intero},
-                                    {QStringLiteral("tipoclifo"), TipoColonna::Testo},
-                                    {QStringLiteral("denom"), TipoColonna::Testo},
-                                    {QStringLiteral("partiva"), TipoColonna::Testo},
-                                    {QStringLiteral("codfisc"), TipoColonna::Testo},
-                                    {QStringLiteral("naz"), TipoColonna::Testo}});
-        doppi->impostaModificabile(true);
-        const int n = selezione->righe();
-        for (int i = 0; i < n;) {
-            int j = i + 1;
-            const QString chiave = selezione->testo(i, cchiave).trimmed();
-            while (j < n && selezione->testo(j, cchiave).trimmed() == chiave)
-                ++j;
-            if (j - i >= 2)
-                for (int k = i; k < j; ++k) {
-                    QVariantList v;
-                    for (const char *c : {"codclifo", "tipoclifo", "denom", "partiva", "codfisc", "naz"})
-                        v << selezione->valore(k, QString::fromLatin1(c));
-                    doppi->aggiungi(v);
-                }
-            i = j;
+        if (selezione->righe() == 0) {
+            esito.esito = EsitoLista::Vuoto;
+            return esito;
         }
+    } else if (r.opzione == 5 || r.opzione == 6) {
+        auto doppi = duplicati(*selezione, r.opzione == 5 ? QStringLiteral("partiva") : QStringLiteral("codfisc"));
         if (doppi->righe() == 0) {
             esito.esito = EsitoLista::Vuoto;
             return esito;
@@ -240,10 +275,6 @@ ListaControllo controlloanagrafe(const RichiestaControllo &r)
         esito.titolo = (r.opzione == 5 ? QStringLiteral("P.IVA duplicate: ") : QStringLiteral("C.F. duplicati: "))
                        + QString::number(esito.conteggio);
         selezione = std::move(doppi);
-    }
-    if (r.opzione == 4 && selezione->righe() == 0) {
-        esito.esito = EsitoLista::Vuoto;
-        return esito;
     }
     esito.righe = std::move(selezione);
     esito.esito = EsitoLista::Pronto;

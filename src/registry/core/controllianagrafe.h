@@ -1,6 +1,8 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include <memory>
 #include <optional>
@@ -45,6 +47,17 @@ struct ListaControllo {
     QString titolo;
     int conteggio = 0;   // the wrong VAT numbers (4) or the rows in the groups (5, 6)
 };
+
+// The query of an option over `anagcf`: the condition with its values bound, the order and the
+// list's title (empty for the options whose title is set by their result). Nothing for an
+// option that is not 1 to 7.
+struct CriteriControllo {
+    QString condizione;
+    QVariantList valori;
+    QStringList ordine;
+    QString titolo;
+};
+std::optional<CriteriControllo> criteriControllo(const RichiestaControllo &r);
 
 ListaControllo controlloanagrafe(const RichiestaControllo &r);
 // The caption of an option on the checks page.

@@ -71,21 +71,35 @@ struct ClientePreparato {
     QVariantMap campi;  // the fields every booking writes
 };
 
-// The settings of a run.
-struct Impostazioni {
-    QString contocli, rconrit, rsenzarit, cessioni, rimbforf, spimp, cnap, ivaven, antnimp, ritsubita, ritprevi,
-        clisosp;
-    QString codnimp;
+// The settings of a run: the accounts of the document's lines and those the fees account and
+// the collection entry are chosen from.
+struct Impostazioni : ContiDocumentoImportato {
+    QString rconrit, rsenzarit, cessioni, clisosp;
 };
 
 // Everything one document stores.
 struct DocumentoPreparato {
-    // The document's amounts as the lines take them.
-    QString contoOnorari;
-    double onorari = 0, rimborso = 0, spese = 0, cnap = 0, speseNi = 0, irpef = 0, ritprevi = 0;
+    ImportiDocumento importi;  // the document's amounts as the lines take them
     Partita documento;
     std::optional<Partita> pagamento;  // paid on another date
     ClientePreparato cliente;
+};
+
+// What the booking reads of one document beyond its amounts: the holder, the payment, the party.
+struct DocumentoLetto {
+    int id_anag = 0;
+    int numdoc = 0;
+    QString nome;               // the address book's name, else the document's holder
+    int numeroRubrica = 0;      // the address-book number: the customer's code
+    QString luogonasc;
+    QDate datanasc;
+    QString via, civico;        // the house number stored with the customer comes first
+    QString cf, pi, tipoclifo;
+    int pratica = 0;
+    QString fascicolo;
+    QDate datasaldo;
+    QString ignorato;           // why the payment data are ignored ("" when they are not)
+    bool pagatoDopo = false;    // paid after the document's date: a collection entry of its own
 };
 
 double somma(const QList<RigaPartita> &righe, const QString &lato)
@@ -111,6 +125,11 @@ private:
     // 0 the document was booked or skipped; otherwise the error that ends the run.
     int documento(const Risultato &doc, int i);
     int prepara(const Risultato &doc, int i, DocumentoPreparato &p);
+    int leggiIntestatario(const Risultato &doc, int i, DocumentoLetto &d);
+    ImportiDocumento importi(const Risultato &doc, int i) const;
+    void leggiSaldo(const Risultato &doc, int i, DocumentoLetto &d, ImportiDocumento &im) const;
+    int leggiCliente(const Risultato &doc, int i, DocumentoLetto &d, ClientePreparato &c);
+    int pareggia(const DocumentoLetto &d, const ImportiDocumento &im, QList<RigaPartita> &righe) const;
     // `fatturePrima`, `notePrima`: the counters as this run last wrote or read them.
     int salva(DocumentoPreparato &p, const Contatore &fatturePrima, const Contatore &notePrima);
     void pagamento(const DocumentoPreparato &p, const QDate &datasaldo, const QString &contoSaldo, Partita &pag) const;
@@ -421,239 +440,247 @@ int Importazione::documento(const Risultato &doc, int i)
     return errore;
 }
 
-int Importazione::prepara(const Risultato &doc, int i, DocumentoPreparato &p)
+// The holder of the document and its address-book entry: its name, number and birth data.
+int Importazione::leggiIntestatario(const Risultato &doc, int i, DocumentoLetto &d)
 {
-    auto testo = [&](const char *c) { return campoTesto(doc, i, QString::fromLatin1(c)).trimmed(); };
-    auto numero = [&](const char *c) { return campoNumero(doc, i, QString::fromLatin1(c)); };
-    auto intero = [&](const char *c) { return int(campoIntero(doc, i, QString::fromLatin1(c))); };
-    const int id_anag = intero("id_anag");
-    const int numdoc = intero("numero");
-    const QDate data = campoData(doc, i, QStringLiteral("data"));
-    const bool nota = intero("tipodoc") != 11;
-    const QString ricavo = nota ? D : A;
-    const QString cliente = nota ? A : D;
-    // The holder.
-    if (id_anag <= 0)
+    d.id_anag = int(campoIntero(doc, i, QStringLiteral("id_anag")));
+    d.numdoc = int(campoIntero(doc, i, QStringLiteral("numero")));
+    if (d.id_anag <= 0)
         return IMPORT_ERRORE_INTESTATARIO;
     auto voce = odbpondra->eseguiquery({QStringLiteral("anag")},
                                        {QStringLiteral("numero"), QStringLiteral("denom"), QStringLiteral("nome"),
                                         QStringLiteral("comun_nasc"), QStringLiteral("data_nasc")},
-                                       QStringLiteral("id_anag = ?"), std::nullopt, {id_anag});
+                                       QStringLiteral("id_anag = ?"), std::nullopt, {d.id_anag});
     if (!voce) {
         IOErr();
         return IMPORT_ERRORE_SCRITTURA;
     }
     const bool inRubrica = voce->righe() > 0;
-    const QString nome = inRubrica ? (voce->testo(0, 1).trimmed() + QLatin1Char(' ') + voce->testo(0, 2).trimmed()).trimmed()
-                                   : testo("inte_denom");
-    // Amounts.
-    const double onorari = Arrotonda(GetCompetenzeDoc(doc, i) - numero("sconto"), 2);
-    double spese = GetSpeseImponibiliDoc(doc, i);
-    const double speseNi = GetSpeseNonImponibiliDoc(doc, i);
-    double rimborso = GetRimbForfDoc(doc, i);
+    d.nome = inRubrica ? (voce->testo(0, 1).trimmed() + QLatin1Char(' ') + voce->testo(0, 2).trimmed()).trimmed()
+                       : campoTesto(doc, i, QStringLiteral("inte_denom")).trimmed();
+    d.numeroRubrica = inRubrica ? int(voce->intero(0, 0)) : 0;
+    d.luogonasc = inRubrica ? voce->testo(0, 3).trimmed() : QString();
+    d.datanasc = inRubrica ? voce->data(0, 4) : QDate();
+    return IMPORT_ERRORE_NESSUNO;
+}
+
+// The document's amounts and the fees account: the refund taken with the taxable expenses
+// when the settings have no refund account.
+ImportiDocumento Importazione::importi(const Risultato &doc, int i) const
+{
+    auto numero = [&](const char *c) { return campoNumero(doc, i, QString::fromLatin1(c)); };
+    ImportiDocumento im;
+    im.nota = campoIntero(doc, i, QStringLiteral("tipodoc")) != 11;
+    im.data = campoData(doc, i, QStringLiteral("data"));
+    im.onorari = Arrotonda(GetCompetenzeDoc(doc, i) - numero("sconto"), 2);
+    im.spese = GetSpeseImponibiliDoc(doc, i);
+    im.speseNi = GetSpeseNonImponibiliDoc(doc, i);
+    im.rimborso = GetRimbForfDoc(doc, i);
     if (imp_.rimbforf.isEmpty()) {
-        spese = Arrotonda(spese + rimborso, 2);
-        rimborso = 0;
+        im.spese = Arrotonda(im.spese + im.rimborso, 2);
+        im.rimborso = 0;
     }
-    const double irpef = numero("irpef_imp");
-    const double ritprevi = numero("ritprevi");
-    const double cnap = numero("cnap");
-    const double iva = numero("iva_imp");
+    im.irpef = numero("irpef_imp");
+    im.ritprevi = numero("ritprevi");
+    im.cnap = numero("cnap");
+    im.iva = numero("iva_imp");
     // Both withholdings are kept by the customer and both have their line on the customer's
     // side: the amount due leaves out the social-security one too, or the entry would not balance.
-    const double dovuto = Arrotonda(numero("importo") - irpef - ritprevi, 2);
-    // Address and house number.
-    const QString via = testo("via");
-    QString civico = numerocivico(via);
-    // Fees account and case file.
-    const int pratica = intero("id_pratica");
-    const QString contoOnorari = (pratica <= 0 && intero("tipofatt") == 4) || ritprevi > 0
-                                     ? imp_.cessioni
-                                     : (irpef > 0 ? imp_.rconrit : imp_.rsenzarit);
-    const QString fascicolo = pratica > 0 ? GetFascicoloFromID(pratica) : QString();
-    // Payment.
-    const QDate datasaldo = campoData(doc, i, QStringLiteral("datasaldo"));
-    QString contoSaldo;
-    QString ignorato;
-    bool pagatoAllaData = false, pagatoDopo = false;
-    if (datasaldo.isValid()) {
-        contoSaldo = CreaIDConto(intero("n_gruppo"), intero("n_conto"), intero("n_sub"));
-        if (!ControllaConto(contoSaldo))
-            ignorato = QStringLiteral("Non esiste il Conto di Saldo ");
-        else if (datasaldo != data && datasaldo.year() > odatigen->lasteserc)
-            ignorato = QStringLiteral("Controllare: non é istituito l'esercizio per il saldo ");
-        else if (datasaldo == data)
-            pagatoAllaData = true;
-        else
-            pagatoDopo = true;
-    }
-    // Address-book number and birth data.
-    const int numeroRubrica = inRubrica ? int(voce->intero(0, 0)) : 0;
-    const QString luogonasc = inRubrica ? voce->testo(0, 3).trimmed() : QString();
-    const QDate datanasc = inRubrica ? voce->data(0, 4) : QDate();
-    // Party kind.
-    const QString cf = testo("inte_cf"), pi = testo("inte_pi");
-    QString tipoclifo;
-    if (pi.isEmpty())
-        tipoclifo = QStringLiteral("F");
-    else if (cf.isEmpty() || pi == cf)
-        tipoclifo = QStringLiteral("G");
+    im.dovuto = Arrotonda(numero("importo") - im.irpef - im.ritprevi, 2);
+    im.codiva = campoTesto(doc, i, QStringLiteral("iva_codice")).trimmed();
+    im.cnapImponibile = campoLogico(doc, i, QStringLiteral("cnap_impon"));
+    const int pratica = int(campoIntero(doc, i, QStringLiteral("id_pratica")));
+    im.contoOnorari = (pratica <= 0 && campoIntero(doc, i, QStringLiteral("tipofatt")) == 4) || im.ritprevi > 0
+                          ? imp_.cessioni
+                          : (im.irpef > 0 ? imp_.rconrit : imp_.rsenzarit);
+    return im;
+}
+
+// The payment: on the document's date, later (in a year that exists), or ignored with its reason.
+void Importazione::leggiSaldo(const Risultato &doc, int i, DocumentoLetto &d, ImportiDocumento &im) const
+{
+    d.datasaldo = campoData(doc, i, QStringLiteral("datasaldo"));
+    if (!d.datasaldo.isValid())
+        return;
+    auto intero = [&](const char *c) { return int(campoIntero(doc, i, QString::fromLatin1(c))); };
+    im.contoSaldo = CreaIDConto(intero("n_gruppo"), intero("n_conto"), intero("n_sub"));
+    if (!ControllaConto(im.contoSaldo))
+        d.ignorato = QStringLiteral("Non esiste il Conto di Saldo ");
+    else if (d.datasaldo != im.data && d.datasaldo.year() > odatigen->lasteserc)
+        d.ignorato = QStringLiteral("Controllare: non é istituito l'esercizio per il saldo ");
+    else if (d.datasaldo == im.data)
+        im.pagatoAllaData = true;
     else
-        tipoclifo = intero("inte_tipo") == 10 ? QStringLiteral("P") : QStringLiteral("D");
-    // Registry customer: a code held by another holder stops the document, so that the
-    // registry never holds two customers with one code.
+        d.pagatoDopo = true;
+}
+
+// The registry customer: a code held by another holder stops the document, so that the registry
+// never holds two customers with one code. The fields every booking writes.
+int Importazione::leggiCliente(const Risultato &doc, int i, DocumentoLetto &d, ClientePreparato &c)
+{
+    auto testo = [&](const char *k) { return campoTesto(doc, i, QString::fromLatin1(k)).trimmed(); };
     auto trovati = odbzelnor->eseguiquery({QStringLiteral("anagcf")},
                                           {QStringLiteral("anag_id"), QStringLiteral("id_pondra"), QStringLiteral("ncivico")},
                                           QStringLiteral("natclifo = 1 AND codclifo = ?"),
-                                          QStringList{QStringLiteral("anag_id")}, {numeroRubrica});
+                                          QStringList{QStringLiteral("anag_id")}, {d.numeroRubrica});
     if (!trovati) {
         IOErr();
         return IMPORT_ERRORE_SCRITTURA;
     }
-    ClientePreparato &c = p.cliente;
-    c.codclifo = numeroRubrica;
-    c.id_pondra = id_anag;
+    c.codclifo = d.numeroRubrica;
+    c.id_pondra = d.id_anag;
     if (trovati->righe() > 0) {
-        if (trovati->intero(0, 1) != id_anag) {
+        if (trovati->intero(0, 1) != d.id_anag) {
             testoErrore_ = QStringLiteral("Il codice cliente %1 appartiene in anagrafica ad un altro intestatario: "
                                           "il documento n. %2 non è stato importato.")
-                               .arg(numeroRubrica)
-                               .arg(numdoc);
+                               .arg(d.numeroRubrica)
+                               .arg(d.numdoc);
             return IMPORT_ERRORE_CODICE_CLIENTE;
         }
         c.nuovo = false;
         c.anag_id = int(trovati->intero(0, 0));
         const QString stored = trovati->testo(0, 2).trimmed();
         if (!stored.isEmpty())
-            civico = stored;
+            d.civico = stored;
     }
     const QString tab = QStringLiteral("anagcf");
     auto t = [&](const char *campo, const QString &v) {
         c.campi.insert(QString::fromLatin1(campo), taglia(tab, QString::fromLatin1(campo), v));
     };
-    t("tipoclifo", tipoclifo);
-    t("denom", nome);
-    t("indir", via);
+    t("tipoclifo", d.tipoclifo);
+    t("denom", d.nome);
+    t("indir", d.via);
     t("citta", testo("citta"));
     t("cap", testo("cap"));
     t("prov", testo("prov"));
     t("naz", testo("nazione"));
-    t("codfisc", cf);
-    t("partiva", pi);
-    c.campi.insert(QStringLiteral("datanasc"), datanasc);
-    t("luogonasc", luogonasc);
-    t("ncivico", civico);
+    t("codfisc", d.cf);
+    t("partiva", d.pi);
+    c.campi.insert(QStringLiteral("datanasc"), d.datanasc);
+    t("luogonasc", d.luogonasc);
+    t("ncivico", d.civico);
+    return IMPORT_ERRORE_NESSUNO;
+}
 
-    // The document entry's header.
-    TestataPartita &h = p.documento.testata;
-    h.datareg = data;
+// The document entry's header, from the row and what was read.
+void testataDocumento(const Risultato &doc, int i, const DocumentoLetto &d, const ImportiDocumento &im,
+                      TestataPartita &h)
+{
+    auto testo = [&](const char *c) { return campoTesto(doc, i, QString::fromLatin1(c)).trimmed(); };
+    auto numero = [&](const char *c) { return campoNumero(doc, i, QString::fromLatin1(c)); };
+    h.datareg = im.data;
     h.settore = SETTORE_VENDITE;
-    h.codspesa = nota ? CODSPESA_NOTA : CODSPESA_FATTURA;
+    h.codspesa = im.nota ? CODSPESA_NOTA : CODSPESA_FATTURA;
     h.tipo = false;
     h.importot = numero("importo");
-    h.codocum = a10(numdoc);
+    h.codocum = a10(d.numdoc);
     h.num2 = testo("num2").toUpper();
-    h.pondra_id = id_anag;
-    h.pratica_id = pratica;
-    h.datadocum = data;
-    h.codcliforn = numeroRubrica;
-    h.fascicolo = fascicolo;
-    h.denom = nome;
-    h.indirizzo = via;
+    h.pondra_id = d.id_anag;
+    h.pratica_id = d.pratica;
+    h.datadocum = im.data;
+    h.codcliforn = d.numeroRubrica;
+    h.fascicolo = d.fascicolo;
+    h.denom = d.nome;
+    h.indirizzo = d.via;
     h.citta = testo("citta");
     h.cap = testo("cap");
     h.prov = testo("prov");
     h.nazione = testo("nazione");
-    h.codfisc = cf;
-    h.partiva = pi;
-    h.tipoclifo = tipoclifo;
-    h.datanasc = datanasc;
-    h.luogonasc = luogonasc;
-    h.n_civico = civico;
+    h.codfisc = d.cf;
+    h.partiva = d.pi;
+    h.tipoclifo = d.tipoclifo;
+    h.datanasc = d.datanasc;
+    h.luogonasc = d.luogonasc;
+    h.n_civico = d.civico;
     h.attvers = campoLogico(doc, i, QStringLiteral("attvers"));
     h.codpartita = campoLogico(doc, i, QStringLiteral("riba")) ? QStringLiteral("   R") : QString();
-    h.totiva = iva;
+    h.totiva = im.iva;
     h.tipofatven = 0;
-    h.valuta = h.valutaorig = intero("id_valuta");
+    h.valuta = h.valutaorig = int(campoIntero(doc, i, QStringLiteral("id_valuta")));
     h.causale = testo("descr");
-    h.ritprevi = ritprevi;
+    h.ritprevi = im.ritprevi;
     h.percprevi = numero("percprevi");
-    h.capimpon = campoLogico(doc, i, QStringLiteral("cnap_impon"));
+    h.capimpon = im.cnapImponibile;
     h.perccnap = numero("cnap_perc");
-    if (irpef > 0) {
-        h.ritirpef = irpef;
+    if (im.irpef > 0) {
+        h.ritirpef = im.irpef;
         h.conritirpe = true;
         h.percirpef = numero("irpef_perc");
     }
-    if (pagatoAllaData) {
-        h.datasaldo = data;
+    if (im.pagatoAllaData) {
+        h.datasaldo = im.data;
         h.saldato = true;
-        h.riscosso = dovuto;
+        h.riscosso = im.dovuto;
         h.pagcontest = true;
-    } else if (pagatoDopo) {
-        h.datasaldo = datasaldo;
+    } else if (d.pagatoDopo) {
+        h.datasaldo = d.datasaldo;
         h.saldato = true;
-        h.riscosso = dovuto;
+        h.riscosso = im.dovuto;
     }
-    // The lines.
-    QList<RigaPartita> &r = p.documento.righe;
-    const QString codiva = testo("iva_codice");
-    if (onorari != 0)
-        r << rigaImport(contoOnorari, ricavo, onorari, data, codiva);
-    if (rimborso != 0)
-        r << rigaImport(imp_.rimbforf, ricavo, rimborso, data, codiva);
-    if (spese != 0)
-        r << rigaImport(imp_.spimp, ricavo, spese, data, codiva);
-    if (cnap != 0)
-        r << rigaImport(imp_.cnap, ricavo, cnap, data, h.capimpon ? codiva : QString());
-    if (iva != 0)
-        r << rigaImport(imp_.ivaven, ricavo, iva, data, codiva);
-    if (speseNi != 0)
-        r << rigaImport(imp_.antnimp, ricavo, speseNi, data, imp_.codnimp);
-    if (irpef != 0)
-        r << rigaImport(imp_.ritsubita, cliente, irpef, data);
-    if (ritprevi != 0)
-        r << rigaImport(imp_.ritprevi, cliente, ritprevi, data);
-    if (pagatoAllaData) {
-        r << rigaImport(imp_.contocli, D, dovuto, data) << rigaImport(imp_.contocli, A, dovuto, data);
-        r << rigaImport(contoSaldo, cliente, dovuto, data);
-    } else {
-        r << rigaImport(imp_.contocli, cliente, dovuto, data);
-    }
-    for (RigaPartita &x : r)
-        x.importo = Arrotonda(x.importo, 2);
-    // The ignored payment, then the balance.
-    if (!ignorato.isEmpty())
-        FaMyAlert(ignorato + (nota ? QStringLiteral(" della Nota n. ") : QStringLiteral(" della Fattura n. ")) + a10(numdoc)
-                  + QStringLiteral(" - Dati saldo ignorati."));
+}
+
+// The ignored payment's message, then the balance: a difference is booked on a sub-account the
+// user names, or the document is not imported.
+int Importazione::pareggia(const DocumentoLetto &d, const ImportiDocumento &im, QList<RigaPartita> &r) const
+{
+    if (!d.ignorato.isEmpty())
+        FaMyAlert(d.ignorato + (im.nota ? QStringLiteral(" della Nota n. ") : QStringLiteral(" della Fattura n. ")) +
+                  a10(d.numdoc) + QStringLiteral(" - Dati saldo ignorati."));
     const double dare = somma(r, D), avere = somma(r, A);
-    if (dare != avere) {
-        const double differenza = Arrotonda(qMax(dare, avere) - qMin(dare, avere), 2);
-        const QString manca = avere > dare ? D : A;
-        const QString domanda = QStringLiteral("La scrittura non pareggia in ")
-                                + (manca == D ? QStringLiteral("dare per E. ") : QStringLiteral("avere per E."))
-                                + QString::number(differenza, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))
-                                + QStringLiteral(" - Se giustificabile, vuoi comunicare un sottoconto d'appoggio?");
-        if (FaMyAlert(domanda, 1) != QLatin1String("S") || !scelta_)
-            return IMPORT_ERRORE_PAREGGIO;
-        const QString conto = scelta_().trimmed();
-        int g = 0, cc = 0, s = 0;
-        TraduciIDConto(conto, g, cc, s);
-        if (conto.isEmpty() || cc <= 0 || s <= 0 || !ControllaConto(conto))
-            return IMPORT_ERRORE_PAREGGIO;
-        r << rigaImport(conto, manca, differenza, data);
-    }
-    if (pagatoDopo) {
+    if (dare == avere)
+        return IMPORT_ERRORE_NESSUNO;
+    const double differenza = Arrotonda(qMax(dare, avere) - qMin(dare, avere), 2);
+    const QString manca = avere > dare ? D : A;
+    const QString domanda = QStringLiteral("La scrittura non pareggia in ")
+                            + (manca == D ? QStringLiteral("dare per E. ") : QStringLiteral("avere per E."))
+                            + QString::number(differenza, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))
+                            + QStringLiteral(" - Se giustificabile, vuoi comunicare un sottoconto d'appoggio?");
+    if (FaMyAlert(domanda, 1) != QLatin1String("S") || !scelta_)
+        return IMPORT_ERRORE_PAREGGIO;
+    const QString conto = scelta_().trimmed();
+    int g = 0, cc = 0, s = 0;
+    TraduciIDConto(conto, g, cc, s);
+    if (conto.isEmpty() || cc <= 0 || s <= 0 || !ControllaConto(conto))
+        return IMPORT_ERRORE_PAREGGIO;
+    r << rigaImport(conto, manca, differenza, im.data);
+    return IMPORT_ERRORE_NESSUNO;
+}
+
+int Importazione::prepara(const Risultato &doc, int i, DocumentoPreparato &p)
+{
+    // The checks and the readings before anything is built: the holder, the amounts, the
+    // address, the case file, the payment, the party's kind and the registry customer.
+    DocumentoLetto d;
+    if (const int errore = leggiIntestatario(doc, i, d); errore != IMPORT_ERRORE_NESSUNO)
+        return errore;
+    p.importi = importi(doc, i);
+    ImportiDocumento &im = p.importi;
+    d.via = campoTesto(doc, i, QStringLiteral("via")).trimmed();
+    d.civico = numerocivico(d.via);
+    d.pratica = int(campoIntero(doc, i, QStringLiteral("id_pratica")));
+    d.fascicolo = d.pratica > 0 ? GetFascicoloFromID(d.pratica) : QString();
+    leggiSaldo(doc, i, d, im);
+    d.cf = campoTesto(doc, i, QStringLiteral("inte_cf")).trimmed();
+    d.pi = campoTesto(doc, i, QStringLiteral("inte_pi")).trimmed();
+    if (d.pi.isEmpty())
+        d.tipoclifo = QStringLiteral("F");
+    else if (d.cf.isEmpty() || d.pi == d.cf)
+        d.tipoclifo = QStringLiteral("G");
+    else
+        d.tipoclifo = campoIntero(doc, i, QStringLiteral("inte_tipo")) == 10 ? QStringLiteral("P") : QStringLiteral("D");
+    if (const int errore = leggiCliente(doc, i, d, p.cliente); errore != IMPORT_ERRORE_NESSUNO)
+        return errore;
+
+    // The document entry: its header and its lines, then the balance.
+    testataDocumento(doc, i, d, im, p.documento.testata);
+    p.documento.righe = righeDocumentoImportato(im, imp_);
+    if (const int errore = pareggia(d, im, p.documento.righe); errore != IMPORT_ERRORE_NESSUNO)
+        return errore;
+
+    // Paid on another date: the collection entry.
+    if (d.pagatoDopo) {
         Partita pag;
-        p.contoOnorari = contoOnorari;
-        p.onorari = onorari;
-        p.rimborso = rimborso;
-        p.spese = spese;
-        p.cnap = cnap;
-        p.speseNi = speseNi;
-        p.irpef = irpef;
-        p.ritprevi = ritprevi;
-        pagamento(p, datasaldo, contoSaldo, pag);
+        pagamento(p, d.datasaldo, im.contoSaldo, pag);
         p.pagamento = pag;
     }
     return IMPORT_ERRORE_NESSUNO;
@@ -707,17 +734,17 @@ void Importazione::pagamento(const DocumentoPreparato &p, const QDate &datasaldo
             r << rigaImport(conto, lato, importo, datasaldo, codiva);
             sospeso += segno * importo;
         };
-        sposta(p.contoOnorari, p.onorari, ricavo, CODIVA_DA_DOCUMENTO, 1);
-        sposta(imp_.rimbforf, p.rimborso, ricavo, CODIVA_DA_DOCUMENTO, 1);
-        sposta(imp_.spimp, p.spese, ricavo, CODIVA_DA_DOCUMENTO, 1);
+        sposta(p.importi.contoOnorari, p.importi.onorari, ricavo, CODIVA_DA_DOCUMENTO, 1);
+        sposta(imp_.rimbforf, p.importi.rimborso, ricavo, CODIVA_DA_DOCUMENTO, 1);
+        sposta(imp_.spimp, p.importi.spese, ricavo, CODIVA_DA_DOCUMENTO, 1);
         bool cnapCassa = false;
         if (!imp_.cnap.isEmpty())
             GetCodClasseCompe(imp_.cnap, &cnapCassa);
         if (cnapCassa)
-            sposta(imp_.cnap, p.cnap, ricavo, d.capimpon ? CODIVA_DA_DOCUMENTO : QString(), 1);
-        sposta(imp_.antnimp, p.speseNi, ricavo, QString(), 1);
-        sposta(imp_.ritsubita, p.irpef, cliente, QString(), -1);
-        sposta(imp_.ritprevi, p.ritprevi, cliente, QString(), -1);
+            sposta(imp_.cnap, p.importi.cnap, ricavo, d.capimpon ? CODIVA_DA_DOCUMENTO : QString(), 1);
+        sposta(imp_.antnimp, p.importi.speseNi, ricavo, QString(), 1);
+        sposta(imp_.ritsubita, p.importi.irpef, cliente, QString(), -1);
+        sposta(imp_.ritprevi, p.importi.ritprevi, cliente, QString(), -1);
         sospeso = Arrotonda(sospeso, 2);
         if (sospeso > 0)
             r << rigaImport(imp_.clisosp, cliente, sospeso, datasaldo, CODIVA_DA_DOCUMENTO);
@@ -861,6 +888,38 @@ QString numerocivico(const QString &via)
     if (k < 0 || token.isEmpty() || !token.at(0).isDigit())
         return QString();
     return token.left(7);
+}
+
+QList<RigaPartita> righeDocumentoImportato(const ImportiDocumento &d, const ContiDocumentoImportato &conti)
+{
+    const QString ricavo = d.nota ? D : A;
+    const QString cliente = d.nota ? A : D;
+    QList<RigaPartita> r;
+    if (d.onorari != 0)
+        r << rigaImport(d.contoOnorari, ricavo, d.onorari, d.data, d.codiva);
+    if (d.rimborso != 0)
+        r << rigaImport(conti.rimbforf, ricavo, d.rimborso, d.data, d.codiva);
+    if (d.spese != 0)
+        r << rigaImport(conti.spimp, ricavo, d.spese, d.data, d.codiva);
+    if (d.cnap != 0)
+        r << rigaImport(conti.cnap, ricavo, d.cnap, d.data, d.cnapImponibile ? d.codiva : QString());
+    if (d.iva != 0)
+        r << rigaImport(conti.ivaven, ricavo, d.iva, d.data, d.codiva);
+    if (d.speseNi != 0)
+        r << rigaImport(conti.antnimp, ricavo, d.speseNi, d.data, conti.codnimp);
+    if (d.irpef != 0)
+        r << rigaImport(conti.ritsubita, cliente, d.irpef, d.data);
+    if (d.ritprevi != 0)
+        r << rigaImport(conti.ritprevi, cliente, d.ritprevi, d.data);
+    if (d.pagatoAllaData) {
+        r << rigaImport(conti.contocli, D, d.dovuto, d.data) << rigaImport(conti.contocli, A, d.dovuto, d.data);
+        r << rigaImport(d.contoSaldo, cliente, d.dovuto, d.data);
+    } else {
+        r << rigaImport(conti.contocli, cliente, d.dovuto, d.data);
+    }
+    for (RigaPartita &x : r)
+        x.importo = Arrotonda(x.importo, 2);
+    return r;
 }
 
 } // namespace tavrin

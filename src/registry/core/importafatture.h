@@ -1,4 +1,6 @@
 #pragma once
+#include "library/core/partita.h"
+
 #include <QDate>
 #include <QString>
 
@@ -69,6 +71,31 @@ struct UltimoImportato {
     std::optional<QString> proposta;
 };
 UltimoImportato ultimoimportato(int opzione);
+
+// The accounts of the settings that an imported document's lines use.
+struct ContiDocumentoImportato {
+    QString contocli, rimbforf, spimp, cnap, ivaven, antnimp, ritsubita, ritprevi;
+    QString codnimp;  // the VAT code of the non-taxable expense lines
+};
+
+// An imported document's amounts as its entry takes them.
+struct ImportiDocumento {
+    bool nota = false;  // a credit note: the revenue in debit, the customer in credit
+    QDate data;
+    QString contoOnorari;
+    double onorari = 0, rimborso = 0, spese = 0, cnap = 0, iva = 0, speseNi = 0, irpef = 0, ritprevi = 0;
+    double dovuto = 0;            // due from the customer: the total less both withholdings
+    QString codiva;               // the document's VAT code
+    bool cnapImponibile = false;  // the social-security surcharge is taxable (it takes the VAT code)
+    bool pagatoAllaData = false;  // paid on the document's date through `contoSaldo`
+    QString contoSaldo;
+};
+
+// The document entry's lines, before any balancing line: fees, refund, taxable expenses,
+// surcharge, VAT and non-taxable expenses on the revenue side, the withholdings and the amount
+// due on the customer's; paid on its date, the customer's account in and out and the payment's
+// account. Lines of a zero amount are left out; every amount is rounded to the cent.
+QList<RigaPartita> righeDocumentoImportato(const ImportiDocumento &documento, const ContiDocumentoImportato &conti);
 
 // The house number of a street: the trailing token after the last blank or comma when it
 // begins with a digit; "" when there is none.

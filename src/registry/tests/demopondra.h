@@ -70,6 +70,14 @@ public:
     int anno() const { return anno_; }
     QString cartella;
 
+    // The non-taxable expense type "N": advances for the clients against the bank.
+    static bool speseAnticipate()
+    {
+        if (!esegui(odbzelnor, QStringLiteral("UPDATE czelnor.datigen SET specod_n = '103001', sperisc_n = '101002'")))
+            return false;
+        odatigen->caricadatigen();
+        return true;
+    }
     // A statement on a link; tables named with their schema ("czelnor.partcapo", "zelnor.doc").
     static bool esegui(database_link *link, const QString &sql, const QVariantList &valori = {})
     {

@@ -24,6 +24,52 @@ using tavrin::test::RisponditoreScriptato;
 
 namespace {
 
+TEST(CriteriControllo, CondizioneValoriOrdineETitoloDiOgniOpzione)
+{
+    const QString italiano = QStringLiteral("(rtrim(naz) = '' OR upper(substr(naz, 1, 3)) = 'ITA')");
+    struct Caso {
+        RichiestaControllo richiesta;
+        QString condizione;
+        QVariantList valori;
+        QStringList ordine;
+        QString titolo;
+    };
+    const QStringList perNome{QStringLiteral("denom"), QStringLiteral("codclifo")};
+    const Caso casi[] = {
+        {{1, 2, QStringLiteral(" A "), false, {}}, QStringLiteral("natclifo = ? AND rtrim(tipoclifo) = ?"),
+         {2, QStringLiteral("A")}, perNome, QStringLiteral("Per codice tipo")},
+        {{2, 1, {}, false, {}}, QStringLiteral("natclifo = ? AND rtrim(partiva) = '' AND rtrim(tipoclifo) <> 'F' AND ") + italiano,
+         {1}, perNome, QStringLiteral("Soggetti privi di P.IVA")},
+        {{3, 2, {}, false, {}}, QStringLiteral("natclifo = ? AND rtrim(codfisc) = '' AND ") + italiano, {2}, perNome,
+         QStringLiteral("Soggetti privi di C. F. o di P.IVA")},
+        {{4, 2, {}, false, {}}, QStringLiteral("natclifo = ? AND rtrim(partiva) <> '' AND ") + italiano, {2}, perNome, QString()},
+        {{5, 1, {}, false, {}}, QStringLiteral("natclifo = ? AND rtrim(partiva) <> ''"), {1},
+         {QStringLiteral("partiva"), QStringLiteral("denom"), QStringLiteral("codclifo")}, QString()},
+        {{6, 1, {}, false, {}}, QStringLiteral("natclifo = ? AND rtrim(codfisc) <> ''"), {1},
+         {QStringLiteral("codfisc"), QStringLiteral("denom"), QStringLiteral("codclifo")}, QString()},
+        {{7, 2, {}, false, {}}, QStringLiteral("natclifo = ?"), {2}, {QStringLiteral("codcliexp"), QStringLiteral("codclifo")},
+         QString()},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.richiesta.opzione);
+        const std::optional<CriteriControllo> k = criteriControllo(c.richiesta);
+        ASSERT_TRUE(k);
+        EXPECT_EQ(k->condizione, c.condizione);
+        EXPECT_EQ(k->valori, c.valori);
+        EXPECT_EQ(k->ordine, c.ordine);
+        EXPECT_EQ(k->titolo, c.titolo);
+        // Every placeholder has its value.
+        EXPECT_EQ(k->condizione.count(QLatin1Char('?')), k->valori.size());
+    }
+    // A typed type is a bound value, never part of the condition.
+    const std::optional<CriteriControllo> apice = criteriControllo({1, 1, QStringLiteral("A' OR 1=1"), false, {}});
+    ASSERT_TRUE(apice);
+    EXPECT_FALSE(apice->condizione.contains(QStringLiteral("OR 1=1")));
+    EXPECT_EQ(apice->valori.last(), QStringLiteral("A' OR 1=1"));
+    for (int opzione : {0, 8, -1})
+        EXPECT_FALSE(criteriControllo({opzione, 1, {}, false, {}})) << opzione;
+}
+
 const double LIRA = 1.0 / 1936.27;
 
 class Registro : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "demopondra.h"
 #include "registry/core/importafatture.h"
 #include "testsupport/core/risponditorescriptato.h"
+#include "testsupport/libro/libroprova.h"
 
 #include <QDate>
 #include <QProcess>
@@ -11,6 +12,7 @@
 using namespace tavrin;
 using tavrin::test::DemoPondra;
 using tavrin::test::RisponditoreScriptato;
+using tavrin::test::testoRighe;
 
 namespace {
 
@@ -27,6 +29,87 @@ TEST(NumeroCivico, IlNumeroFinaleDopoLUltimoSpazioOVirgola)
     };
     for (const Caso &c : casi)
         EXPECT_EQ(numerocivico(QString::fromLatin1(c.via)), QString::fromLatin1(c.atteso)) << c.via;
+}
+
+TEST(RigheDocumentoImportato, OgniImportoSulSuoContoEDalLatoGiusto)
+{
+    ContiDocumentoImportato conti;
+    conti.contocli = QStringLiteral("102001");
+    conti.rimbforf = QStringLiteral("401004");
+    conti.spimp = QStringLiteral("401003");
+    conti.cnap = QStringLiteral("401009");
+    conti.ivaven = QStringLiteral("201003");
+    conti.antnimp = QStringLiteral("103001");
+    conti.ritsubita = QStringLiteral("102002");
+    conti.ritprevi = QStringLiteral("102005");
+    conti.codnimp = QStringLiteral("F1");
+    const auto documento = [](double onorari, double iva, double dovuto) {
+        ImportiDocumento d;
+        d.data = QDate(2012, 3, 1);
+        d.contoOnorari = QStringLiteral("401001");
+        d.onorari = onorari;
+        d.iva = iva;
+        d.dovuto = dovuto;
+        d.codiva = QStringLiteral("22");
+        return d;
+    };
+    ImportiDocumento nota = documento(1000, 220, 1220);
+    nota.nota = true;
+    ImportiDocumento ritenute = documento(1000, 220, 1020);
+    ritenute.irpef = 200;
+    ritenute.ritprevi = 0;
+    ImportiDocumento previdenza = ritenute;
+    previdenza.ritprevi = 40;
+    previdenza.dovuto = 980;
+    ImportiDocumento tutto = documento(100, 22.88, 208.88);
+    tutto.rimborso = 15;
+    tutto.spese = 4;
+    tutto.cnap = 4;
+    tutto.speseNi = 63;
+    ImportiDocumento cnapImponibile = documento(100, 22.88, 126.88);
+    cnapImponibile.cnap = 4;
+    cnapImponibile.cnapImponibile = true;
+    ImportiDocumento pagata = documento(1000, 220, 1220);
+    pagata.pagatoAllaData = true;
+    pagata.contoSaldo = QStringLiteral("101002");
+    ImportiDocumento notaPagata = pagata;
+    notaPagata.nota = true;
+    struct Caso {
+        const char *nome;
+        ImportiDocumento documento;
+        const char *righe;
+    };
+    const Caso casi[] = {
+        {"nessun importo: il solo cliente", documento(0, 0, 0), "102001 D 0.000"},
+        {"fattura: ricavi e IVA in avere, il cliente in dare", documento(1000, 220, 1220),
+         "401001 A 1000.000 22 | 201003 A 220.000 22 | 102001 D 1220.000"},
+        {"nota di credito: i lati scambiati", nota, "401001 D 1000.000 22 | 201003 D 220.000 22 | 102001 A 1220.000"},
+        {"ritenuta d'acconto dal lato del cliente", ritenute,
+         "401001 A 1000.000 22 | 201003 A 220.000 22 | 102002 D 200.000 | 102001 D 1020.000"},
+        {"anche la ritenuta previdenziale", previdenza,
+         "401001 A 1000.000 22 | 201003 A 220.000 22 | 102002 D 200.000 | 102005 D 40.000 | 102001 D 980.000"},
+        {"rimborso, spese, contributo e spese non imponibili col loro codice", tutto,
+         "401001 A 100.000 22 | 401004 A 15.000 22 | 401003 A 4.000 22 | 401009 A 4.000 | 201003 A 22.880 22 | "
+         "103001 A 63.000 F1 | 102001 D 208.880"},
+        {"contributo imponibile col codice IVA", cnapImponibile,
+         "401001 A 100.000 22 | 401009 A 4.000 22 | 201003 A 22.880 22 | 102001 D 126.880"},
+        {"pagata alla data: il cliente entra ed esce, il conto di saldo", pagata,
+         "401001 A 1000.000 22 | 201003 A 220.000 22 | 102001 D 1220.000 | 102001 A 1220.000 | 101002 D 1220.000"},
+        {"nota pagata alla data", notaPagata,
+         "401001 D 1000.000 22 | 201003 D 220.000 22 | 102001 D 1220.000 | 102001 A 1220.000 | 101002 A 1220.000"},
+        {"importi al centesimo", documento(33.333, 7.336, 40.669), "401001 A 33.330 22 | 201003 A 7.340 22 | 102001 D 40.670"},
+        {"un importo negativo resta negativo", documento(-10, -2.2, -12.2),
+         "401001 A -10.000 22 | 201003 A -2.200 22 | 102001 D -12.200"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QList<RigaPartita> righe = righeDocumentoImportato(c.documento, conti);
+        EXPECT_EQ(testoRighe(righe).toStdString(), c.righe);
+        for (const RigaPartita &r : righe) {
+            EXPECT_EQ(r.datareg, QDate(2012, 3, 1));
+            EXPECT_EQ(r.contoalfa, r.idConto());
+        }
+    }
 }
 
 class ImportaFatture : public ::testing::Test {

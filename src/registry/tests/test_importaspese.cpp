@@ -20,10 +20,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(demo.valido()) << qPrintable(ultimoErrore().messaggio);
-        // The non-taxable type "N": advances for the clients against the bank.
-        ASSERT_TRUE(DemoPondra::esegui(odbzelnor, QStringLiteral("UPDATE czelnor.datigen SET specod_n = '103001', "
-                                                                 "sperisc_n = '101002'")));
-        odatigen->caricadatigen();
+        ASSERT_TRUE(DemoPondra::speseAnticipate());
     }
 
     static int quante(database_link *link, const QString &sql, const QVariantList &v = {})

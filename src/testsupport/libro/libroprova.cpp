@@ -5,6 +5,9 @@
 #include "frame/core/transazione.h"
 #include "journal/core/archiviopartite.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace tavrin::test {
 
 namespace {
@@ -139,6 +142,57 @@ double LibroProva::totale(const QString &conto, const QString &colonna, int anno
     return leggi(QStringLiteral("SELECT %1 FROM czelnor.conteser WHERE id_anno = ? AND vocepianoc = ?").arg(colonna),
                  {anno ? anno : anno_, conto})
         .toDouble();
+}
+
+QStringList righeLette(database_link &link, const QString &sql, const QVariantList &valori)
+{
+    QSqlQuery q(link.connessioneSql());
+    q.prepare(sql);
+    for (const QVariant &v : valori)
+        q.addBindValue(v);
+    if (!q.exec())
+        return {QStringLiteral("lettura fallita: ") + sql};
+    QStringList lette;
+    while (q.next()) {
+        QStringList campi;
+        for (int i = 0; i < q.record().count(); ++i)
+            campi << q.value(i).toString();
+        lette << campi.join(QLatin1Char('|'));
+    }
+    return lette;
+}
+
+QStringList righeDellaPartita(database_link &link, int numreg)
+{
+    return righeLette(link, QStringLiteral("SELECT * FROM czelnor.partcapo WHERE numreg = ?"), {numreg}) +
+           righeLette(link, QStringLiteral("SELECT * FROM czelnor.partmovi WHERE numreg_id = ? ORDER BY id_movi"), {numreg});
+}
+
+bool contatoreIndietro(database_link &link, const QString &contatore, ContatoreIndietro &c)
+{
+    const auto primo = [&](const QString &sql, const QVariantList &valori) {
+        const QStringList r = righeLette(link, sql, valori);
+        return r.size() == 1 ? r.first().toInt() : 0;
+    };
+    c.vittima = primo(QStringLiteral("SELECT min(numreg) FROM czelnor.partcapo"), {});
+    c.chiave = contatore == QLatin1String("partcapo")
+                   ? c.vittima
+                   : primo(QStringLiteral("SELECT min(id_movi) FROM czelnor.partmovi WHERE numreg_id = ?"), {c.vittima});
+    c.successivo = primo(QStringLiteral("SELECT nextid FROM czelnor.ids WHERE tabella = ?"), {contatore});
+    return c.vittima > 0 && c.chiave > 0 && c.successivo > c.chiave && impostaContatore(link, contatore, c.chiave);
+}
+
+bool impostaContatore(database_link &link, const QString &contatore, int valore)
+{
+    return link.eseguicomando(QStringLiteral("UPDATE czelnor.ids SET nextid = ? WHERE tabella = ?"), {valore, contatore});
+}
+
+QString testoRighe(const QList<RigaPartita> &righe)
+{
+    QStringList t;
+    for (const RigaPartita &r : righe)
+        t << QStringLiteral("%1 %2 %3 %4").arg(r.idConto(), r.dareavere, QString::number(r.importo, 'f', 3), r.codiva).trimmed();
+    return t.join(QStringLiteral(" | "));
 }
 
 } // namespace tavrin::test

@@ -4,6 +4,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+
+namespace tavrin {
+class database_link;
+}
 
 namespace tavrin::test {
 
@@ -47,5 +52,27 @@ private:
     int anno_;
     bool pronto_ = false;
 };
+
+// The rows a query reads on the link, each as its values in text joined by "|"; one row
+// "lettura fallita: <query>" when the query failed.
+QStringList righeLette(database_link &link, const QString &sql, const QVariantList &valori = {});
+
+// The stored rows of one entry, header and lines (righeLette).
+QStringList righeDellaPartita(database_link &link, int numreg);
+
+// The allocator's counter `contatore` ("partcapo" the entries' numbers, "partmovi" the lines'
+// ids) set back to a key of the first stored entry `vittima`: its number or its first line's id.
+// `successivo` is the counter as it was, for `impostaContatore` to put it back. False when
+// there is no stored entry or the counter could not be set.
+struct ContatoreIndietro {
+    int vittima = 0;
+    int chiave = 0;
+    int successivo = 0;
+};
+bool contatoreIndietro(database_link &link, const QString &contatore, ContatoreIndietro &c);
+bool impostaContatore(database_link &link, const QString &contatore, int valore);
+
+// Lines as "account side amount VAT code" (amounts with three decimals), joined by " | ".
+QString testoRighe(const QList<RigaPartita> &righe);
 
 } // namespace tavrin::test
