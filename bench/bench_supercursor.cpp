@@ -1,13 +1,17 @@
 // Saving new journal lines through a record cursor (appended to its view cursor, then one save
 // in one transaction) against a prepared INSERT loop of the same rows in one transaction on the
-// same connection. Both sides write dates with the view cursor's own formatting. After each
-// side the stored rows are read back (count and sums of every column) and compared with what
-// was written. The size is the benchmark's argument.
+// same connection. Both sides write dates with the view cursor's own formatting and make the
+// same checks of the values: texts cut to their column's width and cleaned of what the engine
+// cannot store, amounts rounded to the column's decimals, every statement's outcome looked at.
+// After each side the stored rows are read back (count and sums of every column) and compared
+// with what was written. The size is the benchmark's argument.
 #include "confronto.h"
 #include "movimenti.h"
 
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
+#include "frame/core/defschema.h"
+#include "frame/core/numeri.h"
 #include "frame/core/risultato.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/transazione.h"
@@ -17,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -73,7 +78,47 @@ std::optional<Somme> lette()
 
 bool svuota() { return lnk->eseguicomando(QStringLiteral("DELETE FROM czelnor.partmovi")); }
 
-bool scriviConInsert(const std::vector<Riga> &righe) { return movimenti::inserisci(*lnk, righe); }
+// The widths and decimals of the columns, read from the schema once, as the cursor learns them.
+struct Misure {
+    int dareavere, codiva, codnatura, contoalfa, decimali;
+};
+
+Misure misure()
+{
+    const RegistroSchema &s = RegistroSchema::istanza();
+    auto campo = [&](const char *nome) { return s.campo(QStringLiteral("partmovi"), QLatin1String(nome)); };
+    return {campo("dareavere")->lunghezza, campo("codiva")->lunghezza, campo("codnatura")->lunghezza,
+            campo("contoalfa")->lunghezza, campo("importo")->decimali};
+}
+
+// A text as the cursor writes it to a column of the width.
+QString testo(const QString &t, int larghezza) { return database_link::testoScrivibile(tagliaTesto(t, larghezza)); }
+
+bool scriviConInsert(const std::vector<Riga> &righe)
+{
+    const Misure m = misure();
+    Transazione t(*lnk);
+    QSqlQuery q(lnk->connessioneSql());
+    if (!t.aperta() || !q.prepare(movimenti::istruzioneInsert()))
+        return false;
+    for (const Riga &r : righe) {
+        q.bindValue(0, r.id);
+        q.bindValue(1, r.numreg);
+        q.bindValue(2, testoData(r.data));
+        q.bindValue(3, testo(r.dareavere, m.dareavere));
+        q.bindValue(4, arrotondaDecimali(r.importo, m.decimali));
+        q.bindValue(5, testo(r.codiva, m.codiva));
+        q.bindValue(6, testo(r.codnatura, m.codnatura));
+        q.bindValue(7, r.gruppo);
+        q.bindValue(8, r.conto);
+        q.bindValue(9, r.sotto);
+        q.bindValue(10, testo(r.contoalfa, m.contoalfa));
+        if (!q.exec())
+            return false;
+    }
+    q.finish();
+    return t.commit();
+}
 
 bool scriviConSupercursor(const std::vector<Riga> &righe)
 {

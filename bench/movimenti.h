@@ -47,14 +47,19 @@ inline std::vector<Riga> righe(int da, int a)
     return v;
 }
 
+// The INSERT of one line, its values in the order of Riga's fields.
+inline QString istruzioneInsert()
+{
+    return QStringLiteral("INSERT INTO czelnor.partmovi (id_movi, numreg_id, datareg, dareavere, importo, codiva, "
+                          "codnatura, gruppo, conto, sotto, contoalfa) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+}
+
 // Appends the lines to czelnor.partmovi in one transaction of the link.
 inline bool inserisci(tavrin::database_link &link, const std::vector<Riga> &righe)
 {
     tavrin::Transazione t(link);
     QSqlQuery q(link.connessioneSql());
-    if (!t.aperta() || !q.prepare(QStringLiteral("INSERT INTO czelnor.partmovi (id_movi, numreg_id, datareg, dareavere, "
-                                                 "importo, codiva, codnatura, gruppo, conto, sotto, contoalfa) "
-                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+    if (!t.aperta() || !q.prepare(istruzioneInsert()))
         return false;
     for (const Riga &r : righe) {
         q.bindValue(0, r.id);

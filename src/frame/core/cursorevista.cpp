@@ -2,6 +2,7 @@
 #include "frame/core/cursoriaperti.h"
 #include "frame/core/errori.h"
 #include "frame/core/database_link.h"
+#include "frame/core/numeri.h"
 #include "frame/core/risultato.h"
 #include "frame/core/transazione.h"
 
@@ -212,6 +213,7 @@ bool CursoreVista::impostaColonne(const QSqlRecord &record)
     colonne_ = std::move(colonne);
     perNome_ = std::move(perNome);
     testoInsert_.clear();
+    vuoti_.clear();
     return true;
 }
 
@@ -350,6 +352,11 @@ QVariant CursoreVista::adatta(int colonna, const QVariant &valore) const
         } else if (c.campo.tipo == TipoCampo::Carattere && valore.typeId() == QMetaType::QString) {
             const QString t = tagliaTesto(valore.toString(), c.campo.lunghezza);
             return t.isNull() ? QStringLiteral("") : t;
+        } else if (c.campo.tipo == TipoCampo::Intero && valore.typeId() == QMetaType::Int) {
+            return valore;
+        } else if (c.campo.tipo == TipoCampo::Doppio && valore.typeId() == QMetaType::Double) {
+            // Rounded to the field's decimals, as the write would store it.
+            return QVariant(arrotondaDecimali(valore.toDouble(), c.campo.decimali));
         }
         return normalizzaLettura(c.campo, normalizzaScrittura(c.campo, valore));
     }
@@ -407,7 +414,9 @@ bool CursoreVista::imposta(int riga, const QString &colonna, const QVariant &v)
     if (riga < 0 || riga >= righe() || c < 0)
         return false;
     // A number field never takes a text that is not a number as 0: the value stays as it was.
-    if (colonne_[size_t(c)].haDefinizione && !numeroScrivibile(colonne_[size_t(c)].campo, v)) {
+    // A value that is a number already needs no look.
+    const bool numero = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double;
+    if (!numero && colonne_[size_t(c)].haDefinizione && !numeroScrivibile(colonne_[size_t(c)].campo, v)) {
         impostaErroreNumero(colonne_[size_t(c)].campo, v);
         return false;
     }
@@ -420,12 +429,18 @@ bool CursoreVista::imposta(int riga, const QString &colonna, const QVariant &v)
 
 int CursoreVista::aggiungi()
 {
+    if (vuoti_.size() != numeroColonne()) {
+        vuoti_.clear();
+        vuoti_.reserve(numeroColonne());
+        for (int i = 0; i < numeroColonne(); ++i)
+            vuoti_.append(vuoto(i));
+    }
     Riga r;
     r.uid = nuovoUid();
     r.nuova = true;
-    for (int i = 0; i < numeroColonne(); ++i)
-        r.originale.append(vuoto(i));
-    r.corrente = r.originale;
+    // Every new row starts from the same empty values, shared until a field is set.
+    r.originale = vuoti_;
+    r.corrente = vuoti_;
     r.editato.assign(size_t(numeroColonne()), 0);
     dati_->righe.push_back(std::move(r));
     corrente_ = righe() - 1;
@@ -509,10 +524,8 @@ bool CursoreVista::qualcosaCambiato() const
     return false;
 }
 
-bool CursoreVista::esegui(database_link &link, const QString &sql, const QVariantList &valori, int &toccate,
-                          int &errore)
+QSqlQuery *CursoreVista::preparata(database_link &link, const QSqlDatabase &db, const QString &sql, int &errore)
 {
-    const QSqlDatabase db = link.connessioneSql();
     if (connessionePreparate_ != db.connectionName()) {
         preparate_.clear();
         connessionePreparate_ = db.connectionName();
@@ -524,22 +537,26 @@ bool CursoreVista::esegui(database_link &link, const QString &sql, const QVarian
             errore = registraErroreSql(link, q->lastError(), QStringLiteral("salvarecord"), prefisso + vista_.tabella);
             q.reset();
             preparate_.remove(sql);
-            return false;
+            return nullptr;
         }
     }
-    for (int i = 0; i < valori.size(); ++i)
-        q->bindValue(i, valori.at(i));
-    if (!q->exec()) {
-        errore = registraErroreSql(link, q->lastError(), QStringLiteral("salvarecord"), prefisso + vista_.tabella);
-        q->finish();
+    return q.get();
+}
+
+bool CursoreVista::esegui(database_link &link, QSqlQuery &q, int &toccate, int &errore, bool finisci)
+{
+    if (!q.exec()) {
+        errore = registraErroreSql(link, q.lastError(), QStringLiteral("salvarecord"), prefisso + vista_.tabella);
+        q.finish();
         return false;
     }
-    toccate = q->numRowsAffected();
-    q->finish();
+    toccate = q.numRowsAffected();
+    if (finisci)
+        q.finish();
     return true;
 }
 
-bool CursoreVista::scriviRiga(database_link &link, Riga &r, bool forza, bool &scritta, int &errore)
+bool CursoreVista::scriviRiga(Scrittura &w, Riga &r, bool &scritta, int &errore)
 {
     scritta = false;
     // What the table holds now, as far as this buffer knows it.
@@ -548,11 +565,18 @@ bool CursoreVista::scriviRiga(database_link &link, Riga &r, bool forza, bool &sc
     const QString tabella = prefisso + vista_.tabella;
     const int n = numeroColonne();
 
+    if (!r.cancellata && !esiste) {
+        if (!inserisci(w, r, errore))
+            return false;
+        scritta = true;
+        return true;
+    }
+
     auto dove = [&](QString &sql, QVariantList &valori) {
         QStringList parti;
         for (int i = 0; i < n; ++i) {
             const Colonna &c = colonne_[size_t(i)];
-            if (c.chiave || (c.confronto && !forza)) {
+            if (c.chiave || (c.confronto && !w.forza)) {
                 parti << c.nome + QStringLiteral(" = ?");
                 valori << daScrivere(i, base.at(i));
             }
@@ -562,30 +586,11 @@ bool CursoreVista::scriviRiga(database_link &link, Riga &r, bool forza, bool &sc
 
     QString sql;
     QVariantList valori;
-    bool cercaRiga = true;
     if (r.cancellata) {
         if (!esiste)
             return true;
         sql = QStringLiteral("DELETE FROM ") + tabella;
         dove(sql, valori);
-    } else if (!esiste) {
-        if (testoInsert_.isEmpty()) {
-            QStringList campi, segni;
-            for (int i = 0; i < n; ++i) {
-                if (!colonne_[size_t(i)].tabella)
-                    continue;
-                campi << colonne_[size_t(i)].nome;
-                segni << QStringLiteral("?");
-            }
-            testoInsert_ = QStringLiteral("INSERT INTO ") + tabella + QStringLiteral(" (") +
-                           campi.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                           segni.join(QStringLiteral(", ")) + QStringLiteral(")");
-        }
-        for (int i = 0; i < n; ++i)
-            if (colonne_[size_t(i)].tabella)
-                valori << daScrivere(i, r.corrente.at(i));
-        sql = testoInsert_;
-        cercaRiga = false;
     } else {
         QStringList assegna;
         for (int i = 0; i < n; ++i) {
@@ -599,10 +604,15 @@ bool CursoreVista::scriviRiga(database_link &link, Riga &r, bool forza, bool &sc
         sql = QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET ") + assegna.join(QStringLiteral(", "));
         dove(sql, valori);
     }
-    int toccate = 0;
-    if (!esegui(link, sql, valori, toccate, errore))
+    QSqlQuery *q = preparata(w.link, w.db, sql, errore);
+    if (!q)
         return false;
-    if (cercaRiga && toccate == 0) {
+    for (int i = 0; i < valori.size(); ++i)
+        q->bindValue(i, valori.at(i));
+    int toccate = 0;
+    if (!esegui(w.link, *q, toccate, errore))
+        return false;
+    if (toccate == 0) {
         impostaErrore(ERR_CONFLITTO,
                       QStringLiteral("Conflitto di aggiornamento: la riga di %1 non è più quella letta.")
                           .arg(vista_.tabella));
@@ -611,6 +621,39 @@ bool CursoreVista::scriviRiga(database_link &link, Riga &r, bool forza, bool &sc
     }
     scritta = true;
     return true;
+}
+
+bool CursoreVista::inserisci(Scrittura &w, const Riga &r, int &errore)
+{
+    // The INSERT is prepared once for the whole save, its values bound in place.
+    if (!w.insert) {
+        w.insert = preparata(w.link, w.db, testoInsert(), errore);
+        if (!w.insert)
+            return false;
+    }
+    int k = 0;
+    for (int i = 0; i < numeroColonne(); ++i)
+        if (colonne_[size_t(i)].tabella)
+            w.insert->bindValue(k++, daScrivere(i, r.corrente.at(i)));
+    int toccate = 0;
+    return esegui(w.link, *w.insert, toccate, errore, false);  // let go once, at the end of the save
+}
+
+const QString &CursoreVista::testoInsert()
+{
+    if (testoInsert_.isEmpty()) {
+        QStringList campi, segni;
+        for (const Colonna &c : colonne_) {
+            if (!c.tabella)
+                continue;
+            campi << c.nome;
+            segni << QStringLiteral("?");
+        }
+        testoInsert_ = QStringLiteral("INSERT INTO ") + prefisso + vista_.tabella + QStringLiteral(" (") +
+                       campi.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                       segni.join(QStringLiteral(", ")) + QStringLiteral(")");
+    }
+    return testoInsert_;
 }
 
 bool CursoreVista::scrivi(database_link &link, const QList<int> &righe, bool forza, int &errore)
@@ -625,19 +668,24 @@ bool CursoreVista::scrivi(database_link &link, const QList<int> &righe, bool for
         errore = link.lasterror();
         return false;
     }
+    // The connection is looked up once for the whole save, and the INSERT prepared at most once.
+    Scrittura w{link, link.connessioneSql(), forza, nullptr};
     std::vector<int> scritte;
+    scritte.reserve(size_t(righe.size()));
     bool ok = true;
     for (int riga : righe) {
         if (riga < 0 || riga >= this->righe())
             continue;
         bool scritta = false;
-        if (!scriviRiga(link, dati_->righe[size_t(riga)], forza, scritta, errore)) {
+        if (!scriviRiga(w, dati_->righe[size_t(riga)], scritta, errore)) {
             ok = false;
             break;
         }
         if (scritta)
             scritte.push_back(riga);
     }
+    if (w.insert)
+        w.insert->finish();
     if (!ok) {
         sp.annulla();
         return false;
@@ -649,6 +697,7 @@ bool CursoreVista::scrivi(database_link &link, const QList<int> &righe, bool for
     if (scritte.empty())
         return true;
     std::vector<quint64> uid;
+    uid.reserve(scritte.size());
     for (int riga : scritte) {
         Riga &r = dati_->righe[size_t(riga)];
         r.inAttesa = true;
@@ -672,39 +721,9 @@ bool CursoreVista::scriviTutto(database_link &link, bool forza, int &errore)
     return scrivi(link, tutte, forza, errore);
 }
 
-void CursoreVista::chiusura(bool commit, const std::vector<quint64> &uid)
+void CursoreVista::togli(const std::vector<char> &togliere)
 {
     auto &righe = dati_->righe;
-    QHash<quint64, int> posizione;
-    posizione.reserve(int(righe.size()));
-    for (int i = 0; i < int(righe.size()); ++i)
-        posizione.insert(righe[size_t(i)].uid, i);
-    std::vector<char> togliere(righe.size(), 0);
-    bool daTogliere = false;
-    for (quint64 u : uid) {
-        const auto it = posizione.constFind(u);
-        if (it == posizione.cend())
-            continue;
-        Riga &r = righe[size_t(*it)];
-        if (!r.inAttesa)
-            continue;
-        r.inAttesa = false;
-        if (!commit)
-            continue;
-        if (r.attesaCancellata) {
-            togliere[size_t(*it)] = 1;
-            daTogliere = true;
-            continue;
-        }
-        r.originale = r.scritto;
-        if (r.nuova) {
-            r.nuova = false;
-            r.editato.clear();
-        }
-        r.scritto.clear();
-    }
-    if (!daTogliere)
-        return;
     // The rows whose deletion is committed leave the buffer; the current row stays on its row.
     std::vector<Riga> restano;
     restano.reserve(righe.size());
@@ -724,6 +743,51 @@ void CursoreVista::chiusura(bool commit, const std::vector<quint64> &uid)
     }
     righe = std::move(restano);
     corrente_ = nuovaCorrente;
+}
+
+void CursoreVista::chiusura(bool commit, const std::vector<quint64> &uid)
+{
+    auto &righe = dati_->righe;
+    // The written rows are looked for where the next one in buffer order stands; only when one
+    // is not there (rows reverted or given out of order) are all the positions taken once.
+    QHash<quint64, int> posizione;
+    size_t prossima = 0;
+    auto trova = [&](quint64 u) -> int {
+        if (posizione.isEmpty() && prossima < righe.size() && righe[prossima].uid == u)
+            return int(prossima++);
+        if (posizione.isEmpty()) {
+            posizione.reserve(int(righe.size()));
+            for (int i = 0; i < int(righe.size()); ++i)
+                posizione.insert(righe[size_t(i)].uid, i);
+        }
+        return posizione.value(u, -1);
+    };
+    std::vector<char> togliere(righe.size(), 0);
+    bool daTogliere = false;
+    for (quint64 u : uid) {
+        const int posto = trova(u);
+        if (posto < 0)
+            continue;
+        Riga &r = righe[size_t(posto)];
+        if (!r.inAttesa)
+            continue;
+        r.inAttesa = false;
+        if (!commit)
+            continue;
+        if (r.attesaCancellata) {
+            togliere[size_t(posto)] = 1;
+            daTogliere = true;
+            continue;
+        }
+        r.originale = r.scritto;
+        if (r.nuova) {
+            r.nuova = false;
+            r.editato.clear();
+        }
+        r.scritto = QVariantList();  // let go without allocating an empty copy
+    }
+    if (daTogliere)
+        togli(togliere);
 }
 
 } // namespace tavrin

@@ -162,10 +162,27 @@ private:
     QVariant daScrivere(int colonna, const QVariant &valore) const;
     bool impostaColonne(const QSqlRecord &record);
     bool leggi(database_link &link);
-    bool esegui(database_link &link, const QString &sql, const QVariantList &valori, int &righeToccate,
-                int &errore);
-    bool scriviRiga(database_link &link, Riga &riga, bool forza, bool &scritta, int &errore);
+    // What one save writes with: the link, its connection looked up once, whether the rows are
+    // forced, and the INSERT of new rows once prepared.
+    struct Scrittura {
+        database_link &link;
+        QSqlDatabase db;
+        bool forza;
+        QSqlQuery *insert;
+    };
+    // The statement of the text kept prepared for the connection; nullptr with the error
+    // recorded when the engine refused it.
+    QSqlQuery *preparata(database_link &link, const QSqlDatabase &db, const QString &sql, int &errore);
+    // Runs the bound statement; `finisci` lets it go at once (an INSERT run for many rows is let
+    // go by the save when all are written).
+    bool esegui(database_link &link, QSqlQuery &q, int &righeToccate, int &errore, bool finisci = true);
+    bool scriviRiga(Scrittura &w, Riga &riga, bool &scritta, int &errore);
+    // Writes a row that the table does not hold yet.
+    bool inserisci(Scrittura &w, const Riga &riga, int &errore);
+    const QString &testoInsert();
     void chiusura(bool commit, const std::vector<quint64> &uid);
+    // Takes the marked rows out of the buffer; the current row stays on its row.
+    void togli(const std::vector<char> &togliere);
 
     DefVista vista_;
     QString nome_;
@@ -173,6 +190,7 @@ private:
     std::vector<Colonna> colonne_;
     QHash<QString, int> perNome_;
     QString testoInsert_;  // the INSERT of a new row, built once
+    QVariantList vuoti_;   // the empty values a new row starts from, built once
     std::shared_ptr<Dati> dati_;
     int corrente_ = 0;
     // Prepared statements by text, for one connection.

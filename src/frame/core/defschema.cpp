@@ -355,13 +355,14 @@ QString tagliaTesto(const QString &testo, int n)
         int unita = 0;
         int punti = 0;
         while (unita < risultato.size() && punti < n) {
-            unita += risultato[unita].isHighSurrogate() && unita + 1 < risultato.size() ? 2 : 1;
+            unita += risultato.at(unita).isHighSurrogate() && unita + 1 < risultato.size() ? 2 : 1;
             ++punti;
         }
         risultato.truncate(unita);
     }
     int fine = risultato.size();
-    while (fine > 0 && risultato[fine - 1] == QLatin1Char(' '))
+    // Read through at(): the text stays shared with the caller's until it is really cut.
+    while (fine > 0 && risultato.at(fine - 1) == QLatin1Char(' '))
         --fine;
     risultato.truncate(fine);
     return risultato;

@@ -2,6 +2,9 @@
 #include "frame/core/errori.h"
 #include "frame/core/globali.h"
 
+#include <cmath>
+#include <iterator>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
@@ -235,6 +238,78 @@ TEST_F(CursoreVistaTest, DentroUnaTransazioneSalvataSoloAlCommitEsterno)
     ASSERT_TRUE(link->commit());
     EXPECT_FALSE(c->qualcosaCambiato());
     EXPECT_EQ(leggi("SELECT count(*) FROM czelnor.condpag").toInt(), 2);
+}
+
+// A value given as a number is held and stored as the same value given as text: amounts
+// rounded to the cent on either side of zero (never a negative zero), whole numbers as they are.
+TEST_F(CursoreVistaTest, UnNumeroEIlSuoTestoSonoTenutiEScrittiUguali)
+{
+    struct Caso {
+        const char *campo;
+        QVariant numero;
+        const char *testo;
+        double atteso;
+    };
+    const Caso casi[] = {
+        {"importo", 12.345, "12.345", 12.35},
+        {"importo", -12.345, "-12.345", -12.35},
+        {"importo", 0.005, "0.005", 0.01},
+        {"importo", -0.001, "-0.001", 0.0},
+        {"importo", 99999999.995, "99999999.995", 100000000.0},
+        {"importo", 7, "7", 7.0},
+        {"gruppo", 7, " 7 ", 7},
+        {"gruppo", -3, "-3", -3},
+        {"gruppo", 2.5, "2.5", 3},
+    };
+    auto c = vista("W_CNTLPMOV");
+    ASSERT_TRUE(c->leggiStruttura(*link));
+    int id = 0;
+    for (const Caso &k : casi) {
+        const int a = c->aggiungi(), b = c->aggiungi();
+        c->imposta(a, "id_movi", ++id);
+        ASSERT_TRUE(c->imposta(a, k.campo, k.numero)) << k.testo;
+        c->imposta(b, "id_movi", ++id);
+        ASSERT_TRUE(c->imposta(b, k.campo, QString::fromLatin1(k.testo))) << k.testo;
+        EXPECT_EQ(c->valore(a, k.campo), c->valore(b, k.campo)) << k.testo;
+        EXPECT_EQ(c->valore(a, k.campo).toDouble(), k.atteso) << k.testo;
+        if (k.atteso == 0) {
+            EXPECT_FALSE(std::signbit(c->valore(a, k.campo).toDouble())) << k.testo;
+        }
+    }
+    EXPECT_EQ(salva(*c, *link), 0);
+    for (int i = 0; i < int(std::size(casi)); ++i) {
+        const QString sql = QStringLiteral("SELECT %1 FROM czelnor.partmovi WHERE id_movi = ?").arg(casi[i].campo);
+        EXPECT_EQ(leggi(sql, {2 * i + 1}).toDouble(), casi[i].atteso) << casi[i].testo;
+        EXPECT_EQ(leggi(sql, {2 * i + 2}).toDouble(), casi[i].atteso) << casi[i].testo;
+    }
+}
+
+// Rows written inside the caller's transaction are taken as saved at its commit even when they
+// were written out of order and a row before them left the buffer meanwhile.
+TEST_F(CursoreVistaTest, LeRigheScritteRestanoSalvateSeLaBufferCambiaPrimaDelCommit)
+{
+    auto c = vista("W_CONDIZPAG");
+    ASSERT_TRUE(c->requery(*link));
+    for (int codice : {1, 2, 3}) {
+        const int n = c->aggiungi();
+        c->imposta(n, "codice", codice);
+        c->imposta(n, "descr", QStringLiteral("Condizione %1").arg(codice));
+    }
+    ASSERT_TRUE(link->begintransaction());
+    int errore = 0;
+    ASSERT_TRUE(c->scrivi(*link, {2, 0}, false, errore));
+    c->ripristina(1);  // the row not written leaves the buffer
+    ASSERT_TRUE(link->commit());
+    ASSERT_EQ(c->righe(), 2);
+    EXPECT_EQ(c->valore(0, "codice").toInt(), 1);
+    EXPECT_EQ(c->valore(1, "codice").toInt(), 3);
+    EXPECT_EQ(c->stato(0), StatoRiga::Invariata);
+    EXPECT_EQ(c->stato(1), StatoRiga::Invariata);
+    EXPECT_EQ(leggi("SELECT count(*) FROM czelnor.condpag").toInt(), 2);
+    // A later change of a saved row is an update of the stored one.
+    c->imposta(1, "descr", QStringLiteral("Riba"));
+    EXPECT_EQ(salva(*c, *link), 0);
+    EXPECT_EQ(leggi("SELECT descr FROM czelnor.condpag WHERE codice = 3").toString(), "Riba");
 }
 
 } // namespace
