@@ -7,8 +7,9 @@
 // statements as the save's, their counts read and checked). All three run in each
 // repetition, in rotating order, on companies of 10,000, 100,000 and 500,000 journal lines (five
 // lines an entry). After each side the entries, lines, due items, protocol counter and totals it
-// added (and the headers' VAT and due items' descriptions) are checked against the others'. The argument is the size in lines; 50 invoices are
-// saved per side and repetition.
+// added (and the headers' VAT and due items' descriptions) are checked against the others'. The
+// argument is the size in lines; 50 invoices are saved per side and repetition. The summary also
+// gives the save's median time per invoice at each size and the largest size's over the smallest's.
 #include "confronto.h"
 
 #include "frame/core/arrayazienda.h"
@@ -408,6 +409,38 @@ struct Azienda {
 
 Azienda *azienda = nullptr;
 
+// Our side's median time per invoice at each size (CPU, wall), for the flatness with size.
+struct PerFattura {
+    double cpu = 0;
+    double reale = 0;
+};
+std::map<int, PerFattura> &perFattura()
+{
+    static std::map<int, PerFattura> m;
+    return m;
+}
+
+// The per-invoice times of each size and the largest size's over the smallest's.
+void pubblicaPiatta()
+{
+    auto &m = perFattura();
+    for (const auto &[righe, t] : m) {
+        char riga[256];
+        std::snprintf(riga, sizeof riga, "%8d righe: scrivipartita %.3f ms CPU (%.3f ms reali) per fattura", righe,
+                      t.cpu * 1e3, t.reale * 1e3);
+        confronto::riepilogo().push_back(riga);
+    }
+    if (m.size() < 2)
+        return;
+    const auto &[piccola, tp] = *m.begin();
+    const auto &[grande, tg] = *m.rbegin();
+    char riga[256];
+    std::snprintf(riga, sizeof riga,
+                  "per fattura, %d righe contro %d: rapporto %.2f CPU (tempo reale %.2f), obiettivo al massimo 1,3", grande,
+                  piccola, tp.cpu > 0 ? tg.cpu / tp.cpu : 0, tp.reale > 0 ? tg.reale / tp.reale : 0);
+    confronto::riepilogo().push_back(riga);
+}
+
 void BM_SalvataggioFattura(benchmark::State &state)
 {
     const int righeAzienda = int(state.range(0));
@@ -434,6 +467,7 @@ void BM_SalvataggioFattura(benchmark::State &state)
         (quale == 0 ? nostro : quale == 1 ? scritture : controlli) = differenza(stato(), prima);
         return tempo;
     };
+    std::vector<double> cpuNostro, realeNostro;
     int giro = 0;
     for (auto _ : state) {
         confronto::Tempo tempi[3];
@@ -445,6 +479,8 @@ void BM_SalvataggioFattura(benchmark::State &state)
         if (state.error_occurred())
             break;
         soloScritture.registra(tempi[0], tempi[1]);
+        cpuNostro.push_back(tempi[0].cpu / fatturePerLato);
+        realeNostro.push_back(tempi[0].reale / fatturePerLato);
         conControlli.registra(tempi[0], tempi[2]);
         // The three sides added the same entries, lines, due items, protocols and totals.
         confronto::verifica(state,
@@ -460,6 +496,10 @@ void BM_SalvataggioFattura(benchmark::State &state)
     }
     soloScritture.pubblica(state, righeAzienda, "al massimo 3", "a_");
     conControlli.pubblica(state, righeAzienda, "al massimo 1,3", "b_");
+    if (!state.error_occurred() && !cpuNostro.empty()) {
+        perFattura()[righeAzienda] = {confronto::mediana(cpuNostro), confronto::mediana(realeNostro)};
+        state.counters["ms_per_fattura"] = perFattura()[righeAzienda].cpu * 1e3;
+    }
 }
 
 BENCHMARK(BM_SalvataggioFattura)->Arg(10000)->Arg(100000)->Arg(500000)->Iterations(7)->Unit(benchmark::kMillisecond);
@@ -478,6 +518,7 @@ int main(int argc, char **argv)
         benchmark::RunSpecifiedBenchmarks();
         azienda = nullptr;
     }
+    pubblicaPiatta();
     benchmark::Shutdown();
     return confronto::concludi("salvataggio di 50 fatture di 10 righe con scrivipartita contro (a) le sole scritture "
                                "SQL nude dello stesso salvataggio e (b) le stesse scritture con gli stessi controlli, "

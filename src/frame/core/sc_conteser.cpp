@@ -110,7 +110,7 @@ bool sc_conteser::leggirecord(int, int anno, const QString &conto)
 
 bool sc_conteser::preparaChiave() { return chiaveDaContatore(QStringLiteral("conteser"), {QStringLiteral("id_rec")}); }
 
-bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiConteser &importi)
+bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiConteser &importi, RigaMancante mancante)
 {
     lasterror = 0;
     if (!parentdblink)
@@ -157,7 +157,7 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
                 IOErr();  // no question has been asked about it
             break;
         }
-        if (aggiornate > 0) {
+        if (aggiornate > 0 || mancante == RigaMancante::Salta) {
             esito = transazione.commit();
             if (!esito)
                 lasterror = link.lasterror();
@@ -216,7 +216,7 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
     // A busy archive is asked about once the transaction has let the lock go.
     transazione.rollback();
     if (!esito && erroreOccupato(lasterror) && link.txnlevel() == 0 && link.riprovaSeOccupato())
-        return aggiungiimporti(anno, conto, importi);
+        return aggiungiimporti(anno, conto, importi, mancante);
     return esito;
 }
 

@@ -24,7 +24,10 @@ public:
     // relative update inside the link's transaction (a caller's open one, when there is one),
     // creating the row when it is missing; what other workstations posted meanwhile is kept.
     // The buffered rows of the cursor are not touched. False after the error was shown.
-    bool aggiungiimporti(int anno, const QString &conto, const ImportiConteser &importi);
+    // With `Salta` a missing row is left missing (nothing written, true).
+    enum class RigaMancante { Crea, Salta };
+    bool aggiungiimporti(int anno, const QString &conto, const ImportiConteser &importi,
+                         RigaMancante mancante = RigaMancante::Crea);
 
 protected:
     bool preparaChiave() override;

@@ -11,16 +11,45 @@ namespace tavrin {
 
 namespace {
 
-// The values normalised as the table stores them (texts cut and trimmed, amounts rounded).
-QVariantList normalizzati(const QString &nomeTabella, const QStringList &campi, const QVariantList &valori)
+// What the writes of one table's rows need, found once per table, fields and schema: each
+// field's definition and the two statements' texts.
+struct Scrittura {
+    QString tabella;
+    QString schema;
+    quint64 versione = 0;
+    QStringList campi;
+    std::vector<const DefCampo *> definizioni;  // null for a field the schema does not define
+    QString aggiornamento;                       // UPDATE of every field but the key, by the key
+    QString inserimento;
+};
+
+const Scrittura &scrittura(const QString &schema, const QString &tabella, const QStringList &campi)
 {
-    const DefTabella *tabella = RegistroSchema::istanza().tabella(nomeTabella);
-    QVariantList out;
-    for (int i = 0; i < campi.size(); ++i) {
-        const DefCampo *campo = tabella ? tabella->campo(campi.at(i)) : nullptr;
-        out << (campo ? normalizzaScrittura(*campo, valori.at(i)) : database_link::valoreParametro(valori.at(i)));
-    }
-    return out;
+    thread_local std::vector<Scrittura> note;
+    const quint64 versione = RegistroSchema::istanza().versione();
+    for (const Scrittura &s : note)
+        if (s.tabella == tabella && s.schema == schema && s.versione == versione && s.campi == campi)
+            return s;
+    Scrittura s{tabella, schema, versione, campi, {}, {}, {}};
+    const DefTabella *t = RegistroSchema::istanza().tabella(tabella);
+    for (const QString &c : campi)
+        s.definizioni.push_back(t ? t->campo(c) : nullptr);
+    const QString nome = schema + QLatin1Char('.') + tabella;
+    QStringList assegna, segni;
+    for (int i = 1; i < campi.size(); ++i)
+        assegna << campi.at(i) + QStringLiteral(" = ?");
+    for (int i = 0; i < campi.size(); ++i)
+        segni << QStringLiteral("?");
+    if (!campi.isEmpty())
+        s.aggiornamento =
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(nome, assegna.join(QStringLiteral(", ")), campi.at(0));
+    s.inserimento = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(nome, campi.join(QStringLiteral(", ")), segni.join(QStringLiteral(", ")));
+    // A few tables are written this way: the texts of one that is not written any more go.
+    if (note.size() >= 8)
+        note.erase(note.begin());
+    note.push_back(std::move(s));
+    return note.back();
 }
 
 } // namespace
@@ -28,43 +57,38 @@ QVariantList normalizzati(const QString &nomeTabella, const QStringList &campi, 
 bool scriviRigaTabella(database_link &link, const QString &tabella, const QStringList &campi, const QVariantList &valori,
                        bool soloNuova)
 {
+    const Scrittura &s = scrittura(link.schema(), tabella, campi);
     // An amount the column cannot hold to the cent is refused, never stored without its cents.
-    if (const DefTabella *t = RegistroSchema::istanza().tabella(tabella))
-        for (int i = 0; i < campi.size() && i < valori.size(); ++i) {
-            const DefCampo *campo = t->campo(campi.at(i));
-            if (campo && !numeroScrivibile(*campo, valori.at(i))) {
-                impostaErroreNumero(*campo, valori.at(i));
-                return false;
-            }
-            if (campo && campo->tipo == TipoCampo::Doppio && !importoRegistrabile(valori.at(i).toDouble())) {
-                impostaErrore(ERR_CONTINUA, QStringLiteral("Importo %1 non registrabile: supera il massimo di "
-                                                           "9.999.999.999.999,99.")
-                                                .arg(valori.at(i).toDouble(), 0, 'f', 2));
-                return false;
-            }
+    for (int i = 0; i < campi.size() && i < valori.size(); ++i) {
+        const DefCampo *campo = s.definizioni[size_t(i)];
+        if (campo && !numeroScrivibile(*campo, valori.at(i))) {
+            impostaErroreNumero(*campo, valori.at(i));
+            return false;
         }
-    const QVariantList v = normalizzati(tabella, campi, valori);
-    const QString nome = link.schema() + QLatin1Char('.') + tabella;
+        if (campo && campo->tipo == TipoCampo::Doppio && !importoRegistrabile(valori.at(i).toDouble())) {
+            impostaErrore(ERR_CONTINUA, QStringLiteral("Importo %1 non registrabile: supera il massimo di "
+                                                       "9.999.999.999.999,99.")
+                                            .arg(valori.at(i).toDouble(), 0, 'f', 2));
+            return false;
+        }
+    }
+    // The values normalised as the table stores them (texts cut and trimmed, amounts rounded).
+    QVariantList v;
+    v.reserve(campi.size());
+    for (int i = 0; i < campi.size(); ++i) {
+        const DefCampo *campo = s.definizioni[size_t(i)];
+        v << (campo ? normalizzaScrittura(*campo, valori.at(i)) : database_link::valoreParametro(valori.at(i)));
+    }
     if (!soloNuova) {
-        QStringList assegna;
-        for (int i = 1; i < campi.size(); ++i)
-            assegna << campi.at(i) + QStringLiteral(" = ?");
         QVariantList parametri = v.mid(1);
         parametri << v.at(0);
         int righe = 0;
-        if (!link.eseguicomando(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                    .arg(nome, assegna.join(QStringLiteral(", ")), campi.at(0)),
-                                parametri, &righe))
+        if (!link.eseguicomando(s.aggiornamento, parametri, &righe))
             return false;
         if (righe > 0)
             return true;
     }
-    QStringList segni;
-    for (int i = 0; i < campi.size(); ++i)
-        segni << QStringLiteral("?");
-    return link.eseguicomando(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(nome, campi.join(QStringLiteral(", ")), segni.join(QStringLiteral(", "))),
-                              v);
+    return link.eseguicomando(s.inserimento, v);
 }
 
 

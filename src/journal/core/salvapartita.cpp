@@ -86,26 +86,14 @@ void avanzaContatori(Esercizio &e, const TestataPartita &t, bool numerazioneAggi
     }
 }
 
-// A year's totals changes, per year (a stored entry may lie in another year than its new form).
-using VariazioniPerAnno = std::map<int, VariazioniTotali>;
-
-void posta(VariazioniPerAnno &v, const Partita &p, const QString &segno, std::optional<bool> saldato = std::nullopt)
+// The accounts of the entry's lines, read from the chart at once (each lookup of the save then
+// reads nothing more; a failed read leaves the lookups to read them one by one).
+void leggiContiDelleRighe(const Partita &p)
 {
-    VariazioniTotali &anno = v[p.testata.datareg.year()];
-    for (const RigaPartita &r : p.righe) {
-        RigaPosting rp = postingDiRiga(p.testata, r, segno);
-        if (saldato)
-            rp.saldato = *saldato;
-        anno.Contipartita(rp);
-    }
-}
-
-bool registraTutte(Transazione &t, const VariazioniPerAnno &v)
-{
-    for (const auto &[anno, variazioni] : v)
-        if (!variazioni.registra(t, anno))
-            return false;
-    return true;
+    QStringList ids;
+    for (const RigaPartita &r : p.righe)
+        ids << r.idConto();
+    leggiContiInsieme(ids);
 }
 
 // Shows the error recorded by the failed step (the steps that show their own have done so).
@@ -157,84 +145,13 @@ std::optional<int> ctrldoppioneacq(const QDate &datadocum, const QString &codocu
     return int(r->intero(0, 0));
 }
 
-EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
+CompletamentoTestata completaTestata(const Partita &entrata, const OpzioniSalvataggio &o, const ContoDiTipo &diRitenuta,
+                                     const ContoDiTipo &diIva)
 {
-    EsitoSalvataggio esito;
-    if (!odbzelnor || !odatigen || !ocursorid)
-        return esito;
-    database_link &link = *odbzelnor;
+    CompletamentoTestata c;
+    TestataPartita &t = c.testata;
+    t = entrata.testata;
     const bool nuova = o.inaggiornamento <= 0;
-
-    // A form locked after storing its new entry.
-    if (o.bloccamodifiche) {
-        FaMyAlert(QStringLiteral("Non sono accettate modifiche dopo la registrazione. Richiama la partita."));
-        esito.chiudi = true;
-        return esito;
-    }
-    TestataPartita &typed = partita.testata;
-    // A movement without settlement date.
-    if (typed.movimento() && !typed.datasaldo.isValid() &&
-        FaMyAlert(QStringLiteral("Il movimento è privo della data saldo. Vuoi farne un Giroconto di pura COMPETENZA?"), 1) !=
-            SI)
-        return esito;
-
-    // The current year made current again; the entry check (it rounds and drops empty lines).
-    odatigen->puntaesercizio(odatigen->esercur);
-    const auto annoLetto = esercizioCorrente();
-    const quint64 avvisiAllaLettura = avvisiMostrati();
-    const int ctprotacqLetto = annoLetto ? annoLetto->ctprotacq : 0;
-    {
-        const ContiLettiUnaVolta conti;
-        if (CtrlPartita(typed, partita.righe, o.inaggiornamento, ctprotacqLetto, o.lnparticolare).erronea())
-            return esito;
-    }
-
-    // Company settings.
-    const QString contocli = impostazioneTesto("contocli");
-    const QString contoforn = impostazioneTesto("contoforn");
-    const bool aggiuntivaAttiva = odatigen->impostazione(QStringLiteral("ckfattnstd")).toInt() == 1;
-    const QString num2fsntd = impostazioneTesto("num2fsntd");
-
-    // A new purchase document is looked for among the supplier's stored ones once, inside the
-    // save's transaction, where another workstation cannot store the same document meanwhile.
-    const bool controllaDoppione = nuova && typed.acquisti() && !typed.tipo && typed.documento() &&
-                                   typed.datadocum.isValid() && !typed.codocum.trimmed().isEmpty() &&
-                                   typed.codcliforn != 0;
-    // A payment entry without its document's reference.
-    if (typed.tipo && !typed.codocum.trimmed().isEmpty() && typed.datadocum.isValid() && typed.madrerata <= 0 &&
-        FaMyAlert(QStringLiteral("Non è indicato il riferimento alla fattura origine.PROSEGUI?"), 1) != SI)
-        return esito;
-    // An opening entry is dated the year's first day.
-    if (typed.diapertura > 0 && typed.datareg != odatigen->esercinit) {
-        FaMyAlert(QStringLiteral("Registrazione di apertura: richiede 1° gennaio"));
-        return esito;
-    }
-    // The year row as stored now: the one just read unless a message has been shown since
-    // (the user may have paused over it while another workstation stored an entry).
-    const LetturaEsercizio anno = annoLetto && avvisiMostrati() == avvisiAllaLettura
-                                      ? LetturaEsercizio{true, annoLetto}
-                                      : leggiEsercizio(link, odatigen->esercur);
-    if (!anno.ok || !anno.esercizio) {
-        mostraErrore();
-        return esito;
-    }
-    // Protocol sequence.
-    if (nuova && prendeProtocollo(typed) && anno.esercizio->ctprotacq > 0) {
-        const auto dopo = fattureSuccessive(link, typed.datareg, odatigen->esercend);
-        if (!dopo) {
-            IOErr();
-            return esito;
-        }
-        if (*dopo > 0 &&
-            FaMyAlert(QStringLiteral("Esistono fatture con data posteriore. Il protocollo andrebbe fuori sequenza. PROSEGUI?"),
-                      1) != SI)
-            return esito;
-    }
-
-    // Completing the header, on a copy: the typed entry stays as it is until the commit.
-    Attesa attesa;
-    Partita p = partita;
-    TestataPartita &t = p.testata;
     // Payments blocked on a purchase invoice.
     if (t.acquisti() && t.codspesa == CODSPESA_FATTURA && !t.tipo) {
         CodicePartita codice(t.codpartita);
@@ -244,17 +161,18 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
     if (!t.forzaelcf.isEmpty())
         t.forzaelcf = t.forzaelcf.toUpper();
 
-    // Withholding and VAT of the lines (before the settlement fields, which use them).
+    // Withholding and VAT of the lines (before the settlement fields, which use them): a purchase
+    // withholding is a credit, a sales one a debit; purchase VAT a debit, sales VAT a credit.
     const int valuta = t.valuta > 0 ? t.valuta : 2;
     double ritenute = 0, iva = 0;
     bool conRitenuta = false;
-    for (const RigaPartita &r : p.righe) {
-        if (ContoIrpef(r.gruppo, r.conto, r.sotto)) {
+    for (const RigaPartita &r : entrata.righe) {
+        if (diRitenuta(r)) {
             conRitenuta = true;
             const bool aggiunge = t.acquisti() ? !r.dare() : r.dare();
             ritenute += aggiunge ? r.importo : -r.importo;
         }
-        if (ContoIva(r.gruppo, r.conto, r.sotto)) {
+        if (diIva(r)) {
             const bool aggiunge = t.acquisti() ? r.dare() : !r.dare();
             iva += aggiunge ? r.importo : -r.importo;
         }
@@ -263,22 +181,21 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
     t.totiva = Arrotonda(iva, valuta);
     if (t.documento())
         t.conritirpe = conRitenuta;
-    const double netto = Arrotonda(t.importot - t.ritirpef - t.ritprevi, valuta);
+    c.netto = Arrotonda(t.importot - t.ritirpef - t.ritprevi, valuta);
 
-    // Settlement fields.
-    bool chiusa = false;
+    // Settlement fields: a stored entry saved again or after its payment, or a new one.
     if (!nuova) {
         t.numreg = o.inaggiornamento;
         if (o.modo == 1) {
             if (o.dasaldare && t.datasaldo.isValid() && t.datasaldo == t.datareg) {
                 if (t.documento())
-                    t.riscosso = netto;
+                    t.riscosso = c.netto;
                 t.saldato = true;
             }
         } else {
-            chiusa = tavrin::chiusaDalPagamento(t, o.importo, o.abbuono);
+            c.chiusa = tavrin::chiusaDalPagamento(t, o.importo, o.abbuono);
             t.riscosso = Arrotonda(t.riscosso + o.importo, valuta);
-            if (chiusa) {
+            if (c.chiusa) {
                 t.saldato = true;
                 t.datasaldo = o.datapagamento;
             }
@@ -291,133 +208,313 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
         if (t.codspesa < CODSPESA_FATTURA && t.datasaldo.isValid())
             t.datasaldo = t.datareg;
     } else {
-        lastdatareg = t.datareg;
         if (t.documento())
             t.direttific = false;
         if (t.tipo)
             t.saldato = true;
         if (t.datareg == t.datasaldo && t.saldato) {
             t.pagcontest = true;
-            t.riscosso = netto;
+            t.riscosso = c.netto;
         }
     }
-    // Exchange rate of the document's currency.
-    if (t.valutaorig > 0 && t.valutaorig != t.valuta) {
-        if (t.cambio == 0)
-            t.cambio = cambioValuta(t.valutaorig).value_or(0);
-    } else {
+    // An entry in its own currency has no exchange rate (a foreign one is looked up by the caller).
+    if (!(t.valutaorig > 0 && t.valutaorig != t.valuta))
         t.cambio = 0;
-    }
-    // A document closed by its payment: its due items may go (inside the transaction).
-    bool eliminaScadenze = false;
-    if (chiusa && (o.eliminaScadenze ? *o.eliminaScadenze : domandaEliminaScadenze())) {
-        eliminaScadenze = true;
+    return c;
+}
+
+ScadenzaDaScrivere fissaScadenze(TestataPartita &t, const std::optional<ScadenzePartita> &scadenze, bool eliminaScadenze)
+{
+    ScadenzaDaScrivere terza;
+    if (eliminaScadenze) {
         t.datascadf1 = QDate();
         t.datascadf2 = QDate();
         t.impscad1 = 0;
         t.impscad2 = 0;
+    } else if (scadenze) {
+        t.datascadf1 = scadenze->data1;
+        t.impscad1 = scadenze->importo1;
+        t.datascadf2 = scadenze->data2;
+        t.impscad2 = scadenze->importo2;
+        terza = {scadenze->data3, scadenze->importo3};
     }
-    // Due dates from the payment terms.
-    ScadenzaDaScrivere terza;
-    if (o.scadenze && !eliminaScadenze) {
-        t.datascadf1 = o.scadenze->data1;
-        t.impscad1 = o.scadenze->importo1;
-        t.datascadf2 = o.scadenze->data2;
-        t.impscad2 = o.scadenze->importo2;
-        terza = {o.scadenze->data3, o.scadenze->importo3};
+    return terza;
+}
+
+VariazioniPerAnno variazioniDelSalvataggio(const Partita *memorizzata, const Partita &p, bool comeNonSaldata,
+                                           const PostingDi &postingDi)
+{
+    VariazioniPerAnno v;
+    const auto posta = [&](const Partita &entrata, const QString &segno, bool nonSaldata) {
+        VariazioniTotali &anno = v[entrata.testata.datareg.year()];
+        for (const RigaPartita &r : entrata.righe) {
+            RigaPosting rp = postingDi(entrata.testata, r, segno);
+            if (nonSaldata)
+                rp.saldato = false;
+            anno.Contipartita(rp);
+        }
+    };
+    if (memorizzata)
+        posta(*memorizzata, QStringLiteral("-"), false);
+    posta(p, QStringLiteral("+"), comeNonSaldata);
+    return v;
+}
+
+ScadenzeEntrata scadenzeDelSalvataggio(const TestataPartita &t, const TestataPartita *memorizzata,
+                                       const ScadenzaDaScrivere &terza, bool eliminaScadenze, bool riba)
+{
+    ScadenzeEntrata s;
+    s.numreg = t.numreg;
+    s.descrizione = descrizioneScadenza(t);
+    s.codelab = codiceElaborazioneScadenza(t.settore, riba);
+    s.eliminaTutte = eliminaScadenze;
+    // Only an unsettled entry keeps due items.
+    if (!eliminaScadenze && !t.datasaldo.isValid()) {
+        if (memorizzata) {
+            s.prima = {memorizzata->datascadf1, memorizzata->impscad1};
+            s.seconda = {memorizzata->datascadf2, memorizzata->impscad2};
+        }
+        s.nuovaPrima = {t.datascadf1, t.impscad1};
+        s.nuovaSeconda = {t.datascadf2, t.impscad2};
+        s.terza = terza;
+        s.scrivi = true;
+    }
+    return s;
+}
+
+bool numeroFatturaInaccettabile(const Esercizio &bloccato, const Esercizio &letto, const TestataPartita &t,
+                                bool numerazioneAggiuntiva)
+{
+    if (!bloccato.normale() || t.settore != SETTORE_VENDITE || !t.documento() || t.tipo)
+        return false;
+    const bool mosso = numerazioneAggiuntiva
+                           ? bloccato.ctfnonstd != letto.ctfnonstd
+                           : bloccato.ctfattven != letto.ctfattven || bloccato.num2fatt != letto.num2fatt;
+    Esercizio prova = bloccato;
+    avanzaContatori(prova, t, numerazioneAggiuntiva);
+    const bool segue = numerazioneAggiuntiva ? prova.ctfnonstd != bloccato.ctfnonstd
+                                             : prova.ctfattven != bloccato.ctfattven || prova.num2fatt != bloccato.num2fatt;
+    return mosso && !segue;
+}
+
+bool contropartiteIncoerenti(const Partita &p, const QString &contocli, const QString &contoforn, double netto)
+{
+    const TestataPartita &t = p.testata;
+    if (t.codspesa != CODSPESA_FATTURA || t.tipo || t.riscosso != 0)
+        return false;
+    const QString conto = t.settore == SETTORE_VENDITE ? contocli : contoforn;
+    if (conto.isEmpty())
+        return false;
+    const QString lato = t.settore == SETTORE_VENDITE ? QStringLiteral("D") : QStringLiteral("A");
+    double somma = 0;
+    for (const RigaPartita &r : p.righe)
+        if (r.idConto() == conto && r.dareavere == lato)
+            somma += r.importo;
+    return !stessoImporto(somma, netto, t.valuta > 0 ? t.valuta : 2);
+}
+
+namespace {
+
+// What the checks before the writing have read and the writing uses.
+struct Premesse {
+    std::optional<Esercizio> annoLetto;  // the year row as the check read it
+    QString contocli, contoforn;         // the customers' and suppliers' accounts
+    bool aggiuntivaAttiva = false;       // the additional sales numbering is enabled
+    QString num2fsntd;                   // its suffix
+    bool controllaDoppione = false;      // a new purchase document, looked for among the stored ones
+};
+
+// The refusals and questions, in their order, before anything is written: a locked form, a
+// movement without settlement date, the entry check (it rounds and drops empty lines), a payment
+// without its document, an opening not on the year's first day, the year row, the protocol
+// sequence. Nothing when the save stops (`esito.chiudi` set when the form closes).
+std::optional<Premesse> controllaPrimaDiScrivere(database_link &link, Partita &partita, const OpzioniSalvataggio &o,
+                                                 EsitoSalvataggio &esito)
+{
+    const bool nuova = o.inaggiornamento <= 0;
+    // A form locked after storing its new entry.
+    if (o.bloccamodifiche) {
+        FaMyAlert(QStringLiteral("Non sono accettate modifiche dopo la registrazione. Richiama la partita."));
+        esito.chiudi = true;
+        return std::nullopt;
+    }
+    TestataPartita &typed = partita.testata;
+    // A movement without settlement date.
+    if (typed.movimento() && !typed.datasaldo.isValid() &&
+        FaMyAlert(QStringLiteral("Il movimento è privo della data saldo. Vuoi farne un Giroconto di pura COMPETENZA?"), 1) !=
+            SI)
+        return std::nullopt;
+
+    // The current year made current again; the entry check.
+    Premesse pr;
+    odatigen->puntaesercizio(odatigen->esercur);
+    pr.annoLetto = esercizioCorrente();
+    const quint64 avvisiAllaLettura = avvisiMostrati();
+    const int ctprotacqLetto = pr.annoLetto ? pr.annoLetto->ctprotacq : 0;
+    {
+        const ContiLettiUnaVolta conti;
+        leggiContiDelleRighe(partita);
+        if (CtrlPartita(typed, partita.righe, o.inaggiornamento, ctprotacqLetto, o.lnparticolare).erronea())
+            return std::nullopt;
     }
 
-    // One write transaction for everything the save stores.
+    // Company settings.
+    pr.contocli = impostazioneTesto("contocli");
+    pr.contoforn = impostazioneTesto("contoforn");
+    pr.aggiuntivaAttiva = odatigen->impostazione(QStringLiteral("ckfattnstd")).toInt() == 1;
+    pr.num2fsntd = impostazioneTesto("num2fsntd");
+
+    // A new purchase document is looked for among the supplier's stored ones once, inside the
+    // save's transaction, where another workstation cannot store the same document meanwhile.
+    pr.controllaDoppione = nuova && typed.acquisti() && !typed.tipo && typed.documento() && typed.datadocum.isValid() &&
+                           !typed.codocum.trimmed().isEmpty() && typed.codcliforn != 0;
+    // A payment entry without its document's reference.
+    if (typed.tipo && !typed.codocum.trimmed().isEmpty() && typed.datadocum.isValid() && typed.madrerata <= 0 &&
+        FaMyAlert(QStringLiteral("Non è indicato il riferimento alla fattura origine.PROSEGUI?"), 1) != SI)
+        return std::nullopt;
+    // An opening entry is dated the year's first day.
+    if (typed.diapertura > 0 && typed.datareg != odatigen->esercinit) {
+        FaMyAlert(QStringLiteral("Registrazione di apertura: richiede 1° gennaio"));
+        return std::nullopt;
+    }
+    // The year row as stored now: the one just read unless a message has been shown since
+    // (the user may have paused over it while another workstation stored an entry).
+    const LetturaEsercizio anno = pr.annoLetto && avvisiMostrati() == avvisiAllaLettura
+                                      ? LetturaEsercizio{true, pr.annoLetto}
+                                      : leggiEsercizio(link, odatigen->esercur);
+    if (!anno.ok || !anno.esercizio) {
+        mostraErrore();
+        return std::nullopt;
+    }
+    // Protocol sequence: a new purchase protocol before invoices registered later.
+    if (nuova && prendeProtocollo(typed) && anno.esercizio->ctprotacq > 0) {
+        const auto dopo = fattureSuccessive(link, typed.datareg, odatigen->esercend);
+        if (!dopo) {
+            IOErr();
+            return std::nullopt;
+        }
+        if (*dopo > 0 &&
+            FaMyAlert(QStringLiteral("Esistono fatture con data posteriore. Il protocollo andrebbe fuori sequenza. PROSEGUI?"),
+                      1) != SI)
+            return std::nullopt;
+    }
+    return pr;
+}
+
+// A stored entry being saved again, inside the save's transaction: its header row locked, the
+// entry read as the table holds it now, and the new lines given their ids. Nothing when it
+// failed (the error shown) or the entry is no longer stored (said so).
+std::optional<Partita> leggiMemorizzata(Transazione &tx, Partita &p)
+{
+    const int numreg = p.testata.numreg;
+    if (!bloccaPartita(tx, numreg)) {
+        tx.rollback();
+        mostraErrore();
+        return std::nullopt;
+    }
+    std::optional<Partita> memorizzata = leggiPartita(tx.link(), numreg);
+    if (!memorizzata) {
+        tx.rollback();
+        mostraErrore();
+        return std::nullopt;
+    }
+    if (memorizzata->testata.numreg == 0) {
+        tx.rollback();
+        FaMyAlert(QStringLiteral("La partita n. %1 non risulta più registrata.").arg(numreg));
+        return std::nullopt;
+    }
+    // Lines without id take one block (the allocator shows its own failure).
+    int senzaId = 0;
+    for (const RigaPartita &r : p.righe)
+        senzaId += r.id_movi < 1 ? 1 : 0;
+    if (senzaId > 0) {
+        int id = ocursorid->nuovoid(QStringLiteral("partmovi"), senzaId);
+        if (id <= 0)
+            return std::nullopt;
+        for (RigaPartita &r : p.righe)
+            if (r.id_movi < 1)
+                r.id_movi = id++;
+    }
+    return memorizzata;
+}
+
+// A new entry, inside the save's transaction: the duplicate purchase document and the sales
+// number refused, then its protocol, its number and its lines' ids, and the year's counters
+// advanced in `e` (the locked year row). False when the save stops (said so, or the allocator
+// has shown its failure).
+bool numeraNuova(Transazione &tx, Partita &p, Esercizio &e, const Premesse &pr)
+{
+    TestataPartita &t = p.testata;
+    // A purchase document already stored, by this or another workstation.
+    if (pr.controllaDoppione) {
+        const auto doppi = ctrldoppioneacq(t.datadocum, t.codocum, t.codcliforn);
+        if (!doppi || *doppi > 0) {
+            tx.rollback();
+            if (!doppi)
+                IOErr();
+            else
+                FaMyAlert(QStringLiteral("Risultano fatture con gli stessi estremi."));
+            return false;
+        }
+    }
+    // A sales number checked against counters that another workstation has moved since.
+    const bool aggiuntiva = pr.aggiuntivaAttiva && t.num2.trimmed() == pr.num2fsntd && !pr.num2fsntd.isEmpty();
+    if (pr.annoLetto && numeroFatturaInaccettabile(e, *pr.annoLetto, t, aggiuntiva)) {
+        tx.rollback();
+        FaMyAlert(QStringLiteral("ERRORE: Numero Fattura inaccettabile."));
+        return false;
+    }
+    t.protocollo = prendeProtocollo(t) ? e.ctprotacq + 1 : 0;
+    // The entry's number and its lines' ids, both counters read and advanced at once.
+    if (p.righe.isEmpty()) {
+        t.numreg = ocursorid->nuovoid(QStringLiteral("partcapo"));
+        if (t.numreg <= 0)
+            return false;
+    } else {
+        const std::vector<int> primi =
+            ocursorid->nuoviid({{QStringLiteral("partcapo"), 1}, {QStringLiteral("partmovi"), int(p.righe.size())}});
+        if (primi.size() != 2)
+            return false;
+        t.numreg = primi[0];
+        int id = primi[1];
+        for (RigaPartita &r : p.righe)
+            r.id_movi = id++;
+    }
+    avanzaContatori(e, t, aggiuntiva);
+    return true;
+}
+
+// Everything the save stores, in one write transaction through the link's guard: the year row
+// locked, the stored entry read (or the new one numbered), header and lines, the year's
+// counters, the due items and the totals as amounts added; committed only when every write
+// held. False when nothing was stored (the reason shown).
+bool memorizza(database_link &link, Partita &p, const OpzioniSalvataggio &o, const Premesse &pr,
+               const ScadenzaDaScrivere &terza, bool eliminaScadenze)
+{
+    const bool nuova = o.inaggiornamento <= 0;
+    TestataPartita &t = p.testata;
     Transazione tx(link);
     // The accounts that the lines' totals and checks read, each once while the lock is held.
     const ContiLettiUnaVolta conti;
     if (!tx.aperta()) {
         mostraErrore();
-        return esito;
+        return false;
     }
+    leggiContiDelleRighe(p);
     const LetturaEsercizio bloccato = leggiEsercizioPerAggiornare(tx, odatigen->esercur);
     if (!bloccato.ok || !bloccato.esercizio) {
         tx.rollback();
         mostraErrore();
-        return esito;
+        return false;
     }
     Esercizio e = *bloccato.esercizio;
     std::optional<Partita> memorizzata;
     if (!nuova) {
-        // The stored entry as the table holds it now, its header row locked.
-        if (!bloccaPartita(tx, t.numreg)) {
-            tx.rollback();
-            mostraErrore();
-            return esito;
-        }
-        memorizzata = leggiPartita(link, t.numreg);
-        if (!memorizzata) {
-            tx.rollback();
-            mostraErrore();
-            return esito;
-        }
-        if (memorizzata->testata.numreg == 0) {
-            tx.rollback();
-            FaMyAlert(QStringLiteral("La partita n. %1 non risulta più registrata.").arg(t.numreg));
-            return esito;
-        }
-        // Lines without id take one block.
-        int senzaId = 0;
-        for (const RigaPartita &r : p.righe)
-            senzaId += r.id_movi < 1 ? 1 : 0;
-        if (senzaId > 0) {
-            int id = ocursorid->nuovoid(QStringLiteral("partmovi"), senzaId);
-            if (id <= 0)
-                return esito;
-            for (RigaPartita &r : p.righe)
-                if (r.id_movi < 1)
-                    r.id_movi = id++;
-        }
-    } else {
-        // A purchase document already stored, by this or another workstation.
-        if (controllaDoppione) {
-            const auto doppi = ctrldoppioneacq(t.datadocum, t.codocum, t.codcliforn);
-            if (!doppi || *doppi > 0) {
-                tx.rollback();
-                if (!doppi)
-                    IOErr();
-                else
-                    FaMyAlert(QStringLiteral("Risultano fatture con gli stessi estremi."));
-                return esito;
-            }
-        }
-        // A sales number checked against counters that another workstation has moved since.
-        const bool aggiuntiva = aggiuntivaAttiva && t.num2.trimmed() == num2fsntd && !num2fsntd.isEmpty();
-        if (e.normale() && t.settore == SETTORE_VENDITE && t.documento() && !t.tipo && annoLetto) {
-            const bool mosso = aggiuntiva ? e.ctfnonstd != annoLetto->ctfnonstd
-                                          : e.ctfattven != annoLetto->ctfattven || e.num2fatt != annoLetto->num2fatt;
-            Esercizio prova = e;
-            avanzaContatori(prova, t, aggiuntiva);
-            const bool segue = aggiuntiva ? prova.ctfnonstd != e.ctfnonstd
-                                          : prova.ctfattven != e.ctfattven || prova.num2fatt != e.num2fatt;
-            if (mosso && !segue) {
-                tx.rollback();
-                FaMyAlert(QStringLiteral("ERRORE: Numero Fattura inaccettabile."));
-                return esito;
-            }
-        }
-        t.protocollo = prendeProtocollo(t) ? e.ctprotacq + 1 : 0;
-        // The entry's number and its lines' ids, both counters read and advanced at once.
-        if (p.righe.isEmpty()) {
-            t.numreg = ocursorid->nuovoid(QStringLiteral("partcapo"));
-            if (t.numreg <= 0)
-                return esito;
-        } else {
-            const std::vector<int> primi =
-                ocursorid->nuoviid({{QStringLiteral("partcapo"), 1}, {QStringLiteral("partmovi"), int(p.righe.size())}});
-            if (primi.size() != 2)
-                return esito;
-            t.numreg = primi[0];
-            int id = primi[1];
-            for (RigaPartita &r : p.righe)
-                r.id_movi = id++;
-        }
-        avanzaContatori(e, t, aggiuntiva);
+        memorizzata = leggiMemorizzata(tx, p);
+        if (!memorizzata)
+            return false;
+    } else if (!numeraNuova(tx, p, e, pr)) {
+        return false;
     }
     for (RigaPartita &r : p.righe) {
         r.numreg_id = t.numreg;
@@ -425,56 +522,76 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
         r.contoalfa = r.idConto();
     }
 
-    // Totals: the stored lines out as they were posted, the new ones in (16: a mode-2 save posts
-    // its lines as not settled).
-    VariazioniPerAnno variazioni;
-    if (memorizzata)
-        posta(variazioni, *memorizzata, QStringLiteral("-"));
-    posta(variazioni, p, QStringLiteral("+"), o.modo == 2 ? std::optional<bool>(false) : std::nullopt);
-
-    // Due items: only an unsettled entry keeps them.
-    ScadenzeEntrata scadenze;
-    scadenze.numreg = t.numreg;
-    scadenze.descrizione = descrizioneScadenza(t);
-    scadenze.codelab = codiceElaborazioneScadenza(t.settore, o.riba);
-    scadenze.eliminaTutte = eliminaScadenze;
-    if (!eliminaScadenze && !t.datasaldo.isValid()) {
-        if (memorizzata) {
-            scadenze.prima = {memorizzata->testata.datascadf1, memorizzata->testata.impscad1};
-            scadenze.seconda = {memorizzata->testata.datascadf2, memorizzata->testata.impscad2};
-        }
-        scadenze.nuovaPrima = {t.datascadf1, t.impscad1};
-        scadenze.nuovaSeconda = {t.datascadf2, t.impscad2};
-        scadenze.terza = terza;
-        scadenze.scrivi = true;
-    }
+    // Totals: the stored lines out as they were posted, the new ones in (a save after a payment
+    // posts its lines as not settled); the due items.
+    const VariazioniPerAnno variazioni =
+        variazioniDelSalvataggio(memorizzata ? &*memorizzata : nullptr, p, o.modo == 2, postingDiRiga);
+    const ScadenzeEntrata scadenze =
+        scadenzeDelSalvataggio(t, memorizzata ? &memorizzata->testata : nullptr, terza, eliminaScadenze, o.riba);
 
     if (!scriviPartita(tx, p, nuova ? ScritturaPartita::Nuova : ScritturaPartita::Aggiorna) || !scriviEsercizio(tx, e) ||
         !aggiornaScadenze(tx, scadenze)) {
         tx.rollback();
         mostraErrore();
-        return esito;
+        return false;
     }
-    if (!registraTutte(tx, variazioni))
-        return esito;  // the totals have shown their error; the guard rolls back
+    for (const auto &[anno, v] : variazioni)
+        if (!v.registra(tx, anno))
+            return false;  // the totals have shown their error; the guard rolls back
+    // The current year's row as the save leaves it, read under the lock; the one read before
+    // stays when the commit fails.
+    Risultato annoPrima = odatigen->datiesercizio;
+    odatigen->leggiesercizio(odatigen->esercur);
     if (!tx.commit()) {
+        odatigen->datiesercizio = std::move(annoPrima);
         mostraErrore();
-        return esito;
+        return false;
     }
-    odatigen->puntaesercizio(odatigen->esercur);
+    return true;
+}
 
-    // Coherence of an invoice's party lines with its amount (shown once the number is known).
-    if (t.codspesa == CODSPESA_FATTURA && !t.tipo && t.riscosso == 0) {
-        const QString conto = t.settore == SETTORE_VENDITE ? contocli : contoforn;
-        const QString lato = t.settore == SETTORE_VENDITE ? QStringLiteral("D") : QStringLiteral("A");
-        double somma = 0;
-        for (const RigaPartita &r : p.righe)
-            if (r.idConto() == conto && r.dareavere == lato)
-                somma += r.importo;
-        if (!conto.isEmpty() && !stessoImporto(somma, netto, valuta))
-            FaMyAlert(QStringLiteral("Rif. 1° nota n. ") + QString::number(t.numreg) +
-                      QStringLiteral(" - Possibile incoerenza tra importo operazione e contropartite. Controllare."));
-    }
+} // namespace
+
+EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
+{
+    EsitoSalvataggio esito;
+    if (!odbzelnor || !odatigen || !ocursorid)
+        return esito;
+    database_link &link = *odbzelnor;
+    const bool nuova = o.inaggiornamento <= 0;
+
+    // The refusals and questions before anything is written.
+    const std::optional<Premesse> premesse = controllaPrimaDiScrivere(link, partita, o, esito);
+    if (!premesse)
+        return esito;
+
+    // The header completed on a copy: the typed entry stays as it is until the commit.
+    Attesa attesa;
+    CompletamentoTestata completa = completaTestata(
+        partita, o, [](const RigaPartita &r) { return ContoIrpef(r.gruppo, r.conto, r.sotto); },
+        [](const RigaPartita &r) { return ContoIva(r.gruppo, r.conto, r.sotto); });
+    Partita p = partita;
+    p.testata = completa.testata;
+    TestataPartita &t = p.testata;
+    if (nuova)
+        lastdatareg = t.datareg;
+    // Exchange rate of the document's currency, from the table when not typed.
+    if (t.valutaorig > 0 && t.valutaorig != t.valuta && t.cambio == 0)
+        t.cambio = cambioValuta(t.valutaorig).value_or(0);
+    // A document closed by its payment: its due items may go (inside the transaction); else
+    // the due dates from the payment terms.
+    const bool eliminaScadenze =
+        completa.chiusa && (o.eliminaScadenze ? *o.eliminaScadenze : domandaEliminaScadenze());
+    const ScadenzaDaScrivere terza = fissaScadenze(t, o.scadenze, eliminaScadenze);
+
+    // The store, under one guard.
+    if (!memorizza(link, p, o, *premesse, terza, eliminaScadenze))
+        return esito;
+
+    // The report: an invoice's party lines against its amount (shown once the number is known).
+    if (contropartiteIncoerenti(p, premesse->contocli, premesse->contoforn, completa.netto))
+        FaMyAlert(QStringLiteral("Rif. 1° nota n. ") + QString::number(t.numreg) +
+                  QStringLiteral(" - Possibile incoerenza tra importo operazione e contropartite. Controllare."));
 
     partita = p;
     esito.registrata = true;

@@ -1,9 +1,14 @@
 #pragma once
+#include "journal/core/scadenzepartita.h"
+#include "ledger/core/esercizio.h"
 #include "library/core/partita.h"
+#include "library/core/totaliconti.h"
 
 #include <QDate>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <optional>
 
 // The save of a journal entry: the refusals and questions before anything is written, then one
@@ -87,5 +92,50 @@ std::optional<int> ctrldoppioneacq(const QDate &datadocum, const QString &codocu
 QString descrizioneScadenza(const TestataPartita &testata);
 // The schedule code of an entry's due items: 101 purchases, 102 sales, 10 more for RIBA.
 int codiceElaborazioneScadenza(int settore, bool riba);
+
+// The steps of the save that build what it stores from plain data, without reading or writing
+// the books.
+
+// The header as the save stores it, and what its completion found.
+struct CompletamentoTestata {
+    TestataPartita testata;
+    double netto = 0;     // the amount less the withholdings, rounded to the currency
+    bool chiusa = false;  // a save after a payment that closes the document
+};
+// Whether a line is on an account of a kind (the withholding accounts, the VAT accounts).
+using ContoDiTipo = std::function<bool(const RigaPartita &)>;
+// The header completed for the save: the payments' block of a purchase invoice, the forced
+// party code in capitals, the withholding (`ritirpef`) and VAT (`totiva`) of the lines rounded to
+// the currency, the settlement fields of a new entry, of a stored one saved again and of one
+// saved after its payment (`numreg` the stored entry's), and no exchange rate for an entry in
+// its own currency.
+CompletamentoTestata completaTestata(const Partita &entrata, const OpzioniSalvataggio &opzioni,
+                                     const ContoDiTipo &diRitenuta, const ContoDiTipo &diIva);
+// The header's first and second due dates from the payment terms (emptied when the document's
+// due items go); the third due item to write, when any.
+ScadenzaDaScrivere fissaScadenze(TestataPartita &testata, const std::optional<ScadenzePartita> &scadenze,
+                                 bool eliminaScadenze);
+
+// A year's totals changes, per year (a stored entry may lie in another year than its new form).
+using VariazioniPerAnno = std::map<int, VariazioniTotali>;
+// How a line posts (postingDiRiga in the save).
+using PostingDi = std::function<RigaPosting(const TestataPartita &, const RigaPartita &, const QString &)>;
+// The totals' changes of a save: the stored entry's lines taken out as they were posted, the
+// entry's lines put in (posted as not settled with `comeNonSaldata`, a save after a payment).
+VariazioniPerAnno variazioniDelSalvataggio(const Partita *memorizzata, const Partita &entrata, bool comeNonSaldata,
+                                           const PostingDi &postingDi);
+// What the save does with the entry's due items: all of them go when the document's due items
+// are eliminated; only an unsettled entry writes its first, second and third due items (the
+// stored entry's first and second replaced).
+ScadenzeEntrata scadenzeDelSalvataggio(const TestataPartita &testata, const TestataPartita *memorizzata,
+                                       const ScadenzaDaScrivere &terza, bool eliminaScadenze, bool riba);
+// A new sales invoice's number refused: another workstation has moved the counter of its
+// numbering (standard, or additional with `numerazioneAggiuntiva`) since the check read the
+// year (`letto`), and the number does not follow the counter as the locked row holds it.
+bool numeroFatturaInaccettabile(const Esercizio &bloccato, const Esercizio &letto, const TestataPartita &testata,
+                                bool numerazioneAggiuntiva);
+// An unsettled invoice whose party lines (the customers' account in debit for sales, the
+// suppliers' in credit for purchases) do not add up to its amount less the withholdings.
+bool contropartiteIncoerenti(const Partita &entrata, const QString &contocli, const QString &contoforn, double netto);
 
 } // namespace tavrin

@@ -33,21 +33,48 @@ std::shared_ptr<const Risultato> unaVolta(const QString &chiave, Lettura &&leggi
     return r;
 }
 
-// The `pconti` row of the id with every field the lookups below answer, read once, and one more
-// column that tells whether the row is enabled (its `codbilcee` compared by the engine, NULL
-// counting as disabled).
+// The fields of a `pconti` row that the lookups below answer, and last one more column that tells
+// whether the row is enabled (its `codbilcee` compared by the engine, NULL counting as disabled).
+QStringList campiConto()
+{
+    return {QStringLiteral("classe"),     QStringLiteral("descr"),     QStringLiteral("gestcassa"),
+            QStringLiteral("cassabanca"), QStringLiteral("saldineg"),  QStringLiteral("deducirpef"),
+            QStringLiteral("codbilcee"),  QStringLiteral("CASE WHEN codbilcee <> ? THEN 1 ELSE 0 END AS tavrin_abilitata")};
+}
+
+// The `pconti` row of the id, read once.
 std::shared_ptr<const Risultato> rigaConto(const QString &id)
 {
     if (!odbzelnor)
         return nullptr;
     return unaVolta(QStringLiteral("pconti|") + id, [&]() -> std::shared_ptr<const Risultato> {
-        return odbzelnor->eseguiquery({QStringLiteral("pconti")},
-                                      {QStringLiteral("classe"), QStringLiteral("descr"), QStringLiteral("gestcassa"),
-                                       QStringLiteral("cassabanca"), QStringLiteral("saldineg"), QStringLiteral("deducirpef"),
-                                       QStringLiteral("codbilcee"),
-                                       QStringLiteral("CASE WHEN codbilcee <> ? THEN 1 ELSE 0 END AS tavrin_abilitata")},
-                                      QStringLiteral("id = ?"), std::nullopt, {DISAB, id});
+        return odbzelnor->eseguiquery({QStringLiteral("pconti")}, campiConto(), QStringLiteral("id = ?"), std::nullopt,
+                                      {DISAB, id});
     });
+}
+
+// Keeps, for each id (trimmed), the rows of `tutte` whose first column holds it (none when it has
+// none), as a result of the other columns: what a read of that id alone would have given.
+void conservaPerId(const QString &tipo, const QStringList &ids, const Risultato &tutte)
+{
+    QList<ColonnaRisultato> colonne = tutte.colonne();
+    colonne.removeFirst();
+    QHash<QString, std::shared_ptr<Risultato>> perId;
+    for (const QString &id : ids)
+        perId.insert(id, std::make_shared<Risultato>(Risultato(tutte.nome(), colonne).copiaModificabile()));
+    for (int i = 0; i < tutte.righe(); ++i) {
+        const auto it = perId.constFind(tutte.testo(i, 0).trimmed());
+        if (it == perId.constEnd())
+            continue;
+        QVariantList valori;
+        for (int k = 1; k < tutte.numeroColonne(); ++k)
+            valori << tutte.valore(i, k);
+        (*it)->aggiungi(valori);
+    }
+    for (auto it = perId.constBegin(); it != perId.constEnd(); ++it) {
+        (*it)->primo();
+        letti->insert(tipo + it.key(), *it);
+    }
 }
 
 // The fields asked for of the enabled row of an id, by their position in the request.
@@ -105,6 +132,40 @@ ContiLettiUnaVolta::~ContiLettiUnaVolta()
         delete letti;
         letti = nullptr;
     }
+}
+
+bool leggiContiInsieme(const QStringList &ids)
+{
+    if (!letti || !odbzelnor)
+        return true;
+    // A few hundred at most in one statement (the rest are read one by one).
+    constexpr int massimo = 400;
+    QStringList daLeggere;
+    for (const QString &id : ids)
+        if (daLeggere.size() < massimo && !id.isEmpty() && id == id.trimmed() &&
+            !letti->contains(QStringLiteral("pconti|") + id) && !daLeggere.contains(id))
+            daLeggere << id;
+    if (daLeggere.isEmpty())
+        return true;
+    QStringList segni;
+    QVariantList valori;
+    for (const QString &id : daLeggere) {
+        segni << QStringLiteral("?");
+        valori << id;
+    }
+    const QString tra = QStringLiteral(" IN (") + segni.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const auto conti = odbzelnor->eseguiquery({QStringLiteral("pconti")}, QStringList{QStringLiteral("id")} + campiConto(),
+                                              QStringLiteral("id") + tra, std::nullopt, QVariantList{DISAB} + valori);
+    if (!conti)
+        return false;
+    const auto categorie = odbzelnor->eseguiquery({QStringLiteral("catbeni")},
+                                                  {QStringLiteral("acquisto"), QStringLiteral("codcat")},
+                                                  QStringLiteral("acquisto") + tra, std::nullopt, valori);
+    if (!categorie)
+        return false;
+    conservaPerId(QStringLiteral("pconti|"), daLeggere, *conti);
+    conservaPerId(QStringLiteral("acquisto|"), daLeggere, *categorie);
+    return true;
 }
 
 void TraduciIDConto(const QString &id, int &gruppo, int &conto, int &sotto)

@@ -28,6 +28,12 @@ private:
     bool propria_ = false;
 };
 
+// While a ContiLettiUnaVolta lives, reads the chart rows of the ids (and the asset categories that
+// name them as purchase accounts) that it has not read yet, all in one query each, so that the
+// lookups of those ids below read nothing more. Nothing is kept when a query failed (false): the
+// lookups then read each id on their own. True without a ContiLettiUnaVolta.
+bool leggiContiInsieme(const QStringList &ids);
+
 // Splits an id into its group (character 1), account (2 and 3) and sub-account (4 to 6).
 void TraduciIDConto(const QString &id, int &gruppo, int &conto, int &sotto);
 // "g.cc.sss".

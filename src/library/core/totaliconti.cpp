@@ -7,7 +7,6 @@
 #include "library/core/conti.h"
 #include "library/core/tipocontabilita.h"
 
-#include <QSet>
 #include <QStringList>
 
 namespace tavrin {
@@ -167,38 +166,13 @@ bool VariazioniTotali::registra(Transazione &t, int anno) const
     if (!t.aperta())
         return false;
     database_link &link = t.link();
-    QStringList voci;
-    for (const auto &[voce, importi] : righe_)
-        if (nonZero(importi))
-            voci << voce;
-    // The rows the year has, read inside the transaction: a failed read stops the posting.
-    QSet<QString> esistenti;
-    constexpr int blocco = 400;
-    for (int da = 0; da < voci.size(); da += blocco) {
-        const QStringList parte = voci.mid(da, blocco);
-        QStringList segni;
-        QVariantList valori{anno};
-        for (const QString &v : parte) {
-            segni << QStringLiteral("?");
-            valori << v;
-        }
-        const auto r = link.eseguiquery2(QStringLiteral("SELECT vocepianoc FROM %1.conteser WHERE id_anno = ? AND "
-                                                        "vocepianoc IN (%2)")
-                                             .arg(link.schema(), segni.join(QStringLiteral(", "))),
-                                         valori);
-        if (!r)
-            return false;
-        for (int i = 0; i < r->righe(); ++i)
-            esistenti.insert(r->testo(i, 0).trimmed());
-    }
+    // In id order (the map's), so two workstations lock rows in one order; a row the year does
+    // not have is left out by its update.
     sc_conteser totali;
     totali.Init(&link, nullptr);
-    for (const QString &voce : voci) {  // in id order: the map's
-        if (!esistenti.contains(voce))
-            continue;
-        if (!totali.aggiungiimporti(anno, voce, righe_.at(voce)))
+    for (const auto &[voce, importi] : righe_)
+        if (nonZero(importi) && !totali.aggiungiimporti(anno, voce, importi, sc_conteser::RigaMancante::Salta))
             return false;
-    }
     return true;
 }
 

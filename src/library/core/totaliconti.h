@@ -107,9 +107,9 @@ public:
     // Adds the gathered amounts to the rows of the year in the table, in the caller's open
     // transaction, in the order of the row ids (so two workstations lock rows in one order).
     // Rows the year does not have are skipped without a message, as the posting rule wants; rows
-    // whose amounts are all zero are not touched. False when the transaction is not open, the
-    // existing rows cannot be read or an addition failed (its error already shown): the caller's
-    // guard then rolls the whole action back.
+    // whose amounts are all zero are not touched. False when the transaction is not open or an
+    // addition failed (its error already shown): the caller's guard then rolls the whole action
+    // back.
     bool registra(Transazione &t, int anno) const;
 
 private:
