@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QMap>
+#include <QRegularExpression>
+#include <QStringView>
 #include <chrono>
 
 namespace tavrin {
@@ -165,9 +167,18 @@ int EspressioniReport::compila(const QString &espressione, QString &errore)
     return int(compilate_.size()) - 1;
 }
 
-bool EspressioniReport::valuta(int handle, QJSValue &risultato, QString &errore)
+bool EspressioniReport::valuta(int handle, QJSValue &risultato, QString &errore, bool riga, bool totali)
 {
     inCorso_ = ++corse_;
+    // Under the watch too: what an expression left in `row` runs while it is written.
+    if (riga && rigaCambiata_) {
+        scriviRiga();
+        rigaCambiata_ = false;
+    }
+    if (totali && totaliCambiati_) {
+        scriviTotali_.call(argomentiTotali_);
+        totaliCambiati_ = false;
+    }
     risultato = compilate_[handle].call();
     bool interrotto = false;
     {
@@ -199,6 +210,20 @@ QJSValue EspressioniReport::funzione(const QString &testo)
 
 void EspressioniReport::impostaRiga(const SorgenteRighe &righe, int riga)
 {
+    righe_ = &righe;
+    riga_ = riga;
+    rigaCambiata_ = true;
+}
+
+QJSValue EspressioniReport::valoreRiga(int colonna)
+{
+    return valoreJs(motore_, righe_->valore(riga_, colonna));
+}
+
+void EspressioniReport::scriviRiga()
+{
+    const SorgenteRighe &righe = *righe_;
+    const int riga = riga_;
     const int n = righe.numeroColonne();
     if (colonneRiga_.size() != n || scriviRiga_.isUndefined() ||
         [&] {
@@ -264,7 +289,132 @@ void EspressioniReport::impostaTotali(const QList<double> &valori)
     argomentiTotali_.resize(2);
     for (const double v : valori)
         argomentiTotali_.append(QJSValue(v));
-    scriviTotali_.call(argomentiTotali_);
+    totaliCambiati_ = true;
+}
+
+namespace {
+
+bool inizioNome(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$';
+}
+
+bool parteNome(QChar c) { return inizioNome(c) || (c >= u'0' && c <= u'9'); }
+
+bool cifra(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The names an expression may start from: the sandbox's, the plain literals and functions of
+// the language that change nothing. `variabile`: its value changes during a print.
+struct NomeNoto {
+    const char16_t *nome;
+    bool variabile;
+};
+constexpr NomeNoto nomiNoti[] = {
+    {u"row", true},         {u"pagina", true},     {u"totale", true},   {u"gruppo", true},
+    {u"Math", true},  // Math.random
+    {u"oreportenv", false}, {u"periodo", false},   {u"lire", false},    {u"euro", false},
+    {u"importo", false},    {u"data", false},      {u"numero", false},  {u"Number", false},
+    {u"String", false},     {u"parseInt", false},  {u"parseFloat", false}, {u"isNaN", false},
+    {u"isFinite", false},   {u"true", false},      {u"false", false},   {u"null", false},
+    {u"undefined", false},  {u"NaN", false},       {u"Infinity", false}, {u"typeof", false},
+};
+
+// Properties through which an object reaches the language's constructors, and so anything.
+constexpr const char16_t *proprietaVietate[] = {u"constructor",      u"__proto__",        u"prototype",
+                                                 u"__defineGetter__", u"__defineSetter__", u"__lookupGetter__",
+                                                 u"__lookupSetter__"};
+
+// The comparisons written with "=": every other run of = ! < > holding one assigns.
+bool confronto(QStringView operatore)
+{
+    while (operatore.endsWith(u'!'))
+        operatore.chop(1);
+    return operatore == u"==" || operatore == u"===" || operatore == u"!=" || operatore == u"!==" ||
+           operatore == u"<=" || operatore == u">=";
+}
+
+} // namespace
+
+AnalisiEspressione EspressioniReport::analizza(const QString &espressione)
+{
+    AnalisiEspressione a;
+    const QString t = espressione.trimmed();
+    const qsizetype n = t.size();
+    bool riga = false, totali = false, variabile = false;
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = t.at(i);
+        if (c == u'\'' || c == u'"') {
+            // A text without escapes, closed on its line.
+            qsizetype j = i + 1;
+            while (j < n && t.at(j) != c && t.at(j) != u'\\' && t.at(j) != u'\n' && t.at(j) != u'\r')
+                ++j;
+            if (j >= n || t.at(j) != c)
+                return a;
+            i = j + 1;
+        } else if (cifra(c)) {
+            // A number: digits and letters (1e5, 0x1f), one decimal point followed by a digit.
+            qsizetype j = i;
+            while (j < n && parteNome(t.at(j)))
+                ++j;
+            if (j + 1 < n && t.at(j) == u'.' && cifra(t.at(j + 1))) {
+                ++j;
+                while (j < n && parteNome(t.at(j)))
+                    ++j;
+            }
+            i = j;
+        } else if (inizioNome(c)) {
+            qsizetype j = i;
+            while (j < n && parteNome(t.at(j)))
+                ++j;
+            const QStringView nome = QStringView(t).mid(i, j - i);
+            qsizetype k = i - 1;
+            while (k >= 0 && t.at(k).isSpace())
+                --k;
+            const bool proprieta = k >= 0 && t.at(k) == u'.' && (k == 0 || t.at(k - 1) != u'.');
+            if (proprieta) {
+                for (const char16_t *v : proprietaVietate)
+                    if (nome == QStringView(v))
+                        return a;
+            } else {
+                const NomeNoto *noto = nullptr;
+                for (const NomeNoto &m : nomiNoti)
+                    if (nome == QStringView(m.nome))
+                        noto = &m;
+                if (!noto)
+                    return a;
+                variabile = variabile || noto->variabile;
+                riga = riga || nome == u"row";
+                totali = totali || nome == u"totale" || nome == u"gruppo";
+            }
+            i = j;
+        } else if (c == u'=' || c == u'!' || c == u'<' || c == u'>') {
+            qsizetype j = i;
+            while (j < n && (t.at(j) == u'=' || t.at(j) == u'!' || t.at(j) == u'<' || t.at(j) == u'>'))
+                ++j;
+            const QStringView operatore = QStringView(t).mid(i, j - i);
+            if (operatore.contains(u'=') && !confronto(operatore))
+                return a;
+            i = j;
+        } else if (c == u'+' || c == u'-') {
+            if (i + 1 < n && t.at(i + 1) == c)
+                return a;
+            ++i;
+        } else if (c.isSpace() || QStringView(u".,:;?()&|*%^~{}").contains(c)) {
+            ++i;
+        } else {
+            // Escapes, template texts, brackets, slashes (comments, patterns) and anything else.
+            return a;
+        }
+    }
+    a.innocua = true;
+    a.leggeRiga = riga;
+    a.leggeTotali = totali;
+    a.costante = !variabile;
+    static const QRegularExpression campo(QStringLiteral("^row\\.([A-Za-z_$][A-Za-z0-9_$]*)$"));
+    const QRegularExpressionMatch m = campo.match(t);
+    if (m.hasMatch() && m.captured(1) != QLatin1String("__proto__"))
+        a.campo = m.captured(1);
+    return a;
 }
 
 } // namespace tavrin

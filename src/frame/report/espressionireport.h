@@ -16,6 +16,17 @@ namespace tavrin {
 class SorgenteRighe;
 class AiutiReport;
 
+// What an expression can touch, read from its text alone. Conservative: a text that cannot be
+// shown to only read, and only through the sandbox's own names, counts as able to change
+// anything (`innocua` false, reading everything).
+struct AnalisiEspressione {
+    bool innocua = false;
+    bool leggeRiga = true;    // names `row`
+    bool leggeTotali = true;  // names `totale` or `gruppo`
+    bool costante = false;    // reads nothing that changes during a print
+    QString campo;            // NOME of an expression that is exactly `row.NOME`
+};
+
 // The sandbox in which a layout's expressions run. It sees only the current row (`row`), the
 // report parameters (`oreportenv`, read-only, with `stampatoil`), the page number (`pagina`),
 // the report's running totals (`totale`), the groups' running totals (`gruppo.NOME`) and the
@@ -33,11 +44,18 @@ public:
     // Compiles an expression; returns its handle, or -1 with the engine's message in errore.
     int compila(const QString &espressione, QString &errore);
     // Runs a compiled expression; false with the engine's message in errore when it throws
-    // or is interrupted.
-    bool valuta(int handle, QJSValue &risultato, QString &errore);
+    // or is interrupted. The current row and the running totals are handed to the engine first
+    // when they changed since and `riga` / `totali` ask for them (an expression that does not
+    // name them cannot read them).
+    bool valuta(int handle, QJSValue &risultato, QString &errore, bool riga = true, bool totali = true);
 
-    // The current row: every column of `righe` by name, as `row.NOME`.
+    static AnalisiEspressione analizza(const QString &espressione);
+
+    // The current row: every column of `righe` by name, as `row.NOME`; `righe` outlives its use.
     void impostaRiga(const SorgenteRighe &righe, int riga);
+    bool haRiga() const { return righe_ != nullptr; }
+    // A column of the current row as the expressions see it in `row`.
+    QJSValue valoreRiga(int colonna);
     void impostaPagina(int pagina);
     // The names of the running totals and of the groups (outermost first), before the first
     // impostaTotali.
@@ -54,6 +72,7 @@ public:
 private:
     void sorveglia();
     QJSValue funzione(const QString &testo);
+    void scriviRiga();
 
 
     QJSEngine motore_;
@@ -67,6 +86,10 @@ private:
     QStringList colonneRiga_;
     QJSValue scriviTotali_;
     QJSValueList argomentiTotali_;
+    const SorgenteRighe *righe_ = nullptr;
+    int riga_ = 0;
+    bool rigaCambiata_ = false;
+    bool totaliCambiati_ = false;
     int valutacur_ = 0;
     int limite_ = 5000;
     quint64 corse_ = 0;                // evaluations begun

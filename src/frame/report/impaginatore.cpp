@@ -17,22 +17,35 @@ struct Guasto {
     QString testo;
 };
 
+// A compiled expression and what its text allows: a plain column of the row is read from the
+// cursor and an expression that reads nothing changing is run once, as long as no expression of
+// the layout can change what the engine holds.
+struct Espressione {
+    int handle = -1;  // -1: no expression
+    AnalisiEspressione analisi;
+    int colonna = -1;  // the column of a plain `row.NOME`
+    mutable bool valutata = false;
+    mutable QJSValue valore;  // of a constant expression, once run
+
+    bool presente() const { return handle >= 0; }
+};
+
 struct ElementoCompilato {
     const ElementoReport *elemento = nullptr;
-    int espressione = -1;
-    int quando = -1;
+    Espressione espressione;
+    Espressione quando;
 };
 
 struct BandaCompilata {
     const BandaReport *banda = nullptr;
-    int quando = -1;
-    int spazio = -1;
+    Espressione quando;
+    Espressione spazio;
     QList<ElementoCompilato> elementi;
 };
 
 struct GruppoCompilato {
     const GruppoReport *gruppo = nullptr;
-    int espressione = -1;
+    Espressione espressione;
     BandaCompilata intestazione, piede;
     QList<double> somme;
     int righe = 0;
@@ -90,15 +103,23 @@ public:
     }
 
 private:
-    int compila(const QString &espressione, const QString &dove)
+    Espressione compila(const QString &espressione, const QString &dove)
     {
+        Espressione e;
         if (espressione.trimmed().isEmpty())
-            return -1;
+            return e;
         QString errore;
-        const int h = espr_.compila(espressione, errore);
-        if (h < 0)
+        e.handle = espr_.compila(espressione, errore);
+        if (e.handle < 0)
             throw Guasto{dove + QStringLiteral(": ") + errore};
-        return h;
+        e.analisi = EspressioniReport::analizza(espressione);
+        innocue_ = innocue_ && e.analisi.innocua;
+        // As the engine's `row` holds them: by name, the last column of a name winning.
+        if (!e.analisi.campo.isEmpty())
+            for (int c = 0; c < righe_.numeroColonne(); ++c)
+                if (righe_.nomeColonna(c) == e.analisi.campo)
+                    e.colonna = c;
+        return e;
     }
 
     BandaCompilata compilaBanda(const BandaReport &b)
@@ -123,6 +144,7 @@ private:
     void compilaTutto()
     {
         primapagina_ = compila(layout_.primapagina, QStringLiteral("primapagina"));
+        primapagina_.analisi.costante = false;  // run once in any case
         for (const TotaleReport &t : layout_.totali)
             totali_.append(compila(t.espressione, QStringLiteral("totale ") + t.nome));
         somme_ = QList<double>(totali_.size(), 0.0);
@@ -150,22 +172,33 @@ private:
     }
 
     // `dove` names the expression in the message of a fault; the text is made only then.
-    template <class Dove> QJSValue valuta(int handle, const Dove &dove)
+    template <class Dove> QJSValue valuta(const Espressione &e, const Dove &dove)
     {
+        if (innocue_) {
+            if (e.colonna >= 0 && espr_.haRiga())
+                return espr_.valoreRiga(e.colonna);
+            if (e.valutata)
+                return e.valore;
+        }
         QJSValue v;
         QString errore;
-        if (!espr_.valuta(handle, v, errore)) {
+        const bool tutto = !innocue_;
+        if (!espr_.valuta(e.handle, v, errore, tutto || e.analisi.leggeRiga, tutto || e.analisi.leggeTotali)) {
             if constexpr (std::is_invocable_v<Dove>)
                 throw Guasto{dove() + QStringLiteral(": ") + errore};
             else
                 throw Guasto{dove + QStringLiteral(": ") + errore};
         }
+        if (innocue_ && e.analisi.costante) {
+            e.valore = v;
+            e.valutata = true;
+        }
         return v;
     }
 
-    bool stampaQuando(int handle, const QString &dove)
+    bool stampaQuando(const Espressione &e, const QString &dove)
     {
-        return handle < 0 || valuta(handle, dove + QStringLiteral(", stampaquando")).toBool();
+        return !e.presente() || valuta(e, dove + QStringLiteral(", stampaquando")).toBool();
     }
 
     // The running totals as the expressions read them: the report's, then each group's.
@@ -237,7 +270,7 @@ private:
             return;
         const double limite = area_.height() - piede_.banda->altezza;
         double serve = b.banda->altezza;
-        if (b.spazio >= 0) {
+        if (b.spazio.presente()) {
             const QString dove = b.banda->nome + QStringLiteral(", spazio");
             const QJSValue v = valuta(b.spazio, dove);
             if (!v.isNumber())
@@ -312,8 +345,9 @@ private:
     const SorgenteRighe &righe_;
     ModelloPagine &modello_;
     QSizeF area_;
-    int primapagina_ = -1;
-    QList<int> totali_;
+    bool innocue_ = true;  // no expression of the layout can change what the engine holds
+    Espressione primapagina_;
+    QList<Espressione> totali_;
     QList<double> somme_;
     QList<double> valoriTotali_;
     int righe_tot_ = 0;

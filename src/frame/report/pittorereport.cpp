@@ -8,6 +8,7 @@
 #include <QPen>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
 
 namespace tavrin {
 
@@ -34,6 +35,23 @@ QFontMetricsF metriche(const CarattereReport &c)
         return i;
     }();
     return perStile<QFontMetricsF>(c, [&c] { return QFontMetricsF(c.font(), &superficie); });
+}
+
+// The width of a line in a style, each text measured once: a print repeats its codes, dates and
+// names on every page.
+double larghezzaRiga(const CarattereReport &c, const QFontMetricsF &fm, const QString &riga)
+{
+    using Larghezze = QHash<QString, qreal>;
+    const std::shared_ptr<Larghezze> fatte =
+        perStile<std::shared_ptr<Larghezze>>(c, [] { return std::make_shared<Larghezze>(); });
+    const auto it = fatte->constFind(riga);
+    if (it != fatte->cend())
+        return *it;
+    if (fatte->size() >= 4096)
+        fatte->clear();
+    const qreal larghezza = fm.horizontalAdvance(riga);
+    fatte->insert(riga, larghezza);
+    return larghezza;
 }
 
 // The longest start of `testo` that, followed by "…", fits in `larghezza`; a break at a blank
@@ -98,7 +116,7 @@ QString adattaTesto(const QString &testo, const CarattereReport &c, const QSizeF
     if (!acapo) {
         QString riga = testo;
         riga.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (eccedenza == Eccedenza::Intera || fm.horizontalAdvance(riga) <= larghezza)
+        if (eccedenza == Eccedenza::Intera || larghezzaRiga(c, fm, riga) <= larghezza)
             return riga;
         return conPuntini(riga, fm, larghezza);
     }

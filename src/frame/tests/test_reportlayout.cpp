@@ -4,6 +4,7 @@
 #include "frame/report/espressionireport.h"
 #include "frame/report/sorgenterighe.h"
 #include "frame/report/formatoreport.h"
+#include "frame/report/impaginatore.h"
 #include "frame/report/layoutreport.h"
 #include "frame/tests/report_comune.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -285,3 +286,174 @@ TEST_F(Sandbox, ThrowingAndRunawayExpressionsFail)
 }
 
 } // namespace
+
+// What the writer reads from an expression's text: only what surely reads, and only through the
+// sandbox's names, is harmless; in doubt it is not.
+TEST(ReportAnalisi, WhatAnExpressionCanTouch)
+{
+    const struct {
+        const char *testo;
+        bool innocua, riga, totali, costante;
+        const char *campo;
+    } casi[] = {
+        {"row.dare", true, true, false, false, "dare"},
+        {" row.descr ", true, true, false, false, "descr"},
+        {"(row.dare)", true, true, false, false, ""},
+        {"row.__proto__", false, false, false, false, ""},
+        {"'Conto ' + row.conto", true, true, false, false, ""},
+        {"row.datareg.substr(0, 7)", true, true, false, false, ""},
+        {"row.dareavere == 'A' ? row.importo : 0", true, true, false, false, ""},
+        {"row.a !== '' && row.b <= 3 || row.c >= 1 && row.d != 2 && !row.e", true, true, false, false, ""},
+        {"gruppo.conto.dare", true, false, true, false, ""},
+        {"totale.righe", true, false, true, false, ""},
+        {"'Pagina ' + pagina", true, false, false, false, ""},
+        {"Math.random()", true, false, false, false, ""},
+        {"'Data'", true, false, false, true, ""},
+        {"'a=b' + \"/[x]\"", true, false, false, true, ""},
+        {"1.5e3 + 0x1f", true, false, false, true, ""},
+        {"oreportenv.swreport2 == 1 ? oreportenv.inte : ''", true, false, false, true, ""},
+        {"periodo()", true, false, false, true, ""},
+        // Assignments, in every spelling.
+        {"row.dare = 0", false, false, false, false, ""},
+        {"row.dare += 1", false, false, false, false, ""},
+        {"row.n++", false, false, false, false, ""},
+        {"--row.n", false, false, false, false, ""},
+        {"row.a <<= 1", false, false, false, false, ""},
+        {"row.a ?\?= 1", false, false, false, false, ""},
+        {"(row = 5)", false, false, false, false, ""},
+        {"row.a ==! (row.b = 1)", false, false, false, false, ""},
+        // What can reach anything without an assignment in sight.
+        {"Object.assign(row, {dare: 0})", false, false, false, false, ""},
+        {"row.constructor.assign(row, {})", false, false, false, false, ""},
+        {"row.conto.constructor.constructor('return this')()", false, false, false, false, ""},
+        {"1..constructor", false, false, false, false, ""},
+        {"row['dare']", false, false, false, false, ""},
+        {"delete row.dare", false, false, false, false, ""},
+        {"(function() { return this; })()", false, false, false, false, ""},
+        {"`${row.dare}`", false, false, false, false, ""},
+        {"r\\u006fw.dare", false, false, false, false, ""},
+        {"'it\\'s'", false, false, false, false, ""},
+        {"'aperta", false, false, false, false, ""},
+        {"row.dare / 2", false, false, false, false, ""},
+        {"/'/.test(row.a) + Reflect.set(row, 'a', 1) + /'/", false, false, false, false, ""},
+        {"row.a // '\n + Object.assign(row, {})", false, false, false, false, ""},
+        {"x => 1", false, false, false, false, ""},
+        {"globalThis.row", false, false, false, false, ""},
+        {"nonesiste", false, false, false, false, ""},
+        {"città", false, false, false, false, ""},
+    };
+    for (const auto &c : casi) {
+        const AnalisiEspressione a = EspressioniReport::analizza(QString::fromUtf8(c.testo));
+        EXPECT_EQ(a.innocua, c.innocua) << c.testo;
+        if (!c.innocua || !a.innocua)
+            continue;
+        EXPECT_EQ(a.leggeRiga, c.riga) << c.testo;
+        EXPECT_EQ(a.leggeTotali, c.totali) << c.testo;
+        EXPECT_EQ(a.costante, c.costante) << c.testo;
+        EXPECT_EQ(a.campo, QString::fromLatin1(c.campo)) << c.testo;
+    }
+}
+
+namespace {
+
+// Rows of every kind of column, with the values at their edges.
+Risultato righeDiOgniTipo()
+{
+    Risultato r(QStringLiteral("prova"), {{QStringLiteral("g"), TipoColonna::Testo},
+                                          {QStringLiteral("d"), TipoColonna::Data},
+                                          {QStringLiteral("n"), TipoColonna::Intero},
+                                          {QStringLiteral("x"), TipoColonna::Numero},
+                                          {QStringLiteral("t"), TipoColonna::Testo},
+                                          {QStringLiteral("l"), TipoColonna::Logico}});
+    r.impostaModificabile(true);
+    r.aggiungi({QStringLiteral("A"), QDate(2012, 3, 8), 7, 1234.5, QStringLiteral("uno"), true});
+    r.aggiungi({QStringLiteral("A"), QDate(), 0, -0.0, QString(), false});
+    r.aggiungi({QStringLiteral("B"), QDate(999, 1, 5), -3, 2.0, QStringLiteral("tre"), QVariant()});
+    r.aggiungi({QStringLiteral("B"), QVariant(), QVariant(), QVariant(), QVariant(), true});
+    r.aggiungi({QStringLiteral("C"), QDate(2012, 12, 31), 2147483647, 0.1 + 0.2, QStringLiteral("cinque"), false});
+    return r;
+}
+
+// A detail band printing every column in every picture twice: as `row.NOME`, read from the row,
+// and as `(row.NOME)`, run by the engine; `altro` goes first in the band.
+QByteArray layoutDiOgniTipo(const char *altro)
+{
+    QByteArray elementi = altro;
+    int y = 0;
+    for (const char *colonna : {"d", "n", "x", "t", "l"})
+        for (const char *formato : {"", "testo", "data", "euro", "numero:2", "maiuscolo"}) {
+            for (const char *espressione : {"row.%1", "(row.%1)"}) {
+                elementi += QStringLiteral(R"(%1{"tipo": "campo", "espressione": "%2", "formato": "%3", "zerovuoto": %4,)"
+                                           R"( "eccedenza": "intera", "x": %5, "y": %6, "larghezza": 30, "altezza": 1})")
+                                .arg(elementi.isEmpty() ? "" : ",", QString::fromLatin1(espressione).arg(colonna), formato,
+                                     y % 2 ? "true" : "false")
+                                .arg(espressione[0] == 'r' ? 0 : 40)
+                                .arg(y / 2)
+                                .toUtf8();
+            }
+            ++y;
+        }
+    return R"({"user": "Prova,K", "totali": [{"nome": "s", "espressione": "row.x"}],
+               "gruppi": [{"nome": "g", "espressione": "row.g",
+                           "piede": {"altezza": 5, "elementi": [
+                             {"tipo": "campo", "espressione": "'Totale ' + row.g", "x": 0, "y": 0, "larghezza": 30, "altezza": 5},
+                             {"tipo": "campo", "espressione": "gruppo.g.s", "formato": "euro", "x": 40, "y": 0, "larghezza": 30, "altezza": 5},
+                             {"tipo": "campo", "espressione": "gruppo.g.righe + '/' + totale.righe", "x": 80, "y": 0, "larghezza": 30, "altezza": 5}]}}],
+               "dettaglio": {"altezza": 40, "elementi": [)" +
+           elementi + "]}}";
+}
+
+QStringList testiDelLayout(const QByteArray &json, const Risultato &righe)
+{
+    QTemporaryDir dir;
+    LayoutReport layout;
+    QString errore;
+    if (!caricaLayout(test::scriviFile(dir.path(), QStringLiteral("PROVA.json"), json), layout, errore))
+        return {QStringLiteral("layout: ") + errore};
+    Impaginatore impaginatore(layout, {}, QString(), QString());
+    ModelloPagine m;
+    if (!impaginatore.impagina(righe, m, errore))
+        return {QStringLiteral("impaginazione: ") + errore};
+    QStringList testi;
+    for (const PaginaStampata &p : m.pagine)
+        testi += p.testi();
+    return testi;
+}
+
+} // namespace
+
+// A plain column read from the row prints as the engine would print it, in every picture; the
+// groups and the running totals follow the rows.
+TEST(ReportCampi, ReadFromTheRowAsTheEngineWould)
+{
+    const Risultato righe = righeDiOgniTipo();
+    const QStringList testi = testiDelLayout(layoutDiOgniTipo(""), righe);
+    ASSERT_EQ(testi.size(), 5 * 60 + 3 * 3) << qPrintable(testi.value(0));
+    int k = 0;
+    for (int r = 0; r < 5; ++r) {
+        for (int i = 0; i < 30; ++i, k += 2)
+            EXPECT_EQ(testi.at(k), testi.at(k + 1)) << "riga " << r << ", campo " << i;
+        if (r == 1 || r == 3 || r == 4) {
+            const QStringList attesi[] = {{"Totale A", "1.234,50", "2/2"}, {"Totale B", "2,00", "2/4"},
+                                          {"Totale C", "0,30", "1/5"}};
+            EXPECT_EQ(testi.mid(k, 3), attesi[r == 1 ? 0 : r == 3 ? 1 : 2]);
+            k += 3;
+        }
+    }
+    EXPECT_EQ(testi.at(0), QStringLiteral("2012-03-08"));
+    EXPECT_EQ(testi.at(4), QStringLiteral("08-03-2012"));
+}
+
+// When an expression of the layout changes the row, every field shows the changed row.
+TEST(ReportCampi, AnExpressionThatChangesTheRowIsSeenByEveryField)
+{
+    const Risultato righe = righeDiOgniTipo();
+    for (const char *cambia : {R"({"tipo": "testo", "testo": "", "stampaquando": "(row.t = 'cambiato') !== ''", "x": 0, "y": 39, "larghezza": 1, "altezza": 1})",
+                               R"j({"tipo": "testo", "testo": "", "stampaquando": "Object.assign(row, {t: 'cambiato'})", "x": 0, "y": 39, "larghezza": 1, "altezza": 1})j"}) {
+        const QStringList testi = testiDelLayout(layoutDiOgniTipo(cambia), righe);
+        ASSERT_EQ(testi.size(), 5 * 61 + 3 * 3) << qPrintable(testi.value(0));
+        EXPECT_EQ(testi.at(1 + 36), QStringLiteral("cambiato")) << cambia;  // row.t, no picture
+        EXPECT_EQ(testi.at(1 + 37), QStringLiteral("cambiato")) << cambia;  // (row.t)
+        EXPECT_EQ(testi.at(1 + 46), QStringLiteral("CAMBIATO")) << cambia;
+    }
+}
