@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 using namespace tavrin;
@@ -116,10 +115,7 @@ TEST_P(ScrittureNuove, ConIlContatoreIndietroNonSovrascrivonoUnaPartitaENonScriv
         RisponditoreScriptato r;
         r.accettaTutto();
         EXPECT_FALSE(s.azione()) << s.nome;
-        const auto chiaveGiaUsata = [](const AvvisoVisto &v) {
-            return v.testo.contains(QStringLiteral("Esiste già un dato con la stessa chiave"));
-        };
-        EXPECT_TRUE(std::any_of(r.visti().begin(), r.visti().end(), chiaveGiaUsata)) << s.nome;
+        EXPECT_TRUE(r.haVisto(QStringLiteral("Esiste già un dato con la stessa chiave"))) << s.nome;
     }
     EXPECT_EQ(righeDellaPartita(*odbzelnor, c.vittima), vittimaPrima);
     EXPECT_EQ(istantanea(), prima);

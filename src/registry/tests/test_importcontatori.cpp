@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 using namespace tavrin;
@@ -100,10 +99,7 @@ TEST_P(ImportContatori, ConIlContatoreIndietroNonSovrascrivonoUnaPartitaENonScri
         RisponditoreScriptato r;
         r.accettaTutto();
         EXPECT_FALSE(imp.esegui()) << imp.nome;
-        const auto chiaveGiaUsata = [](const AvvisoVisto &v) {
-            return v.testo.contains(QStringLiteral("Esiste già un dato con la stessa chiave"));
-        };
-        EXPECT_TRUE(std::any_of(r.visti().begin(), r.visti().end(), chiaveGiaUsata)) << imp.nome;
+        EXPECT_TRUE(r.haVisto(QStringLiteral("Esiste già un dato con la stessa chiave"))) << imp.nome;
     }
     EXPECT_EQ(righeDellaPartita(*odbzelnor, c.vittima), vittimaPrima);
     EXPECT_EQ(istantanea(), prima);

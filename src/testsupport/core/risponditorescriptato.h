@@ -28,6 +28,14 @@ public:
     void accettaTutto(bool si = true) { accettaTutto_ = si; }
 
     const QList<AvvisoVisto> &visti() const { return visti_; }
+    // True when some message seen so far holds `frammento`.
+    bool haVisto(const QString &frammento) const
+    {
+        for (const AvvisoVisto &v : visti_)
+            if (v.testo.contains(frammento))
+                return true;
+        return false;
+    }
     int rimasti() const { return script_.size(); }
 
     QString rispondi(const QString &testo, int tipo, const QString &predefinito, bool grande) override;
