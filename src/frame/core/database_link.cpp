@@ -268,6 +268,17 @@ bool database_link::transazioneAperta() const
     return !h || sqlite3_get_autocommit(h) == 0;
 }
 
+std::optional<quint64> database_link::versioneDati() const
+{
+    if (!aperto() || clientserver_)
+        return std::nullopt;
+    sqlite3 *h = handleSQLite(connessioneSql());
+    unsigned int versione = 0;
+    if (!h || sqlite3_file_control(h, schema().toUtf8().constData(), SQLITE_FCNTL_DATA_VERSION, &versione) != SQLITE_OK)
+        return std::nullopt;
+    return (quint64(numeroConnessione_) << 32) | versione;
+}
+
 QString database_link::schema() const
 {
     if (!connessione_.isEmpty() || nomedatabase_.isEmpty())
@@ -466,7 +477,8 @@ bool database_link::riapriSeCaduta(const QString &operazione)
         return false;
     }
     chiudiConnessione();
-    nomeConnessione_ = QStringLiteral("tavrin_link_%1").arg(++contatoreConnessioni);
+    numeroConnessione_ = quint32(++contatoreConnessioni);
+    nomeConnessione_ = QStringLiteral("tavrin_link_%1").arg(numeroConnessione_);
     if (!apriPostgreSQL()) {
         // The server is not back yet: this action fails with the engine's error, the next one
         // tries again.
@@ -590,7 +602,8 @@ bool database_link::connettidatabase(const QString &percorso, bool esclusivo, bo
     lasterror_ = 0;
     clientserver_ = clientServer;
     connessione_ = connessione;
-    nomeConnessione_ = QStringLiteral("tavrin_link_%1").arg(++contatoreConnessioni);
+    numeroConnessione_ = quint32(++contatoreConnessioni);
+    nomeConnessione_ = QStringLiteral("tavrin_link_%1").arg(numeroConnessione_);
 
     if (clientserver_) {
         database_.clear();
@@ -864,31 +877,37 @@ bool cambiaLeTabelle(const QString &istruzione)
 
 } // namespace
 
-QSqlQuery &database_link::eseguiIstruzione(QSqlQuery &locale, const QString &istruzione,
+QSqlQuery &database_link::eseguiIstruzione(std::optional<QSqlQuery> &locale, const QString &istruzione,
                                            const QVariantList &parametri, bool &eseguita, ColonneNote **note)
 {
     if (note)
         *note = nullptr;
+    // The statement of this run only, made when no kept one serves.
+    const auto nuova = [&]() -> QSqlQuery & {
+        locale.emplace(connessioneSql());
+        locale->setForwardOnly(true);
+        locale->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        return *locale;
+    };
     if (parametri.isEmpty() || motore() != Motore::SQLite) {
         // A statement that changes the tables lets the kept ones go first: the driver keeps the
         // columns of a statement as first prepared and cannot take a table that has changed.
         if (motore() == Motore::SQLite && cambiaLeTabelle(istruzione))
             preparate_.clear();
-        eseguita = preparaEdEsegui(locale, istruzione, parametri);
-        return locale;
+        eseguita = preparaEdEsegui(nuova(), istruzione, parametri);
+        return *locale;
     }
     auto it = preparate_.find(istruzione);
     if (it == preparate_.end()) {
         // Statements built from varying texts would grow the store without end.
         if (preparate_.size() >= 256)
             preparate_.clear();
-        locale.setForwardOnly(true);
-        locale.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!locale.prepare(istruzione)) {
+        QSqlQuery &q = nuova();
+        if (!q.prepare(istruzione)) {
             eseguita = false;
-            return locale;
+            return q;
         }
-        it = preparate_.emplace(istruzione, Preparata{std::make_unique<QSqlQuery>(std::move(locale)), nullptr}).first;
+        it = preparate_.emplace(istruzione, Preparata{std::make_unique<QSqlQuery>(std::move(q)), nullptr}).first;
     }
     QSqlQuery &q = *it->second.query;
     for (int i = 0; i < parametri.size(); ++i)
@@ -903,9 +922,9 @@ QSqlQuery &database_link::eseguiIstruzione(QSqlQuery &locale, const QString &ist
         return q;
     }
     // Prepared again at its next run; the caller reads the error from `locale`.
-    locale = std::move(q);
+    locale.emplace(std::move(q));
     preparate_.erase(it);
-    return locale;
+    return *locale;
 }
 
 void database_link::chiudiConnessione()
@@ -1171,9 +1190,7 @@ std::unique_ptr<Risultato> database_link::esegui(const QString &istruzione, cons
     const bool ok = eseguiPasso(QStringLiteral("eseguiquery"), [&](QSqlError &errore) {
         risultato.reset();
         daCercare.clear();
-        QSqlQuery locale(connessioneSql());
-        locale.setForwardOnly(true);
-        locale.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        std::optional<QSqlQuery> locale;
         bool eseguita = false;
         ColonneNote *note = nullptr;
         QSqlQuery &q = eseguiIstruzione(locale, istruzione, parametri, eseguita, &note);
@@ -1346,7 +1363,7 @@ bool database_link::eseguicomando(const QString &istruzione, const QVariantList 
     QSqlError errore;
     const bool ok = protetto(
         [&](QSqlError &e) {
-            QSqlQuery locale(connessioneSql());
+            std::optional<QSqlQuery> locale;
             bool eseguita = false;
             QSqlQuery &q = eseguiIstruzione(locale, istruzione, parametri, eseguita);
             const Rilascia rilascia{q};

@@ -80,6 +80,13 @@ public:
     void verificaDopoErrore();
     // True while the engine has a transaction open on the connection.
     bool transazioneAperta() const;
+    // SQLite: a number that changes whenever the content of the link's database changes, through
+    // this connection (at each commit) or any other (seen by the first statement that reads the
+    // file after that commit; inside a transaction the number is current), and with each opening
+    // of the link. The same number taken again inside a transaction means the database holds
+    // what it held when the first was taken, provided no transaction of this connection was open
+    // then. Nothing on PostgreSQL, or when the engine cannot tell.
+    std::optional<quint64> versioneDati() const;
     // A busy archive: asks msg_archoccupato ("Vuoi riprovare?") and answers true for "S" only
     // while no transaction of the link is open or committing, so that no question ever waits
     // while the write lock is held; inside one it answers false at once: the step fails, its
@@ -212,14 +219,14 @@ private:
     void registraErrore(const ErroreMotore &e);
     void chiudiTransazione(bool commit);
     // Runs `istruzione` with `parametri` and answers the query that ran it, with `eseguita`
-    // set: `locale`, or on SQLite, for a statement with parameters, the statement prepared once
-    // per connection and kept for its next run (the caller resets it with finish() once its rows
-    // are read, so that it holds no lock). A failed statement is not kept.
+    // set: `locale` (made only then), or on SQLite, for a statement with parameters, the
+    // statement prepared once per connection and kept for its next run (the caller resets it with
+    // finish() once its rows are read, so that it holds no lock). A failed statement is not kept.
     // `note`, when given, gets the kept statement's note of its result columns (nullptr for
     // `locale`).
     struct ColonneNote;
-    QSqlQuery &eseguiIstruzione(QSqlQuery &locale, const QString &istruzione, const QVariantList &parametri,
-                                bool &eseguita, ColonneNote **note = nullptr);
+    QSqlQuery &eseguiIstruzione(std::optional<QSqlQuery> &locale, const QString &istruzione,
+                                const QVariantList &parametri, bool &eseguita, ColonneNote **note = nullptr);
     bool apriSQLite(const QString &percorso, bool esclusivo);
     bool apriPostgreSQL();
     void chiudiConnessione();
@@ -253,6 +260,7 @@ private:
     quint64 serieTransazione_ = 0;
     std::vector<std::function<void(bool)>> alTermine_;  // run when the open transaction ends
     QString nomeConnessione_;  // the QSqlDatabase connection name; "" when closed
+    quint32 numeroConnessione_ = 0;  // the process's serial number of the connection
     QHash<quint64, TipoColonna> tipiCatalogo_;  // PostgreSQL: (table oid, column) → kind
     // PostgreSQL: the server's warnings, shown once the event loop runs again outside a transaction.
     struct AvvisiServer;

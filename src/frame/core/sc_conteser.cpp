@@ -54,26 +54,33 @@ QVariantList valoriImporti(const ImportiConteser &i, const std::vector<int> &d)
             arrotondaDecimali(i.averecassa, d[4]), arrotondaDecimali(i.averecompe, d[5])};
 }
 
-// The relative update of one row, built once per schema and decimals.
-const QString &testoAggiornamento(const QString &schema, const std::vector<int> &decimali)
+// The relative update of one row, built once per schema, engine and decimals.
+const QString &testoAggiornamento(const QString &schema, Motore motore, const std::vector<int> &decimali)
 {
     struct Testo {
         QString schema;
+        Motore motore = Motore::SQLite;
         std::vector<int> decimali;
         QString sql;
     };
     thread_local Testo ultimo;
-    if (!ultimo.sql.isEmpty() && ultimo.schema == schema && ultimo.decimali == decimali)
+    if (!ultimo.sql.isEmpty() && ultimo.schema == schema && ultimo.motore == motore && ultimo.decimali == decimali)
         return ultimo.sql;
     QStringList assegna;
     int k = 0;
     for (const char *c : colonneImporti) {
         const QString n = QString::fromLatin1(c);
-        // Rounded to the column's decimals in the table, so the stored totals stay canonical.
-        assegna << n + QStringLiteral(" = CAST(round(CAST(") + n + QStringLiteral(" + ? AS NUMERIC), ") +
-                       QString::number(decimali[size_t(k++)]) + QStringLiteral(") AS DOUBLE PRECISION)");
+        const QString d = QString::number(decimali[size_t(k++)]);
+        // Rounded to the column's decimals in the table, so the stored totals stay canonical:
+        // PostgreSQL rounds a numeric only; SQLite's round() of the sum gives the same value.
+        if (motore == Motore::PostgreSQL)
+            assegna << n + QStringLiteral(" = CAST(round(CAST(") + n + QStringLiteral(" + ? AS NUMERIC), ") + d +
+                           QStringLiteral(") AS DOUBLE PRECISION)");
+        else
+            assegna << n + QStringLiteral(" = round(") + n + QStringLiteral(" + ?, ") + d + QLatin1Char(')');
     }
     ultimo.schema = schema;
+    ultimo.motore = motore;
     ultimo.decimali = decimali;
     ultimo.sql = QStringLiteral("UPDATE ") + schema + QStringLiteral(".conteser SET ") + assegna.join(QStringLiteral(", ")) +
                  QStringLiteral(" WHERE id_anno = ? AND vocepianoc = ?");
@@ -131,7 +138,7 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
     const QSqlDatabase db = link.connessioneSql();
     const QVariantList importiArrotondati = valoriImporti(importi, decimali);
     const QString contoScritto = conto.trimmed();
-    const QString &aggiornamento = testoAggiornamento(schema, decimali);
+    const QString &aggiornamento = testoAggiornamento(schema, link.motore(), decimali);
     QVariantList parametri = importiArrotondati;
     parametri << anno << contoScritto;
     bool esito = false;

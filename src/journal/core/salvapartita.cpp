@@ -96,6 +96,40 @@ void leggiContiDelleRighe(const Partita &p)
     leggiContiInsieme(ids);
 }
 
+// The year row that the last save left in odatigen->datiesercizio, as it wrote it, and the
+// database's version just after its commit: while the version stays, the row is what the table
+// holds.
+struct AnnoLasciato {
+    int anno = 0;
+    quint64 versione = 0;
+    Esercizio riga;
+};
+std::optional<AnnoLasciato> &annoLasciato()
+{
+    static std::optional<AnnoLasciato> a;
+    return a;
+}
+
+// After a committed save: the current year's row as written, or nothing when it is not known.
+void lasciaAnno(const database_link &link, const std::optional<Esercizio> &riga)
+{
+    const std::optional<quint64> versione = link.txnlevel() == 0 ? link.versioneDati() : std::nullopt;
+    if (riga && versione && odatigen)
+        annoLasciato() = AnnoLasciato{odatigen->esercur, *versione, *riga};
+    else
+        annoLasciato().reset();
+}
+
+// True when `corrente`, the current year's row as kept, is the one the last save left and the
+// database is still at the version of that save's commit (`versione`, taken just after a read).
+bool annoLasciatoInvariato(const database_link &link, const std::optional<quint64> &versione,
+                           const std::optional<Esercizio> &corrente)
+{
+    const std::optional<AnnoLasciato> &a = annoLasciato();
+    return a && versione && corrente && odatigen && link.txnlevel() == 0 && a->anno == odatigen->esercur &&
+           a->versione == *versione && a->riga == *corrente;
+}
+
 // Shows the error recorded by the failed step (the steps that show their own have done so).
 void mostraErrore()
 {
@@ -318,6 +352,11 @@ namespace {
 // What the checks before the writing have read and the writing uses.
 struct Premesse {
     std::optional<Esercizio> annoLetto;  // the year row as the check read it
+    ContiLetti conti;                    // the chart rows the check read
+    // The database's version at which the check read the chart and the year (SQLite, outside any
+    // transaction; nothing when the file changed between the reads): the same version under the
+    // save's lock means they are still what it holds.
+    std::optional<quint64> versioneLettura;
     QString contocli, contoforn;         // the customers' and suppliers' accounts
     bool aggiuntivaAttiva = false;       // the additional sales numbering is enabled
     QString num2fsntd;                   // its suffix
@@ -347,15 +386,26 @@ std::optional<Premesse> controllaPrimaDiScrivere(database_link &link, Partita &p
 
     // The current year made current again; the entry check.
     Premesse pr;
-    odatigen->puntaesercizio(odatigen->esercur);
-    pr.annoLetto = esercizioCorrente();
-    const quint64 avvisiAllaLettura = avvisiMostrati();
-    const int ctprotacqLetto = pr.annoLetto ? pr.annoLetto->ctprotacq : 0;
+    quint64 avvisiAllaLettura = 0;
     {
         const ContiLettiUnaVolta conti;
+        // The chart first: its read finds the file as it is now, changed or not.
         leggiContiDelleRighe(partita);
+        const std::optional<quint64> versione = link.txnlevel() == 0 ? link.versioneDati() : std::nullopt;
+        // The current year made current again: read, unless the row the last save left is what
+        // the file still holds.
+        pr.annoLetto = esercizioCorrente();
+        if (!annoLasciatoInvariato(link, versione, pr.annoLetto)) {
+            odatigen->puntaesercizio(odatigen->esercur);
+            pr.annoLetto = esercizioCorrente();
+        }
+        if (versione && link.versioneDati() == versione)
+            pr.versioneLettura = versione;
+        avvisiAllaLettura = avvisiMostrati();
+        const int ctprotacqLetto = pr.annoLetto ? pr.annoLetto->ctprotacq : 0;
         if (CtrlPartita(typed, partita.righe, o.inaggiornamento, ctprotacqLetto, o.lnparticolare).erronea())
             return std::nullopt;
+        pr.conti = conti.finora();
     }
 
     // Company settings.
@@ -494,14 +544,20 @@ bool memorizza(database_link &link, Partita &p, const OpzioniSalvataggio &o, con
     const bool nuova = o.inaggiornamento <= 0;
     TestataPartita &t = p.testata;
     Transazione tx(link);
+    // Nothing has changed in the database since the check read the year and the chart: what it
+    // read is what the lock now holds. Else both are read again under the lock.
+    const bool invariato = tx.aperta() && link.txnlevel() == 1 && pr.versioneLettura && pr.annoLetto &&
+                           link.versioneDati() == pr.versioneLettura;
     // The accounts that the lines' totals and checks read, each once while the lock is held.
-    const ContiLettiUnaVolta conti;
+    const ContiLettiUnaVolta conti(invariato ? pr.conti : ContiLetti());
     if (!tx.aperta()) {
         mostraErrore();
         return false;
     }
-    leggiContiDelleRighe(p);
-    const LetturaEsercizio bloccato = leggiEsercizioPerAggiornare(tx, odatigen->esercur);
+    if (!invariato)
+        leggiContiDelleRighe(p);
+    const LetturaEsercizio bloccato =
+        invariato ? LetturaEsercizio{true, pr.annoLetto} : leggiEsercizioPerAggiornare(tx, odatigen->esercur);
     if (!bloccato.ok || !bloccato.esercizio) {
         tx.rollback();
         mostraErrore();
@@ -529,8 +585,8 @@ bool memorizza(database_link &link, Partita &p, const OpzioniSalvataggio &o, con
     const ScadenzeEntrata scadenze =
         scadenzeDelSalvataggio(t, memorizzata ? &memorizzata->testata : nullptr, terza, eliminaScadenze, o.riba);
 
-    if (!scriviPartita(tx, p, nuova ? ScritturaPartita::Nuova : ScritturaPartita::Aggiorna) || !scriviEsercizio(tx, e) ||
-        !aggiornaScadenze(tx, scadenze)) {
+    if (!scriviPartita(tx, p, nuova ? ScritturaPartita::Nuova : ScritturaPartita::Aggiorna) ||
+        !scriviVariazioniEsercizio(tx, *bloccato.esercizio, e) || !aggiornaScadenze(tx, scadenze)) {
         tx.rollback();
         mostraErrore();
         return false;
@@ -538,15 +594,23 @@ bool memorizza(database_link &link, Partita &p, const OpzioniSalvataggio &o, con
     for (const auto &[anno, v] : variazioni)
         if (!v.registra(tx, anno))
             return false;  // the totals have shown their error; the guard rolls back
-    // The current year's row as the save leaves it, read under the lock; the one read before
-    // stays when the commit fails.
-    Risultato annoPrima = odatigen->datiesercizio;
-    odatigen->leggiesercizio(odatigen->esercur);
-    if (!tx.commit()) {
+    // The current year's row as the save leaves it: the kept one with the fields just written
+    // when it holds the row the lock held, else read under the lock; kept only once committed.
+    std::optional<Risultato> annoDopo;
+    if (bloccato.esercizio->id_anno == odatigen->esercur)
+        annoDopo = rigaEsercizioVariata(odatigen->datiesercizio, *bloccato.esercizio, e);
+    if (!annoDopo) {
+        Risultato annoPrima = odatigen->datiesercizio;
+        odatigen->leggiesercizio(odatigen->esercur);
+        annoDopo = std::move(odatigen->datiesercizio);
         odatigen->datiesercizio = std::move(annoPrima);
+    }
+    if (!tx.commit()) {
         mostraErrore();
         return false;
     }
+    odatigen->datiesercizio = std::move(*annoDopo);
+    lasciaAnno(link, bloccato.esercizio->id_anno == odatigen->esercur ? std::optional<Esercizio>(e) : std::nullopt);
     return true;
 }
 

@@ -29,12 +29,13 @@ bool inserisci(database_link &link, const ScadenzeEntrata &s, const ScadenzaDaSc
     const int id = ocursorid->nuovoid(QStringLiteral("scadenze"));
     if (id <= 0)
         return false;
-    // Written as every row of the books is, normalised by the table's description.
+    // Written as every row of the books is, normalised by the table's description; only inserted,
+    // the id being new (a counter behind the stored rows fails the save, never overwrites).
     return scriviRigaTabella(link, QStringLiteral("scadenze"),
                              {QStringLiteral("scad_id"), QStringLiteral("datascad"), QStringLiteral("numpartita"),
                               QStringLiteral("descrscad"), QStringLiteral("codelab"), QStringLiteral("giorno"),
                               QStringLiteral("mese"), QStringLiteral("importo")},
-                             {id, v.data, s.numreg, s.descrizione, s.codelab, 0, 0, v.importo});
+                             {id, v.data, s.numreg, s.descrizione, s.codelab, 0, 0, v.importo}, true);
 }
 
 } // namespace

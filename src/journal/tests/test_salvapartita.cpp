@@ -13,7 +13,10 @@
 #include "journal/tests/libromotore.h"
 #include "journal/tests/libroregistrazioni.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -24,6 +27,41 @@ class Salvataggio : public ::testing::Test, public LibriSalvataggio {
 protected:
     void SetUp() override { ASSERT_TRUE(prepara()) << "azienda di prova non pronta"; }
 };
+
+// Answers as scripted; when a message holding `testo` is shown, first runs `azione` once (what
+// happens while the user reads it).
+class RisponditoreCheAgisce : public RisponditoreScriptato {
+public:
+    RisponditoreCheAgisce(QString testo, std::function<void()> azione) : testo_(std::move(testo)), azione_(std::move(azione))
+    {
+    }
+    QString rispondi(const QString &testo, int tipo, const QString &predefinito, bool grande) override
+    {
+        if (azione_ && testo.contains(testo_))
+            std::exchange(azione_, nullptr)();
+        return RisponditoreScriptato::rispondi(testo, tipo, predefinito, grande);
+    }
+
+private:
+    QString testo_;
+    std::function<void()> azione_;
+};
+
+// The columns of the year row the program keeps that differ from a read of the table now.
+QStringList annoTenutoDiversoDalLetto()
+{
+    const auto letto = odbzelnor->eseguiquery2(QStringLiteral("SELECT * FROM czelnor.eserc WHERE id_anno = 2012"));
+    const Risultato &tenuto = odatigen->datiesercizio;
+    if (!letto || letto->righe() != 1 || tenuto.righe() != 1 || letto->numeroColonne() != tenuto.numeroColonne())
+        return {QStringLiteral("righe o colonne diverse")};
+    QStringList diversi;
+    for (int c = 0; c < letto->numeroColonne(); ++c)
+        if (tenuto.nomeColonna(c) != letto->nomeColonna(c) || tenuto.tipoColonna(c) != letto->tipoColonna(c) ||
+            tenuto.valore(0, c) != letto->valore(0, c))
+            diversi << QStringLiteral("%1: %2 / %3").arg(letto->nomeColonna(c), tenuto.valore(0, c).toString(),
+                                                         letto->valore(0, c).toString());
+    return diversi;
+}
 
 TEST_F(Salvataggio, FatturaAcquistoNuovaPrendeIlProtocolloNellaTransazione)
 {
@@ -197,6 +235,84 @@ TEST_F(Salvataggio, ProtocolloFuoriSequenzaSoloConUnContatore)
     EXPECT_EQ(anno().ctprotacq, 3);
 }
 
+// While the user reads the protocol question (after the check has read the year and the chart)
+// the year's counter and a chart row change, by another workstation or by this one: the save
+// numbers and posts by what the lock holds. Left alone, it takes the protocol that follows.
+TEST_F(Salvataggio, CambiDuranteLaDomandaValgonoPerIlSalvataggio)
+{
+    {
+        RisponditoreScriptato r;
+        Partita tarda = fatturaAcquisto(QStringLiteral("1"), QDate(2012, 5, 10), 100);
+        ASSERT_TRUE(scrivipartita(tarda).registrata);
+    }
+    const QString cambi[] = {QStringLiteral("UPDATE czelnor.eserc SET ctprotacq = 40 WHERE id_anno = 2012"),
+                             QStringLiteral("UPDATE czelnor.pconti SET classe = 'C' WHERE id = '201001'")};
+    struct Caso {
+        const char *nome;
+        bool altraPostazione;  // else through the program's own link
+        bool cambia;
+        int protocollo;
+    } casi[] = {
+        {"nessun cambio", false, false, 2},
+        {"un'altra postazione", true, true, 41},
+        {"questa postazione", false, true, 41},
+    };
+    int numero = 1;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(impostaAnno(QStringLiteral("ctprotacq = 1")));
+        ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.pconti SET classe = 'P' WHERE id = '201001'")));
+        const double cassaPrima = libro->totale(QStringLiteral("201001"), QStringLiteral("averecassa"));
+        RisponditoreCheAgisce r(QStringLiteral("fuori sequenza"), [&] {
+            if (!c.cambia)
+                return;
+            for (const QString &sql : cambi) {
+                if (c.altraPostazione) {
+                    QSqlQuery q(libro->azienda.db());
+                    EXPECT_TRUE(q.exec(sql)) << qPrintable(sql);
+                } else {
+                    EXPECT_TRUE(odbzelnor->eseguicomando(sql)) << qPrintable(sql);
+                }
+            }
+        });
+        r.poi(QStringLiteral("S"), QStringLiteral("Il protocollo andrebbe fuori sequenza."));
+        Partita presto = fatturaAcquisto(QString::number(++numero), QDate(2012, 5, 1), 100);
+        ASSERT_TRUE(scrivipartita(presto).registrata);
+        EXPECT_EQ(presto.testata.protocollo, c.protocollo);
+        EXPECT_EQ(anno().ctprotacq, c.protocollo);
+        EXPECT_TRUE(annoTenutoDiversoDalLetto().isEmpty()) << qPrintable(annoTenutoDiversoDalLetto().join(u'\n'));
+        // An account of the income statement reaches the cash basis when paid only.
+        EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("201001"), QStringLiteral("averecassa")) - cassaPrima,
+                         c.cambia ? 0 : 122);
+    }
+}
+
+// Between two saves another workstation takes protocols: the next save numbers after them, and
+// the year row the program keeps is the stored one after each save.
+TEST_F(Salvataggio, ProtocolliPresiDaUnAltraPostazioneTraDueSalvataggi)
+{
+    RisponditoreScriptato r;
+    r.accettaTutto();
+    Partita prima = fatturaAcquisto(QStringLiteral("1"), QDate(2012, 5, 10), 100);
+    ASSERT_TRUE(scrivipartita(prima).registrata);
+    EXPECT_EQ(prima.testata.protocollo, 1);
+    EXPECT_TRUE(annoTenutoDiversoDalLetto().isEmpty()) << qPrintable(annoTenutoDiversoDalLetto().join(u'\n'));
+    {
+        QSqlQuery q(libro->azienda.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE czelnor.eserc SET ctprotacq = 70 WHERE id_anno = 2012")));
+    }
+    Partita seconda = fatturaAcquisto(QStringLiteral("2"), QDate(2012, 5, 11), 100);
+    ASSERT_TRUE(scrivipartita(seconda).registrata);
+    EXPECT_EQ(seconda.testata.protocollo, 71);
+    EXPECT_EQ(anno().ctprotacq, 71);
+    EXPECT_TRUE(annoTenutoDiversoDalLetto().isEmpty()) << qPrintable(annoTenutoDiversoDalLetto().join(u'\n'));
+    // Nothing changed meanwhile: the next protocol follows.
+    Partita terza = fatturaAcquisto(QStringLiteral("3"), QDate(2012, 5, 12), 100);
+    ASSERT_TRUE(scrivipartita(terza).registrata);
+    EXPECT_EQ(terza.testata.protocollo, 72);
+    EXPECT_TRUE(annoTenutoDiversoDalLetto().isEmpty()) << qPrintable(annoTenutoDiversoDalLetto().join(u'\n'));
+}
+
 TEST_F(Salvataggio, ContatoriDelleVendite)
 {
     struct Caso {
@@ -241,6 +357,8 @@ TEST_F(Salvataggio, ContatoriDelleVendite)
         if (c.attesoNonStd > 0) {
             EXPECT_EQ(e.datafnstd, QDate(2012, 4, 2));
         }
+        // The year row the program keeps is the one stored, counters, dates and letters.
+        EXPECT_TRUE(annoTenutoDiversoDalLetto().isEmpty()) << qPrintable(annoTenutoDiversoDalLetto().join(u'\n'));
     }
 }
 

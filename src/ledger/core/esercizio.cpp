@@ -6,6 +6,8 @@
 #include "library/core/valoricampo.h"
 #include "frame/core/transazione.h"
 
+#include <vector>
+
 namespace tavrin {
 
 namespace {
@@ -75,7 +77,31 @@ LetturaEsercizio leggiEsercizioPerAggiornare(Transazione &t, int anno)
     return leggi(t.link(), anno, true);
 }
 
-bool scriviEsercizio(Transazione &t, const Esercizio &e)
+namespace {
+
+// The positions in campiEserc() of the fields whose values differ between `a` and `b`.
+std::vector<int> campiDiversi(const Esercizio &a, const Esercizio &b)
+{
+    std::vector<int> diversi;
+    int i = 0;
+#define TAVRIN_CONFRONTA(tipo, nome)                                                                      \
+    if (!(a.nome == b.nome))                                                                              \
+        diversi.push_back(i);                                                                             \
+    ++i;
+    TAVRIN_CAMPI_ESERC(TAVRIN_CONFRONTA)
+#undef TAVRIN_CONFRONTA
+    return diversi;
+}
+
+// The value of field `i` of `valori` as the table stores it.
+QVariant valoreMemorizzato(const DefTabella *tabella, int i, const QVariantList &valori)
+{
+    const DefCampo *campo = tabella ? tabella->campo(campiEserc().at(i)) : nullptr;
+    return campo ? normalizzaScrittura(*campo, valori.at(i)) : database_link::valoreParametro(valori.at(i));
+}
+
+// Stores the fields at `posizioni` (never the key) of the row of `e`.
+bool scriviCampi(Transazione &t, const Esercizio &e, const std::vector<int> &posizioni)
 {
     if (!t.aperta())
         return false;
@@ -84,10 +110,9 @@ bool scriviEsercizio(Transazione &t, const Esercizio &e)
     const QVariantList valori = valoriEsercizio(e);
     QStringList assegna;
     QVariantList parametri;
-    for (int i = 1; i < campi.size(); ++i) {  // every field but the key
+    for (const int i : posizioni) {
         assegna << campi.at(i) + QStringLiteral(" = ?");
-        const DefCampo *campo = tabella ? tabella->campo(campi.at(i)) : nullptr;
-        parametri << (campo ? normalizzaScrittura(*campo, valori.at(i)) : database_link::valoreParametro(valori.at(i)));
+        parametri << valoreMemorizzato(tabella, i, valori);
     }
     parametri << e.id_anno;
     int righe = 0;
@@ -97,6 +122,43 @@ bool scriviEsercizio(Transazione &t, const Esercizio &e)
                             parametri, &righe))
         return false;
     return righe == 1;
+}
+
+} // namespace
+
+bool scriviEsercizio(Transazione &t, const Esercizio &e)
+{
+    std::vector<int> tutti;
+    for (int i = 1; i < campiEserc().size(); ++i)  // every field but the key
+        tutti.push_back(i);
+    return scriviCampi(t, e, tutti);
+}
+
+bool scriviVariazioniEsercizio(Transazione &t, const Esercizio &letto, const Esercizio &e)
+{
+    if (!t.aperta() || letto.id_anno != e.id_anno)
+        return false;
+    const std::vector<int> diversi = campiDiversi(letto, e);
+    return diversi.empty() || scriviCampi(t, e, diversi);
+}
+
+std::optional<Risultato> rigaEsercizioVariata(const Risultato &r, const Esercizio &letto, const Esercizio &e)
+{
+    if (r.righe() == 0 || letto.id_anno != e.id_anno || !(esercizioDaRiga(r, 0) == letto))
+        return std::nullopt;
+    const std::vector<int> diversi = campiDiversi(letto, e);
+    if (diversi.empty())
+        return r;
+    const DefTabella *tabella = RegistroSchema::istanza().tabella(QStringLiteral("eserc"));
+    const QVariantList valori = valoriEsercizio(e);
+    Risultato variata = r.copiaModificabile();
+    for (const int i : diversi) {
+        const int c = variata.indiceColonna(campiEserc().at(i));
+        if (c < 0 || !variata.sostituisci(0, c, valoreMemorizzato(tabella, i, valori)))
+            return std::nullopt;
+    }
+    variata.impostaModificabile(r.modificabile());
+    return variata;
 }
 
 std::optional<Esercizio> esercizioCorrente()

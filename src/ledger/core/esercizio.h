@@ -65,6 +65,7 @@ struct Esercizio {
     double minimoVersamento() const { return minimoiva < 0 ? 0.0 : minimoiva; }
     QDate primoGiorno() const { return QDate(id_anno, 1, 1); }
     QDate ultimoGiorno() const { return QDate(id_anno, 12, 31); }
+    bool operator==(const Esercizio &) const = default;
 };
 
 #undef TAVRIN_DICHIARA_CAMPO
@@ -93,6 +94,14 @@ LetturaEsercizio leggiEsercizioPerAggiornare(Transazione &t, int anno);
 // Stores every field of the row (by `id_anno`) in the caller's transaction; false when the row
 // is missing or the engine refused (the error is recorded, nothing shown).
 bool scriviEsercizio(Transazione &t, const Esercizio &e);
+// Stores the fields of `e` that differ from `letto`, the row as the caller's transaction holds
+// it (read or known unchanged under its lock); nothing is written when none differs. False when
+// the row is missing or the engine refused (the error is recorded, nothing shown).
+bool scriviVariazioniEsercizio(Transazione &t, const Esercizio &letto, const Esercizio &e);
+// The read of the year's row `r` (its row 0) as a read made after scriviVariazioniEsercizio
+// stored `e` over `letto` would give it: the changed fields replaced by the values the table
+// then holds. Nothing when `r` does not hold `letto`.
+std::optional<Risultato> rigaEsercizioVariata(const Risultato &r, const Esercizio &letto, const Esercizio &e);
 
 // The current year of the run as `odatigen->datiesercizio` holds it; nothing without a
 // company or when the current year has no row.

@@ -14,8 +14,8 @@ namespace {
 
 const QString DISAB = QStringLiteral("DISAB");
 
-// The lookups answered while a ContiLettiUnaVolta lives, by kind and id.
-QHash<QString, std::shared_ptr<const Risultato>> *letti = nullptr;
+// The lookups answered while a ContiLettiUnaVolta lives.
+ContiLetti *letti = nullptr;
 
 // The result of `leggi`, run once per `chiave` while a ContiLettiUnaVolta lives. A failed read
 // is not kept.
@@ -121,10 +121,19 @@ int valoreCifre(const QString &testo)
 ContiLettiUnaVolta::ContiLettiUnaVolta()
 {
     if (!letti) {
-        letti = new QHash<QString, std::shared_ptr<const Risultato>>;
+        letti = new ContiLetti;
         propria_ = true;
     }
 }
+
+ContiLettiUnaVolta::ContiLettiUnaVolta(const ContiLetti &gia) : ContiLettiUnaVolta()
+{
+    for (auto it = gia.constBegin(); it != gia.constEnd(); ++it)
+        if (!letti->contains(it.key()))
+            letti->insert(it.key(), it.value());
+}
+
+ContiLetti ContiLettiUnaVolta::finora() const { return letti ? *letti : ContiLetti(); }
 
 ContiLettiUnaVolta::~ContiLettiUnaVolta()
 {

@@ -1,8 +1,10 @@
 #pragma once
 #include "frame/core/controlloconti.h"
 
+#include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace tavrin {
@@ -17,10 +19,20 @@ namespace tavrin {
 // store of one save, which read the same accounts line after line, and inside whose write
 // transaction the chart cannot change. An inner one, while another lives, does nothing. Not for
 // code that changes the chart while it lives.
+class Risultato;
+
+// The lookups a ContiLettiUnaVolta has answered, by kind and id.
+using ContiLetti = QHash<QString, std::shared_ptr<const Risultato>>;
+
 class ContiLettiUnaVolta {
 public:
     ContiLettiUnaVolta();
+    // Starting from the lookups an earlier one answered (`finora()`), for a caller that knows the
+    // chart has not changed since they were read. An inner one adds them to the outer one's.
+    explicit ContiLettiUnaVolta(const ContiLetti &gia);
     ~ContiLettiUnaVolta();
+    // The lookups answered so far.
+    ContiLetti finora() const;
     ContiLettiUnaVolta(const ContiLettiUnaVolta &) = delete;
     ContiLettiUnaVolta &operator=(const ContiLettiUnaVolta &) = delete;
 

@@ -641,6 +641,55 @@ TEST_P(LinkMotore, IstruzioneRipetutaConAltriValoriSenzaTenereBlocchi)
     EXPECT_EQ(r->testo(0, 0), QStringLiteral("e"));
 }
 
+// The data version: the same while nothing changes the file, another after a commit of this link
+// or of another (seen inside the next transaction, once the lock is taken), not after a rolled
+// back write; none on PostgreSQL.
+TEST_P(LinkMotore, VersioneDeiDatiCambiaAOgniCommitDiChiunque)
+{
+    creaTabellaNomi();
+    if (pg()) {
+        EXPECT_FALSE(link_.versioneDati());
+        return;
+    }
+    ASSERT_TRUE(apri(altro_));
+    const QString inserisci = QStringLiteral("INSERT INTO czelnor.nomi (id, nome) VALUES (?, ?)");
+    ASSERT_EQ(contaNomi(link_), 0);
+    const auto versione = [&] {
+        const auto v = link_.versioneDati();
+        EXPECT_TRUE(v);
+        return v.value_or(0);
+    };
+    // Inside a transaction of this link, after `azione`: whether the version moved from the one before.
+    const auto cambiata = [&](const std::function<void()> &azione) {
+        const quint64 prima = versione();
+        azione();
+        EXPECT_TRUE(link_.begintransaction());
+        const quint64 dopo = versione();
+        link_.rollback();
+        return dopo != prima;
+    };
+    struct Caso {
+        const char *nome;
+        std::function<void()> azione;
+        bool cambia;
+    } casi[] = {
+        {"niente", [] {}, false},
+        {"una lettura", [&] { EXPECT_EQ(contaNomi(link_), 0); }, false},
+        {"un commit di questo link", [&] { EXPECT_TRUE(link_.eseguicomando(inserisci, {1, "a"})); }, true},
+        {"una scrittura annullata", [&] {
+             EXPECT_TRUE(link_.begintransaction());
+             EXPECT_TRUE(link_.eseguicomando(inserisci, {2, "b"}));
+             link_.rollback();
+         }, false},
+        {"un commit di un altro link", [&] { EXPECT_TRUE(altro_.eseguicomando(inserisci, {3, "c"})); }, true},
+        {"una lettura dell'altro link", [&] { EXPECT_EQ(contaNomi(altro_), 2); }, false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(cambiata(c.azione), c.cambia);
+    }
+}
+
 // Another link holds the lock; the blocked step asks msg_archoccupato outside a transaction
 // (SQLite's BEGIN IMMEDIATE) and fails the transaction without a question inside one.
 TEST_P(LinkMotore, OccupatoChiedeDiRiprovare)
