@@ -142,6 +142,33 @@ TEST_F(Salvataggio, NuovaConIlContatoreIndietroNonSovrascriveUnaPartita)
     EXPECT_EQ(istantanea(), prima);
 }
 
+// The due items' counter behind the stored ones: the new invoice is refused whole and the due
+// item of the stored one is left as it was, never overwritten.
+TEST_F(Salvataggio, ScadenzaNuovaConIlContatoreIndietroNonSovrascriveQuellaDiUnAltra)
+{
+    RisponditoreScriptato r;
+    r.accettaTutto();
+    Partita p = fatturaAcquisto(QStringLiteral("A-1"), QDate(2012, 3, 10), 100);
+    p.testata.datascadf1 = QDate(2012, 4, 30);
+    p.testata.impscad1 = 122;
+    ASSERT_TRUE(scrivipartita(p).registrata);
+    const QString scadenza = QStringLiteral("SELECT scad_id, numpartita, datascad, importo FROM czelnor.scadenze");
+    const QStringList scadenzePrima = righeLette(*odbzelnor, scadenza);
+    ASSERT_EQ(scadenzePrima.size(), 1);
+    const QStringList prima = istantanea();
+    const int protocolli = anno().ctprotacq;
+    ASSERT_TRUE(impostaContatore(*odbzelnor, QStringLiteral("scadenze"), scadenzePrima.first().section(u'|', 0, 0).toInt()));
+    Partita q = fatturaAcquisto(QStringLiteral("A-2"), QDate(2012, 3, 12), 200);
+    q.testata.datascadf1 = QDate(2012, 5, 31);
+    q.testata.impscad1 = 244;
+    EXPECT_FALSE(scrivipartita(q).registrata);
+    EXPECT_TRUE(r.haVisto(QStringLiteral("Esiste già un dato con la stessa chiave")));
+    EXPECT_EQ(righeLette(*odbzelnor, scadenza), scadenzePrima);
+    EXPECT_EQ(conta(QStringLiteral("partcapo")), 1);
+    EXPECT_EQ(anno().ctprotacq, protocolli);
+    EXPECT_EQ(istantanea(), prima);
+}
+
 TEST_F(Salvataggio, RifiutiEDomandeNellOrdine)
 {
     // A locked form refuses and closes.
