@@ -1,7 +1,7 @@
 // Two workstations, as separate processes, store entries that post to the same accounts at the
 // same time: every entry is stored once and the running totals equal the sums of the stored
-// lines; they take purchase protocols of one year at once: no number is taken twice. On SQLite
-// and on PostgreSQL.
+// lines; they take purchase protocols of one year at once, by hand or through the entry save: no
+// number is taken twice. On SQLite and on PostgreSQL.
 #include "frame/core/database_link.h"
 #include "testsupport/azienda/aziendamotore.h"
 
@@ -98,6 +98,33 @@ TEST_P(ConcorrenzaTotali, ProtocolliPresiUnaVolta)
     EXPECT_EQ(*presi.begin(), 1);
     EXPECT_EQ(*presi.rbegin(), postazioni * giri);
     EXPECT_EQ(valore(QStringLiteral("SELECT ctprotacq FROM czelnor.eserc WHERE id_anno = 2012")), double(postazioni * giri));
+}
+
+// The same through the entry save: each workstation's movements take purchase protocols while the
+// other's commits change the year row and the totals under it; no protocol or number is taken
+// twice and the totals hold every entry.
+TEST_P(ConcorrenzaTotali, SalvataggiCompletiPrendonoOgniProtocolloUnaVolta)
+{
+    std::set<int> presi, numeri;
+    qint64 centesimi = 0;
+    for (const QStringList &righe : lancia(azienda.argomenti, "--salvataggi")) {
+        for (const QString &r : righe) {
+            const QStringList c = r.split(u' ');
+            ASSERT_EQ(c.size(), 3) << qPrintable(r);
+            EXPECT_TRUE(numeri.insert(c[0].toInt()).second) << qPrintable(r);
+            EXPECT_TRUE(presi.insert(c[1].toInt()).second) << qPrintable(r);
+            centesimi += c[2].toLongLong();
+        }
+    }
+    ASSERT_EQ(int(presi.size()), postazioni * giri);
+    EXPECT_EQ(*presi.begin(), 1);
+    EXPECT_EQ(*presi.rbegin(), postazioni * giri);
+    EXPECT_EQ(valore(QStringLiteral("SELECT ctprotacq FROM czelnor.eserc WHERE id_anno = 2012")), double(postazioni * giri));
+    EXPECT_EQ(valore(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")), double(postazioni * giri));
+    EXPECT_EQ(qRound64(valore(QStringLiteral("SELECT darecompe FROM czelnor.conteser WHERE id_anno = 2012 AND vocepianoc = ?"),
+                              {QStringLiteral("101001")}) *
+                       100),
+              centesimi);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaTotali, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
