@@ -55,4 +55,8 @@ struct LibriSalvataggio {
                                      double importo, int madrerata);
 };
 
+// The columns of the current year's row that the program keeps (odatigen->datiesercizio) that
+// differ from a read of the table now, as "column: kept / read"; empty when they are the same.
+QStringList annoTenutoDiversoDalLetto(int anno);
+
 } // namespace tavrin::test

@@ -24,6 +24,7 @@
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
 #include "journal/tests/libromotore.h"
+#include "journal/tests/libroregistrazioni.h"
 #include "testsupport/libro/aziendademo.h"
 #include "testsupport/core/risponditorescriptato.h"
 
@@ -583,6 +584,8 @@ protected:
         const bool registrata = scrivipartita(fattura).registrata;
         impostaPresentatoreRilievi(primo);
         ASSERT_TRUE(registrata) << messaggi();
+        // The year row the program keeps has the invoice's number and date as stored.
+        EXPECT_TRUE(annoTenutoDiversoDalLetto(ANNO).isEmpty()) << qPrintable(annoTenutoDiversoDalLetto(ANNO).join(u'\n'));
         const int numreg = fattura.testata.numreg;
         std::optional<Partita> letta = leggiPartita(*odbzelnor, numreg);
         ASSERT_TRUE(letta);
