@@ -87,13 +87,14 @@ void avanzaContatori(Esercizio &e, const TestataPartita &t, bool numerazioneAggi
 }
 
 // The accounts of the entry's lines, read from the chart at once (each lookup of the save then
-// reads nothing more; a failed read leaves the lookups to read them one by one).
-void leggiContiDelleRighe(const Partita &p)
+// reads nothing more; a failed read leaves the lookups to read them one by one). True when they
+// were read from the file now (not for an entry without lines, nor when the read failed).
+bool leggiContiDelleRighe(const Partita &p)
 {
     QStringList ids;
     for (const RigaPartita &r : p.righe)
         ids << r.idConto();
-    leggiContiInsieme(ids);
+    return !ids.isEmpty() && leggiContiInsieme(ids);
 }
 
 // The year row that the last save left in odatigen->datiesercizio, as it wrote it, and the
@@ -390,8 +391,9 @@ std::optional<Premesse> controllaPrimaDiScrivere(database_link &link, Partita &p
     {
         const ContiLettiUnaVolta conti;
         // The chart first: its read finds the file as it is now, changed or not.
-        leggiContiDelleRighe(partita);
-        const std::optional<quint64> versione = link.txnlevel() == 0 ? link.versioneDati() : std::nullopt;
+        const bool contiLetti = leggiContiDelleRighe(partita);
+        const std::optional<quint64> versione =
+            contiLetti && link.txnlevel() == 0 ? link.versioneDati() : std::nullopt;
         // The current year made current again: read, unless the row the last save left is what
         // the file still holds.
         pr.annoLetto = esercizioCorrente();
