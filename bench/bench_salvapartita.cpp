@@ -1,15 +1,17 @@
 // Saving new 10-line purchase invoices through the entry save against the bare SQL statements
 // of the same save, prepared once, each invoice in one transaction, in two forms: (a) only the
 // writes (the year row read, the ids, the header, the lines, the year's counter, the due item and
-// the totals added to the cent), (b) the same writes and the same checks (each account of the
-// lines read once from the chart: present, enabled, its class and cash flag, an asset account's
-// category; the entry balanced; the duplicate document and the protocol sequence counts, the same
-// statements as the save's, their counts read and checked). All three run in each
+// the totals added to the cent), (b) the same writes and the same checks (the accounts of the
+// lines read at once from the chart: present, enabled, class and cash flag, the asset accounts'
+// categories; the entry balanced; the duplicate document and the protocol sequence counts, the
+// same statements as the save's, their counts read and checked). All three run in each
 // repetition, in rotating order, on companies of 10,000, 100,000 and 500,000 journal lines (five
-// lines an entry). After each side the entries, lines, due items, protocol counter and totals it
-// added (and the headers' VAT and due items' descriptions) are checked against the others'. The
-// argument is the size in lines; 50 invoices are saved per side and repetition. The summary also
-// gives the save's median time per invoice at each size and the largest size's over the smallest's.
+// lines an entry); each invoice has its own supplier. After each side what it added is compared
+// with the others' and with what 50 invoices make: the rows, the counters' moves, every totals
+// row's six amounts, and the new entries read back (protocols, amounts, VAT, lines by account and
+// side, due items by date, amount and entry). The argument is the size in lines; 50 invoices are
+// saved per side and repetition. The summary also gives the save's median time per invoice at
+// each size and the largest size's over the smallest's.
 #include "confronto.h"
 
 #include "frame/core/arrayazienda.h"
@@ -29,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -137,7 +140,7 @@ Partita fattura(int n)
     t.valutaorig = 2;
     t.codocum = QStringLiteral("B%1").arg(n);
     t.datadocum = t.datareg;
-    t.codcliforn = 7;
+    t.codcliforn = 1000 + n;  // each invoice its own supplier, as a year's invoices mostly are
     t.denom = QStringLiteral("Fornitore di prova");
     t.datascadf1 = QDate(anno + 1, 1, 31);
     double imponibile = 0;
@@ -165,31 +168,110 @@ Partita fattura(int n)
     return p;
 }
 
-// What one side added to the books.
+// The books as one side found them or left them: row counts, the last entry, the protocol and
+// id counters, and every totals row's six amounts in cents.
 struct Stato {
-    qint64 testate = 0, righe = 0, scadenze = 0, protocollo = 0, centesimi = 0, iva = 0, importiRighe = 0, descrizioni = 0;
-    bool operator==(const Stato &) const = default;
+    qint64 testate = 0, righe = 0, scadenze = 0, ultimaPartita = 0, protocollo = 0;
+    std::map<QString, qint64> contatori;
+    std::map<QString, std::array<qint64, 6>> totali;
 };
 
 Stato stato()
 {
+    Stato s;
     const auto r = lnk->eseguiquery2(QStringLiteral(
         "SELECT (SELECT count(*) FROM czelnor.partcapo), (SELECT count(*) FROM czelnor.partmovi), "
-        "(SELECT count(*) FROM czelnor.scadenze), (SELECT ctprotacq FROM czelnor.eserc WHERE id_anno = 2012), "
-        "(SELECT sum(darecompe + averecompe + darecassa + averecassa) FROM czelnor.conteser), "
-        "(SELECT sum(totiva) FROM czelnor.partcapo), (SELECT sum(importo) FROM czelnor.partmovi), "
-        "(SELECT count(*) FROM czelnor.scadenze WHERE descrscad LIKE 'F. B%: Fornitore di prova')"));
-    if (!r || r->righe() != 1)
+        "(SELECT count(*) FROM czelnor.scadenze), (SELECT coalesce(max(numreg), 0) FROM czelnor.partcapo), "
+        "(SELECT ctprotacq FROM czelnor.eserc WHERE id_anno = 2012)"));
+    const auto c = lnk->eseguiquery2(QStringLiteral("SELECT tabella, nextid FROM czelnor.ids"));
+    const auto t = lnk->eseguiquery2(QStringLiteral("SELECT vocepianoc, darecompe, averecompe, totcompe, darecassa, "
+                                                    "averecassa, totcassa FROM czelnor.conteser WHERE id_anno = 2012"));
+    if (!r || r->righe() != 1 || !c || !t)
         return {};
-    return {r->intero(0, 0), r->intero(0, 1), r->intero(0, 2), r->intero(0, 3), qRound64(r->numero(0, 4) * 100),
-            qRound64(r->numero(0, 5) * 100), qRound64(r->numero(0, 6) * 100), r->intero(0, 7)};
+    s = {r->intero(0, 0), r->intero(0, 1), r->intero(0, 2), r->intero(0, 3), r->intero(0, 4), {}, {}};
+    for (int i = 0; i < c->righe(); ++i)
+        s.contatori[c->testo(i, 0).trimmed()] = c->intero(i, 1);
+    for (int i = 0; i < t->righe(); ++i)
+        for (int k = 0; k < 6; ++k)
+            s.totali[t->testo(i, 0).trimmed()][size_t(k)] = qRound64(t->numero(i, k + 1) * 100);
+    return s;
 }
 
-Stato differenza(const Stato &dopo, const Stato &prima)
+// What one side added: counts, how far each counter moved, each totals row's change, and the new
+// entries read back (their protocols after the one before, amounts, VAT, lines by account and
+// side, due items by date, amount and entry), all in cents; equal for sides that did the same.
+struct Aggiunte {
+    qint64 testate = 0, righe = 0, scadenze = 0, protocolli = 0;
+    std::map<QString, qint64> contatori;
+    std::map<QString, std::array<qint64, 6>> totali;
+    QStringList partite, righePerConto, scadenzeNuove;
+    bool operator==(const Aggiunte &) const = default;
+};
+
+Aggiunte aggiunte(const Stato &prima)
 {
-    return {dopo.testate - prima.testate, dopo.righe - prima.righe, dopo.scadenze - prima.scadenze,
-            dopo.protocollo - prima.protocollo, dopo.centesimi - prima.centesimi, dopo.iva - prima.iva,
-            dopo.importiRighe - prima.importiRighe, dopo.descrizioni - prima.descrizioni};
+    const Stato dopo = stato();
+    Aggiunte a{dopo.testate - prima.testate, dopo.righe - prima.righe, dopo.scadenze - prima.scadenze,
+               dopo.protocollo - prima.protocollo, {}, {}, {}, {}, {}};
+    for (const auto &[chiave, valore] : dopo.contatori)
+        a.contatori[chiave] = valore - (prima.contatori.count(chiave) ? prima.contatori.at(chiave) : 0);
+    for (const auto &[voce, v] : dopo.totali) {
+        std::array<qint64, 6> d = v;
+        if (prima.totali.count(voce))
+            for (size_t k = 0; k < 6; ++k)
+                d[k] -= prima.totali.at(voce)[k];
+        if (d != std::array<qint64, 6>{})
+            a.totali[voce] = d;
+    }
+    const auto testo = [&](const QString &sql, int volte = 1) {
+        QStringList righe;
+        QVariantList valori;
+        for (int i = 0; i < volte; ++i)
+            valori << prima.ultimaPartita;
+        if (const auto r = lnk->eseguiquery2(sql, valori))
+            for (int i = 0; i < r->righe(); ++i) {
+                QStringList campi;
+                for (int k = 0; k < r->numeroColonne(); ++k)
+                    campi << r->valore(i, k).toString();
+                righe << campi.join(u'|');
+            }
+        else
+            righe << QStringLiteral("lettura fallita");
+        return righe;
+    };
+    a.partite = testo(QStringLiteral("SELECT protocollo - %1, round(importot * 100), round(totiva * 100), codcliforn - "
+                                     "(SELECT min(codcliforn) FROM czelnor.partcapo WHERE numreg > ?), datareg, datadocum "
+                                     "FROM czelnor.partcapo WHERE numreg > ? ORDER BY numreg")
+                              .arg(prima.protocollo),
+                          2);
+    a.righePerConto = testo(QStringLiteral("SELECT contoalfa, dareavere, count(*), round(sum(importo) * 100), "
+                                           "count(DISTINCT codiva) FROM czelnor.partmovi WHERE numreg_id > ? "
+                                           "GROUP BY contoalfa, dareavere ORDER BY contoalfa, dareavere"));
+    a.scadenzeNuove = testo(QStringLiteral("SELECT s.datascad, round(s.importo * 100), s.codelab, s.importo = p.importot, "
+                                           "s.descrscad LIKE 'F. B%: Fornitore di prova' FROM czelnor.scadenze s JOIN "
+                                           "czelnor.partcapo p ON p.numreg = s.numpartita WHERE p.numreg > ? "
+                                           "ORDER BY p.numreg"));
+    return a;
+}
+
+// One line per difference between two sides' additions, for the error output.
+QStringList differenze(const Aggiunte &x, const Aggiunte &y)
+{
+    QStringList d;
+    const auto confronta = [&](const char *cosa, bool uguali) {
+        if (!uguali)
+            d << QString::fromLatin1(cosa);
+    };
+    confronta("testate", x.testate == y.testate);
+    confronta("righe", x.righe == y.righe);
+    confronta("scadenze", x.scadenze == y.scadenze);
+    confronta("protocolli", x.protocolli == y.protocolli);
+    confronta("contatori", x.contatori == y.contatori);
+    confronta("totali", x.totali == y.totali);
+    confronta("partite", x.partite == y.partite);
+    confronta("righe per conto", x.righePerConto == y.righePerConto);
+    confronta("scadenze nuove", x.scadenzeNuove == y.scadenzeNuove);
+    return d;
 }
 
 // The bare statements of one save, prepared once.
@@ -198,8 +280,8 @@ public:
     bool prepara()
     {
         QSqlDatabase db = lnk->connessioneSql();
-        for (QSqlQuery *q : {&anno_, &doppi_, &successive_, &conto_, &categoria_, &ids_, &leggiId_, &testa_, &riga_,
-                             &eserc_, &scad_, &totali_}) {
+        for (QSqlQuery *q : {&anno_, &doppi_, &successive_, &ids_, &leggiId_, &testa_, &riga_, &eserc_, &scad_,
+                             &totali_}) {
             *q = QSqlQuery(db);
             q->setForwardOnly(true);
         }
@@ -212,9 +294,6 @@ public:
                successive_.prepare(QStringLiteral("SELECT count(*) FROM czelnor.partcapo WHERE datareg > ? AND datareg <= ? "
                                                   "AND (codspesa > 1 OR trim(substr(codpartita, 2, 2)) = 'FC') AND +tipo = 0 "
                                                   "AND +settore = 1")) &&
-               conto_.prepare(QStringLiteral("SELECT classe, gestcassa, cassabanca, codbilcee FROM czelnor.pconti "
-                                             "WHERE id = ?")) &&
-               categoria_.prepare(QStringLiteral("SELECT count(*) FROM czelnor.catbeni WHERE acquisto = ?")) &&
                ids_.prepare(QStringLiteral("UPDATE czelnor.ids SET nextid = nextid + ? WHERE tabella = ?")) &&
                leggiId_.prepare(QStringLiteral("SELECT nextid FROM czelnor.ids WHERE tabella = ?")) &&
                testa_.prepare(QStringLiteral("INSERT INTO czelnor.partcapo (%1) VALUES (%2)")
@@ -268,29 +347,68 @@ private:
         const auto id = intero(leggiId_, {chiave});
         return id && *id > 0 && esegui(ids_, {quanti, chiave}) ? int(*id) : 0;
     }
-    // Each account of the lines read once: present, enabled, its class and cash flag; an asset
-    // account looked for among the asset categories' purchase accounts. Answers, by account,
-    // whether its rows take part in the cash basis.
+    // A statement with `n` placeholders in its IN list, prepared once per `testo` and count.
+    QSqlQuery *conIn(std::map<int, QSqlQuery> &preparate, const char *testo, int n)
+    {
+        auto it = preparate.find(n);
+        if (it == preparate.end()) {
+            QStringList segni;
+            for (int i = 0; i < n; ++i)
+                segni << QStringLiteral("?");
+            QSqlQuery q(lnk->connessioneSql());
+            q.setForwardOnly(true);
+            if (!q.prepare(QString::fromLatin1(testo).arg(segni.join(QStringLiteral(", ")))))
+                return nullptr;
+            it = preparate.emplace(n, std::move(q)).first;
+        }
+        return &it->second;
+    }
+    // The accounts of the lines read at once: each present, enabled, its class and cash flag; the
+    // asset accounts looked for among the asset categories' purchase accounts, at once. Answers,
+    // by account, whether its rows take part in the cash basis.
     std::optional<std::map<QString, bool>> leggiConti(const Partita &p)
     {
+        QStringList ids;
+        for (const RigaPartita &r : p.righe)
+            if (!ids.contains(r.idConto()))
+                ids << r.idConto();
+        QVariantList valori(ids.cbegin(), ids.cend());
+        QSqlQuery *conti = conIn(conti_, "SELECT id, classe, gestcassa, cassabanca, codbilcee FROM czelnor.pconti "
+                                         "WHERE id IN (%1)", int(ids.size()));
+        if (!conti || !esegui(*conti, valori))
+            return std::nullopt;
         std::map<QString, bool> cassa;
-        for (const RigaPartita &r : p.righe) {
-            const QString id = r.idConto();
-            if (cassa.count(id))
-                continue;
-            if (!esegui(conto_, {id}) || !conto_.next())
+        QVariantList attivita;
+        while (conti->next()) {
+            const QString id = conti->value(0).toString().trimmed();
+            const QString classe = conti->value(1).toString().trimmed();
+            const bool gestcassa = conti->value(2).toInt() != 0;
+            const bool cassabanca = conti->value(3).toInt() != 0;
+            const bool disabilitato = conti->value(4).toString().trimmed() == QLatin1String("DISAB");
+            if (disabilitato || classe.isEmpty() || cassabanca) {
+                conti->finish();
                 return std::nullopt;
-            const QString classe = conto_.value(0).toString().trimmed();
-            const bool gestcassa = conto_.value(1).toInt() != 0;
-            const bool cassabanca = conto_.value(2).toInt() != 0;
-            const bool disabilitato = conto_.value(3).toString().trimmed() == QLatin1String("DISAB");
-            conto_.finish();
-            if (disabilitato || classe.isEmpty() || cassabanca)
-                return std::nullopt;
-            if (classe == QLatin1String("A") && !intero(categoria_, {id}))
-                return std::nullopt;
+            }
+            if (classe == QLatin1String("A"))
+                attivita << id;
             // Costs and revenues, and accounts kept by document, reach the cash basis when settled only.
             cassa[id] = !(classe == QLatin1String("R") || classe == QLatin1String("C") || gestcassa);
+        }
+        const bool letti = !conti->lastError().isValid();
+        conti->finish();
+        if (!letti || cassa.size() != size_t(ids.size()))
+            return std::nullopt;
+        if (!attivita.isEmpty()) {
+            QSqlQuery *categorie = conIn(categorie_, "SELECT acquisto FROM czelnor.catbeni WHERE acquisto IN (%1)",
+                                         int(attivita.size()));
+            if (!categorie || !esegui(*categorie, attivita))
+                return std::nullopt;
+            while (categorie->next())
+                categorie->value(0);
+            const bool lette = !categorie->lastError().isValid();
+            categorie->finish();
+            if (!lette)
+                return std::nullopt;
         }
         return cassa;
     }
@@ -359,7 +477,8 @@ private:
         return true;
     }
 
-    QSqlQuery anno_, doppi_, successive_, conto_, categoria_, ids_, leggiId_, testa_, riga_, eserc_, scad_, totali_;
+    QSqlQuery anno_, doppi_, successive_, ids_, leggiId_, testa_, riga_, eserc_, scad_, totali_;
+    std::map<int, QSqlQuery> conti_, categorie_;
 };
 
 int numero = 0;
@@ -452,7 +571,7 @@ void BM_SalvataggioFattura(benchmark::State &state)
         return;
     confronto::Confronto soloScritture("scrivipartita", "SQL_scritture");
     confronto::Confronto conControlli("scrivipartita", "SQL_scritture_e_controlli");
-    Stato nostro, scritture, controlli;
+    Aggiunte nostro, scritture, controlli;
     // 0: the save; 1: the bare writes; 2: the bare writes and checks.
     auto lato = [&](int quale) {
         const Stato prima = stato();
@@ -464,7 +583,7 @@ void BM_SalvataggioFattura(benchmark::State &state)
         }
         const confronto::Tempo tempo = c.tempo();
         confronto::verifica(state, ok, quale == 0 ? "salvataggio non riuscito" : "istruzioni non riuscite");
-        (quale == 0 ? nostro : quale == 1 ? scritture : controlli) = differenza(stato(), prima);
+        (quale == 0 ? nostro : quale == 1 ? scritture : controlli) = aggiunte(prima);
         return tempo;
     };
     std::vector<double> cpuNostro, realeNostro;
@@ -482,17 +601,17 @@ void BM_SalvataggioFattura(benchmark::State &state)
         cpuNostro.push_back(tempi[0].cpu / fatturePerLato);
         realeNostro.push_back(tempi[0].reale / fatturePerLato);
         conControlli.registra(tempi[0], tempi[2]);
-        // The three sides added the same entries, lines, due items, protocols and totals.
-        confronto::verifica(state,
-                            nostro == scritture && nostro == controlli && nostro.testate == fatturePerLato &&
-                                nostro.righe == 10 * fatturePerLato,
-                            "i lati non hanno scritto lo stesso");
-        if (!(nostro == scritture && nostro == controlli))
-            for (const Stato *x : {&nostro, &scritture, &controlli})
-                std::fprintf(stderr, "testate %lld righe %lld scadenze %lld protocolli %lld totali %lld IVA %lld importi %lld "
-                                     "descrizioni %lld\n",
-                             x->testate, x->righe, x->scadenze, x->protocollo, x->centesimi, x->iva, x->importiRighe,
-                             x->descrizioni);
+        // The three sides added the same entries, lines, due items, protocols, counters and
+        // totals, and what they added is what 50 invoices of 10 lines with a due item make.
+        const bool attese = nostro.testate == fatturePerLato && nostro.righe == 10 * fatturePerLato &&
+                            nostro.scadenze == fatturePerLato && nostro.protocolli == fatturePerLato &&
+                            nostro.partite.size() == fatturePerLato && nostro.scadenzeNuove.size() == fatturePerLato &&
+                            nostro.righePerConto.size() == 10 && nostro.totali.size() == 16;
+        confronto::verifica(state, attese && nostro == scritture && nostro == controlli, "i lati non hanno scritto lo stesso");
+        for (const Aggiunte *x : {&scritture, &controlli})
+            for (const QString &d : differenze(nostro, *x))
+                std::fprintf(stderr, "diverso da %s: %s\n", x == &scritture ? "SQL_scritture" : "SQL_scritture_e_controlli",
+                             qPrintable(d));
     }
     soloScritture.pubblica(state, righeAzienda, "al massimo 3", "a_");
     conControlli.pubblica(state, righeAzienda, "al massimo 1,3", "b_");
