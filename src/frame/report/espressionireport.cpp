@@ -176,6 +176,9 @@ bool EspressioniReport::valuta(int handle, QJSValue &risultato, QString &errore,
         rigaCambiata_ = false;
     }
     if (totali && totaliCambiati_) {
+        argomentiTotali_.resize(2);
+        for (const double v : std::as_const(valoriTotali_))
+            argomentiTotali_.append(QJSValue(v));
         scriviTotali_.call(argomentiTotali_);
         totaliCambiati_ = false;
     }
@@ -218,6 +221,11 @@ void EspressioniReport::impostaRiga(const SorgenteRighe &righe, int riga)
 QJSValue EspressioniReport::valoreRiga(int colonna)
 {
     return valoreJs(motore_, righe_->valore(riga_, colonna));
+}
+
+QVariant EspressioniReport::valoreRigaGrezzo(int colonna) const
+{
+    return righe_->valore(riga_, colonna);
 }
 
 void EspressioniReport::scriviRiga()
@@ -286,9 +294,9 @@ void EspressioniReport::nomiTotali(const QStringList &totali, const QStringList 
 
 void EspressioniReport::impostaTotali(const QList<double> &valori)
 {
-    argomentiTotali_.resize(2);
-    for (const double v : valori)
-        argomentiTotali_.append(QJSValue(v));
+    // Handed to the engine only before an expression that reads them.
+    valoriTotali_.resize(0);
+    valoriTotali_.append(valori);
     totaliCambiati_ = true;
 }
 
@@ -331,6 +339,99 @@ bool confronto(QStringView operatore)
         operatore.chop(1);
     return operatore == u"==" || operatore == u"===" || operatore == u"!=" || operatore == u"!==" ||
            operatore == u"<=" || operatore == u">=";
+}
+
+// The operands of an expression, already found harmless, that is a sum of texts, row fields
+// (maybe cut by `.substr` with whole numbers), `pagina`, `totale.NOME` and `gruppo.GRUPPO.NOME`;
+// empty for any other.
+QList<TermineEspressione> termini(const QString &t)
+{
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    const auto spazi = [&] {
+        while (i < n && t.at(i).isSpace())
+            ++i;
+    };
+    const auto segno = [&](QChar c) {
+        spazi();
+        if (i < n && t.at(i) == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    const auto nome = [&](QString &fuori) {
+        spazi();
+        const qsizetype inizio = i;
+        if (i < n && inizioNome(t.at(i)))
+            while (i < n && parteNome(t.at(i)))
+                ++i;
+        fuori = t.mid(inizio, i - inizio);
+        return !fuori.isEmpty();
+    };
+    const auto intero = [&](int &fuori) {
+        spazi();
+        const qsizetype inizio = i;
+        while (i < n && cifra(t.at(i)) && i - inizio < 9)
+            ++i;
+        // Not a longer number, nor one with a leading 0 (an octal one to the engine).
+        if (i == inizio || (i < n && (parteNome(t.at(i)) || t.at(i) == u'.')) || (i - inizio > 1 && t.at(inizio) == u'0'))
+            return false;
+        fuori = QStringView(t).mid(inizio, i - inizio).toInt();
+        return true;
+    };
+    QList<TermineEspressione> fuori;
+    do {
+        spazi();
+        TermineEspressione termine;
+        if (i < n && (t.at(i) == u'\'' || t.at(i) == u'"')) {
+            // No escapes: the analysis let through only plain texts.
+            const qsizetype chiude = t.indexOf(t.at(i), i + 1);
+            if (chiude < 0)
+                return {};
+            termine.nome = t.mid(i + 1, chiude - i - 1);
+            i = chiude + 1;
+        } else {
+            QString primo;
+            if (!nome(primo))
+                return {};
+            if (primo == u"row") {
+                termine.tipo = TermineEspressione::Tipo::Campo;
+                if (!segno(u'.') || !nome(termine.nome))
+                    return {};
+                const qsizetype dopo = i;
+                QString metodo;
+                if (segno(u'.') && nome(metodo) && metodo == u"substr" && segno(u'(')) {
+                    termine.taglia = true;
+                    if (!intero(termine.inizio))
+                        return {};
+                    if (segno(u',') && !intero(termine.lunghezza))
+                        return {};
+                    if (!segno(u')'))
+                        return {};
+                } else {
+                    i = dopo;
+                }
+            } else if (primo == u"pagina") {
+                termine.tipo = TermineEspressione::Tipo::Pagina;
+            } else if (primo == u"totale") {
+                termine.tipo = TermineEspressione::Tipo::Totale;
+                if (!segno(u'.') || !nome(termine.nome))
+                    return {};
+            } else if (primo == u"gruppo") {
+                termine.tipo = TermineEspressione::Tipo::TotaleGruppo;
+                if (!segno(u'.') || !nome(termine.gruppo) || !segno(u'.') || !nome(termine.nome))
+                    return {};
+            } else {
+                return {};
+            }
+        }
+        fuori.append(termine);
+    } while (segno(u'+'));
+    spazi();
+    if (i < n)
+        return {};
+    return fuori;
 }
 
 } // namespace
@@ -414,6 +515,7 @@ AnalisiEspressione EspressioniReport::analizza(const QString &espressione)
     const QRegularExpressionMatch m = campo.match(t);
     if (m.hasMatch() && m.captured(1) != QLatin1String("__proto__"))
         a.campo = m.captured(1);
+    a.termini = termini(t);
     return a;
 }
 

@@ -19,12 +19,27 @@ class AiutiReport;
 // What an expression can touch, read from its text alone. Conservative: a text that cannot be
 // shown to only read, and only through the sandbox's own names, counts as able to change
 // anything (`innocua` false, reading everything).
+// One operand of an expression that only adds texts, fields of the row (each maybe cut with
+// `.substr(inizio[, lunghezza])`), the page number and running totals.
+struct TermineEspressione {
+    enum class Tipo { Testo, Campo, Pagina, Totale, TotaleGruppo };
+    Tipo tipo = Tipo::Testo;
+    QString nome;    // the text itself, the column, or the total
+    QString gruppo;  // the group of a TotaleGruppo
+    bool taglia = false;
+    int inizio = 0;
+    int lunghezza = -1;  // -1: to the end
+};
+
 struct AnalisiEspressione {
     bool innocua = false;
     bool leggeRiga = true;    // names `row`
     bool leggeTotali = true;  // names `totale` or `gruppo`
     bool costante = false;    // reads nothing that changes during a print
     QString campo;            // NOME of an expression that is exactly `row.NOME`
+    // The operands, left to right, of an expression made only of them joined by `+`; empty
+    // for any other expression.
+    QList<TermineEspressione> termini;
 };
 
 // The sandbox in which a layout's expressions run. It sees only the current row (`row`), the
@@ -56,6 +71,8 @@ public:
     bool haRiga() const { return righe_ != nullptr; }
     // A column of the current row as the expressions see it in `row`.
     QJSValue valoreRiga(int colonna);
+    // A column of the current row as the cursor holds it.
+    QVariant valoreRigaGrezzo(int colonna) const;
     void impostaPagina(int pagina);
     // The names of the running totals and of the groups (outermost first), before the first
     // impostaTotali.
@@ -86,6 +103,7 @@ private:
     QStringList colonneRiga_;
     QJSValue scriviTotali_;
     QJSValueList argomentiTotali_;
+    QList<double> valoriTotali_;
     const SorgenteRighe *righe_ = nullptr;
     int riga_ = 0;
     bool rigaCambiata_ = false;

@@ -110,13 +110,17 @@ QString adattaTesto(const QString &testo, const CarattereReport &c, const QSizeF
 {
     if (testo.isEmpty())
         return testo;
+    if (!acapo && eccedenza == Eccedenza::Intera) {
+        QString riga = testo;
+        return riga.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
     const QFontMetricsF fm = metriche(c);
     const double pxmm = kPuntiPerPollice / 25.4;
     const double larghezza = (mm.width() + 0.01) * pxmm;
     if (!acapo) {
         QString riga = testo;
         riga.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (eccedenza == Eccedenza::Intera || larghezzaRiga(c, fm, riga) <= larghezza)
+        if (larghezzaRiga(c, fm, riga) <= larghezza)
             return riga;
         return conPuntini(riga, fm, larghezza);
     }
@@ -136,11 +140,17 @@ QString adattaTesto(const QString &testo, const CarattereReport &c, const QSizeF
 void dipingiPagina(QPainter &painter, const PaginaStampata &pagina, double pxmm)
 {
     QHash<QString, QImage> immagini;
+    // The font is set again only when the style changes: every setFont makes a new font for the
+    // device, which the next text then looks up again among the loaded ones.
+    const CarattereReport *stile = nullptr;
     for (const VocePagina &v : pagina.voci) {
         const QRectF r = inPixel(v.rettangolo, pxmm);
         switch (v.tipo) {
         case TipoVoce::Testo: {
-            painter.setFont(v.carattere.font());
+            if (!stile || !(*stile == v.carattere)) {
+                painter.setFont(v.carattere.font());
+                stile = &v.carattere;
+            }
             painter.setPen(Qt::black);
             // The lines were laid out when the page was: painted as they stand, never clipped.
             const int flag = allineamento(v.allineamento) | Qt::AlignTop | Qt::TextDontClip |

@@ -457,3 +457,81 @@ TEST(ReportCampi, AnExpressionThatChangesTheRowIsSeenByEveryField)
         EXPECT_EQ(testi.at(1 + 46), QStringLiteral("CAMBIATO")) << cambia;
     }
 }
+
+namespace {
+
+// A detail band printing each expression twice, as written and in brackets (which only the
+// engine runs), with the totals, groups and page number of layoutDiOgniTipo's.
+QByteArray layoutDiSomme(const QStringList &espressioni, const char *totali)
+{
+    QByteArray elementi;
+    for (int i = 0; i < espressioni.size(); ++i)
+        for (const QString &e : {espressioni.at(i), QLatin1Char('(') + espressioni.at(i) + QLatin1Char(')')})
+            elementi += QStringLiteral(R"(%1{"tipo": "campo", "espressione": "%2", "eccedenza": "intera",)"
+                                       R"( "x": %3, "y": %4, "larghezza": 30, "altezza": 1})")
+                            .arg(elementi.isEmpty() ? "" : ",", e)
+                            .arg(e.startsWith(QLatin1Char('(')) ? 40 : 0)
+                            .arg(i)
+                            .toUtf8();
+    return R"({"user": "Prova,K", "totali": )" + QByteArray(totali) + R"j(,
+               "gruppi": [{"nome": "g", "espressione": "row.g.substr(0, 1)"}, {"nome": "h", "espressione": "row.g"}],
+               "dettaglio": {"altezza": 140, "elementi": [)j" +
+           elementi + "]}}";
+}
+
+} // namespace
+
+// A sum of texts, fields (cut or whole), page number and totals gives what the engine gives,
+// for every kind of value, including those it leaves to the engine (numbers added, fractions).
+TEST(ReportCampi, SumsOfFieldsAndTotalsAsTheEngineGivesThem)
+{
+    QStringList espressioni = {
+        "row.d.substr(0, 7)", "row.d.substr(5, 2)", "row.d.substr(20)", "row.t.substr(1)", "row.t.substr(0, 0)",
+        "row.g.substr(0,100)", "row.t.substr(2, 1) + row.g", "'Totale ' + row.d", "'n ' + row.n", "'x ' + row.x",
+        "'l ' + row.l", "row.t + '-' + row.g", "row.n + row.x", "row.n + 'a' + row.x", "row.x + row.n + 'a'",
+        "row.l + row.n", "'p ' + pagina", "pagina", "totale.s", "totale.m + ' ' + gruppo.h.m", "totale.righe", "gruppo.g.s",
+        "gruppo.h.righe + '/' + totale.righe", "'t ' + totale.s + ' ' + gruppo.g.s", "'' + gruppo.h.righe",
+        "'a' + row.t + 'b' + pagina + totale.s",
+    };
+    for (const QString &e : espressioni)
+        EXPECT_FALSE(EspressioniReport::analizza(e).termini.isEmpty()) << qPrintable(e);
+    // Left to the engine: a number in the text, names the layout does not have.
+    espressioni << "pagina + 1" << "'a' + row.nessuna" << "'a' + gruppo.g.nessuno" << "'a' + totale.m";
+    for (const char *e : {"(row.d)", "row.d.substr(07)", "row.d.substr(-1)", "row.d.substr(1.5)", "row.d.length",
+                          "row.d.substr(1)(2)", "row.d.substr(1, 2, 3)", "'a' + + row.d", "row.d - 1", "row.d +",
+                          "row.d.substr(0x1)", "totale", "gruppo.g", "row", "'a' 'b'", "Math.PI + 'a'"})
+        EXPECT_TRUE(EspressioniReport::analizza(QString::fromLatin1(e)).termini.isEmpty()) << e;
+    const Risultato righe = righeDiOgniTipo();
+    for (const char *totali : {R"([{"nome": "s", "espressione": "row.x"}])",
+                               R"([{"nome": "m", "espressione": "row.n"}, {"nome": "s", "espressione": "row.x"}])"}) {
+        const QStringList testi = testiDelLayout(layoutDiSomme(espressioni, totali), righe);
+        ASSERT_EQ(testi.size(), 5 * 2 * espressioni.size()) << qPrintable(testi.value(0));
+        for (int k = 0; k < testi.size(); k += 2)
+            EXPECT_EQ(testi.at(k), testi.at(k + 1))
+                << "riga " << k / 2 / espressioni.size() << ": " << qPrintable(espressioni.at(k / 2 % espressioni.size()));
+        EXPECT_EQ(testi.at(0), QStringLiteral("2012-03"));
+        EXPECT_EQ(testi.at(2 * 7), QStringLiteral("Totale 2012-03-08"));
+    }
+}
+
+// What is not the row's, the totals' or a group's faults as it does in the engine, named by
+// the engine's own message.
+TEST(ReportCampi, ASumOverWhatIsNotThereFaultsAsInTheEngine)
+{
+    const Risultato righe = righeDiOgniTipo();
+    for (const char *espressione : {"row.n.substr(0, 1)", "totale.nessuno", "gruppo.nessuno.s", "row.nessuna.substr(1)"}) {
+        QStringList errori;
+        for (const QString &e : {QString::fromLatin1(espressione), QStringLiteral("(%1)").arg(espressione)}) {
+            QByteArray json =
+                conDettaglio(QStringLiteral(R"({"tipo": "campo", "nome": "c", "espressione": "%1", "x": 0, "y": 0,)"
+                                            R"( "larghezza": 30, "altezza": 5})")
+                                 .arg(e)
+                                 .toUtf8());
+            const QStringList testi = testiDelLayout(
+                json.replace(R"("dettaglio")", R"("gruppi": [{"nome": "g", "espressione": "row.g"}], "dettaglio")"), righe);
+            errori << testi.value(0).replace(QStringLiteral("(%1)").arg(espressione), espressione);
+        }
+        EXPECT_EQ(errori.at(0), errori.at(1)) << espressione;
+        EXPECT_TRUE(errori.at(0).startsWith(QStringLiteral("impaginazione: dettaglio, elemento \"c\": "))) << qPrintable(errori.at(0));
+    }
+}

@@ -451,3 +451,56 @@ TEST_F(ReportStampa, DestinationsFollowTheParameters)
 }
 
 } // namespace
+
+namespace {
+
+// The fonts pdffonts finds on one page of a PDF, by name.
+QStringList fontPagina(const QString &file, int pagina)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdffonts"), {QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
+                                         QString::number(pagina), file});
+    p.waitForFinished();
+    QStringList nomi;
+    for (const QString &riga : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')).mid(2))
+        if (!riga.trimmed().isEmpty())
+            nomi << riga.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('+'), -1);
+    nomi.sort();
+    nomi.removeDuplicates();
+    return nomi;
+}
+
+} // namespace
+
+// Texts of several styles in a row, across a line and across pages, each print in its own style.
+TEST_F(ReportStampa, EachTextPrintsInItsStyle)
+{
+    const auto testo = [](const char *t, bool grassetto, double y) {
+        VocePagina v;
+        v.testo = QString::fromLatin1(t);
+        v.rettangolo = QRectF(0, y, 50, 5);
+        v.carattere.grassetto = grassetto;
+        return v;
+    };
+    VocePagina linea;
+    linea.tipo = TipoVoce::Linea;
+    linea.rettangolo = QRectF(0, 30, 50, 0);
+    ModelloPagine m;
+    m.impaginazione = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                  QPageLayout::Millimeter);
+    m.pagine.resize(3);
+    m.pagine[0].voci = {testo("uno", false, 0), testo("due", true, 10), testo("tre", false, 20), linea,
+                        testo("quattro", false, 40)};
+    m.pagine[1].voci = {testo("cinque", false, 0), linea, testo("sei", true, 10)};
+    m.pagine[2].voci = {testo("sette", true, 0)};
+    const QString pdf = dir.filePath(QStringLiteral("stili.pdf"));
+    ASSERT_TRUE(stampaSuPdf(m, pdf));
+    const QStringList entrambi = {QStringLiteral("DejaVuSans"), QStringLiteral("DejaVuSans-Bold")};
+    EXPECT_EQ(fontPagina(pdf, 1), entrambi);
+    EXPECT_EQ(fontPagina(pdf, 2), entrambi);
+    EXPECT_EQ(fontPagina(pdf, 3), QStringList{QStringLiteral("DejaVuSans-Bold")});
+    const QStringList testi = test::testoPdf(pdf);
+    ASSERT_EQ(testi.size(), 3);
+    for (const char *t : {"uno", "due", "tre", "quattro"})
+        EXPECT_TRUE(testi.at(0).contains(QLatin1String(t))) << t << "\n" << qPrintable(testi.join(QLatin1Char('|')));
+}
