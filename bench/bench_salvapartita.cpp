@@ -621,7 +621,7 @@ void BM_SalvataggioFattura(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_SalvataggioFattura)->Arg(10000)->Arg(100000)->Arg(500000)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalvataggioFattura)->Arg(10000)->Arg(100000)->Arg(500000)->Iterations(11)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

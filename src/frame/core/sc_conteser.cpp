@@ -135,7 +135,6 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
         lasterror = link.lasterror();
         return false;
     }
-    const QSqlDatabase db = link.connessioneSql();
     const QVariantList importiArrotondati = valoriImporti(importi, decimali);
     const QString contoScritto = conto.trimmed();
     const QString &aggiornamento = testoAggiornamento(schema, link.motore(), decimali);
@@ -172,7 +171,7 @@ bool sc_conteser::aggiungiimporti(int anno, const QString &conto, const ImportiC
         }
         // No row yet for the year and account: create it with these amounts, its id and the
         // row together or neither.
-        QSqlQuery q(db);
+        QSqlQuery q(link.connessioneSql());
         Savepoint sp(link, QStringLiteral("sc_importi"), QStringLiteral("aggiungiimporti"));
         if (!sp.aperto()) {
             lasterror = link.lasterror();

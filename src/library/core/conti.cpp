@@ -59,9 +59,11 @@ void conservaPerId(const QString &tipo, const QStringList &ids, const Risultato 
 {
     QList<ColonnaRisultato> colonne = tutte.colonne();
     colonne.removeFirst();
+    const Risultato vuota = Risultato(tutte.nome(), colonne).copiaModificabile();
     QHash<QString, std::shared_ptr<Risultato>> perId;
+    perId.reserve(ids.size());
     for (const QString &id : ids)
-        perId.insert(id, std::make_shared<Risultato>(Risultato(tutte.nome(), colonne).copiaModificabile()));
+        perId.insert(id, std::make_shared<Risultato>(vuota));
     for (int i = 0; i < tutte.righe(); ++i) {
         const auto it = perId.constFind(tutte.testo(i, 0).trimmed());
         if (it == perId.constEnd())
