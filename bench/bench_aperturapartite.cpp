@@ -10,6 +10,7 @@
 #include "confronto.h"
 
 #include "frame/core/arrayazienda.h"
+#include "frame/core/aperturapartita.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
@@ -257,7 +258,9 @@ void BM_AperturaPartitaMemorizzata(benchmark::State &state)
     auto memorizzata = [&] {
         lastdatareg = QDate(anno, 3, 14);
         confronto::Cronometro c;
-        apriForm(QStringLiteral("PARTITE"), {false, numreg(), 0, 0}, false);
+        ParametriApertura p;
+        p.lnaggiorna = numreg();
+        apriForm(QStringLiteral("PARTITE"), {QVariant::fromValue(p)}, false);
         QApplication::processEvents();
         const confronto::Tempo t = c.tempo();
         ok = ok && chiudiPartita(numreg());
@@ -266,7 +269,7 @@ void BM_AperturaPartitaMemorizzata(benchmark::State &state)
     auto vuotaERighe = [&] {
         lastdatareg = QDate(anno, 3, 14);
         confronto::Cronometro c;
-        apriForm(QStringLiteral("PARTITE"), {false, 0, 0, 0}, false);
+        apriForm(QStringLiteral("PARTITE"), {QVariant::fromValue(ParametriApertura{})}, false);
         QApplication::processEvents();
         int righe = 0;
         const bool letta = lettura.leggi(numreg(), righe) > 0 && righe == 5;
