@@ -11,7 +11,8 @@
 // row's six amounts, and the new entries read back (protocols, amounts, VAT, lines by account and
 // side, due items by date, amount and entry). The argument is the size in lines; 50 invoices are
 // saved per side and repetition. The summary also gives the save's median time per invoice at
-// each size and the largest size's over the smallest's.
+// each size; the flatness with size is measured apart, the 10,000 and 500,000 line companies
+// open together and saved on in alternating order.
 #include "confronto.h"
 
 #include "frame/core/arrayazienda.h"
@@ -539,25 +540,66 @@ std::map<int, PerFattura> &perFattura()
     return m;
 }
 
-// The per-invoice times of each size and the largest size's over the smallest's.
-void pubblicaPiatta()
+// The per-invoice times of each size.
+void pubblicaPerFattura()
 {
-    auto &m = perFattura();
-    for (const auto &[righe, t] : m) {
+    for (const auto &[righe, t] : perFattura()) {
         char riga[256];
         std::snprintf(riga, sizeof riga, "%8d righe: scrivipartita %.3f ms CPU (%.3f ms reali) per fattura", righe,
                       t.cpu * 1e3, t.reale * 1e3);
         confronto::riepilogo().push_back(riga);
     }
-    if (m.size() < 2)
+}
+
+// Makes an open company the one the save works on, as opening it does.
+bool attiva(Azienda &a)
+{
+    lnk = a.link.get();
+    odbzelnor = lnk;
+    odatigen = a.dati.get();
+    if (!lnk || !odatigen || !creaOcursorid(lnk))
+        return false;
+    odatigen->puntaesercizio(anno);
+    caricaarraycodiva(2);
+    return true;
+}
+
+// The flatness with size: the same 50 invoices' save on the largest company against the
+// smallest, both open, in alternating order each repetition, so that whatever the machine does
+// meanwhile weighs on both.
+void BM_PiattezzaConLaDimensione(benchmark::State &state)
+{
+    constexpr int piccola = 10000, grande = 500000;
+    azienda->chiudi();
+    azienda->righe = 0;
+    Azienda aziende[2];
+    if (!confronto::verifica(state, aziende[0].apri(piccola) && aziende[1].apri(grande), "aziende di prova non preparate"))
         return;
-    const auto &[piccola, tp] = *m.begin();
-    const auto &[grande, tg] = *m.rbegin();
-    char riga[256];
-    std::snprintf(riga, sizeof riga,
-                  "per fattura, %d righe contro %d: rapporto %.2f CPU (tempo reale %.2f), obiettivo al massimo 1,3", grande,
-                  piccola, tp.cpu > 0 ? tg.cpu / tp.cpu : 0, tp.reale > 0 ? tg.reale / tp.reale : 0);
-    confronto::riepilogo().push_back(riga);
+    confronto::Confronto piatta("scrivipartita_500000_righe", "scrivipartita_10000_righe");
+    auto lato = [&](Azienda &a) {
+        confronto::Tempo tempo;
+        if (!confronto::verifica(state, attiva(a), "azienda non attivata"))
+            return tempo;
+        const Stato prima = stato();
+        confronto::Cronometro c;
+        bool ok = true;
+        for (int i = 0; i < fatturePerLato && ok; ++i) {
+            Partita p = fattura(++numero);
+            ok = scrivipartita(p).registrata;
+        }
+        tempo = c.tempo();
+        const Aggiunte fatte = aggiunte(prima);
+        confronto::verifica(state, ok && fatte.testate == fatturePerLato && fatte.protocolli == fatturePerLato &&
+                                       fatte.scadenze == fatturePerLato && fatte.totali.size() == 16,
+                            "salvataggio non riuscito");
+        return tempo;
+    };
+    for (auto _ : state) {
+        piatta.ripetizione([&] { return lato(aziende[1]); }, [&] { return lato(aziende[0]); });
+        if (state.error_occurred())
+            break;
+    }
+    piatta.pubblica(state, grande, "al massimo 1,3");
 }
 
 void BM_SalvataggioFattura(benchmark::State &state)
@@ -622,6 +664,7 @@ void BM_SalvataggioFattura(benchmark::State &state)
 }
 
 BENCHMARK(BM_SalvataggioFattura)->Arg(10000)->Arg(100000)->Arg(500000)->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PiattezzaConLaDimensione)->Iterations(11)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -637,9 +680,10 @@ int main(int argc, char **argv)
         benchmark::RunSpecifiedBenchmarks();
         azienda = nullptr;
     }
-    pubblicaPiatta();
+    pubblicaPerFattura();
     benchmark::Shutdown();
     return confronto::concludi("salvataggio di 50 fatture di 10 righe con scrivipartita contro (a) le sole scritture "
                                "SQL nude dello stesso salvataggio e (b) le stesse scritture con gli stessi controlli, "
-                               "per dimensione dell'azienda in righe di prima nota:");
+                               "per dimensione dell'azienda in righe di prima nota; lo stesso salvataggio "
+                               "sull'azienda di 500000 righe contro quella di 10000, entrambe aperte:");
 }
