@@ -122,13 +122,13 @@ void lasciaAnno(const database_link &link, const std::optional<Esercizio> &riga)
 }
 
 // True when `corrente`, the current year's row as kept, is the one the last save left and the
-// database is still at the version of that save's commit (`versione`, taken just after a read).
-bool annoLasciatoInvariato(const database_link &link, const std::optional<quint64> &versione,
-                           const std::optional<Esercizio> &corrente)
+// database is still at the version of that save's commit (`versione`, taken just after a read
+// outside any transaction).
+bool annoLasciatoInvariato(const std::optional<quint64> &versione, const std::optional<Esercizio> &corrente)
 {
     const std::optional<AnnoLasciato> &a = annoLasciato();
-    return a && versione && corrente && odatigen && link.txnlevel() == 0 && a->anno == odatigen->esercur &&
-           a->versione == *versione && a->riga == *corrente;
+    return a && versione && corrente && odatigen && a->anno == odatigen->esercur && a->versione == *versione &&
+           a->riga == *corrente;
 }
 
 // Shows the error recorded by the failed step (the steps that show their own have done so).
@@ -397,7 +397,7 @@ std::optional<Premesse> controllaPrimaDiScrivere(database_link &link, Partita &p
         // The current year made current again: read, unless the row the last save left is what
         // the file still holds.
         pr.annoLetto = esercizioCorrente();
-        if (!annoLasciatoInvariato(link, versione, pr.annoLetto)) {
+        if (!annoLasciatoInvariato(versione, pr.annoLetto)) {
             odatigen->puntaesercizio(odatigen->esercur);
             pr.annoLetto = esercizioCorrente();
         }
@@ -598,8 +598,9 @@ bool memorizza(database_link &link, Partita &p, const OpzioniSalvataggio &o, con
             return false;  // the totals have shown their error; the guard rolls back
     // The current year's row as the save leaves it: the kept one with the fields just written
     // when it holds the row the lock held, else read under the lock; kept only once committed.
+    const bool annoCorrente = bloccato.esercizio->id_anno == odatigen->esercur;
     std::optional<Risultato> annoDopo;
-    if (bloccato.esercizio->id_anno == odatigen->esercur)
+    if (annoCorrente)
         annoDopo = rigaEsercizioVariata(odatigen->datiesercizio, *bloccato.esercizio, e);
     if (!annoDopo) {
         Risultato annoPrima = odatigen->datiesercizio;
@@ -612,7 +613,7 @@ bool memorizza(database_link &link, Partita &p, const OpzioniSalvataggio &o, con
         return false;
     }
     odatigen->datiesercizio = std::move(*annoDopo);
-    lasciaAnno(link, bloccato.esercizio->id_anno == odatigen->esercur ? std::optional<Esercizio>(e) : std::nullopt);
+    lasciaAnno(link, annoCorrente ? std::optional<Esercizio>(e) : std::nullopt);
     return true;
 }
 

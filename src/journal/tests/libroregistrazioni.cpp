@@ -197,19 +197,21 @@ Partita LibriSalvataggio::pagamentoAcquisto(const QString &numero, const QDate &
     return p;
 }
 
-QStringList annoTenutoDiversoDalLetto(int anno)
+::testing::AssertionResult annoTenutoComeLetto(int anno)
 {
     const auto letto = odbzelnor->eseguiquery2(QStringLiteral("SELECT * FROM czelnor.eserc WHERE id_anno = ?"), {anno});
     const Risultato &tenuto = odatigen->datiesercizio;
     if (!letto || letto->righe() != 1 || tenuto.righe() != 1 || letto->numeroColonne() != tenuto.numeroColonne())
-        return {QStringLiteral("righe o colonne diverse")};
+        return ::testing::AssertionFailure() << "righe o colonne diverse";
     QStringList diversi;
     for (int c = 0; c < letto->numeroColonne(); ++c)
         if (tenuto.nomeColonna(c) != letto->nomeColonna(c) || tenuto.tipoColonna(c) != letto->tipoColonna(c) ||
             tenuto.valore(0, c) != letto->valore(0, c))
             diversi << QStringLiteral("%1: %2 / %3").arg(letto->nomeColonna(c), tenuto.valore(0, c).toString(),
                                                          letto->valore(0, c).toString());
-    return diversi;
+    if (diversi.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << diversi.join(u'\n').toStdString();
 }
 
 } // namespace tavrin::test

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -55,8 +56,8 @@ struct LibriSalvataggio {
                                      double importo, int madrerata);
 };
 
-// The columns of the current year's row that the program keeps (odatigen->datiesercizio) that
-// differ from a read of the table now, as "column: kept / read"; empty when they are the same.
-QStringList annoTenutoDiversoDalLetto(int anno);
+// Whether the current year's row that the program keeps (odatigen->datiesercizio) is the one a
+// read of the table gives now; the failure lists the columns that differ, as "column: kept / read".
+::testing::AssertionResult annoTenutoComeLetto(int anno);
 
 } // namespace tavrin::test

@@ -585,7 +585,7 @@ protected:
         impostaPresentatoreRilievi(primo);
         ASSERT_TRUE(registrata) << messaggi();
         // The year row the program keeps has the invoice's number and date as stored.
-        EXPECT_TRUE(annoTenutoDiversoDalLetto(ANNO).isEmpty()) << qPrintable(annoTenutoDiversoDalLetto(ANNO).join(u'\n'));
+        EXPECT_TRUE(annoTenutoComeLetto(ANNO));
         const int numreg = fattura.testata.numreg;
         std::optional<Partita> letta = leggiPartita(*odbzelnor, numreg);
         ASSERT_TRUE(letta);

@@ -291,7 +291,7 @@ TEST_F(Salvataggio, CambiDuranteLaDomandaValgonoPerIlSalvataggio)
         ASSERT_TRUE(scrivipartita(presto).registrata);
         EXPECT_EQ(presto.testata.protocollo, c.protocollo);
         EXPECT_EQ(anno().ctprotacq, c.protocollo);
-        EXPECT_TRUE(annoTenutoDiversoDalLetto(2012).isEmpty()) << qPrintable(annoTenutoDiversoDalLetto(2012).join(u'\n'));
+        EXPECT_TRUE(annoTenutoComeLetto(2012));
         // An account of the income statement reaches the cash basis when paid only.
         EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("201001"), QStringLiteral("averecassa")) - cassaPrima,
                          c.cambia ? 0 : 122);
@@ -307,7 +307,7 @@ TEST_F(Salvataggio, ProtocolliPresiDaUnAltraPostazioneTraDueSalvataggi)
     Partita prima = fatturaAcquisto(QStringLiteral("1"), QDate(2012, 5, 10), 100);
     ASSERT_TRUE(scrivipartita(prima).registrata);
     EXPECT_EQ(prima.testata.protocollo, 1);
-    EXPECT_TRUE(annoTenutoDiversoDalLetto(2012).isEmpty()) << qPrintable(annoTenutoDiversoDalLetto(2012).join(u'\n'));
+    EXPECT_TRUE(annoTenutoComeLetto(2012));
     {
         QSqlQuery q(libro->azienda.db());
         ASSERT_TRUE(q.exec(QStringLiteral("UPDATE czelnor.eserc SET ctprotacq = 70 WHERE id_anno = 2012")));
@@ -316,12 +316,12 @@ TEST_F(Salvataggio, ProtocolliPresiDaUnAltraPostazioneTraDueSalvataggi)
     ASSERT_TRUE(scrivipartita(seconda).registrata);
     EXPECT_EQ(seconda.testata.protocollo, 71);
     EXPECT_EQ(anno().ctprotacq, 71);
-    EXPECT_TRUE(annoTenutoDiversoDalLetto(2012).isEmpty()) << qPrintable(annoTenutoDiversoDalLetto(2012).join(u'\n'));
+    EXPECT_TRUE(annoTenutoComeLetto(2012));
     // Nothing changed meanwhile: the next protocol follows.
     Partita terza = fatturaAcquisto(QStringLiteral("3"), QDate(2012, 5, 12), 100);
     ASSERT_TRUE(scrivipartita(terza).registrata);
     EXPECT_EQ(terza.testata.protocollo, 72);
-    EXPECT_TRUE(annoTenutoDiversoDalLetto(2012).isEmpty()) << qPrintable(annoTenutoDiversoDalLetto(2012).join(u'\n'));
+    EXPECT_TRUE(annoTenutoComeLetto(2012));
 }
 
 TEST_F(Salvataggio, ContatoriDelleVendite)
@@ -369,7 +369,7 @@ TEST_F(Salvataggio, ContatoriDelleVendite)
             EXPECT_EQ(e.datafnstd, QDate(2012, 4, 2));
         }
         // The year row the program keeps is the one stored, counters, dates and letters.
-        EXPECT_TRUE(annoTenutoDiversoDalLetto(2012).isEmpty()) << qPrintable(annoTenutoDiversoDalLetto(2012).join(u'\n'));
+        EXPECT_TRUE(annoTenutoComeLetto(2012));
     }
 }
 
