@@ -2,6 +2,7 @@
 #include "assets/core/motorecespiti.h"
 #include "assets/core/pianoammortamento.h"
 #include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
 #include "frame/core/risultato.h"
 
 #include <array>
@@ -120,6 +121,38 @@ std::unique_ptr<Risultato> registrocespiti(const PeriodoRegistro &periodo)
     }
     registro->primo();
     return registro;
+}
+
+QString intestazioneRegistro()
+{
+    if (!odatigen)
+        return QString();
+    const datigen &d = *odatigen;
+    QStringList parti{d.denom.trimmed(), d.via.trimmed(),
+                      (d.cap.trimmed() + u' ' + d.citta.trimmed() + u' ' + d.prov.trimmed()).simplified()};
+    if (!d.partiva.trimmed().isEmpty())
+        parti << QStringLiteral("P.IVA: ") + d.partiva.trimmed();
+    if (!d.codfisc.trimmed().isEmpty())
+        parti << QStringLiteral("C.F: ") + d.codfisc.trimmed();
+    parti.removeAll(QString());
+    return parti.join(QStringLiteral(" - "));
+}
+
+FogliRegistro fogliRegistro(const Risultato &registro)
+{
+    // The total rows belong to no asset.
+    FogliRegistro f;
+    f.beni = std::make_unique<Risultato>(registro.copiaModificabile());
+    f.beni->filtra([](const RigaRisultato &r) { return r.intero(QStringLiteral("id_bene")) != 0; });
+    f.beni->primo();
+    f.totali = std::make_unique<Risultato>(registro.copiaModificabile());
+    f.totali->filtra([](const RigaRisultato &r) {
+        const QString descr = r.testo(QStringLiteral("b_descr"));
+        return r.intero(QStringLiteral("id_bene")) == 0 &&
+               (descr == u"----Totale Categoria" || descr == u"    TOTALE ESERCIZIO");
+    });
+    f.totali->primo();
+    return f;
 }
 
 } // namespace tavrin

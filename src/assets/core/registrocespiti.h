@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include <memory>
 
 namespace tavrin {
@@ -21,6 +23,19 @@ struct PeriodoRegistro {
 // row. Rows of a sold asset after its last year of depreciation are left out. An empty result
 // when the span holds no plan row; null when the query failed.
 std::unique_ptr<Risultato> registrocespiti(const PeriodoRegistro &periodo);
+
+// The register's spreadsheet: `beni` the assets' rows, `totali` the category and year totals
+// (the print's separators and blank rows left out), so that a column of the assets adds up to
+// the print's totals.
+struct FogliRegistro {
+    std::unique_ptr<Risultato> beni, totali;
+};
+FogliRegistro fogliRegistro(const Risultato &registro);
+
+// The heading of the register's pages, the firm's identity as the books carry it: name,
+// street, postcode, town and province, "P.IVA: " and the VAT number, "C.F: " and the fiscal
+// code, joined by " - " (the parts the company lacks left out).
+QString intestazioneRegistro();
 
 // The columns of the register's spreadsheet export.
 extern const char *const colonneregistro[17];

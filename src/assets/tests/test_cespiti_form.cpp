@@ -587,7 +587,17 @@ TEST_F(FormCespiti, RegistroInPdfETotali)
     EXPECT_DOUBLE_EQ(mezzo->valore(0, QStringLiteral("quota")).toDouble(), 100);
     EXPECT_DOUBLE_EQ(mezzo->valore(0, QStringLiteral("fondo")).toDouble(), 200);
 
-    // Through the form: "Stampe", the dialog's choice, the layout and the PDF.
+    // Through the form: "Stampe", the dialog's choice, the layout and the PDF, headed with the
+    // firm as the books are.
+    odatigen->denom = QStringLiteral("Studio Rossi");
+    odatigen->via = QStringLiteral("Via Roma 1");
+    odatigen->cap = QStringLiteral("00100");
+    odatigen->citta = QStringLiteral("Roma");
+    odatigen->prov = QStringLiteral("RM");
+    odatigen->partiva = QStringLiteral("01234567890");
+    odatigen->codfisc = QStringLiteral("RSSMRA80A01H501U");
+    EXPECT_EQ(intestazioneRegistro(),
+              QStringLiteral("Studio Rossi - Via Roma 1 - 00100 Roma RM - P.IVA: 01234567890 - C.F: RSSMRA80A01H501U"));
     creaReportenv();
     tavrin::test::SceltaScriptata scelta;
     tavrin::test::PresentatoreScriptato stampante;
@@ -612,6 +622,35 @@ TEST_F(FormCespiti, RegistroInPdfETotali)
     for (const char *atteso : {"esercizi 2010 al 2011", "Scrivania noce", "TOTALE ESERCIZIO", "----Totale Categoria", "600,00"})
         EXPECT_TRUE(testo.contains(QString::fromLatin1(atteso))) << atteso;
     EXPECT_EQ(testo.count(QStringLiteral("Stampante ceduta")), 1);
+    for (const QString &pagina : pagine)
+        EXPECT_TRUE(
+            pagina.contains(QStringLiteral("Studio Rossi - Via Roma 1 - 00100 Roma RM - P.IVA: 01234567890 - C.F: "
+                                           "RSSMRA80A01H501U")))
+            << qPrintable(pagina);
+
+    // The export: the assets' rows, whose quotas add up to the totals, then the totals' sheet.
+    tavrin::test::CartelleDitta cartelle;
+    pathbase = tmp.filePath(QStringLiteral("ditte/AZIENDA")) + QLatin1Char('/');
+    tavrin::test::SceltaFileScriptata file;
+    file.risposta = tmp.filePath(QStringLiteral("registro.xlsx"));
+    s.esporta = true;
+    picker.insert(QStringLiteral("PRNTCESP"), QVariant::fromValue(s));
+    cmd(*f, "Stampa");
+    EXPECT_TRUE(file.proposto.contains(QStringLiteral("ESPORTAZIONI/TmpRegCespiti"))) << qPrintable(file.proposto);
+    const auto beni = tavrin::test::celle(tavrin::test::leggiZip(file.risposta, "xl/worksheets/sheet1.xml"));
+    const auto totali = tavrin::test::celle(tavrin::test::leggiZip(file.risposta, "xl/worksheets/sheet2.xml"));
+    QStringList righeBeni, righeTotali;
+    for (int r = 2; beni.contains(QStringLiteral("A%1").arg(r)); ++r)
+        righeBeni << beni.value(QStringLiteral("B%1").arg(r)).valore + u'|' +
+                         beni.value(QStringLiteral("G%1").arg(r)).valore;
+    for (int r = 2; totali.contains(QStringLiteral("A%1").arg(r)); ++r)
+        righeTotali << totali.value(QStringLiteral("B%1").arg(r)).valore + u'|' +
+                           totali.value(QStringLiteral("G%1").arg(r)).valore;
+    EXPECT_EQ(righeBeni, (QStringList{"Scrivania noce|200", "Computer portatile|200", "Stampante ceduta|200",
+                                      "Scrivania noce|200", "Computer portatile|200"}));
+    EXPECT_EQ(righeTotali,
+              (QStringList{"----Totale Categoria|200", "----Totale Categoria|400", "    TOTALE ESERCIZIO|600",
+                           "----Totale Categoria|200", "----Totale Categoria|200", "    TOTALE ESERCIZIO|400"}));
     rilasciaReportenv();
 }
 

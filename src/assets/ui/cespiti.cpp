@@ -1683,13 +1683,18 @@ void CESPITI::stamp()
         return;
     }
     if (s.esporta) {
-        esporta(*registro, QStringLiteral("TmpRegCespiti"), colonne(colonneregistro, 17));
+        const FogliRegistro f = fogliRegistro(*registro);
+        esporta(QList<FoglioEsportazione>{{f.beni.get(), colonne(colonneregistro, 17), QString()},
+                                          {f.totali.get(), colonne(colonneregistro, 17),
+                                           QString::fromLatin1(FOGLIO_TOTALI)}},
+                QStringLiteral("TmpRegCespiti"));
         return;
     }
     if (oreportenv) {
         oreportenv->reset();
         oreportenv->valutacur = esercur >= 2002 ? 2 : 1;
         oreportenv->titoloreport = QStringLiteral("%1 al %2").arg(s.primo).arg(s.ultimo);
+        oreportenv->inte = intestazioneRegistro();
     }
     stampa(*registro, QStringLiteral("REGCESP*.FRX"), QStringLiteral("REGCESP"));
 }

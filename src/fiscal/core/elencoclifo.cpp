@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 #include <optional>
@@ -316,6 +317,46 @@ QVariantList rigaDocumento(const Documento &d, const Importi &imp, const QString
 }
 
 } // namespace
+
+FogliElenco fogliElenco(const Risultato &elenco)
+{
+    static const QSet<QString> date{QStringLiteral("data_nascita"), QStringLiteral("registrato_il")};
+    static const QSet<QString> numeri{QStringLiteral("cod_anagr"), QStringLiteral("m_pag")};
+    QList<ColonnaRisultato> colonne;
+    QList<int> sorgenti;
+    for (const QString &nome : colonneFoglioElenco()) {
+        const int c = elenco.indiceColonna(nome);
+        sorgenti << c;
+        colonne << ColonnaRisultato{nome, date.contains(nome)     ? T::Data
+                                          : numeri.contains(nome) ? T::Intero
+                                                                  : elenco.tipoColonna(c)};
+    }
+    FogliElenco f;
+    f.documenti = std::make_unique<Risultato>(QStringLiteral("documenti"), colonne);
+    f.totali = std::make_unique<Risultato>(QStringLiteral("totali"), colonne);
+    f.documenti->impostaModificabile(true);
+    f.totali->impostaModificabile(true);
+    const int tipo = elenco.indiceColonna(QStringLiteral("tipo_docum"));
+    for (int i = 0; i < elenco.righe(); ++i) {
+        // A document names its kind; a total row does not.
+        const QString documento = elenco.testo(i, tipo);
+        const bool nota = documento == u"Nota";
+        QVariantList v;
+        for (int k = 0; k < colonne.size(); ++k) {
+            const QVariant x = elenco.valore(i, sorgenti.at(k));
+            switch (colonne.at(k).tipo) {
+            case T::Data: v << QDate::fromString(x.toString(), QStringLiteral("ddMMyyyy")); break;
+            case T::Intero: v << x.toString().trimmed().toLongLong(); break;
+            case T::Numero: v << (nota ? -x.toDouble() : x.toDouble()); break;
+            default: v << x; break;
+            }
+        }
+        (documento.isEmpty() ? f.totali : f.documenti)->aggiungi(v);
+    }
+    f.documenti->primo();
+    f.totali->primo();
+    return f;
+}
 
 ClasseAliquotaZero classeAliquotaZero(const QString &codice, const QString &descr)
 {

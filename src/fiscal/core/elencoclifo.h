@@ -69,6 +69,16 @@ const QStringList &colonneElenco();
 // The 25 columns of the spreadsheet lists, in their order.
 const QStringList &colonneFoglioElenco();
 
+// The spreadsheet lists' two sheets, of the columns of colonneFoglioElenco() typed as a reader
+// expects them: the dates of birth and of registration as dates, the party code and the payment
+// mode as numbers. `documenti`: the listed documents, a credit note's amounts with the minus
+// sign, so that a column adds up to the grand total; `totali`: the parties' total rows and the
+// grand total, as the list cursor holds them.
+struct FogliElenco {
+    std::unique_ptr<Risultato> documenti, totali;
+};
+FogliElenco fogliElenco(const Risultato &elenco);
+
 // Messages of the run.
 inline const char *const MSG_ELENCO_ANNO = "L'esercizio non può essere anteriore al 2012.";
 inline const char *const MSG_ELENCO_99999 =

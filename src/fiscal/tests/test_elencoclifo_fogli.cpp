@@ -71,30 +71,65 @@ TEST_F(ElencoFogli, AvvisiStampatiPoiIDueFogli)
     for (int i = 0; i < colonneFoglioElenco().size(); ++i)
         EXPECT_EQ(c.value(ref(i, 1)).valore, colonneFoglioElenco().at(i));
     EXPECT_EQ(colonneFoglioElenco().size(), 25);
-    // Invoice 1 of Alfa: texts as texts, amounts as numbers.
+    // Invoice 1 of Alfa: texts as texts, dates as dates, codes and amounts as numbers.
     EXPECT_EQ(c.value(ref(colonna("cod_rec"), 2)).valore, QStringLiteral("T2-"));
     EXPECT_EQ(c.value(ref(colonna("denominazione"), 2)).valore, QStringLiteral("Alfa S.r.l."));
-    EXPECT_EQ(c.value(ref(colonna("registrato_il"), 2)).valore, QStringLiteral("10012012"));
-    EXPECT_EQ(c.value(ref(colonna("registrato_il"), 2)).tipo, QStringLiteral("inlineStr"));
-    for (const char *importo : {"fatturato", "imponibile", "iva"})
-        EXPECT_TRUE(c.value(ref(colonna(importo), 2)).tipo.isEmpty()) << importo;
+    EXPECT_EQ(c.value(ref(colonna("registrato_il"), 2)).valore, QString::number(QDate(1899, 12, 30).daysTo(g(1, 10))));
+    EXPECT_TRUE(c.value(ref(colonna("registrato_il"), 2)).tipo.isEmpty());
+    EXPECT_TRUE(c.value(ref(colonna("registrato_il"), 2)).stile);
+    for (const char *numero : {"cod_anagr", "m_pag", "protocollo_iva", "fatturato", "imponibile", "iva"})
+        EXPECT_TRUE(c.value(ref(colonna(numero), 2)).tipo.isEmpty()) << numero;
+    EXPECT_GT(c.value(ref(colonna("cod_anagr"), 2)).valore.toInt(), 0);
+    EXPECT_GE(c.value(ref(colonna("m_pag"), 2)).valore.toInt(), 1);
     EXPECT_EQ(c.value(ref(colonna("fatturato"), 2)).valore, QStringLiteral("1220"));
-    EXPECT_EQ(c.value(ref(colonna("protocollo_iva"), 3)).valore, QStringLiteral("12"));
-    EXPECT_TRUE(c.value(ref(colonna("protocollo_iva"), 3)).tipo.isEmpty());
-    // The grand total row, last: 13 rows under the header.
-    EXPECT_EQ(c.value(ref(colonna("totali"), 14)).valore, QStringLiteral("TOT.GEN."));
-    EXPECT_EQ(c.value(ref(colonna("fatturato"), 14)).valore, QStringLiteral("3880.5"));
-    EXPECT_EQ(c.value(ref(colonna("esente"), 14)).valore, QStringLiteral("10"));
-    EXPECT_FALSE(c.contains(ref(0, 15)));
+    // The documents only: their columns add up to the grand total, on the sheet of totals.
+    const auto somme = [](const QMap<QString, Cella> &foglio, int &righe) {
+        QMap<QString, double> s;
+        for (righe = 0; foglio.contains(ref(colonna("cod_anagr"), righe + 2)); ++righe)
+            for (const char *c : {"fatturato", "imponibile", "iva", "non_imponibile", "esente"})
+                s[QString::fromLatin1(c)] += foglio.value(ref(colonna(c), righe + 2)).valore.toDouble();
+        return s;
+    };
+    int documenti = 0, totali = 0;
+    const auto colonneDocumenti = somme(c, documenti);
+    for (int r = 2; r < documenti + 2; ++r)
+        EXPECT_FALSE(c.value(ref(colonna("tipo_docum"), r)).valore.isEmpty()) << r;
+    const auto t = celle(leggiZip(file.risposta, "xl/worksheets/sheet2.xml"));
+    const auto colonneTotali = somme(t, totali);
+    ASSERT_GT(totali, 1);
+    EXPECT_EQ(t.value(ref(colonna("totali"), totali + 1)).valore, QStringLiteral("TOT.GEN."));
+    EXPECT_EQ(t.value(ref(colonna("fatturato"), totali + 1)).valore, QStringLiteral("3880.5"));
+    EXPECT_EQ(t.value(ref(colonna("esente"), totali + 1)).valore, QStringLiteral("10"));
+    EXPECT_EQ(t.value(ref(colonna("totali"), 2)).valore, QStringLiteral("TOTALE"));
+    for (auto it = colonneDocumenti.cbegin(); it != colonneDocumenti.cend(); ++it)
+        EXPECT_NEAR(it.value(), t.value(ref(colonna(qPrintable(it.key())), totali + 1)).valore.toDouble(), 0.001)
+            << qPrintable(it.key());
+    EXPECT_EQ(documenti + totali, 13);
 
-    // The suppliers' list has no warning.
+    // The suppliers' list has no warning; a credit note takes its amounts off.
     file.risposta = cartella.filePath(QStringLiteral("fornitori.xlsx"));
     ASSERT_TRUE(print_spesom2(11, 2, g(1, 1), g(6, 30)));
     EXPECT_TRUE(QFileInfo(file.proposto).fileName().startsWith(QLatin1String("Elenco Fornitori")));
     const auto f = celle(leggiZip(file.risposta, "xl/worksheets/sheet1.xml"));
     EXPECT_EQ(f.value(ref(colonna("num_doc"), 2)).valore, QStringLiteral("V1"));
-    EXPECT_EQ(f.value(ref(colonna("totali"), 7)).valore, QStringLiteral("TOTALE"));
-    EXPECT_EQ(f.value(ref(colonna("fatturato"), 7)).valore, QStringLiteral("-244"));
+    const auto ft = celle(leggiZip(file.risposta, "xl/worksheets/sheet2.xml"));
+    int fatture = 0, totaliFornitori = 0;
+    const auto sommeFornitori = somme(f, fatture);
+    somme(ft, totaliFornitori);
+    bool nota = false;
+    for (int r = 2; r < fatture + 2; ++r)
+        if (f.value(ref(colonna("tipo_docum"), r)).valore == u"Nota") {
+            nota = true;
+            EXPECT_LT(f.value(ref(colonna("fatturato"), r)).valore.toDouble(), 0) << r;
+        }
+    EXPECT_TRUE(nota);
+    EXPECT_NEAR(sommeFornitori.value(QStringLiteral("fatturato")),
+                ft.value(ref(colonna("fatturato"), totaliFornitori + 1)).valore.toDouble(), 0.001);
+    QStringList totaliParti;
+    for (int r = 2; r < totaliFornitori + 2; ++r)
+        totaliParti << ft.value(ref(colonna("totali"), r)).valore + u' ' +
+                           ft.value(ref(colonna("fatturato"), r)).valore;
+    EXPECT_TRUE(totaliParti.contains(QStringLiteral("TOTALE -244"))) << qPrintable(totaliParti.join(u','));
     EXPECT_EQ(presentatore.anteprime, 1);
 }
 
@@ -182,11 +217,17 @@ TEST_P(ElencoDemo, IlListinoDellAnnoSenzaAvvisi)
     EXPECT_EQ(c.value(ref(colonna("cod_rec"), 2)).valore, QStringLiteral("T2-"));
     EXPECT_EQ(c.value(ref(colonna("tipo_docum"), 2)).valore, QStringLiteral("Fattura"));
     EXPECT_GT(c.value(ref(colonna("fatturato"), 2)).valore.toDouble(), 0);
+    // The grand total closes the sheet of totals and equals the documents' column.
+    double imponibile = 0;
+    for (int riga = 2; c.contains(ref(0, riga)); ++riga)
+        imponibile += c.value(ref(colonna("imponibile"), riga)).valore.toDouble();
+    const auto t = celle(leggiZip(file.risposta, "xl/worksheets/sheet2.xml"));
     int totale = 0;
-    for (int riga = 2; c.contains(ref(0, riga)) || c.contains(ref(colonna("totali"), riga)); ++riga)
+    for (int riga = 2; t.contains(ref(0, riga)); ++riga)
         totale = riga;
-    EXPECT_EQ(c.value(ref(colonna("totali"), totale)).valore, QStringLiteral("TOT.GEN."));
-    EXPECT_GT(c.value(ref(colonna("imponibile"), totale)).valore.toDouble(), 0);
+    EXPECT_EQ(t.value(ref(colonna("totali"), totale)).valore, QStringLiteral("TOT.GEN."));
+    EXPECT_GT(t.value(ref(colonna("imponibile"), totale)).valore.toDouble(), 0);
+    EXPECT_NEAR(t.value(ref(colonna("imponibile"), totale)).valore.toDouble(), imponibile, 0.001);
 
     // The telematic file from the demo's own header data.
     file.risposta = cartella.filePath(QStringLiteral("Comunicazione"));

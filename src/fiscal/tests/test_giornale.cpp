@@ -349,6 +349,11 @@ TEST_F(GiornaleCassa, PagamentoSenzaDataDiSaldoPrendeLaDataDiRegistrazione)
 
 TEST_F(GiornaleCassa, PagineComeNeiFileDati)
 {
+    // Long descriptions wrap on the lines of their row, whole.
+    ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.partcapo SET causale = ? WHERE numreg IN (4, 7)"),
+                             {QStringLiteral("Onorari per assistenza stragiudiziale - Immobiliare Fontana Srl")}));
+    ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.pconti SET descr = ? WHERE id = '401001'"),
+                             {QStringLiteral("Onorari per assistenza giudiziale e stragiudiziale")}));
     GiornaleForm f;
     // The cash chronological register of May.
     f.stampa(3, QStringLiteral("01-05-2012"), QStringLiteral("31-05-2012"), 0, 1);

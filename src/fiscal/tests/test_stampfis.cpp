@@ -77,6 +77,9 @@ protected:
 
 TEST_F(StampeFiscali, RegistroOnorariDelTrimestreComeNelFileDati)
 {
+    // A long account description wraps on the lines of its row, whole.
+    ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.pconti SET descr = ? WHERE id = '401001'"),
+                             {QStringLiteral("Onorari per assistenza giudiziale e stragiudiziale")}));
     auto f = apri();
     imposta(*f, 1, QStringLiteral("01-01-2012"), QStringLiteral("31-03-2012"));
     scelta.riga = 1;
@@ -97,6 +100,8 @@ TEST_F(StampeFiscali, RegistroOnorariDelTrimestreComeNelFileDati)
 
 TEST_F(StampeFiscali, RegistroAcquistiIntestatoComeNelFileDati)
 {
+    ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.pconti SET descr = ? WHERE id = '301001'"),
+                             {QStringLiteral("Cancelleria, stampati e materiale di consumo ufficio")}));
     auto f = apri();
     imposta(*f, 2, QStringLiteral("01-01-2012"), QStringLiteral("31-03-2012"), false, true);
     // The heading and the first page come back as two values: a "§" in the heading stays text.

@@ -144,8 +144,10 @@ bool print_spesom2(int qualereg, int tipofile, const QDate &data_da, const QDate
         scriviTelematico(*elenco.righe);
         return true;
     }
-    esporta(*elenco.righe, clienti ? QStringLiteral("Elenco Clienti") : QStringLiteral("Elenco Fornitori"),
-            colonneFoglioElenco());
+    const FogliElenco fogli = fogliElenco(*elenco.righe);
+    esporta(QList<FoglioEsportazione>{{fogli.documenti.get(), {}, QString()},
+                                      {fogli.totali.get(), {}, QString::fromLatin1(FOGLIO_TOTALI)}},
+            clienti ? QStringLiteral("Elenco Clienti") : QStringLiteral("Elenco Fornitori"));
     return true;
 }
 

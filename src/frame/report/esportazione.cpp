@@ -2,6 +2,7 @@
 #include "frame/core/files.h"
 #include "frame/core/globali.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/numeri.h"
 #include "frame/core/stringhe.h"
 #include "frame/report/sorgenterighe.h"
 
@@ -100,20 +101,30 @@ bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QStr
 bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QString &file, QString &errore,
                 const QString &foglioNome)
 {
-    const SorgenteRighe righe(cursore);
-    QList<int> indici;
-    if (colonne.isEmpty())
-        for (int c = 0; c < righe.numeroColonne(); ++c)
-            indici.append(c);
-    for (const QString &nome : colonne) {
-        const int c = righe.colonna(nome);
-        if (c < 0) {
-            errore = QStringLiteral("colonna \"") + nome + QStringLiteral("\" assente");
-            return false;
-        }
-        indici.append(c);
-    }
+    return scrivixlsx(QList<FoglioEsportazione>{{&cursore, colonne, foglioNome}}, file, errore);
+}
+
+bool scrivixlsx(const QList<FoglioEsportazione> &fogli, const QString &file, QString &errore)
+{
     const QFileInfo destinazione(file);
+    // The columns of every sheet, checked before anything is written.
+    QList<QList<int>> colonneFogli;
+    for (const FoglioEsportazione &f : fogli) {
+        const SorgenteRighe righe(*f.righe);
+        QList<int> indici;
+        if (f.colonne.isEmpty())
+            for (int c = 0; c < righe.numeroColonne(); ++c)
+                indici.append(c);
+        for (const QString &nome : f.colonne) {
+            const int c = righe.colonna(nome);
+            if (c < 0) {
+                errore = QStringLiteral("colonna \"") + nome + QStringLiteral("\" assente");
+                return false;
+            }
+            indici.append(c);
+        }
+        colonneFogli.append(indici);
+    }
     QTemporaryFile temporaneo(destinazione.absolutePath() + QStringLiteral("/.") + destinazione.fileName() +
                               QStringLiteral(".XXXXXX"));
     if (!temporaneo.open()) {
@@ -131,13 +142,6 @@ bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QStr
         errore = QStringLiteral("impossibile creare il foglio");
         return false;
     }
-    const QByteArray nomeFoglio = nomeDelFoglio(foglioNome.isEmpty() ? destinazione.completeBaseName() : foglioNome);
-    lxw_worksheet *foglio = workbook_add_worksheet(libro, nomeFoglio.isEmpty() ? nullptr : nomeFoglio.constData());
-    if (!foglio) {
-        workbook_close(libro);
-        errore = QStringLiteral("impossibile creare il foglio");
-        return false;
-    }
     lxw_format *grassetto = workbook_add_format(libro);
     format_set_bold(grassetto);
     lxw_format *formatoData = workbook_add_format(libro);
@@ -149,41 +153,60 @@ bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QStr
         if (esito == LXW_NO_ERROR)
             esito = e;
     };
-    // Every column as wide as its longest value (in characters), within reason.
-    for (int i = 0; i < indici.size(); ++i) {
-        const int larghezza = std::clamp(larghezzaColonna(righe, indici.at(i)) + 2, 6, 60);
-        annota(worksheet_set_column(foglio, lxw_col_t(i), lxw_col_t(i), larghezza, nullptr));
-    }
-    worksheet_freeze_panes(foglio, 1, 0);
-    for (int i = 0; i < indici.size(); ++i)
-        annota(worksheet_write_string(foglio, 0, lxw_col_t(i), righe.nomeColonna(indici.at(i)).toUtf8().constData(),
-                                      grassetto));
-    for (int r = 0; r < righe.numeroRighe() && esito == LXW_NO_ERROR; ++r) {
-        const lxw_row_t riga = lxw_row_t(r + 1);
+    for (int n = 0; n < fogli.size() && esito == LXW_NO_ERROR; ++n) {
+        const SorgenteRighe righe(*fogli.at(n).righe);
+        const QList<int> &indici = colonneFogli.at(n);
+        const QString &foglioNome = fogli.at(n).nome;
+        const QByteArray nomeFoglio =
+            nomeDelFoglio(foglioNome.isEmpty() ? destinazione.completeBaseName() : foglioNome);
+        lxw_worksheet *foglio = workbook_add_worksheet(libro, nomeFoglio.isEmpty() ? nullptr : nomeFoglio.constData());
+        if (!foglio) {
+            workbook_close(libro);
+            errore = QStringLiteral("impossibile creare il foglio");
+            return false;
+        }
+        // Every column as wide as its longest value (in characters), within reason.
         for (int i = 0; i < indici.size(); ++i) {
-            const int c = indici.at(i);
-            const QVariant v = righe.valore(r, c);
-            const lxw_col_t col = lxw_col_t(i);
-            switch (righe.tipoColonna(c)) {
-            case TipoColonna::Data: {
-                const QDate d = v.toDate();
-                if (d.isValid()) {
-                    lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0.0};
-                    annota(worksheet_write_datetime(foglio, riga, col, &dt, formatoData));
+            const int larghezza = std::clamp(larghezzaColonna(righe, indici.at(i)) + 2, 6, 60);
+            annota(worksheet_set_column(foglio, lxw_col_t(i), lxw_col_t(i), larghezza, nullptr));
+        }
+        worksheet_freeze_panes(foglio, 1, 0);
+        for (int i = 0; i < indici.size(); ++i)
+            annota(worksheet_write_string(foglio, 0, lxw_col_t(i), righe.nomeColonna(indici.at(i)).toUtf8().constData(),
+                                          grassetto));
+        for (int r = 0; r < righe.numeroRighe() && esito == LXW_NO_ERROR; ++r) {
+            const lxw_row_t riga = lxw_row_t(r + 1);
+            for (int i = 0; i < indici.size(); ++i) {
+                const int c = indici.at(i);
+                const QVariant v = righe.valore(r, c);
+                const lxw_col_t col = lxw_col_t(i);
+                switch (righe.tipoColonna(c)) {
+                case TipoColonna::Data: {
+                    const QDate d = v.toDate();
+                    if (d.isValid()) {
+                        lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0.0};
+                        annota(worksheet_write_datetime(foglio, riga, col, &dt, formatoData));
+                    }
+                    break;
                 }
-                break;
-            }
-            case TipoColonna::Intero: annota(worksheet_write_number(foglio, riga, col, v.toDouble(), nullptr)); break;
-            case TipoColonna::Numero:
-                annota(worksheet_write_number(foglio, riga, col, v.toDouble(), formatoDecimale));
-                break;
-            case TipoColonna::Logico: annota(worksheet_write_boolean(foglio, riga, col, v.toBool(), nullptr)); break;
-            case TipoColonna::Testo: {
-                const QString t = v.toString().left(massimoTesto);
-                if (!t.isEmpty())
-                    annota(worksheet_write_string(foglio, riga, col, t.toUtf8().constData(), nullptr));
-                break;
-            }
+                case TipoColonna::Intero:
+                    annota(worksheet_write_number(foglio, riga, col, v.toDouble(), nullptr));
+                    break;
+                case TipoColonna::Numero:
+                    // To the cent, as printed: a sum carried in binary holds 81.40000000000001.
+                    annota(
+                        worksheet_write_number(foglio, riga, col, arrotondaDecimali(v.toDouble(), 2), formatoDecimale));
+                    break;
+                case TipoColonna::Logico:
+                    annota(worksheet_write_boolean(foglio, riga, col, v.toBool(), nullptr));
+                    break;
+                case TipoColonna::Testo: {
+                    const QString t = v.toString().left(massimoTesto);
+                    if (!t.isEmpty())
+                        annota(worksheet_write_string(foglio, riga, col, t.toUtf8().constData(), nullptr));
+                    break;
+                }
+                }
             }
         }
     }
@@ -206,6 +229,13 @@ bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QStr
 
 QString esporta(const Risultato &righe, const QString &prefisso, const QStringList &colonne)
 {
+    return esporta(QList<FoglioEsportazione>{{&righe, colonne, QString()}}, prefisso);
+}
+
+QString esporta(QList<FoglioEsportazione> fogli, const QString &prefisso)
+{
+    if (!fogli.isEmpty() && fogli.first().nome.isEmpty())
+        fogli.first().nome = prefisso;
     const QString cartella = cartellaEsportazioni();
     CreaDirectory(cartella);  // reports no error: the save dialog shows where it can write
     QString proposto = QDir(cartella).absoluteFilePath(nomeEsportazione(prefisso));
@@ -216,7 +246,7 @@ QString esporta(const Risultato &righe, const QString &prefisso, const QStringLi
     if (scelto.isEmpty())
         return QString();
     QString errore;
-    if (!scrivixlsx(righe, colonne, scelto, errore, prefisso)) {
+    if (!scrivixlsx(fogli, scelto, errore)) {
         FaMyAlert(msg(QStringLiteral("msg_esportazionefallita")) + scelto + QStringLiteral("\n") + errore);
         return QString();
     }

@@ -27,7 +27,8 @@ QString cartellaEsportazioni();
 QString nomeEsportazione(const QString &prefisso);
 
 // Writes the rows as a spreadsheet: a bold header row with the column names, kept in view when
-// scrolling, then one row per row; dates as date cells, numbers as numbers, texts as texts;
+// scrolling, then one row per row; dates as date cells, numbers as numbers (rounded to the
+// cent), texts as texts;
 // every column as wide as its longest value. `colonne` chooses and orders the columns (all, in
 // order, when empty); the sheet is named `foglio` (the file's name when empty). The file appears
 // only once complete; false with the reason in errore otherwise.
@@ -35,10 +36,26 @@ bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QStr
 bool scrivixlsx(const Risultato &cursore, const QStringList &colonne, const QString &file, QString &errore,
                 const QString &foglio);
 
+// One sheet of a spreadsheet: the visible rows of a cursor (its filter applies), the columns
+// chosen (all when empty) and the sheet's name.
+struct FoglioEsportazione {
+    const Risultato *righe = nullptr;
+    QStringList colonne;
+    QString nome;
+};
+// Writes the sheets in order, each as `scrivixlsx` writes one. Every amount (a number column) is
+// rounded to the cent.
+bool scrivixlsx(const QList<FoglioEsportazione> &fogli, const QString &file, QString &errore);
+
+// The name of the sheet of totals that follows an export's rows.
+inline constexpr const char *FOGLIO_TOTALI = "Totali";
+
 // The export of the prints: makes the exports folder when missing, proposes the name in the
 // save dialog "Nome File" (a number in brackets added when that file is there already) and
 // writes the file chosen, its sheet named after the prefix. Returns the written file; "" when
 // the dialog was cancelled (nothing written) or the file could not be written (message shown).
 QString esporta(const Risultato &righe, const QString &prefisso, const QStringList &colonne = QStringList());
+// The same with several sheets; the first one named after the prefix when it has no name.
+QString esporta(QList<FoglioEsportazione> fogli, const QString &prefisso);
 
 } // namespace tavrin

@@ -7,6 +7,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -54,6 +55,7 @@ struct BandaCompilata {
     Espressione quando;
     Espressione spazio;
     QList<ElementoCompilato> elementi;
+    bool allunga = false;  // an element grows with its text, and the band with it
 };
 
 struct GruppoCompilato {
@@ -262,6 +264,7 @@ private:
             if (e.tipo == TipoElemento::Campo)
                 ec.espressione = compila(e.espressione, e.nome);
             ec.quando = compila(e.stampaquando, e.nome + QStringLiteral(", stampaquando"));
+            bc.allunga = bc.allunga || e.allunga;
             bc.elementi.append(ec);
         }
         return bc;
@@ -408,6 +411,22 @@ private:
             if (v.toNumber() > serve && v.toNumber() <= limite - inizioCorpo_ + 0.001)
                 serve = v.toNumber();
         }
+        if (b.allunga) {
+            // Laid out first, for the height its texts give it.
+            provvisorie_.clear();
+            const double alta = componi(b, provvisorie_, 0);
+            if (y_ + std::max(serve, alta) <= limite + 0.001) {
+                PaginaStampata &p = modello_.pagine.last();
+                p.bande.append(b.banda->nome);
+                for (VocePagina &v : provvisorie_) {
+                    v.rettangolo.translate(0, y_);
+                    p.voci.append(std::move(v));
+                }
+                y_ += alta;
+                return;
+            }
+            serve = limite + 1;  // laid out again on the new page, whose number it may show
+        }
         if (y_ + serve > limite + 0.001) {
             chiudiPagina();
             apriPagina(false);
@@ -427,12 +446,19 @@ private:
     {
         PaginaStampata &p = modello_.pagine.last();
         p.bande.append(b.banda->nome);
+        y_ += componi(b, p.voci, y_);
+    }
+
+    // The band's items at `y` into `voci`; returns the band's height, grown with its texts.
+    double componi(const BandaCompilata &b, QList<VocePagina> &voci, double y)
+    {
+        double altezza = b.banda->altezza;
         for (const ElementoCompilato &ec : b.elementi) {
             const ElementoReport &e = *ec.elemento;
             if (!stampaQuando(ec.quando, e.nome))
                 continue;
             VocePagina v;
-            v.rettangolo = e.posizione.translated(0, y_);
+            v.rettangolo = e.posizione.translated(0, y);
             v.carattere = e.carattere;
             v.allineamento = e.allineamento;
             v.acapo = e.acapo;
@@ -472,11 +498,17 @@ private:
             // Parameters such as the heading hold their lines separated by carriage returns.
             if (v.tipo == TipoVoce::Testo && v.testo.contains(QLatin1Char('\r')))
                 v.testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            if (v.tipo == TipoVoce::Testo)
+            if (v.tipo == TipoVoce::Testo && e.allunga) {
+                double alta = v.rettangolo.height();
+                v.testo = adattaTestoIntero(v.testo, v.carattere, v.rettangolo.width(), alta);
+                altezza = std::max(altezza, b.banda->altezza + alta - v.rettangolo.height());
+                v.rettangolo.setHeight(alta);
+            } else if (v.tipo == TipoVoce::Testo) {
                 v.testo = adattaTesto(v.testo, v.carattere, v.rettangolo.size(), v.acapo, e.eccedenza);
-            p.voci.append(std::move(v));
+            }
+            voci.append(std::move(v));
         }
-        y_ += b.banda->altezza;
+        return altezza;
     }
 
     const LayoutReport &layout_;
@@ -495,6 +527,7 @@ private:
     int numero_ = 0;
     double y_ = 0;
     double inizioCorpo_ = 0;  // where the bands below the page header begin
+    QList<VocePagina> provvisorie_;  // a growing band's items before it is placed
 };
 
 } // namespace

@@ -191,9 +191,8 @@ bool leggiElemento(const QJsonValue &v, const QString &banda, int indice, double
         dove = QStringLiteral("%1, elemento \"%2\"").arg(banda, o.value(QLatin1String("nome")).toString());
     e.nome = dove;
     Lettore l(o, dove);
-    if (!l.chiavi({"tipo", "nome", "x", "y", "larghezza", "altezza", "testo", "espressione", "formato",
-                   "zerovuoto", "allineamento", "acapo", "eccedenza", "carattere", "stampaquando", "spessore",
-                   "file"},
+    if (!l.chiavi({"tipo", "nome", "x", "y", "larghezza", "altezza", "testo", "espressione", "formato", "zerovuoto",
+                   "allineamento", "acapo", "allunga", "eccedenza", "carattere", "stampaquando", "spessore", "file"},
                   errore))
         return false;
     QString tipo, allinea = QStringLiteral("sinistra"), file, nome, eccedenza;
@@ -230,12 +229,16 @@ bool leggiElemento(const QJsonValue &v, const QString &banda, int indice, double
     if (!l.testo("testo", e.testo, errore) || !l.testo("espressione", e.espressione, errore) ||
         !l.testo("formato", e.formato, errore) || !l.logico("zerovuoto", e.zerovuoto, errore) ||
         !l.testo("allineamento", allinea, errore) || !l.logico("acapo", e.acapo, errore) ||
-        !l.oggetto("carattere", car, haCarattere, errore) || !l.testo("stampaquando", e.stampaquando, errore) ||
-        !l.numero("spessore", e.spessore, errore) || !l.testo("file", file, errore) ||
-        !l.testo("eccedenza", eccedenza, errore))
+        !l.logico("allunga", e.allunga, errore) || !l.oggetto("carattere", car, haCarattere, errore) ||
+        !l.testo("stampaquando", e.stampaquando, errore) || !l.numero("spessore", e.spessore, errore) ||
+        !l.testo("file", file, errore) || !l.testo("eccedenza", eccedenza, errore))
         return false;
     if (haCarattere && !leggiCarattere(car, dove, e.carattere, errore))
         return false;
+    if (e.allunga && !e.acapo) {
+        errore = dove + QStringLiteral(": \"allunga\" vale solo con \"acapo\"");
+        return false;
+    }
     if (allinea == QLatin1String("sinistra"))
         e.allineamento = Allineamento::Sinistra;
     else if (allinea == QLatin1String("centro"))

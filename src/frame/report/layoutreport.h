@@ -75,6 +75,8 @@ struct ElementoReport {
                             // text is left over
     Eccedenza eccedenza = Eccedenza::Puntini;  // one-line text and field longer than the box;
                             // numeric formats and right-aligned items default to Intera
+    bool allunga = false;   // with acapo: the box grows down to hold every line of the text,
+                            // and its band with it
     CarattereReport carattere;
     QString stampaquando;   // print-when expression; empty: always
     double spessore = 0.3;  // line and box: pen width in millimetres

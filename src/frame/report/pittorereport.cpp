@@ -106,6 +106,30 @@ int allineamento(Allineamento a)
 }
 } // namespace
 
+namespace {
+// The lines a box of `altezza` millimetres holds, at least one.
+int righeNelRiquadro(const QFontMetricsF &fm, double altezza)
+{
+    const double px = (altezza + 0.01) * kPuntiPerPollice / 25.4;
+    return std::max(1, 1 + int((px - fm.height()) / fm.lineSpacing()));
+}
+} // namespace
+
+QString adattaTestoIntero(const QString &testo, const CarattereReport &c, double larghezza, double &altezza)
+{
+    if (testo.isEmpty())
+        return testo;
+    const QFontMetricsF fm = metriche(c);
+    const double pxmm = kPuntiPerPollice / 25.4;
+    QStringList righe;
+    for (const QString &paragrafo : testo.split(QLatin1Char('\n')))
+        spezza(paragrafo, fm, (larghezza + 0.01) * pxmm, righe);
+    const int oltre = int(righe.size()) - righeNelRiquadro(fm, altezza);
+    if (oltre > 0)
+        altezza += oltre * fm.lineSpacing() / pxmm;
+    return righe.join(QLatin1Char('\n'));
+}
+
 QString adattaTesto(const QString &testo, const CarattereReport &c, const QSizeF &mm, bool acapo, Eccedenza eccedenza)
 {
     if (testo.isEmpty())
@@ -127,8 +151,7 @@ QString adattaTesto(const QString &testo, const CarattereReport &c, const QSizeF
     QStringList righe;
     for (const QString &paragrafo : testo.split(QLatin1Char('\n')))
         spezza(paragrafo, fm, larghezza, righe);
-    const double altezza = (mm.height() + 0.01) * pxmm;
-    const int massimo = std::max(1, 1 + int((altezza - fm.height()) / fm.lineSpacing()));
+    const int massimo = righeNelRiquadro(fm, mm.height());
     if (righe.size() > massimo) {
         const QString ultima = righe.at(massimo - 1) + QLatin1Char(' ') + righe.at(massimo);
         righe.resize(massimo);

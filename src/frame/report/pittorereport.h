@@ -17,6 +17,10 @@ namespace tavrin {
 QString adattaTesto(const QString &testo, const CarattereReport &c, const QSizeF &mm, bool acapo,
                     Eccedenza eccedenza = Eccedenza::Puntini);
 
+// A text wrapped as `adattaTesto` does with `acapo`, every line kept: `altezza` (millimetres,
+// the box's height on entry) grows by a line's spacing for each line the box does not hold.
+QString adattaTestoIntero(const QString &testo, const CarattereReport &c, double larghezza, double &altezza);
+
 // Paints one page of the model with the painter's origin at the printable area's top left
 // corner; `pxmm` is the device's pixels per millimetre.
 void dipingiPagina(QPainter &painter, const PaginaStampata &pagina, double pxmm);

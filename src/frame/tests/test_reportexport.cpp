@@ -178,6 +178,41 @@ TEST_F(EsportaFile, ChosenColumnsInTheirOrderAndFilteredRows)
     EXPECT_FALSE(c.contains("A4"));
 }
 
+TEST_F(EsportaFile, AmountsToTheCentAndTheTotalsOnASheetOfTheirOwn)
+{
+    // Sums carried in binary: what a reader sees is the amount to the cent.
+    Risultato righe = test::movimenti(1, 1, 3);
+    righe.impostaModificabile(true);
+    righe.sostituisci(0, 5, 0.1 + 0.2 + 81.1); // 81.40000000000001
+    righe.sostituisci(1, 5, 242015.3799999999);
+    righe.sostituisci(2, 5, 12.345);
+    Risultato totali(QStringLiteral("totali"),
+                     {{QStringLiteral("descr"), TipoColonna::Testo}, {QStringLiteral("importo"), TipoColonna::Numero}});
+    totali.impostaModificabile(true);
+    totali.aggiungi({QStringLiteral("Totale"), 242109.1299999999});
+    scelta.risposta = cartella + QStringLiteral("/fogli.xlsx");
+    ASSERT_EQ(
+        esporta(QList<FoglioEsportazione>{{&righe, {QStringLiteral("descr"), QStringLiteral("importo")}, QString()},
+                                          {&totali, {}, QString::fromLatin1(FOGLIO_TOTALI)}},
+                QStringLiteral("Situazioni")),
+        scelta.risposta);
+    // The file's text reads back as the amount's own number (the writer puts 16 digits).
+    const auto c = celle(leggiZip(scelta.risposta, "xl/worksheets/sheet1.xml"));
+    EXPECT_EQ(c.value("B2").valore.toDouble(), 81.4) << qPrintable(c.value("B2").valore);
+    EXPECT_EQ(c.value("B3").valore.toDouble(), 242015.38) << qPrintable(c.value("B3").valore);
+    EXPECT_EQ(c.value("B4").valore.toDouble(), 12.35) << qPrintable(c.value("B4").valore);
+    EXPECT_FALSE(c.contains("A5"));
+    const auto t = celle(leggiZip(scelta.risposta, "xl/worksheets/sheet2.xml"));
+    EXPECT_EQ(t.value("A1").valore, QStringLiteral("descr"));
+    EXPECT_EQ(t.value("A2").valore, QStringLiteral("Totale"));
+    EXPECT_EQ(t.value("B2").valore.toDouble(), 242109.13) << qPrintable(t.value("B2").valore);
+    const QString libro = QString::fromUtf8(leggiZip(scelta.risposta, "xl/workbook.xml"));
+    EXPECT_LT(libro.indexOf(QStringLiteral("<sheet name=\"Situazioni\"")),
+              libro.indexOf(QStringLiteral("<sheet name=\"Totali\"")))
+        << qPrintable(libro);
+    EXPECT_GE(libro.indexOf(QStringLiteral("<sheet name=\"Situazioni\"")), 0);
+}
+
 TEST_F(EsportaFile, FailureIsShownAndLeavesNoFile)
 {
     const Risultato righe = test::movimenti(1, 1, 1);

@@ -346,6 +346,74 @@ TEST_F(ReportStampa, LongTextsWrapOrEndWithAnEllipsisAndAmountsPrintWhole)
     EXPECT_EQ(testi.value(QStringLiteral("100")).value(0), QStringLiteral("1.234.567,89"));
 }
 
+// A book's rows: the description grows its row with the lines it takes; the amount and the
+// page footer keep their place. A page holds 267 mm above its footer of 10.
+const QByteArray libro = R"J({
+  "user": "Libro,LIBRO",
+  "dettaglio": {"altezza": 4.5, "elementi": [
+    {"tipo": "campo", "nome": "descr", "espressione": "row.descr", "acapo": true, "allunga": true, "x": 0, "y": 0, "larghezza": 30, "altezza": 4.5},
+    {"tipo": "campo", "nome": "importo", "espressione": "row.importo", "formato": "euro", "allineamento": "destra", "x": 40, "y": 0, "larghezza": 30, "altezza": 4.5}]},
+  "piedepagina": {"altezza": 10, "elementi": [
+    {"tipo": "campo", "nome": "fine", "espressione": "'Fine pagina ' + pagina", "x": 0, "y": 0, "larghezza": 50, "altezza": 5}]}
+})J";
+
+TEST_F(ReportStampa, UnaDescrizioneLungaAllungaLaSuaRigaSenzaPerdereNulla)
+{
+    test::scriviFile(dir.path(), QStringLiteral("LIBRO.json"), libro);
+    const QString lunga = QStringLiteral("Onorari per assistenza stragiudiziale - Immobiliare Fontana S.r.l.");
+    ModelloPagine m;
+    ASSERT_TRUE(
+        impagina(QStringLiteral("LIBRO"), denominazioni({QStringLiteral("Breve"), lunga, QStringLiteral("Dopo")}), m));
+    ASSERT_EQ(m.pagine.size(), 1);
+    const QList<VocePagina> &v = m.pagine[0].voci;
+    ASSERT_EQ(v.size(), 7);
+    // The long description whole, on its lines; the row grows by a line for each line past the first.
+    const QStringList righe = v[2].testo.split(QLatin1Char('\n'));
+    EXPECT_GE(righe.size(), 3) << qPrintable(v[2].testo);
+    EXPECT_EQ(righe.join(QLatin1Char(' ')), lunga);
+    EXPECT_FALSE(v[2].testo.contains(QChar(0x2026)));
+    const double riga = (v[2].rettangolo.height() - 4.5) / (righe.size() - 1);
+    EXPECT_GT(riga, 2.5);
+    EXPECT_LT(riga, 4.5);
+    // The amount stays on the row's first line, the next row starts below the grown one.
+    EXPECT_DOUBLE_EQ(v[3].rettangolo.top(), 4.5);
+    EXPECT_DOUBLE_EQ(v[3].rettangolo.height(), 4.5);
+    EXPECT_EQ(v[3].testo, QStringLiteral("1.234.567,89"));
+    EXPECT_DOUBLE_EQ(v[4].rettangolo.top(), v[2].rettangolo.bottom());
+    EXPECT_EQ(v[4].testo, QStringLiteral("Dopo"));
+    EXPECT_DOUBLE_EQ(v[0].rettangolo.height(), 4.5);
+
+    // A grown row that does not fit above the footer goes whole to the next page.
+    QStringList nomi;
+    for (int i = 0; i < 60; ++i)
+        nomi << (i % 2 ? lunga : QStringLiteral("Riga %1").arg(i));
+    ASSERT_TRUE(impagina(QStringLiteral("LIBRO"), denominazioni(nomi), m));
+    ASSERT_GE(m.pagine.size(), 2);
+    int descrizioni = 0;
+    for (const PaginaStampata &p : m.pagine)
+        for (const VocePagina &x : p.voci) {
+            if (x.testo.startsWith(QLatin1String("Fine pagina")))
+                continue;
+            EXPECT_LE(x.rettangolo.bottom(), 267.001) << qPrintable(x.testo);
+            if (x.rettangolo.left() < 1)
+                ++descrizioni;
+            EXPECT_FALSE(x.testo.contains(QChar(0x2026)));
+        }
+    EXPECT_EQ(descrizioni, 60);
+}
+
+TEST_F(ReportStampa, AllungaSoloConAcapo)
+{
+    test::scriviFile(dir.path(), QStringLiteral("STORTO.json"), R"J({"user": "Storto,S", "dettaglio": {"altezza": 5,
+        "elementi": [{"tipo": "campo", "nome": "d", "espressione": "row.descr", "allunga": true,
+                      "x": 0, "y": 0, "larghezza": 10, "altezza": 5}]}})J");
+    LayoutReport l;
+    QString errore;
+    EXPECT_FALSE(caricaLayout(dir.filePath(QStringLiteral("STORTO.json")), l, errore));
+    EXPECT_EQ(errore, QStringLiteral("dettaglio, elemento \"d\": \"allunga\" vale solo con \"acapo\""))
+        << qPrintable(errore);
+}
+
 struct CasoAdatta {
     const char *descrizione;
     const char *testo;

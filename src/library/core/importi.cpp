@@ -288,4 +288,23 @@ std::optional<double> cambioValuta(int valuta)
     return arrayvaluta.at(riga - 1).at(colonnaCambio - 1).toDouble();
 }
 
+void importiUnaVolta(Risultato &righe, const QString &chiave, const QStringList &colonne)
+{
+    const int k = righe.indiceColonna(chiave);
+    if (k < 0)
+        return;
+    QList<int> indici;
+    for (const QString &c : colonne)
+        if (righe.indiceColonna(c) >= 0)
+            indici << righe.indiceColonna(c);
+    QVariant precedente;
+    for (int i = 0; i < righe.righe(); ++i) {
+        const QVariant v = righe.valore(i, k);
+        if (i > 0 && v == precedente)
+            for (int c : indici)
+                righe.sostituisci(i, c, 0.0);
+        precedente = v;
+    }
+}
+
 } // namespace tavrin

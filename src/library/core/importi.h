@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tavrin {
@@ -114,5 +115,10 @@ QString GetSimbolValuta(int valuta);
 QString adattanuminchar(double numero, int larghezza, int decimali = 0);
 // The text without trailing blanks, zero-filled on the left and cut to its last width characters.
 QString AdattaCharANum(const QString &testo, int larghezza);
+
+// A document's amounts once: on a writable result, the columns `colonne` keep their values on the
+// first visible row of each run of rows with one value of `chiave` (a document's lines follow
+// one another) and hold 0 on the rows after it, so that a column adds up to the documents' sum.
+void importiUnaVolta(Risultato &righe, const QString &chiave, const QStringList &colonne);
 
 } // namespace tavrin

@@ -116,31 +116,41 @@ std::optional<BilancioSintetico> bilanciosintetico(int base, bool soloSottoconti
     return b;
 }
 
-void aggiungiTotaliEsportazione(BilancioSintetico &b)
+FogliBilancioSintetico fogliBilancioSintetico(const BilancioSintetico &b, int base)
 {
-    Risultato &r = *b.righe;
-    const double costi = std::abs(b.totcosti), ricavi = std::abs(b.totricavi);
-    const double patrim = std::abs(b.risultatopatrim), econ = std::abs(b.saldoecon), sospesi = std::abs(b.sospesi);
-    const bool meno = econ <= patrim;
-    const struct {
-        const char *descr;
-        double valore;
-    } totali[] = {
-        {"TOTALE ATTIVITA'", std::abs(b.totsinistra)},
-        {"TOTALE PASSIVITA'", std::abs(b.totdestra)},
-        {"TOTALE COSTI", costi},
-        {"TOTALE RICAVI", ricavi},
-        {"RISULTATO ESERCIZIO STATO PATRIMONIALE", patrim},
-        {"RISULTATO ESERCIZIO CONTO ECONOMICO", econ},
-        {"TOTALE A PAREGGIO STATO PATRIMONIALE", std::min(std::abs(b.totsinistra), std::abs(b.totdestra)) + patrim},
-        {"TOTALE A PAREGGIO CONTO ECONOMICO", std::min(costi, ricavi) + econ},
-        {"SOSPESI", sospesi},
-        {meno ? "RISULTATO CONTO ECONOMICO - SOSPESI" : "RISULTATO CONTO ECONOMICO + SOSPESI",
-         meno ? econ - sospesi : econ + sospesi},
-    };
-    for (const auto &t : totali)
-        r.aggiungi({QString(), QString::fromLatin1(t.descr), cent(t.valore), QString(), QString(), 0.0, 1});
+    FogliBilancioSintetico f;
+    f.righe = std::make_unique<Risultato>(b.righe->copiaModificabile());
+    Risultato &r = *f.righe;
+    for (int i = 0; i < r.righe(); ++i)
+        for (int c : {VALORE1, VALORE2})
+            r.sostituisci(i, c, std::abs(r.numero(i, c)));
     r.primo();
+
+    f.totali = nuovoFoglio();
+    Risultato &t = *f.totali;
+    const auto riga = [&t](int tipo, const QString &sinistra, double v1, const QString &destra, double v2) {
+        t.aggiungi({QString(), sinistra, cent(std::abs(v1)), QString(), destra, cent(std::abs(v2)), tipo});
+    };
+    riga(1, QStringLiteral("Totale attività:"), b.totsinistra, QStringLiteral("Totale passività:"), b.totdestra);
+    riga(1,
+         b.risultatopatrim > 0   ? QStringLiteral("Utile dello stato patrimoniale:")
+         : b.risultatopatrim < 0 ? QStringLiteral("Perdita dello stato patrimoniale:")
+                                 : QStringLiteral("Stato patrimoniale in pareggio"),
+         b.risultatopatrim, QString(), 0.0);
+    riga(2, QStringLiteral("Totale costi:"), b.totcosti, QStringLiteral("Totale ricavi:"), b.totricavi);
+    const QString sospesi = importiUguali(b.sospesi, 0, 2) ? QString()
+                            : b.sospesi > 0                ? QStringLiteral("Sospesi D:")
+                                                           : QStringLiteral("Sospesi A:");
+    riga(2,
+         b.saldoecon < 0   ? QStringLiteral("Utile del conto economico:")
+         : b.saldoecon > 0 ? QStringLiteral("Perdita del conto economico:")
+                           : QStringLiteral("Conto economico in pareggio"),
+         b.saldoecon, sospesi, b.sospesi);
+    const double altri = base == 2 ? b.altrieserc : 0.0;
+    if (!importiUguali(altri, 0, 2))
+        riga(2, QString(), 0.0, QStringLiteral("Pagamenti di documenti di altri esercizi:"), altri);
+    t.primo();
+    return f;
 }
 
 QStringList colonneBilancioSintetico()

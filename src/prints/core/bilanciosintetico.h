@@ -34,8 +34,16 @@ struct BilancioSintetico {
 std::optional<BilancioSintetico> bilanciosintetico(int base, bool soloSottoconti, const QDate &da, const QDate &a,
                                                    bool regchiusura);
 
-// Appends the ten total rows of the export.
-void aggiungiTotaliEsportazione(BilancioSintetico &b);
+// The export's two sheets, of the cursor's columns, as the print shows them: `righe` the rows
+// with both columns' amounts without sign; `totali` the print's closing lines, each total in the
+// column where the print has it (the left side's in descr1 and valore1, the right side's in descr2
+// and valore2): total assets and liabilities, the balance sheet's result, total costs and
+// revenues, the income statement's result beside the suspended items (marked D or A, when there
+// are any), the payments of documents of other years (cash basis, when there are any).
+struct FogliBilancioSintetico {
+    std::unique_ptr<Risultato> righe, totali;
+};
+FogliBilancioSintetico fogliBilancioSintetico(const BilancioSintetico &b, int base);
 
 // The columns of the export, in order.
 QStringList colonneBilancioSintetico();

@@ -215,11 +215,25 @@ Quadratura quadratura(const RichiestaQuadratura &r)
             g.somme[int(s)] = Arrotonda(g.somme[int(s)] + *importo, valuta);
     }
 
-    // The report: by document number descending in character order, then by its second number.
+    // The report: by the invoice's date, then by its number, its second number and the
+    // registration.
     std::stable_sort(registrazioni.begin(), registrazioni.end(), [](const Registrazione &x, const Registrazione &y) {
+        const QDate dx = x.datadocum.isValid() ? x.datadocum : x.datareg;
+        const QDate dy = y.datadocum.isValid() ? y.datadocum : y.datareg;
+        if (dx != dy)
+            return dx < dy;
+        // Numbers first, in their order, then any other text in character order.
+        bool nx = false, ny = false;
+        const qlonglong vx = x.codocum.toLongLong(&nx), vy = y.codocum.toLongLong(&ny);
+        if (nx != ny)
+            return nx;
+        if (nx && vx != vy)
+            return vx < vy;
         if (x.codocum != y.codocum)
-            return x.codocum > y.codocum;
-        return x.num2 < y.num2;
+            return x.codocum < y.codocum;
+        if (x.num2 != y.num2)
+            return x.num2 < y.num2;
+        return x.numreg < y.numreg;
     });
     q.righe = cursoreQuadratura(registrazioni, r.tipo);
     q.esito = EsitoQuadratura::Calcolata;

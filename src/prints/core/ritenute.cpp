@@ -78,6 +78,19 @@ QStringList colonneEsportazioneRitenute()
             QStringLiteral("totiva"),     QStringLiteral("ritprevi")};
 }
 
+QStringList importiTestataRitenute()
+{
+    return {QStringLiteral("importot"), QStringLiteral("riscosso"), QStringLiteral("ritirpef"),
+            QStringLiteral("totiva"), QStringLiteral("ritprevi")};
+}
+
+void importiUnaVoltaRitenute(Risultato &righe)
+{
+    if (odbzelnor)
+        odbzelnor->rendiquerymodificabile(righe);
+    importiUnaVolta(righe, QStringLiteral("numreg"), importiTestataRitenute());
+}
+
 Riepilogo770 riepilogo770(const Risultato &certificati)
 {
     Riepilogo770 e;

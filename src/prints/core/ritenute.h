@@ -44,6 +44,12 @@ QString titoloRitenute(ListaRitenute lista, bool percassa, const QDate &da, cons
 
 // The columns of the lists' spreadsheet, in order.
 QStringList colonneEsportazioneRitenute();
+// The header amounts of an entry that each of its lines carries: importot, riscosso, ritirpef,
+// totiva, ritprevi. The print shows them on an entry's first line, the spreadsheet too.
+QStringList importiTestataRitenute();
+// The list cursor, made writable, as the spreadsheet holds it: the header amounts on each
+// entry's first line only, 0 on its other lines, so that a column adds up to the print.
+void importiUnaVoltaRitenute(Risultato &righe);
 
 // The annual summary of the withholding cursor (printcertif in summary mode): one row per
 // supplier code, in the order the cursor groups them, with the registry data of its first row

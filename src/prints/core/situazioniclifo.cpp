@@ -101,6 +101,25 @@ QStringList colonneSituazioni()
     return n;
 }
 
+FogliSituazioni fogliSituazioni(const Risultato &situazioni)
+{
+    const auto totale = [](const RigaRisultato &r) { return r.testo(QStringLiteral("num_doc")) == u"TOTALE:"; };
+    FogliSituazioni f;
+    f.righe = std::make_unique<Risultato>(situazioni.copiaModificabile());
+    f.righe->filtra([totale](const RigaRisultato &r) { return !totale(r); });
+    importiUnaVolta(*f.righe, QStringLiteral("numreg"),
+                    {QStringLiteral("importot"), QStringLiteral("riscosso"), QStringLiteral("ritirpef"),
+                     QStringLiteral("ritprevi"), QStringLiteral("totiva")});
+    const int sitdebprec = f.righe->indiceColonna(QStringLiteral("sitdebprec"));
+    for (int i = 0; i < f.righe->righe(); ++i)
+        f.righe->sostituisci(i, sitdebprec, 0.0);
+    f.righe->primo();
+    f.totali = std::make_unique<Risultato>(situazioni.copiaModificabile());
+    f.totali->filtra(totale);
+    f.totali->primo();
+    return f;
+}
+
 QString titoloSituazioni(int tipo, int modo, const QDate &da, const QDate &a)
 {
     return (tipo == 4 ? QStringLiteral("Fornitori - ") : QStringLiteral("Clienti - ")) +

@@ -90,4 +90,13 @@ QString titoloSituazioni(int tipo, int modo, const QDate &da, const QDate &a);
 // The 37 columns of the statement cursor, in order.
 QStringList colonneSituazioni();
 
+// The statement's spreadsheet, two sheets of the cursor's columns. The rows: the header and
+// movement rows, each entry's amounts (importot, riscosso, ritirpef, ritprevi, totiva) on its
+// first row only and the party's carried-over balance (sitdebprec) left to its total row, so
+// that a column adds up to the print; the totals: the parties' total rows.
+struct FogliSituazioni {
+    std::unique_ptr<Risultato> righe, totali;
+};
+FogliSituazioni fogliSituazioni(const Risultato &situazioni);
+
 } // namespace tavrin

@@ -139,13 +139,34 @@ TEST_F(LibroServizio, BilancioADueColonne)
     EXPECT_EQ(cent(b->totsinistra), 352000);
     EXPECT_EQ(cent(b->totdestra), 222000);
     EXPECT_EQ(cent(b->risultatopatrim), 130000);
-    BilancioSintetico e = std::move(*b);
-    aggiungiTotaliEsportazione(e);
-    ASSERT_EQ(e.righe->righe(), 15);
-    EXPECT_EQ(e.righe->testo(5, 1), QStringLiteral("TOTALE ATTIVITA'"));
-    EXPECT_EQ(e.righe->testo(11, 1), QStringLiteral("TOTALE A PAREGGIO STATO PATRIMONIALE"));
-    EXPECT_EQ(cent(e.righe->numero(11, 2)), 222000 + 130000);
-    EXPECT_EQ(e.righe->testo(14, 1), QStringLiteral("RISULTATO CONTO ECONOMICO - SOSPESI"));
+    // The export as the print shows it: amounts without sign, the totals on a sheet of their
+    // own, each in the column of its side.
+    const FogliBilancioSintetico f = fogliBilancioSintetico(*b, 1);
+    const auto testo = [](const Risultato &x) {
+        QStringList t;
+        for (int i = 0; i < x.righe(); ++i)
+            t << QStringLiteral("%1 %2 %3 | %4 %5 %6 | %7")
+                     .arg(x.testo(i, 0).trimmed(), x.testo(i, 1).trimmed(), QString::number(cent(x.numero(i, 2))),
+                          x.testo(i, 3).trimmed(), x.testo(i, 4).trimmed(), QString::number(cent(x.numero(i, 5))),
+                          QString::number(x.intero(i, 6)));
+        return t;
+    };
+    EXPECT_EQ(testo(*f.righe).value(0), QStringLiteral("101001 Cassa 42000 | 201001 Fornitori 200000 | 1"));
+    EXPECT_EQ(testo(*f.righe).size(), 5);
+    EXPECT_EQ(testo(*f.totali), (QStringList{
+                                    QStringLiteral(" Totale attività: 352000 |  Totale passività: 222000 | 1"),
+                                    QStringLiteral(" Utile dello stato patrimoniale: 130000 |   0 | 1"),
+                                    QStringLiteral(" Totale costi: 20000 |  Totale ricavi: 150000 | 2"),
+                                    QStringLiteral(" Utile del conto economico: 130000 |   0 | 2"),
+                                }));
+    // The suspended items beside the result, with their side; the payments of other years on
+    // the cash basis only.
+    b->sospesi = -12.5;
+    b->altrieserc = 30;
+    EXPECT_EQ(testo(*fogliBilancioSintetico(*b, 2).totali).mid(3),
+              (QStringList{QStringLiteral(" Utile del conto economico: 130000 |  Sospesi A: 1250 | 2"),
+                           QStringLiteral("  0 |  Pagamenti di documenti di altri esercizi: 3000 | 2")}));
+    EXPECT_EQ(fogliBilancioSintetico(*b, 1).totali->righe(), 4);
 }
 
 TEST_F(LibroServizio, MastriniConSaldiProgressivi)

@@ -287,6 +287,10 @@ TEST_F(Ritenute, SoggettiDiStessoNomeEDueCodiciDannoDueRighe)
 
 TEST_F(Ritenute, DalFormDelleStampeDiServizio)
 {
+    // Long texts wrap in their rows, whole: the invoice's description, the payment's number.
+    ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.partcapo SET causale = ? WHERE numreg = 1"),
+                             {QStringLiteral("Onorari per assistenza stragiudiziale - Immobiliare Fontana Srl")}));
+    ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.partcapo SET codocum = '4/2012' WHERE numreg = 3")));
     STAMPSRV f;
     ASSERT_TRUE(f.Init());
     f.show();
@@ -307,6 +311,8 @@ TEST_F(Ritenute, DalFormDelleStampeDiServizio)
     EXPECT_TRUE(t.contains(QStringLiteral("Avv. Bianchi Marco")));
     EXPECT_TRUE(t.contains(QStringLiteral("1.559,12")));
     EXPECT_TRUE(t.contains(QStringLiteral("330,00")));  // the withholding of both suppliers
+    EXPECT_TRUE(t.contains(QStringLiteral("Immobiliare Fontana Srl"))) << qPrintable(t);
+    EXPECT_FALSE(t.contains(QChar(0x2026))) << qPrintable(t);
     conserva("ritenute_acquisti.pdf");
     // Its export: the 26 columns, one row per line.
     file.risposta = cartella.filePath(QStringLiteral("acquisti.xlsx"));
@@ -318,6 +324,20 @@ TEST_F(Ritenute, DalFormDelleStampeDiServizio)
     EXPECT_FALSE(celle.contains(QStringLiteral("AA1")));
     EXPECT_EQ(celle.value(QStringLiteral("Q6")).valore, QStringLiteral("Avv. Bianchi Marco"));
     EXPECT_FALSE(celle.contains(QStringLiteral("A13")));
+    // Each entry's header amounts once, on its first line: a column adds up to the print.
+    const auto somma = [&celle](const char *colonna) {
+        double s = 0;
+        for (int r = 2; r <= 12; ++r)
+            s += celle.value(QString::fromLatin1(colonna) + QString::number(r)).valore.toDouble();
+        return s;
+    };
+    EXPECT_DOUBLE_EQ(somma("K"), RITENUTA + 100); // ritirpef
+    EXPECT_DOUBLE_EQ(somma("F"), TOTALE + 610);   // importot
+    EXPECT_DOUBLE_EQ(somma("Y"), IVA + 110);      // totiva
+    EXPECT_EQ(celle.value(QStringLiteral("K6")).valore, QStringLiteral("230"));
+    EXPECT_EQ(celle.value(QStringLiteral("K7")).valore, QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(somma("M"),
+                     ONORARI + RIMBORSO + CPA + IVA + ANTICIPAZIONI + NETTO + RITENUTA + 500 + 110 + 510 + 100);
 
     // Kind 7 on the cash basis: the collection.
     tipo(f, STAMPSRV::ONORARIRITENUTA);
@@ -350,6 +370,8 @@ TEST_F(Ritenute, DalFormDelleStampeDiServizio)
     t = stampato();
     for (const char *importo : {"1.150,00", "230,00", "100,00", "1.329,12"})
         EXPECT_TRUE(t.contains(QString::fromLatin1(importo))) << importo << qPrintable(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("Pag. 4/2012 del"))) << qPrintable(t);
+    EXPECT_FALSE(t.contains(QChar(0x2026))) << qPrintable(t);
     conserva("ritenute_certificati.pdf");
 
     // Kind 9: the summary with its totals, then its export.

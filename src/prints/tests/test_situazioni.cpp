@@ -328,16 +328,35 @@ TEST_F(Quadrature, FattureDelTrimestreComeCalcolateAMano)
 {
     const auto q = quadratura(richiesta(1));
     ASSERT_EQ(q.esito, EsitoQuadratura::Calcolata);
-    // By document number descending in character order; the credit note summed as stored; the
-    // fees without withholding with the others; the six-digit number whole.
-    EXPECT_EQ(descrivi(*q.righe).join(u'\n'), (QStringList{
-                                      "203|8|false|10000|0|0|0|0|0|2200|0|3|12200|0",
-                                      "202|7|false|50000|0|0|0|0|0|11000|0|2|61000|61000",
-                                      "201|123456|false|100000|0|5000|12200|0|20000|26400|15000|2|158600|0",
-                                      "206|11|false|0|0|0|0|0|0|0|0|2|5000|0",
-                                  }).join(u'\n'));
-    EXPECT_EQ(q.righe->valore(2, QStringLiteral("datad")).toDate(), QDate(2012, 1, 20));
-    EXPECT_EQ(q.righe->valore(3, QStringLiteral("datarg")).toDate(), QDate(2012, 3, 1));
+    // By the invoice's date; the credit note summed as stored; the fees without withholding
+    // with the others; the six-digit number whole.
+    EXPECT_EQ(descrivi(*q.righe).join(u'\n'),
+              (QStringList{
+                   "201|123456|false|100000|0|5000|12200|0|20000|26400|15000|2|158600|0",
+                   "202|7|false|50000|0|0|0|0|0|11000|0|2|61000|61000",
+                   "206|11|false|0|0|0|0|0|0|0|0|2|5000|0",
+                   "203|8|false|10000|0|0|0|0|0|2200|0|3|12200|0",
+               })
+                  .join(u'\n'));
+    EXPECT_EQ(q.righe->valore(0, QStringLiteral("datad")).toDate(), QDate(2012, 1, 20));
+    EXPECT_EQ(q.righe->valore(2, QStringLiteral("datarg")).toDate(), QDate(2012, 3, 1));
+    EXPECT_EQ(colonneEsportazioneQuadratura().size(), 12);
+}
+
+TEST_F(Quadrature, FattureDellaStessaDataPerNumero)
+{
+    // Numbers of one date by their value ("8" before "11", which text order would reverse),
+    // a number before a text.
+    ASSERT_TRUE(
+        libro.esegui(QStringLiteral("UPDATE czelnor.partcapo SET datadocum = ? WHERE numreg IN (201, 203, 206)"),
+                     {QDate(2012, 3, 10)}));
+    ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.partcapo SET codocum = 'A1' WHERE numreg = 201")));
+    const auto q = quadratura(richiesta(1));
+    ASSERT_EQ(q.esito, EsitoQuadratura::Calcolata);
+    QStringList ordine;
+    for (int i = 0; i < q.righe->righe(); ++i)
+        ordine << q.righe->valore(i, QStringLiteral("numreg")).toString();
+    EXPECT_EQ(ordine.join(u' '), QStringLiteral("202 203 206 201"));
     EXPECT_EQ(colonneEsportazioneQuadratura().size(), 12);
 }
 
@@ -369,7 +388,7 @@ TEST_F(Quadrature, PeriodoSenzaRigheEValutaSenzaCambio)
     ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.partcapo SET valuta = 2 WHERE numreg = 202")));
     const auto e = quadratura(richiesta(1));
     ASSERT_EQ(e.esito, EsitoQuadratura::Calcolata);
-    EXPECT_EQ(cent(e.righe->valore(3, QStringLiteral("import")).toDouble()), 20000);
+    EXPECT_EQ(cent(e.righe->valore(2, QStringLiteral("import")).toDouble()), 20000);
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRadioButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -175,8 +176,38 @@ TEST_F(FormSituazioni, ClientiStampatiEdEsportati)
     EXPECT_EQ(testata.last(), QStringLiteral("saldato"));
     const auto celle = test::celle(test::leggiZip(file.risposta, "xl/worksheets/sheet1.xml"));
     EXPECT_EQ(celle.value(QStringLiteral("C2")).valore, QStringLiteral("Alfa S.r.l."));
-    EXPECT_EQ(celle.value(QStringLiteral("H7")).valore, QStringLiteral("TOTALE:"));
-    EXPECT_EQ(celle.value(QStringLiteral("Q7")).valore, QStringLiteral("820"));
+    // The total rows on a sheet of their own: the rows' debits and credits add up to them.
+    const auto totali = test::celle(test::leggiZip(file.risposta, "xl/worksheets/sheet2.xml"));
+    EXPECT_EQ(totali.value(QStringLiteral("A1")).valore, QStringLiteral("codclifo"));
+    EXPECT_EQ(totali.value(QStringLiteral("H2")).valore, QStringLiteral("TOTALE:"));
+    EXPECT_EQ(totali.value(QStringLiteral("Q2")).valore, QStringLiteral("820"));
+    const auto somma = [](const QMap<QString, test::Cella> &c, const char *colonna, int &righe) {
+        double s = 0;
+        for (righe = 0; c.contains(QStringLiteral("A") + QString::number(righe + 2)); ++righe)
+            s += c.value(QString::fromLatin1(colonna) + QString::number(righe + 2)).valore.toDouble();
+        return s;
+    };
+    int righe = 0, righeTotali = 0;
+    EXPECT_DOUBLE_EQ(somma(celle, "O", righe), somma(totali, "O", righeTotali));
+    EXPECT_DOUBLE_EQ(somma(celle, "P", righe), somma(totali, "P", righeTotali));
+    EXPECT_GT(somma(celle, "O", righe), 0);
+    EXPECT_EQ(righeTotali, 2);
+    for (int r = 2; r < righe + 2; ++r)
+        EXPECT_NE(celle.value(QStringLiteral("H") + QString::number(r)).valore, QStringLiteral("TOTALE:")) << r;
+    // An entry's total once, not on each of its lines; the carried-over balance on the totals.
+    double importot = 0;
+    QSet<QString> registrazioni;
+    for (int r = 2; r < righe + 2; ++r) {
+        const QString numreg = celle.value(QStringLiteral("F") + QString::number(r)).valore;
+        const double v = celle.value(QStringLiteral("N") + QString::number(r)).valore.toDouble();
+        if (registrazioni.contains(numreg)) {
+            EXPECT_DOUBLE_EQ(v, 0) << r;
+        }
+        registrazioni << numreg;
+        importot += v;
+        EXPECT_DOUBLE_EQ(celle.value(QStringLiteral("AA") + QString::number(r)).valore.toDouble(), 0) << r;
+    }
+    EXPECT_GT(importot, 0);
     EXPECT_EQ(avvisi.visti().size(), 4);
 }
 
@@ -281,7 +312,8 @@ TEST_F(FormQuadratura, PeriodoTipiStampaEdEsportazione)
     QString t = testoPdf(stampante.pdf).join(QStringLiteral("\n"));
     QFile::remove(stampante.pdf);
     // The fees of the credit note taken off in the totals: 1,000 + 500 - 100.
-    for (const char *atteso : {"123456", "1.000,00", "264,00", "1.400,00", "Registrazioni: 4", "NC"})
+    for (const char *atteso :
+         {"123456", "1.000,00", "264,00", "1.400,00", "Registrazioni: 4", "NC", "Stampa per data fattura."})
         EXPECT_TRUE(t.contains(QString::fromUtf8(atteso))) << atteso << "\n" << qPrintable(t);
     {
         SceltaScriptata anteprima;

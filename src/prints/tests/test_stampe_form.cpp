@@ -341,9 +341,18 @@ TEST_F(FormStampe, BilancioMastriniEDetraibilita)
     file.risposta = cartella.filePath(QStringLiteral("bilancio.xlsx"));
     clic(*f, "Esporta");
     EXPECT_TRUE(file.proposto.contains(QStringLiteral("ESPORTAZIONI/TmpBilancio"))) << qPrintable(file.proposto);
+    // The rows with the print's amounts, without sign; the totals on their own sheet, each in
+    // the column of its side.
     auto celle = test::celle(test::leggiZip(file.risposta, "xl/worksheets/sheet1.xml"));
-    EXPECT_EQ(celle.value(QStringLiteral("B7")).valore, QStringLiteral("TOTALE ATTIVITA'"));
-    EXPECT_EQ(celle.value(QStringLiteral("C7")).valore, QStringLiteral("3520"));
+    EXPECT_EQ(celle.value(QStringLiteral("F2")).valore, QStringLiteral("2000"));
+    EXPECT_FALSE(celle.contains(QStringLiteral("A7")));
+    auto totali = test::celle(test::leggiZip(file.risposta, "xl/worksheets/sheet2.xml"));
+    EXPECT_EQ(totali.value(QStringLiteral("B2")).valore, QStringLiteral("Totale attività:"));
+    EXPECT_EQ(totali.value(QStringLiteral("C2")).valore, QStringLiteral("3520"));
+    EXPECT_EQ(totali.value(QStringLiteral("E2")).valore, QStringLiteral("Totale passività:"));
+    EXPECT_EQ(totali.value(QStringLiteral("F2")).valore, QStringLiteral("2220"));
+    EXPECT_EQ(totali.value(QStringLiteral("E4")).valore, QStringLiteral("Totale ricavi:"));
+    EXPECT_FALSE(totali.contains(QStringLiteral("A6")));
 
     // The ledgers of the account "Cassa e banche".
     finta("CD_CONTI", QStringLiteral("101000"));

@@ -59,8 +59,10 @@ void STAMPSRV::newsitcliforn(bool llexport, int lnstampachiesta, const std::opti
         return;
     }
     if (llexport) {
-        esporta(*s.righe, r.tipo == 4 ? QStringLiteral("SituazioniFornitori") : QStringLiteral("SituazioniClienti"),
-                colonneSituazioni());
+        const FogliSituazioni f = fogliSituazioni(*s.righe);
+        esporta(QList<FoglioEsportazione>{{f.righe.get(), colonneSituazioni(), QString()},
+                                          {f.totali.get(), colonneSituazioni(), QString::fromLatin1(FOGLIO_TOTALI)}},
+                r.tipo == 4 ? QStringLiteral("SituazioniFornitori") : QStringLiteral("SituazioniClienti"));
         return;
     }
     if (!oreportenv)

@@ -61,6 +61,7 @@ void stampaListaRitenute(const RichiestaRitenute &r, bool llexport)
     const bool onorari = r.lista == ListaRitenute::Onorari;
     WaitEnd();
     if (llexport) {
+        importiUnaVoltaRitenute(*righe);
         esporta(*righe, QStringLiteral("TmpStampserv"), colonneEsportazioneRitenute());
         return;
     }

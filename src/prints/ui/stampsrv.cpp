@@ -381,8 +381,11 @@ void STAMPSRV::bilsintetico_2(int valutacur, bool eserchiuso)
     if (!b || !oreportenv)
         return;
     if (esporta_) {
-        aggiungiTotaliEsportazione(*b);
-        esporta(*b->righe, QStringLiteral("TmpBilancio"), colonneBilancioSintetico());
+        const FogliBilancioSintetico fogli = fogliBilancioSintetico(*b, base);
+        esporta(QList<FoglioEsportazione>{{fogli.righe.get(), colonneBilancioSintetico(), QString()},
+                                          {fogli.totali.get(), colonneBilancioSintetico(),
+                                           QString::fromLatin1(FOGLIO_TOTALI)}},
+                QStringLiteral("TmpBilancio"));
         return;
     }
     const bool orario = FaMyAlert(QStringLiteral("Vuoi che siano indicate data e ora di stampa?"), 1) != QLatin1String("N");
