@@ -238,11 +238,7 @@ void PaginaEstratto::stampacertificato()
         env.campo1 = chiedinota ? chiedinota() : QString();
         CK1_->setChecked(false);
     }
-    const QString sei(6, QLatin1Char(' '));
-    env.inte = odatigen->denom.trimmed() + QLatin1Char('\r') + sei + odatigen->via.trimmed() + QLatin1Char('\r') + sei
-               + odatigen->cap.trimmed() + QLatin1Char(' ') + odatigen->citta.trimmed() + QLatin1Char(' ')
-               + odatigen->prov.trimmed() + QLatin1Char('\r') + sei + QStringLiteral("P.IVA:  ") + odatigen->partiva.trimmed()
-               + QStringLiteral("     C.F:  ") + odatigen->codfisc.trimmed();
+    env.inte = intestazioneCertificato(*odatigen);
     QList<QStringList> lista;
     env.chiediqualereport(lista, QStringLiteral("CRTIRPEF"));
     if (env.param_reportnum < 1 || env.param_report.isEmpty())
