@@ -141,7 +141,7 @@ TEST_F(StampeLibreria, CertificatoSuDueEsercizi)
     EXPECT_EQ(oreportenv->swreport, 5);
     EXPECT_EQ(oreportenv->contoirpef, QStringLiteral("201007"));
     const QString t = testo();
-    for (const char *atteso : {"Studio Legale Rossi", "Corso Francia 10", "10138 Torino TO", "P.IVA:  09876543210     C.F:  RSSMRA60A01L219K",
+    for (const char *atteso : {"Studio Legale Rossi", "Corso Francia 10", "10138 Torino TO", "P.IVA: 09876543210 C.F: RSSMRA60A01L219K",
                                "Certificazione dei compensi e delle ritenute d'acconto", "Periodo: 01-01-2011 / 31-12-2012",
                                "Nota di prova", "Percipiente: Bianchi Mario", "Via Po 3 - 10123 Torino (TO)",
                                "C.F: BNCMRA70A01L219X", "15-11-2011", "10-02-2012", "Pag. 11 del 10-11-2011", "Pag. 12 del 05-02-2012", "1.000,00",
