@@ -302,7 +302,8 @@ bool cespitiperbilan(Risultato &conti, int lnvalutaeser, int lncalcmesi, const Q
 
         // The deductible and non-deductible costs.
         const auto costo = [&](const QString &conto, double importo) {
-            if (Arrotonda(importo, lnvalutaeser) == 0)
+            Arrotonda(importo, lnvalutaeser);
+            if (stessoImporto(importo, 0, lnvalutaeser))
                 return;
             aggiungi(conti, righe, conto, "totcompe", importo);
             if (!soloCosti) {

@@ -12,7 +12,7 @@ namespace {
 constexpr int DECIMALI_ALIQUOTA = 4;
 
 // True when the amount is above zero at the currency's decimals.
-bool positivo(double importo, int valuta) { return Arrotonda(importo, valuta) > 0; }
+bool positivo(const double importo, int valuta) { return Arrotonda(importo, valuta) > 0; }
 
 // The months of use the computation applies.
 double mesiapplicati(const SchedaCespite &scheda, const RegolePiano &regole)
@@ -231,7 +231,7 @@ RisultatoPiano calcolapiano(const SchedaCespite &scheda, QList<RigaPiano> &righe
 
     // The years, from the first one, each into its row (a new row for a year without one).
     // The revaluation year; 0 for none.
-    const int annorival = scheda.rivalutaz != 0 && scheda.datarival.isValid() ? scheda.datarival.year() : 0;
+    const int annorival = !zeroEsatto(scheda.rivalutaz) && scheda.datarival.isValid() ? scheda.datarival.year() : 0;
     int ultimocalcolato = primoanno;
     int fatti = 0;
     for (int k = 0; k < MASSIMO_RIGHE_PIANO; ++k) {

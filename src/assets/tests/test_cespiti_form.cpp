@@ -27,6 +27,7 @@
 
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -198,6 +199,7 @@ TEST_F(FormCespiti, SchedaNuovaConPianoRegistrataInUnaVolta)
     EXPECT_FALSE(f->findChild<label_cmd *>(QStringLiteral("LC2"))->isEnabled());
     EXPECT_FALSE(f->findChild<label_cmd *>(QStringLiteral("Elimina"))->isVisible());
     EXPECT_TRUE(f->findChild<label_cmd *>(QStringLiteral("Registra"))->isVisible());
+    EXPECT_EQ(f->Qualepag->stringa(), QStringLiteral(" Nuova scheda "));
     // The defaults of a new card.
     CursoreVista *s = f->schedaCespite();
     EXPECT_EQ(s->valore(QStringLiteral("mesi")).toInt(), 12);
@@ -280,6 +282,36 @@ TEST_F(FormCespiti, CategoriaSceltaEAnnullata)
     EXPECT_EQ(s->valore(QStringLiteral("contopatri")).toString().trimmed(), QStringLiteral("101002"));
     EXPECT_EQ(s->valore(QStringLiteral("contofondo")).toString().trimmed(), QString());
     EXPECT_FALSE(c(*f, 2, "contofondo")->isEnabled());
+}
+
+TEST_F(FormCespiti, PickerDelleCategorieRispondeLaRigaCorrente)
+{
+    ASSERT_TRUE(amb.esegui(QStringLiteral("INSERT INTO czelnor.catbeni (codcat, descr, percord) VALUES "
+                                          "('MOB', 'Mobili e arredi', 12), ('ELA', 'Macchine elettroniche', 20)")));
+    struct Caso {
+        const char *come;
+        const char *codice;  // the answer's category, "" for none
+    };
+    const Caso casi[] = {{"OK", "ELA"}, {"Ctrl+W", "ELA"}, {"Annulla", ""}};
+    for (const Caso &caso : casi) {
+        CATBENI picker;
+        ASSERT_TRUE(picker.Init());
+        picker.show();
+        auto *griglia = picker.findChild<QTableView *>(QStringLiteral("Grid1"));
+        ASSERT_TRUE(griglia);
+        griglia->setFocus();
+        QTest::keyClick(griglia, Qt::Key_Down);  // the second row becomes the current one
+        const QString come = QString::fromLatin1(caso.come);
+        if (come == QLatin1String("Ctrl+W"))
+            QTest::keyClick(griglia, Qt::Key_W, Qt::ControlModifier);
+        else
+            picker.findChild<QPushButton *>(come == QLatin1String("OK") ? QStringLiteral("BT_ok") : QStringLiteral("BT_annulla"))
+                ->click();
+        EXPECT_FALSE(picker.isVisible()) << caso.come;
+        EXPECT_EQ(picker.Unload().toMap().value(QStringLiteral("codcat")).toString().trimmed(),
+                  QString::fromLatin1(caso.codice))
+            << caso.come;
+    }
 }
 
 TEST_F(FormCespiti, PropostaBassoValoreSoloAlCambioDelCosto)

@@ -39,6 +39,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -1065,6 +1066,7 @@ bool CESPITI::nuovascheda()
     preparascheda();
     statocomandi(SchedaNuova);
     mostrapagina(2);
+    Qualepag->setstringa(QStringLiteral(" Nuova scheda "));
     caselle_.value(QStringLiteral("b_descr"))->setFocus();
     return true;
 }
@@ -1838,6 +1840,15 @@ void CATBENI::conferma()
         for (int c = 0; c < categorie_->numeroColonne(); ++c)
             scelta_.insert(categorie_->nomeColonna(c), categorie_->valore(riga, c));
     chiudisubito();
+}
+
+bool CATBENI::tastopremuto(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_W && e->modifiers() == Qt::ControlModifier) {
+        conferma();
+        return true;
+    }
+    return finestra_base::tastopremuto(e);
 }
 
 } // namespace tavrin

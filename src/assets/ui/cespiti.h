@@ -216,6 +216,10 @@ public:
     QVariant Unload() const override { return scelta_; }
     void conferma();
 
+protected:
+    // Ctrl+W answers the current row, as "OK" does.
+    bool tastopremuto(QKeyEvent *e) override;
+
 private:
     std::unique_ptr<Risultato> categorie_;
     GrigliaCursore *griglia_ = nullptr;

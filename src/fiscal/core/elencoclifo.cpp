@@ -242,7 +242,7 @@ Classificazione classifica(const Documento &d, const Risultato &q, const std::ve
         if (codice->escluso) {
             c.escluso = true;
             c.primaEsclusa = c.primaEsclusa || l == d.prima;
-        } else if (codice->perc == 0) {
+        } else if (zeroEsatto(codice->perc)) {
             (codice->esente ? imp.esente : imp.nonimponibile) += importo;
         } else if (d.vendita() || codice->indetr <= 0) {
             imp.imponibile += importo;
@@ -579,7 +579,7 @@ ElencoClientiFornitori calcolaElencoClientiFornitori(database_link &link, const 
             const Classificazione c = classifica(d, *sel.righe, sel.linee, conti, *tabella);
             if (!telematico && !c.primaEsclusa && d.soggetto.italiano())
                 segnaliCodici(d.soggetto, d.numreg, !d.vendita(), out.avvisi);
-            if (c.escluso && c.importi.imponibile == 0)
+            if (c.escluso && importiUguali(c.importi.imponibile, 0, 2))
                 continue;
             ultima = rigaDocumento(d, c.importi, modo, vari, rettifica);
             elenco.aggiungi(ultima);

@@ -2,6 +2,7 @@
 #include "frame/core/assegnazioni.h"
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
+#include "frame/core/numeri.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/transazione.h"
@@ -11,7 +12,6 @@
 #include <QHash>
 #include <QList>
 
-#include <cmath>
 
 namespace tavrin {
 
@@ -41,6 +41,9 @@ const std::array<CampoTestataElenco, 22> campiTestataElenco = {{
 }};
 
 namespace {
+
+// The decimals of a VAT code's rate and non-deductible percentage, as the code list stores them.
+constexpr int DECIMALI_ALIQUOTE = 2;
 
 QString didascalia(const QString &campo)
 {
@@ -72,8 +75,6 @@ bool caratteriAmmessi(const QString &v)
             return false;
     return true;
 }
-
-double arrotonda2(double v) { return std::round(v * 100.0) / 100.0; }
 
 int nuovoid(const QString &chiave, int quanti) { return ocursorid ? ocursorid->nuovoid(chiave, quanti) : 0; }
 
@@ -277,8 +278,8 @@ EsitoAllineamento allineacodiciiva(sc_codiva &codici, const Matrice &famiglia)
     for (const QVariantList &f : famiglia) {
         const QString codice = f.value(0).toString().trimmed();
         const QString descr = f.value(1).toString().trimmed();
-        const double perc = arrotonda2(f.value(2).toDouble());
-        const double indetr = arrotonda2(f.value(3).toDouble());
+        const double perc = arrotondaDecimali(f.value(2).toDouble(), DECIMALI_ALIQUOTE);
+        const double indetr = arrotondaDecimali(f.value(3).toDouble(), DECIMALI_ALIQUOTE);
         int riga = perCodice.value(codice, -1);
         if (riga >= 0 && tenute.at(riga))
             continue;  // a code the family holds twice: its first row stands for both
@@ -296,11 +297,11 @@ EsitoAllineamento allineacodiciiva(sc_codiva &codici, const Matrice &famiglia)
             righe->imposta(riga, QStringLiteral("descr"), descr);
             cambiato = true;
         }
-        if (arrotonda2(righe->valore(riga, QStringLiteral("perc")).toDouble()) != perc) {
+        if (!importiUguali(righe->valore(riga, QStringLiteral("perc")).toDouble(), perc, DECIMALI_ALIQUOTE)) {
             righe->imposta(riga, QStringLiteral("perc"), perc);
             cambiato = true;
         }
-        if (arrotonda2(righe->valore(riga, QStringLiteral("indetr")).toDouble()) != indetr) {
+        if (!importiUguali(righe->valore(riga, QStringLiteral("indetr")).toDouble(), indetr, DECIMALI_ALIQUOTE)) {
             righe->imposta(riga, QStringLiteral("indetr"), indetr);
             cambiato = true;
         }

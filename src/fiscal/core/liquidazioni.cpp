@@ -18,8 +18,6 @@ const char *const SELEZIONE =
     "FROM %1.partmovi m JOIN %1.partcapo c ON c.numreg = m.numreg_id "
     "WHERE c.datareg >= ? AND c.datareg <= ? AND ";
 
-double arrotonda(double v, int valuta) { return Arrotonda(v, valuta); }
-
 // What the split of one line gives: the signed amount booked on a VAT account, the taxable and
 // the tax that the line adds to its code.
 struct Scomposizione {
@@ -77,31 +75,36 @@ void accumula(const RigaLiquidazione &r, const Scomposizione &z, TotaliCodiceIva
     const bool ivas = r.codnatura.trimmed() == NATURA_IVA_SOSPESA;
     if (r.settore == SETTORE_VENDITE && !ivas) {
         if (!r.tipo) {
-            cod.impven = arrotonda(cod.impven + (avere ? z.t : -std::abs(z.t)), valuta);
-            cod.ivaven = arrotonda(cod.ivaven + (avere ? z.x : -std::abs(z.x)), valuta);
+            cod.impven = Arrotonda(cod.impven + (avere ? z.t : -std::abs(z.t)), valuta);
+            cod.ivaven = Arrotonda(cod.ivaven + (avere ? z.x : -std::abs(z.x)), valuta);
         } else if (r.tipofatven == TIPOFATVEN_ATTIVAZIONE_IVA && !optconto1.isEmpty() && r.contoalfa == optconto1) {
-            cod.ivaattivata = arrotonda(cod.ivaattivata + r.importo, valuta);
+            cod.ivaattivata = Arrotonda(cod.ivaattivata + r.importo, valuta);
             attivata = true;
         }
     } else if (r.settore == SETTORE_VENDITE) {
-        cod.impsosp = arrotonda(cod.impsosp + (avere ? z.t : -std::abs(z.t)), valuta);
-        cod.ivasosp = arrotonda(cod.ivasosp + (avere ? z.x : -std::abs(z.x)), valuta);
+        cod.impsosp = Arrotonda(cod.impsosp + (avere ? z.t : -std::abs(z.t)), valuta);
+        cod.ivasosp = Arrotonda(cod.ivasosp + (avere ? z.x : -std::abs(z.x)), valuta);
         sospesa = true;
     } else {
-        cod.impacq = arrotonda(cod.impacq + z.t, valuta);
-        cod.ivaacq = arrotonda(cod.ivaacq + z.x, valuta);
+        cod.impacq = Arrotonda(cod.impacq + z.t, valuta);
+        cod.ivaacq = Arrotonda(cod.ivaacq + z.x, valuta);
     }
 }
 
-bool conTotali(const TotaliCodiceIva &c) { return c.impven != 0 || c.ivaven != 0 || c.impacq != 0 || c.ivaacq != 0; }
+bool nullo(double importo, int valuta) { return stessoImporto(importo, 0, valuta); }
+
+bool conTotali(const TotaliCodiceIva &c, int valuta)
+{
+    return !nullo(c.impven, valuta) || !nullo(c.ivaven, valuta) || !nullo(c.impacq, valuta) || !nullo(c.ivaacq, valuta);
+}
 
 // The non-deductible tax of a code: the whole purchase tax at 100 %, its share otherwise; none
 // without a purchase taxable.
 double indetraibile(const TotaliCodiceIva &c, int valuta)
 {
-    if (c.indetr <= 0 || c.impacq == 0)
+    if (c.indetr <= 0 || nullo(c.impacq, valuta))
         return 0;
-    return c.indetr == 100 ? c.ivaacq : arrotonda(c.ivaacq * c.indetr / 100.0, valuta);
+    return ugualeEsatto(c.indetr, 100) ? c.ivaacq : Arrotonda(c.ivaacq * c.indetr / 100.0, valuta);
 }
 
 // The sums over the codes with any total.
@@ -112,7 +115,7 @@ Somme somme(const QList<TotaliCodiceIva> &codici, int valuta)
 {
     Somme s;
     for (const TotaliCodiceIva &c : codici) {
-        if (!conTotali(c))
+        if (!conTotali(c, valuta))
             continue;
         s.impven += c.impven;
         s.ivaven += c.ivaven;
@@ -143,7 +146,7 @@ std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link
     QString sql = QString::fromLatin1(SELEZIONE).arg(link.schema());
     QVariantList par{QDate(anno, 1, 1), data_a};
     if (tipo == TipoLiquidazione::Comunicazione) {
-        sql += QStringLiteral("c.tipo = ? AND (c.codspesa IN (?, ?) OR c.tipofatven = ?) ");
+        sql += QStringLiteral("((c.tipo = ? AND c.codspesa IN (?, ?)) OR c.tipofatven = ?) ");
         par << false << int(CODSPESA_FATTURA) << int(CODSPESA_NOTA) << TIPOFATVEN_ATTIVAZIONE_IVA;
     } else {
         sql += QStringLiteral("(c.tipofatven = ? OR (c.codspesa IN (?, ?) AND c.tipo = ?) OR "
@@ -229,7 +232,7 @@ Liquidazione calcolaLiquidazione(const QList<RigaLiquidazione> &righe, const Par
             accumula(r, z, l.codici[z.codice - 1], valuta, l.sospesa, l.attivata, p.optconto1);
             continue;
         }
-        if (!periodica || !z.contoIva || z.s == 0)
+        if (!periodica || !z.contoIva || nullo(z.s, valuta))
             continue;
         const int m = r.datareg.month();
         if (!p.trimestrale) {
@@ -249,14 +252,14 @@ Liquidazione calcolaLiquidazione(const QList<RigaLiquidazione> &righe, const Par
         if (r.settore == SETTORE_VENDITE)
             c += r.codspesa == CODSPESA_NOTA ? -std::abs(z.s) : std::abs(z.s);
         else
-            c += r.codspesa == CODSPESA_NOTA ? arrotonda(std::abs(z.s), valuta) : -arrotonda(z.s, valuta);
+            c += r.codspesa == CODSPESA_NOTA ? Arrotonda(std::abs(z.s), valuta) : -Arrotonda(z.s, valuta);
     }
     l.lineeEsaminate = esaminate;
     if (periodica)
         pagato();
     else
         c = 0;
-    l.riporto = arrotonda(c, valuta);
+    l.riporto = Arrotonda(c, valuta);
 
     // The cursor and the totals.
     l.righe = Risultato(QStringLiteral("liquidazione"), colonneLiquidazione());
@@ -265,40 +268,38 @@ Liquidazione calcolaLiquidazione(const QList<RigaLiquidazione> &righe, const Par
         return (cod.codice.left(2).leftJustified(2, QLatin1Char(' ')) + QStringLiteral(": ") + cod.descr).left(35);
     };
     for (const TotaliCodiceIva &cod : l.codici)
-        if (conTotali(cod))
+        if (conTotali(cod, valuta))
             l.righe.aggiungi({descrizione(cod), cod.impven, cod.ivaven, cod.impacq, cod.ivaacq});
     const Somme s = somme(l.codici, valuta);
     double ivaVendite = s.ivaven;
     if (l.sospesa) {
         l.righe.aggiungi({QStringLiteral("IVA Sospesa:"), 0.0, 0.0, 0.0, 0.0});
         for (const TotaliCodiceIva &cod : l.codici)
-            if (cod.impsosp != 0 || cod.ivasosp != 0)
+            if (!nullo(cod.impsosp, valuta) || !nullo(cod.ivasosp, valuta))
                 l.righe.aggiungi({descrizione(cod), cod.impsosp, cod.ivasosp, 0.0, 0.0});
     }
     if (l.attivata) {
         l.righe.aggiungi({QStringLiteral("IVA Attivata:"), 0.0, 0.0, 0.0, 0.0});
         for (const TotaliCodiceIva &cod : l.codici) {
-            if (cod.ivaattivata == 0)
+            if (nullo(cod.ivaattivata, valuta))
                 continue;
-            // The taxable that the activated tax stands for; a code of rate 0 stands for none.
-            const double base = cod.aliquota != 0 ? cod.ivaattivata / (cod.aliquota / 100.0) : 0.0;
-            l.righe.aggiungi({descrizione(cod), base, cod.ivaattivata, 0.0, 0.0});
+            l.righe.aggiungi({descrizione(cod), imponibileAttivato(cod), cod.ivaattivata, 0.0, 0.0});
             ivaVendite += cod.ivaattivata;
         }
     }
     l.righe.primo();
-    l.imponibileVendite = arrotonda(s.impven, valuta);
-    l.ivaVendite = arrotonda(ivaVendite, valuta);
-    l.imponibileAcquisti = arrotonda(s.impacq, valuta);
-    l.ivaAcquisti = arrotonda(s.ivaacq, valuta);
-    l.ivaIndetraibile = arrotonda(s.indetr, valuta);
-    l.ivaDetraibile = arrotonda(s.ivaacq - s.indetr, valuta);
-    l.ivaPeriodo = arrotonda(ivaVendite - l.ivaDetraibile, valuta);
-    double dovuto = arrotonda(l.ivaPeriodo + l.riporto, valuta);
+    l.imponibileVendite = Arrotonda(s.impven, valuta);
+    l.ivaVendite = Arrotonda(ivaVendite, valuta);
+    l.imponibileAcquisti = Arrotonda(s.impacq, valuta);
+    l.ivaAcquisti = Arrotonda(s.ivaacq, valuta);
+    l.ivaIndetraibile = Arrotonda(s.indetr, valuta);
+    l.ivaDetraibile = Arrotonda(s.ivaacq - s.indetr, valuta);
+    l.ivaPeriodo = Arrotonda(ivaVendite - l.ivaDetraibile, valuta);
+    double dovuto = Arrotonda(l.ivaPeriodo + l.riporto, valuta);
     if (p.trimestrale && dovuto - l.acconto > 0) {
         // Rounded to the currency, so that the amount due is one that can be paid.
-        l.interessi = arrotonda(CalPercento(dovuto - l.acconto, tasso), valuta);
-        dovuto = arrotonda(dovuto + l.interessi, valuta);
+        l.interessi = Arrotonda(CalPercento(dovuto - l.acconto, tasso), valuta);
+        dovuto = Arrotonda(dovuto + l.interessi, valuta);
     }
     if (dovuto > 0 && dovuto < minimo)
         dovuto = 0;
@@ -345,22 +346,29 @@ DatiComunicazione calcolaComunicazione(const QList<RigaLiquidazione> &righe, con
         }
     }
     const Somme s = somme(codici, valuta);
-    d.vp5 = arrotonda(s.ivaven, valuta);
-    d.vp7_2 = arrotonda(s.ivaacq - s.indetr, valuta);
+    // The deferred tax collected in the year became due in it: it counts with the taxable it
+    // stands for, as in the annual settlement, and the invoice's own year counted neither.
+    double ivaAttivata = 0, imponibileAttivata = 0;
+    for (const TotaliCodiceIva &c : codici) {
+        ivaAttivata += c.ivaattivata;
+        imponibileAttivata += imponibileAttivato(c);
+    }
+    d.vp5 = Arrotonda(s.ivaven + ivaAttivata, valuta);
+    d.vp7_2 = Arrotonda(s.ivaacq - s.indetr, valuta);
     if (d.vp5 >= d.vp7_2)
-        d.vp7_1 = arrotonda(d.vp5 - d.vp7_2, valuta);
+        d.vp7_1 = Arrotonda(d.vp5 - d.vp7_2, valuta);
     else
-        d.vp8_2 = arrotonda(d.vp7_2 - d.vp5, valuta);
-    d.vp1_1 = arrotonda(s.impven, valuta);
-    d.vp2_1 = arrotonda(s.impacq, valuta);
+        d.vp8_2 = Arrotonda(d.vp7_2 - d.vp5, valuta);
+    d.vp1_1 = Arrotonda(s.impven + imponibileAttivata, valuta);
+    d.vp2_1 = Arrotonda(s.impacq, valuta);
     for (const auto &[codice, totale] : d.nature) {
         if (codice == QLatin1String("VP1"))
-            d.vp1_2 = arrotonda(totale, valuta);
+            d.vp1_2 = Arrotonda(totale, valuta);
         else if (codice == QLatin1String("VP2"))
-            d.vp2_2 = arrotonda(totale, valuta);
+            d.vp2_2 = Arrotonda(totale, valuta);
     }
     for (const TotaliCodiceIva &c : codici) {
-        if (c.aliquota != 0)
+        if (!zeroEsatto(c.aliquota))
             continue;
         if (codiceNonImponibile(c.codice, c.descr)) {
             d.vp9 += c.impven;

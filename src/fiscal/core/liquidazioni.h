@@ -37,8 +37,8 @@ struct RigaLiquidazione {
 
 // The lines of the selection, by registration date (then entry and line). Kinds Periodica and
 // Annuale: deferred-VAT activation entries, documents that are not payment entries and "FC"
-// movements; Comunicazione: documents that are not payment entries. Nothing when the query
-// failed.
+// movements; Comunicazione: deferred-VAT activation entries and documents that are not payment
+// entries. Nothing when the query failed.
 std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link, TipoLiquidazione tipo, int anno,
                                                              const QDate &data_a);
 
@@ -96,7 +96,10 @@ struct DatiComunicazione {
 bool codiceNonImponibile(const QString &codice, const QString &descr);
 
 // The annual figures over the selected lines of the whole year (kind Comunicazione); the firm's
-// identity is left to the caller.
+// identity is left to the caller. The deferred tax activated in the year (collections of
+// deferred-VAT invoices, of this year or an earlier one) is in the output VAT and its taxable in
+// the sales operations, as the annual settlement counts them; a deferred-VAT invoice not yet
+// collected is in neither.
 DatiComunicazione calcolaComunicazione(const QList<RigaLiquidazione> &righe, const ParametriLiquidazione &p,
                                        const std::function<void(int)> &avanzamento = {});
 

@@ -62,8 +62,6 @@ const char *const SELEZIONE =
 
 bool speciale(const QString &codpartita) { return CodicePartita(codpartita).fc(); }
 
-double arrotonda(double v, int valuta) { return Arrotonda(v, valuta); }
-
 } // namespace
 
 ImpostazioniRegistro impostazioniRegistro()
@@ -208,28 +206,28 @@ DestinazioneIva sommaRigaIva(TotaliCodiceIva &cod, const LineaIva &l, const Quot
     const double t = q.imponibile, x = q.imposta;
     if (l.settore == SETTORE_VENDITE && !l.sospesa) {
         if (!l.pagamento) {
-            cod.impven = arrotonda(cod.impven + (l.avere ? t : -std::abs(t)), valuta);
-            cod.ivaven = arrotonda(cod.ivaven + (l.avere ? x : -std::abs(x)), valuta);
+            cod.impven = Arrotonda(cod.impven + (l.avere ? t : -std::abs(t)), valuta);
+            cod.ivaven = Arrotonda(cod.ivaven + (l.avere ? x : -std::abs(x)), valuta);
         } else if (l.attivazione) {
-            cod.ivaattivata = arrotonda(cod.ivaattivata + l.importo, valuta);
+            cod.ivaattivata = Arrotonda(cod.ivaattivata + l.importo, valuta);
             return DestinazioneIva::Attivata;
         }
         return DestinazioneIva::Ordinaria;
     }
     if (l.settore == SETTORE_VENDITE) {
-        cod.impsosp = arrotonda(cod.impsosp + (l.avere ? t : -std::abs(t)), valuta);
-        cod.ivasosp = arrotonda(cod.ivasosp + (l.avere ? x : -std::abs(x)), valuta);
+        cod.impsosp = Arrotonda(cod.impsosp + (l.avere ? t : -std::abs(t)), valuta);
+        cod.ivasosp = Arrotonda(cod.ivasosp + (l.avere ? x : -std::abs(x)), valuta);
         return DestinazioneIva::Sospesa;
     }
-    cod.impacq = arrotonda(cod.impacq + t, valuta);
-    cod.ivaacq = arrotonda(cod.ivaacq + x, valuta);
+    cod.impacq = Arrotonda(cod.impacq + t, valuta);
+    cod.ivaacq = Arrotonda(cod.ivaacq + x, valuta);
     return DestinazioneIva::Ordinaria;
 }
 
 double imponibileAttivato(const TotaliCodiceIva &cod)
 {
     // A code of rate 0 stands for no taxable.
-    return cod.aliquota != 0 ? cod.ivaattivata / (cod.aliquota / 100.0) : 0.0;
+    return zeroEsatto(cod.aliquota) ? 0.0 : cod.ivaattivata / (cod.aliquota / 100.0);
 }
 
 TotaliRegistro totaliRegistro(const QList<TotaliCodiceIva> &codici, int tipo, bool attivata, int valuta)
@@ -239,11 +237,11 @@ TotaliRegistro totaliRegistro(const QList<TotaliCodiceIva> &codici, int tipo, bo
     for (const TotaliCodiceIva &cod : codici) {
         const double tImp = tipo == 1 ? cod.impven : cod.impacq;
         const double tIva = tipo == 1 ? cod.ivaven : cod.ivaacq;
-        if (tImp == 0)
+        if (stessoImporto(tImp, 0, valuta))
             continue;
         imponibile += tImp;
         if (cod.aliquota > 0) {
-            const double parte = cod.indetr > 0 ? arrotonda(tIva * cod.indetr / 100.0, valuta) : 0.0;
+            const double parte = cod.indetr > 0 ? Arrotonda(tIva * cod.indetr / 100.0, valuta) : 0.0;
             if (cod.indetr < 100)
                 detraibile += tIva - parte;
             indetraibile += parte;
@@ -251,13 +249,13 @@ TotaliRegistro totaliRegistro(const QList<TotaliCodiceIva> &codici, int tipo, bo
     }
     if (attivata) {
         for (const TotaliCodiceIva &cod : codici) {
-            if (cod.ivaattivata == 0)
+            if (stessoImporto(cod.ivaattivata, 0, valuta))
                 continue;
             imponibile += imponibileAttivato(cod);
             detraibile += cod.ivaattivata;
         }
     }
-    return {arrotonda(imponibile, valuta), arrotonda(detraibile, valuta), arrotonda(indetraibile, valuta)};
+    return {Arrotonda(imponibile, valuta), Arrotonda(detraibile, valuta), Arrotonda(indetraibile, valuta)};
 }
 
 namespace {
@@ -299,7 +297,7 @@ void ripartisciRiga(Risultato &c, int i, const RigaPartita &riga, const Richiest
         reg.sospesa = true;
     else if (d == DestinazioneIva::Attivata)
         reg.attivata = true;
-    if (!contoIva && (cod.indetr == 100 || cod.aliquota == 0))
+    if (!contoIva && (ugualeEsatto(cod.indetr, 100) || zeroEsatto(cod.aliquota)))
         c.sostituisci(i, C_PERCINDET, cod.descr.left(11));
     else if (contoIva)
         c.sostituisci(i, C_PERCDETR, cod.descr.left(11));
@@ -352,6 +350,7 @@ int passaLinee(Risultato &c, const RichiestaRegistro &r, const ImpostazioniRegis
 // the activated codes under their headings, two closing rows.
 void aggiungiRiepilogo(Risultato &c, const RichiestaRegistro &r, const RegistroIva &reg, int ultimaPartita)
 {
+    const auto nullo = [&r](double importo) { return stessoImporto(importo, 0, r.valuta); };
     int seguente = ultimaPartita;
     auto riga = [&](const QString &denom, const QString &imponibile, const QString &tassa, const QString &indirizzo,
                     int protocollo) {
@@ -377,19 +376,19 @@ void aggiungiRiepilogo(Risultato &c, const RichiestaRegistro &r, const RegistroI
     riga(QString(), QStringLiteral("  Imponibile"), QStringLiteral("Imposta   "), QStringLiteral("Codifica IVA:"), -1);
     for (const TotaliCodiceIva &cod : reg.codici) {
         const double tImp = r.tipo == 1 ? cod.impven : cod.impacq;
-        if (tImp != 0)
+        if (!nullo(tImp))
             codice(cod, tImp, r.tipo == 1 ? cod.ivaven : cod.ivaacq);
     }
     if (reg.sospesa) {
         riga(QStringLiteral("IVA Sospesa:"), QString(), QString(), QString(), -1);
         for (const TotaliCodiceIva &cod : reg.codici)
-            if (cod.impsosp != 0)
+            if (!nullo(cod.impsosp))
                 codice(cod, cod.impsosp, cod.ivasosp);
     }
     if (reg.attivata) {
         riga(QStringLiteral("IVA Attivata:"), QString(), QString(), QString(), -1);
         for (const TotaliCodiceIva &cod : reg.codici)
-            if (cod.ivaattivata != 0)
+            if (!nullo(cod.ivaattivata))
                 codice(cod, imponibileAttivato(cod), cod.ivaattivata);
     }
     for (int k = 0; k < 2; ++k)

@@ -324,6 +324,24 @@ TEST_F(ImpostazioniElencoCollegata, CodiciAllineatiPerCodiceConISegni)
     EXPECT_TRUE(g->model()->flags(g->model()->index(0, 4)) & Qt::ItemIsEditable);
 }
 
+TEST_F(ImpostazioniElencoCollegata, LeAliquoteDellaFamigliaArrotondateComeOgniImporto)
+{
+    // Halves away from zero at the two decimals the table keeps: 0.285 is 0.29, 1.005 is 1.01.
+    array_codiva = {{QStringLiteral("22"), QStringLiteral("IVA 22%"), 22.0, 0.0},
+                    {QStringLiteral("H1"), QStringLiteral("Aliquota di prova"), 0.285, 1.005}};
+    avvisi.poi(QStringLiteral("S"), QStringLiteral("la tabella dei codici è stata aggiornata"));
+    {
+        auto f = apri();
+        EXPECT_EQ(avvisi.rimasti(), 0);
+    }
+    EXPECT_DOUBLE_EQ(amb.leggi(QStringLiteral("SELECT perc FROM czelnor.fcodiva WHERE codice = 'H1'")).toDouble(), 0.29);
+    EXPECT_DOUBLE_EQ(amb.leggi(QStringLiteral("SELECT indetr FROM czelnor.fcodiva WHERE codice = 'H1'")).toDouble(), 1.01);
+    // The stored 0.29 and 1.01 are the family's rates: opened again, nothing is rewritten.
+    const QString prima = archivio();
+    auto f = apri();
+    EXPECT_EQ(archivio(), prima);
+}
+
 TEST_F(ImpostazioniElencoCollegata, FamigliaSenzaCodiciLasciaIlSegnaposto)
 {
     array_codiva = {{QStringLiteral("--"), QStringLiteral("<nessuno disponibile>"), 0.0, 0.0}};

@@ -195,12 +195,16 @@ TEST_F(Liquidazioni, DatiDellaComunicazioneAnnuale)
     const auto righe = selezioneLiquidazione(*odbzelnor, TipoLiquidazione::Comunicazione, 2012, g(12, 31));
     ASSERT_TRUE(righe);
     const DatiComunicazione d = calcolaComunicazione(*righe, parametri(TipoLiquidazione::Comunicazione, g(1, 1), g(12, 31), false));
-    // The collection that activates the deferred VAT is a payment entry: not in vp5.
-    EXPECT_NEAR(d.vp5, 1768, 0.001);
+    // The deferred-VAT invoice of October (500 + 110) counts when its collection of November
+    // activates the tax: output VAT 1,768 of the other sales + 110, sales 9,250 + 500.
+    EXPECT_NEAR(d.vp5, 1878, 0.001);
     EXPECT_NEAR(d.vp7_2, 844, 0.001);
-    EXPECT_NEAR(d.vp7_1, 924, 0.001);
+    EXPECT_NEAR(d.vp7_1, 1034, 0.001);
     EXPECT_NEAR(d.vp8_2, 0, 0.001);
-    EXPECT_NEAR(d.vp1_1, 9250, 0.001);
+    EXPECT_NEAR(d.vp1_1, 9750, 0.001);
+    // The VAT owed is the annual settlement's.
+    const Liquidazione annuale = calcola(parametri(TipoLiquidazione::Annuale, g(1, 1), g(12, 31), false));
+    EXPECT_NEAR(annuale.ivaPeriodo, d.vp7_1, 0.001);
     EXPECT_NEAR(d.vp2_1, 4980, 0.001);
     EXPECT_NEAR(d.vp1_2, 50, 0.001);   // nature VP1, a credit line
     EXPECT_NEAR(d.vp2_2, 30, 0.001);   // nature VP2, a debit line

@@ -157,16 +157,17 @@ TEST_F(StampeLiquidazioni, ComunicazioneCorrettaEStampata)
         c<butt_base>(d, "Stampa")->click();
     });
     f->stamp();
-    EXPECT_EQ(visti, (QStringList{"2012", "Studio Legale Rossi", "691010", "9.250,00", "50,00", "200,00", "50,00",
-                                  "1.768,00", "924,00", "0,00"}));
+    // The deferred-VAT invoice collected in the year counts: 9,250.00 + 500.00 and 1,768.00 + 110.00.
+    EXPECT_EQ(visti, (QStringList{"2012", "Studio Legale Rossi", "691010", "9.750,00", "50,00", "200,00", "50,00",
+                                  "1.878,00", "1.034,00", "0,00"}));
     ASSERT_EQ(presentatore.anteprime, 1);
     EXPECT_EQ(scelta.vista.value(0).value(3), QStringLiteral("COMANIVA"));
     // The communication asks no heading and stores no register state.
     EXPECT_EQ(avvisi.visti().size(), 1);
     const QString modello = descriviModello(presentatore.visto);
-    for (const char *atteso : {"1.800,00", "924,00", "691020", "9.250,00", "4.980,00", "Studio Legale Rossi", "2012"})
+    for (const char *atteso : {"1.800,00", "1.034,00", "691020", "9.750,00", "4.980,00", "Studio Legale Rossi", "2012"})
         EXPECT_TRUE(modello.contains(QString::fromUtf8(atteso))) << atteso;
-    EXPECT_FALSE(modello.contains(QStringLiteral("1.768,00")));
+    EXPECT_FALSE(modello.contains(QStringLiteral("1.878,00")));
     EXPECT_TRUE(comeNelFile(cartellaDati() + QStringLiteral("/comunicazione_iva.modello"), modello));
     if (!cartellaSchermate().isEmpty())
         stampaSuPdf(presentatore.visto, QDir(cartellaSchermate()).filePath(QStringLiteral("comunicazione_iva.pdf")));

@@ -16,6 +16,7 @@
 #include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
 #include "library/core/datepartite.h"
+#include "library/core/importi.h"
 #include "library/core/tipocontabilita.h"
 
 #include <QGridLayout>
@@ -266,7 +267,7 @@ void STAMPFIS::stamp()
     c.definitiva = modo_->valore() == 2;
     c.ripartenza = std::max(0, numeroIniziale(ripartenza_->text()));
     c.anno = odatigen ? odatigen->esercur : 0;
-    c.valuta = esercizio.valutaeser > 0 ? esercizio.valutaeser : 2;
+    c.valuta = valutaOEuro(esercizio.valutaeser);
     c.esercizio = esercizio;
     std::unique_ptr<StampaFiscale> gestore = creaStampaFiscale(c.tipo);
     if (!gestore) {
@@ -379,7 +380,7 @@ void STAMPFIS::elensospesi(int annoeserc, int lnstampachiesta)
     if (!odbzelnor || !oreportenv)
         return;
     const int settore = lnstampachiesta == STAMPA_VENDITE ? 2 : 1;
-    const int valuta = esercizio.valutaeser > 0 ? esercizio.valutaeser : 2;
+    const int valuta = valutaOEuro(esercizio.valutaeser);
     WaitStart(kLettura);
     std::optional<ElencoSospesi> elenco = elencoSospesi(*odbzelnor, annoeserc, settore, valuta);
     WaitEnd();

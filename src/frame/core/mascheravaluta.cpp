@@ -77,7 +77,7 @@ EsitoNumero leggiNumeroDigitato(const QString &testo, int decimali, double &valo
     if (intera.size() > interi)
         return EsitoNumero::TroppoGrande;
     const double v = QString(intera + u'.' + decimale + u'0').toDouble();
-    valore = negativo && v != 0.0 ? -v : v;
+    valore = negativo && !zeroEsatto(v) ? -v : v;  // no negative zero
     return EsitoNumero::Valido;
 }
 

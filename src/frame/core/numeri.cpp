@@ -28,6 +28,12 @@ double arrotondatoDaiDecimali(double scalato)
 
 } // namespace
 
+// The one == between doubles of the engine; the engine builds with -Wfloat-equal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfloat-equal"
+bool ugualeEsatto(double a, double b) { return a == b; }
+#pragma GCC diagnostic pop
+
 double arrotondaDecimali(double valore, int decimali)
 {
     if (!std::isfinite(valore))
@@ -45,18 +51,20 @@ double arrotondaDecimali(double valore, int decimali)
     const double a = std::fabs(scalato);
     const double frazione = a - std::floor(a);
     double arrotondato;
-    if (a < 1e14 ? std::fabs(frazione - 0.5) > a * 1e-14 : a < 1e15 && frazione != 0.5)
+    if (a < 1e14 ? std::fabs(frazione - 0.5) > a * 1e-14 : a < 1e15 && !ugualeEsatto(frazione, 0.5))
         arrotondato = std::round(scalato);
     else
         arrotondato = arrotondatoDaiDecimali(scalato);
     const double risultato = arrotondato / scala;
-    return risultato == 0.0 ? 0.0 : risultato;  // no negative zero
+    return zeroEsatto(risultato) ? 0.0 : risultato;  // no negative zero
 }
 
 bool importiUguali(double a, double b, int decimali)
 {
-    return arrotondaDecimali(a, decimali) == arrotondaDecimali(b, decimali);
+    return ugualeEsatto(arrotondaDecimali(a, decimali), arrotondaDecimali(b, decimali));
 }
+
+bool zeroEsatto(double valore) { return std::fpclassify(valore) == FP_ZERO; }
 
 double valoreNumerico(const QString &testo)
 {

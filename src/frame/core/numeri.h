@@ -12,6 +12,15 @@ double arrotondaDecimali(double valore, int decimali);
 // True when the two amounts are equal at the given decimals.
 bool importiUguali(double a, double b, int decimali);
 
+// The exact comparisons of doubles that the engine makes on purpose; a computed amount is
+// compared at its decimals instead (importiUguali, stessoImporto). zeroEsatto: a value read or
+// typed, never computed, or one already rounded to its decimals, is exactly 0 (a field left at
+// 0, a missing rate, a rounded difference). ugualeEsatto: two
+// values equal as they stand, for values exact by construction (both rounded alike, a stored
+// value looked up as it was stored).
+bool zeroEsatto(double valore);
+bool ugualeEsatto(double a, double b);
+
 // The numeric value a text begins with, read up to the first character that does not belong to
 // it: leading blanks, a sign, digits and one "." for the decimals ("12abc" 12, " -3.5" -3.5);
 // 0 when it does not begin with a number ("abc", "").

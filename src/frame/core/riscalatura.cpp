@@ -39,7 +39,7 @@ QString scalaLarghezzeColonne(const QString &larghezze, double fattore)
 
 MisureGriglia scalaGriglia(const MisureGriglia &griglia, double fattore)
 {
-    if (fattore == 1.0)
+    if (ugualeEsatto(fattore, 1.0))  // the factor is one of the fixed steps
         return griglia;
     int somma = 0;
     for (int w : griglia.colonne)

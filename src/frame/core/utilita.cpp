@@ -2,6 +2,7 @@
 #include "frame/core/risultato.h"
 
 #include "frame/core/globali.h"
+#include "frame/core/numeri.h"
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -65,7 +66,7 @@ bool elementiUguali(const QVariant &a, const QVariant &b)
     if (testuale(a) && testuale(b))
         return a.toString() == b.toString();
     if (numerico(a) && numerico(b))
-        return a.toDouble() == b.toDouble();
+        return ugualeEsatto(a.toDouble(), b.toDouble());
     if (a.typeId() != b.typeId())
         return false;
     return a == b;

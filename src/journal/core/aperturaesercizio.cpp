@@ -124,7 +124,7 @@ std::optional<Partita> scritturaApertura(Transazione &t, int anno, int percosa, 
             return p;  // nothing to carry: no opening balance line alone
         const double differenza = Arrotonda(dare - avere, valuta);
         const bool latoUltimo = p.righe.last().dare();
-        p.righe << rigaFineAnno(conti.bilapert, differenza == 0 ? latoUltimo : differenza < 0, differenza, data, valuta);
+        p.righe << rigaFineAnno(conti.bilapert, zeroEsatto(differenza) ? latoUltimo : differenza < 0, differenza, data, valuta);
         return p;
     }
 
@@ -160,7 +160,7 @@ std::optional<Partita> scritturaApertura(Transazione &t, int anno, int percosa, 
         (apreDare ? dare : avere) += importo;
     }
     const double differenza = Arrotonda(dare - avere, valuta);
-    if (!p.righe.isEmpty() && differenza != 0)
+    if (!p.righe.isEmpty() && !zeroEsatto(differenza))
         p.righe << rigaFineAnno(conti.bilapert, differenza < 0, differenza, data, valuta);
     return p;
 }

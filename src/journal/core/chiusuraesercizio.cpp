@@ -207,9 +207,9 @@ Partita scritturaAmmortamento(const QuotaCespite &q, int anno, int valuta)
                         quota, false);
     p.testata.importot = quota;
     p.righe << rigaFineAnno(q.tipoamto == 1 ? q.contofondo : q.contopatri, false, quota, data, valuta);
-    if (deducibile != 0)
+    if (!zeroEsatto(deducibile))
         p.righe << rigaFineAnno(q.contocosto, true, deducibile, data, valuta);
-    if (indeducibile != 0)
+    if (!zeroEsatto(indeducibile))
         p.righe << rigaFineAnno(q.contoinde, true, indeducibile, data, valuta);
     return p;
 }
@@ -229,7 +229,7 @@ QList<Partita> scrittureChiusura(const Risultato &figure, double sospesi, bool c
         if (figure.intero(i, cSotto) <= 0)
             continue;
         const double saldo = Arrotonda(figure.numero(i, cSaldo), valuta);
-        if (saldo == 0)
+        if (zeroEsatto(saldo))
             continue;
         const QString id = figure.testo(i, cId).trimmed();
         const QString classe = figure.testo(i, cClasse).trimmed();
@@ -269,7 +269,7 @@ QList<Partita> scrittureChiusura(const Risultato &figure, double sospesi, bool c
                                    marcaChiusura(cassa, 3), p, true);
     scritture[2].righe = patrimoniali;
     scritture[2].righe << rigaFineAnno(conti.bilchius, p >= 0, p, data, valuta);
-    if (so != 0)
+    if (!zeroEsatto(so))
         scritture[2].righe << rigaFineAnno(conti.parabbacq, so < 0, so, data, valuta);
 
     scritture[3].testata = testata(data, valuta,

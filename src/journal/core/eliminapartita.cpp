@@ -125,14 +125,16 @@ std::optional<bool> riallineaDopoPagamentoEliminato(TestataPartita &fattura, con
     TestataPartita &t = fattura;
     if (!t.documento() || t.tipo)
         return false;
-    const int valuta = t.valuta > 0 ? t.valuta : VALUTA_EURO;
-    const int valutaPagamento = pagamento.valuta > 0 ? pagamento.valuta : VALUTA_EURO;
+    const int valuta = valutaOEuro(t.valuta);
+    const int valutaPagamento = valutaOEuro(pagamento.valuta);
     // The payment entry is in its year's currency, the collected amount in the invoice's.
     const std::optional<double> importo = convertiOSegnala(pagamento.importot, valutaPagamento, valuta,
                                                            QStringLiteral("pagamento non eliminato."));
     if (!importo)
         return std::nullopt;
-    const bool stesso = Arrotonda(t.riscosso, valuta) >= Arrotonda(*importo, valuta) &&
+    // The collected amount is compared rounded, never rounded in the caller's header.
+    const double riscosso = t.riscosso;
+    const bool stesso = Arrotonda(riscosso, valuta) >= Arrotonda(*importo, valuta) &&
                         t.datadocum == pagamento.datadocum && t.codocum.trimmed() == pagamento.codocum.trimmed() &&
                         t.num2.startsWith(pagamento.num2.trimmed());
     if (!stesso)

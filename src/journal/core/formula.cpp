@@ -79,7 +79,7 @@ private:
                 v *= fattore();
             } else if (vede(QLatin1Char('/'))) {
                 const double d = fattore();
-                if (errore_.isEmpty() && d == 0.0) {
+                if (errore_.isEmpty() && zeroEsatto(d)) {
                     errore(QStringLiteral("divisione per zero"));
                     return 0;
                 }

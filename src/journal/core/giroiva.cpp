@@ -76,7 +76,7 @@ std::optional<ParametriApertura> preparaGiroIva(const QDate &data)
         IOErr();
         return std::nullopt;
     }
-    if (saldi->vendite == 0 && saldi->acquisti == 0) {
+    if (zeroEsatto(saldi->vendite) && zeroEsatto(saldi->acquisti)) {  // rounded balances
         FaMyAlert(QStringLiteral("Saldi IVA a zero. Registrazione non effettuabile."));
         return std::nullopt;
     }

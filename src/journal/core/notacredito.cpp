@@ -68,7 +68,7 @@ std::optional<AnnoNota> annoDellaNota(database_link &link, const QDate &data)
             FaMyAlert(QStringLiteral("Data pagamento inaccettabile."));
         return std::nullopt;
     }
-    a.valutaAnno = annoLetto.esercizio->valutaeser > 0 ? annoLetto.esercizio->valutaeser : VALUTA_EURO;
+    a.valutaAnno = valutaOEuro(annoLetto.esercizio->valutaeser);
     return a;
 }
 
@@ -200,7 +200,7 @@ std::optional<Partita> notaDellaFattura(const Partita &fattura, const QDate &dat
     t.ritprevi = cambio.converti(doc.ritprevi);
     const RigheStornate stornate = righeStornate(fattura.righe, cambio);
     std::optional<RigaPartita> abbuono;
-    if (double differenza = stornate.differenza; differenza != 0) {
+    if (double differenza = stornate.differenza; !stessoImporto(differenza, 0, cambio.valutaNota)) {
         QList<RigaMaschera> riga;
         StatoPartita::rigaabbuono(differenza, t.settore, t.codspesa, riga);
         if (riga.isEmpty() || riga.first().senzaConto()) {
@@ -223,7 +223,7 @@ EsitoNotaCredito creanotacredito(Partita &fattura, const QDate &data, OpzioniSal
     database_link &link = *odbzelnor;
     const TestataPartita &doc = fattura.testata;
     // Only a stored invoice, no payment entry, open and with nothing paid.
-    if (doc.numreg <= 0 || doc.codspesa != CODSPESA_FATTURA || doc.tipo || doc.saldato || doc.riscosso != 0)
+    if (doc.numreg <= 0 || doc.codspesa != CODSPESA_FATTURA || doc.tipo || doc.saldato || !zeroEsatto(doc.riscosso))
         return esito;
 
     // The checks: the date and its year.
@@ -237,7 +237,7 @@ EsitoNotaCredito creanotacredito(Partita &fattura, const QDate &data, OpzioniSal
     if (annoNota != odatigen->esercur)
         odatigen->puntaesercizio(annoNota);
     // The currencies, then the note itself.
-    const std::optional<CambioNota> cambio = cambioDellaNota(doc.valuta > 0 ? doc.valuta : VALUTA_EURO, valutaAnno);
+    const std::optional<CambioNota> cambio = cambioDellaNota(valutaOEuro(doc.valuta), valutaAnno);
     if (!cambio)
         return esito;
     const int valutaDoc = cambio->valutaDoc;

@@ -43,7 +43,7 @@ std::optional<AbbuonoCalcolato> calcolaabbuono(double pagato, double dovuto, con
             return std::nullopt;
         dovuto = *inEuroDovuto;
     }
-    const int valuta = inEuro ? VALUTA_EURO : (valutaAnno > 0 ? valutaAnno : VALUTA_EURO);
+    const int valuta = inEuro ? VALUTA_EURO : valutaOEuro(valutaAnno);
     AbbuonoCalcolato a;
     a.importo = Arrotonda(std::abs(dovuto - pagato), valuta);
     a.segno = Arrotonda(pagato - dovuto, valuta) > 0 ? 2 : 1;

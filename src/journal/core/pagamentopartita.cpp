@@ -56,9 +56,9 @@ QString baseSbilanciata(const Partita &p, int valuta)
         compe += importi.totcompe;
         cassa += importi.totcassa;
     }
-    if (Arrotonda(compe, valuta) != 0)
+    if (!stessoImporto(compe, 0, valuta))
         return QStringLiteral("competenza");
-    if (Arrotonda(cassa, valuta) != 0)
+    if (!stessoImporto(cassa, 0, valuta))
         return QStringLiteral("cassa");
     return QString();
 }
@@ -123,8 +123,8 @@ bool controllaDati(const TestataPartita &doc, const DatiPagamento &dati, Richies
             FaMyAlert(QStringLiteral("Data pagamento inaccettabile."));
         return false;
     }
-    r.valutaAnno = annoLetto.esercizio->valutaeser > 0 ? annoLetto.esercizio->valutaeser : VALUTA_EURO;
-    r.valutaDoc = doc.valuta > 0 ? doc.valuta : VALUTA_EURO;
+    r.valutaAnno = valutaOEuro(annoLetto.esercizio->valutaeser);
+    r.valutaDoc = valutaOEuro(doc.valuta);
     if (!convertibile(r.valutaDoc, r.valutaAnno) || !convertibile(r.valutaAnno, r.valutaDoc)) {
         FaMyAlert(testoSenzaCambio(r.valutaDoc, r.valutaAnno, QStringLiteral("pagamento non registrato.")));
         return false;
@@ -187,7 +187,7 @@ bool controllaQuote(const TestataPartita &doc, const DatiPagamento &dati, Richie
     const int valuta = r.valutaAnno;
     const double netto = r.conversione(nettoDocumento(doc, r.valutaDoc));
     const double dovuto = r.conversione(Arrotonda(dati.dovuto, r.valutaDoc));
-    if (Arrotonda(netto, valuta) == 0) {
+    if (stessoImporto(netto, 0, valuta)) {
         FaMyAlert(QStringLiteral("Il documento ha importo netto zero: non può essere messo in pagamento."));
         return false;
     }
@@ -267,7 +267,7 @@ bool righeDiIncasso(const Partita &documento, const DatiPagamento &dati, const R
                   contiCausa(costruite.fuoriSospeso) + QStringLiteral(" Registrazione annullata."));
         return false;
     }
-    if (p.differenza != 0) {
+    if (!stessoImporto(p.differenza, 0, valuta)) {
         FaMyAlert(QStringLiteral("La scrittura non pareggia per ") + VTOC(p.differenza, valuta, valuta, false, true));
         // Without the settings' write-off account there is no line to add: the balance check
         // refuses the entry.
@@ -289,7 +289,7 @@ bool righeDiIncasso(const Partita &documento, const DatiPagamento &dati, const R
 bool controllaPareggio(const Partita &pag, const QString &contoPagamento, int valuta)
 {
     const double sbilancio = sbilancioRighe(pag.righe, valuta);
-    if (sbilancio != 0) {
+    if (!stessoImporto(sbilancio, 0, valuta)) {
         FaMyAlert(QStringLiteral("La scrittura non pareggia per ") + VTOC(sbilancio, valuta, valuta, false, true) +
                   QStringLiteral(". Controllare i conti delle impostazioni generali: registrazione annullata."));
         return false;
@@ -303,7 +303,7 @@ bool controllaPareggio(const Partita &pag, const QString &contoPagamento, int va
         const RigaPosting p = postingDiRiga(pag.testata, r, QStringLiteral("+"));
         const QString id = r.idConto();
         if (modoBase(qualecont(), p.classe, p.gestcassa, APERTURA_NO, p.pagamento) == MODO_ENTRAMBE && !parti.contains(id) &&
-            r.importo != 0 && !causa.contains(id))
+            !zeroEsatto(r.importo) && !causa.contains(id))
             causa << id;
     }
     FaMyAlert(QStringLiteral("La scrittura non pareggia sulla base di %1.").arg(base) + contiCausa(causa) +

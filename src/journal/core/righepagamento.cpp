@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tavrin {
 
@@ -45,7 +46,7 @@ double nettoDocumento(const TestataPartita &doc, int valutaDoc)
     return Arrotonda(netto, valutaDoc);
 }
 
-QuotePagamento quotePagamento(double importo, double abbuono, double dovuto, double netto, double pagatoPrima,
+QuotePagamento quotePagamento(double importo, double abbuono, const double dovuto, double netto, double pagatoPrima,
                               int valuta)
 {
     QuotePagamento q;
@@ -56,7 +57,7 @@ QuotePagamento quotePagamento(double importo, double abbuono, double dovuto, dou
     }
     q.quota = (abbuono > 0 ? dovuto : q.importo) / netto;
     q.quotaPrima = std::clamp(pagatoPrima / netto, 0.0, 1.0);
-    const bool salda = abbuono > 0 || Arrotonda(q.importo, valuta) >= Arrotonda(dovuto, valuta);
+    const bool salda = abbuono > 0 || Arrotonda(std::as_const(q.importo), valuta) >= Arrotonda(dovuto, valuta);
     q.quotaDopo = salda ? 1.0 : std::min(1.0, q.quotaPrima + q.quota);
     return q;
 }
@@ -149,7 +150,7 @@ RigheIncasso righeIncasso(const Partita &documento, const FigureIncasso &f, cons
         RigaPartita n = nuovaRiga(id, suIvaSospesa ? opposto(r.dareavere) : r.dareavere, 0);
         n.codiva = !r.codiva.isEmpty() && !f.ivaSospesa ? CODIVA_DA_DOCUMENTO : r.codiva;
         double valore = f.conversione.da != f.conversione.a ? f.conversione(r.importo) : Arrotonda(r.importo, valuta);
-        if (f.quote.quota != 0)
+        if (!zeroEsatto(f.quote.quota))  // a share of nothing paid is 0
             valore = quotaRiga(valore, f.quote.quotaPrima, f.quote.quotaDopo, valuta);
         n.importo = valore;
         if (!(c.cassa || (f.ivaSospesa && !r.codiva.isEmpty())))
@@ -172,14 +173,14 @@ RigheIncasso righeIncasso(const Partita &documento, const FigureIncasso &f, cons
         }
         if (id == c.cnap && f.ivaSospesa)
             sospeso = Arrotonda(sospeso + valore, valuta);
-        else if (!acquisti && valore != 0 && !esito.fuoriSospeso.contains(id))
+        else if (!acquisti && !zeroEsatto(valore) && !esito.fuoriSospeso.contains(id))
             esito.fuoriSospeso << id;
         if (!acquisti)
             righe << n;
     }
     // The shares' sum on the suspended balance, then the payment account, the party and the
     // typed write-off.
-    if (sospeso != 0) {
+    if (!zeroEsatto(sospeso)) {
         const QString conto = !c.cassa ? c.pareggio : (acquisti ? c.fornsosp : c.clisosp);
         righe << nuovaRiga(conto, sospeso > 0 ? latoPag : opposto(latoPag), std::abs(sospeso));
     }

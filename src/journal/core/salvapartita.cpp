@@ -142,10 +142,10 @@ void mostraErrore()
 
 bool chiusaDalPagamento(const TestataPartita &t, double importo, double abbuono)
 {
-    const int valuta = t.valuta > 0 ? t.valuta : 2;
+    const int valuta = valutaOEuro(t.valuta);
     const double dovuto = Arrotonda(qAbs(t.importot) - qAbs(t.ritirpef) - qAbs(t.ritprevi), valuta);
     const double riscosso = Arrotonda(t.riscosso + importo, valuta);
-    return riscosso >= dovuto || stessoImporto(riscosso, dovuto, valuta) || abbuono != 0;
+    return riscosso >= dovuto || stessoImporto(riscosso, dovuto, valuta) || !zeroEsatto(abbuono);
 }
 
 bool domandaEliminaScadenze()
@@ -198,7 +198,7 @@ CompletamentoTestata completaTestata(const Partita &entrata, const OpzioniSalvat
 
     // Withholding and VAT of the lines (before the settlement fields, which use them): a purchase
     // withholding is a credit, a sales one a debit; purchase VAT a debit, sales VAT a credit.
-    const int valuta = t.valuta > 0 ? t.valuta : 2;
+    const int valuta = valutaOEuro(t.valuta);
     double ritenute = 0, iva = 0;
     bool conRitenuta = false;
     for (const RigaPartita &r : entrata.righe) {
@@ -335,7 +335,7 @@ bool numeroFatturaInaccettabile(const Esercizio &bloccato, const Esercizio &lett
 bool contropartiteIncoerenti(const Partita &p, const QString &contocli, const QString &contoforn, double netto)
 {
     const TestataPartita &t = p.testata;
-    if (t.codspesa != CODSPESA_FATTURA || t.tipo || t.riscosso != 0)
+    if (t.codspesa != CODSPESA_FATTURA || t.tipo || !zeroEsatto(t.riscosso))
         return false;
     const QString conto = t.settore == SETTORE_VENDITE ? contocli : contoforn;
     if (conto.isEmpty())
@@ -345,7 +345,7 @@ bool contropartiteIncoerenti(const Partita &p, const QString &contocli, const QS
     for (const RigaPartita &r : p.righe)
         if (r.idConto() == conto && r.dareavere == lato)
             somma += r.importo;
-    return !stessoImporto(somma, netto, t.valuta > 0 ? t.valuta : 2);
+    return !stessoImporto(somma, netto, valutaOEuro(t.valuta));
 }
 
 namespace {
@@ -643,7 +643,7 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
     if (nuova)
         lastdatareg = t.datareg;
     // Exchange rate of the document's currency, from the table when not typed.
-    if (t.valutaorig > 0 && t.valutaorig != t.valuta && t.cambio == 0)
+    if (t.valutaorig > 0 && t.valutaorig != t.valuta && zeroEsatto(t.cambio))
         t.cambio = cambioValuta(t.valutaorig).value_or(0);
     // A document closed by its payment: its due items may go (inside the transaction); else
     // the due dates from the payment terms.

@@ -1,4 +1,5 @@
 #include "journal/core/scadenzario.h"
+#include "frame/core/numeri.h"
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/risultato.h"
@@ -186,8 +187,9 @@ std::unique_ptr<Risultato> cercascadenze(const QDate &da, const QDate &a, const 
             c.e(Condizione::uguale(kCodelab, numeroDocumento(criteri.codice)));
         if (!criteri.descrizione.trimmed().isEmpty())
             c.e(Condizione::contiene(QStringLiteral("upper(descrscad)"), criteri.descrizione.trimmed().toUpper()));
-        const double importo = Arrotonda(criteri.importo, 2);
-        if (importo != 0.0)
+        // The items' amounts are kept to two decimals, in no currency of their own.
+        const double importo = arrotondaDecimali(criteri.importo, 2);
+        if (!importiUguali(importo, 0, 2))
             c.e(Condizione::tra(QStringLiteral("importo"), importo - 0.005, importo + 0.005));
         if (!criteri.numpartita.trimmed().isEmpty())
             c.e(Condizione::uguale(QStringLiteral("numpartita"), numeroDocumento(criteri.numpartita)));

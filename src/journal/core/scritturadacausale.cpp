@@ -77,7 +77,7 @@ std::optional<ParametriApertura> parametriScritturaCausale(const DatiScritturaCa
         return std::nullopt;
     }
     // An amount, and a document dated no later than its registration.
-    if (Arrotonda(d.importo, d.valuta > 0 ? d.valuta : VALUTA_EURO) == 0) {
+    if (stessoImporto(d.importo, 0, valutaOEuro(d.valuta))) {
         FaMyAlert(msg(QStringLiteral("msg_senzaimporto")));
         return std::nullopt;
     }

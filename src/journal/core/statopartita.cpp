@@ -429,15 +429,15 @@ void StatoPartita::giroIva(const ParametriApertura &p)
         const QString conto = impostazione(campo);
         righe << nuovaRiga(conto, GetSoloDescrconto(conto), lato, std::abs(importo));
     };
-    if (differenza != 0) {
+    if (!zeroEsatto(differenza)) {
         testata.importot = std::abs(differenza);
         riga("ivaerario", differenza, differenza > 0 ? AVERE : DARE);
     } else {
         testata.importot = std::abs(vendite);
     }
-    if (vendite != 0)
+    if (!zeroEsatto(vendite))
         riga("ivaven", vendite, vendite > 0 ? DARE : AVERE);
-    if (acquisti != 0)
+    if (!zeroEsatto(acquisti))
         riga("ivaacq", acquisti, acquisti > 0 ? AVERE : DARE);
 }
 
@@ -624,7 +624,7 @@ bool StatoPartita::espandiCausale(const ParametriApertura &p, const Causale &c)
     double dovuto = operazione;
     if (testata.documento()) {
         for (int i = 0; i < imponibili.size(); ++i) {
-            if (Arrotonda(imponibili.at(i), valutaAnno) == 0)
+            if (stessoImporto(imponibili.at(i), 0, valutaAnno))
                 continue;
             const double iva =
                 ArrotondaIva(CalcIvaDetr(imponibili.at(i), aliquotaIva(i + 1), indetraibileIva(i + 1)), valutaAnno);
@@ -650,7 +650,7 @@ bool StatoPartita::espandiCausale(const ParametriApertura &p, const Causale &c)
 
     double differenza = sbilancio();
     const double soglia = valutaAnno == VALUTA_LIRA ? 3.0 : 0.03;
-    if (differenza != 0 && std::abs(differenza) <= soglia + 1e-9)
+    if (!zeroEsatto(differenza) && std::abs(differenza) <= soglia + 1e-9)
         rigaabbuono(differenza, testata.settore, testata.codspesa, righe);
     return true;
 }
@@ -823,7 +823,7 @@ double StatoPartita::totaleAvere() const
 }
 
 double StatoPartita::sbilancio() const { return Arrotonda(totaleDare() - totaleAvere(), valutaAnno); }
-bool StatoPartita::bilanciata() const { return sbilancio() == 0; }
+bool StatoPartita::bilanciata() const { return zeroEsatto(sbilancio()); }
 
 // ---- formulas and VAT ----
 
@@ -934,7 +934,7 @@ void StatoPartita::trasportaIva(int posizione, const AnteprimaIva &a)
     if (posizione < 0 || posizione >= righe.size())
         return;
     righe[posizione].importo = a.costo;
-    if (a.ivaDetraibile == 0)
+    if (stessoImporto(a.ivaDetraibile, 0, valutaAnno))
         return;
     const QString ivaacq = impostazione("ivaacq"), ivaven = impostazione("ivaven");
     bool trovata = false;

@@ -207,7 +207,7 @@ void testiTotali(bool vendite, int valuta, TotaliRicerca &t)
     t.testi[3] = testo(t.riscosso, valuta);
     if (vendite) {
         t.testi[9] = testo(t.competenze, valuta);
-        if (t.ritenuta != 0) {
+        if (!stessoImporto(t.ritenuta, 0, valuta)) {
             t.testi[2] = testo(t.ritenuta, valuta);
             t.testi[11] = testo(Arrotonda(t.competenze + t.rimbforf + t.spimp, valuta), valuta);
         }
@@ -216,9 +216,9 @@ void testiTotali(bool vendite, int valuta, TotaliRicerca &t)
             size_t indice;
         } facoltativi[] = {{t.spimp, 4}, {t.rimbforf, 5}, {t.antnimp, 6}, {t.cnap, 7}, {t.ritprevi, 8}};
         for (const auto &f : facoltativi)
-            if (f.figura != 0)
+            if (!stessoImporto(f.figura, 0, valuta))
                 t.testi[f.indice] = testo(f.figura, valuta);
-    } else if (t.ritenuta != 0) {
+    } else if (!stessoImporto(t.ritenuta, 0, valuta)) {
         t.testi[11] = testo(Arrotonda(t.ritenuta / 0.20, valuta), valuta);
         t.testi[2] = testo(t.ritenuta, valuta);
     }

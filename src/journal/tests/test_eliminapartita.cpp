@@ -7,6 +7,7 @@
 #include "journal/core/eliminapartita.h"
 #include "journal/core/salvapartita.h"
 #include "journal/tests/libroregistrazioni.h"
+#include "library/core/importi.h"
 #include "library/core/totaliconti.h"
 #include "testsupport/core/risponditorescriptato.h"
 
@@ -118,6 +119,30 @@ protected:
         EXPECT_TRUE(scrivipartita(fattura, o).registrata);
     }
 };
+
+// The check of what the invoice collected compares it rounded, and leaves the invoice's header as
+// it was when it is not the payment's invoice.
+TEST(RiallineaDopoPagamento, IlControlloNonArrotondaIlRiscossoDellaFattura)
+{
+    TestataPartita fattura;
+    fattura.settore = SETTORE_VENDITE;
+    fattura.codspesa = CODSPESA_FATTURA;
+    fattura.valuta = VALUTA_EURO;
+    fattura.codocum = QStringLiteral("7");
+    fattura.datadocum = QDate(2012, 3, 1);
+    fattura.riscosso = 100.004;
+    TestataPartita pagamento = fattura;
+    pagamento.tipo = true;
+    pagamento.importot = 100;
+    pagamento.codocum = QStringLiteral("8");  // another invoice's payment
+    EXPECT_EQ(riallineaDopoPagamentoEliminato(fattura, pagamento), std::optional<bool>(false));
+    EXPECT_DOUBLE_EQ(fattura.riscosso, 100.004);
+    // Its own payment: 100.004 collected is 100.00 at the cent, the whole payment.
+    pagamento.codocum = fattura.codocum;
+    EXPECT_EQ(riallineaDopoPagamentoEliminato(fattura, pagamento), std::optional<bool>(true));
+    EXPECT_NEAR(fattura.riscosso, 0, 1e-9);
+    EXPECT_FALSE(fattura.saldato);
+}
 
 TEST_F(Eliminazione, UltimaFatturaTornaIndietroConLaDataDellaPrecedente)
 {

@@ -130,15 +130,19 @@ TEST_F(StampeLibreria, CertificatoSuDueEsercizi)
     odatigen->citta = QStringLiteral("Torino");
     odatigen->prov = QStringLiteral("TO");
     odatigen->partiva = QStringLiteral("09876543210");
+    odatigen->codfisc = QStringLiteral("RSSMRA60A01L219K");
     ASSERT_TRUE(stampaCertificatiIrpef(QDate(2011, 1, 1), QDate(2012, 12, 31), 0, QStringLiteral("Nota di prova")));
-    EXPECT_EQ(oreportenv->inte, QStringLiteral("Studio Legale Rossi - Corso Francia 10 - 10138 Torino TO - P.IVA: 09876543210"));
+    // The firm on four lines, the last three indented by six blanks.
+    EXPECT_EQ(oreportenv->inte, QStringLiteral("Studio Legale Rossi\r      Corso Francia 10\r      10138 Torino TO\r"
+                                               "      P.IVA:  09876543210     C.F:  RSSMRA60A01L219K"));
     ASSERT_EQ(scelta.offerti.size(), 1);
     EXPECT_EQ(scelta.offerti[0].value(3), QStringLiteral("CRTIRPEF"));
     EXPECT_EQ(oreportenv->titoloreport, QStringLiteral("01-01-2011 / 31-12-2012"));
     EXPECT_EQ(oreportenv->swreport, 5);
     EXPECT_EQ(oreportenv->contoirpef, QStringLiteral("201007"));
     const QString t = testo();
-    for (const char *atteso : {"Certificazione dei compensi e delle ritenute d'acconto", "Periodo: 01-01-2011 / 31-12-2012",
+    for (const char *atteso : {"Studio Legale Rossi", "Corso Francia 10", "10138 Torino TO", "P.IVA: 09876543210 C.F: RSSMRA60A01L219K",
+                               "Certificazione dei compensi e delle ritenute d'acconto", "Periodo: 01-01-2011 / 31-12-2012",
                                "Nota di prova", "Percipiente: Bianchi Mario", "Via Po 3 - 10123 Torino (TO)",
                                "C.F: BNCMRA70A01L219X", "15-11-2011", "10-02-2012", "Pag. 11 del 10-11-2011", "Pag. 12 del 05-02-2012", "1.000,00",
                                "2.000,00", "400,00", "1.600,00"})

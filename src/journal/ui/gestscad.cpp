@@ -19,6 +19,7 @@
 #include "frame/ui/zelshape.h"
 #include "journal/ui/modelloscadenze.h"
 #include "library/core/datepartite.h"
+#include "library/core/importi.h"
 #include "library/core/partita.h"
 #include "schema/ui/controlliform.h"
 
@@ -281,7 +282,7 @@ bool GESTSCAD::Init()
     apriscadsw = false;
     scritto = false;
     const int valuta = odatigen ? odatigen->datiesercizio.valore(0, QStringLiteral("valutaeser")).toInt() : 0;
-    valuta_ = valuta > 0 ? valuta : 2;
+    valuta_ = valutaOEuro(valuta);
     importo2_->setvaluta(valuta_);
     importo3_->setvaluta(valuta_);
     abilita("Registra", false);

@@ -365,7 +365,7 @@ void PaginaPagamenti::prepara()
     preparata_ = true;
     riempiendo_ = true;
     const TestataPartita &t = stato_.testata;
-    const int valuta = stato_.valutaAnno > 0 ? stato_.valutaAnno : VALUTA_EURO;
+    const int valuta = valutaOEuro(stato_.valutaAnno);
     for (textedit_base *i : {TE2, TE6, TE8, TE9, TE10})
         i->setvaluta(valuta);
     // Every payment control starts off.
@@ -682,7 +682,7 @@ void PaginaPagamenti::cerca()
     }
     elenco_ = *trovate;
     elencoAperto_ = true;
-    const int valuta = stato_.valutaAnno > 0 ? stato_.valutaAnno : VALUTA_EURO;
+    const int valuta = valutaOEuro(stato_.valutaAnno);
     Grid1->setRowCount(int(elenco_.size()));
     for (int i = 0; i < elenco_.size(); ++i) {
         const OperazioneCollegata &o = elenco_.at(i);

@@ -163,7 +163,7 @@ PARTCAU::PARTCAU(QWidget *parent)
     connect(valuta, &QComboBox::currentIndexChanged, this, [this] {
         const int id = valuta->currentData().toInt();
         const double a = importo->importo();
-        importo->setvaluta(id > 0 ? id : VALUTA_EURO);
+        importo->setvaluta(valutaOEuro(id));
         importo->impostaImporto(a);
     });
 }

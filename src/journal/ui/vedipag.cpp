@@ -28,7 +28,7 @@ VEDIPAG::VEDIPAG(int numreg, QWidget *parent) : chiededato(parent)
     const auto p = odbzelnor ? leggiPartita(*odbzelnor, numreg) : std::nullopt;
     if (!p || p->testata.numreg == 0 || p->righe.isEmpty())
         return;
-    mostraRighe(p->righe, p->testata.valuta > 0 ? p->testata.valuta : VALUTA_EURO);
+    mostraRighe(p->righe, valutaOEuro(p->testata.valuta));
     L1->setText(formatoData(p->testata.datareg) + QStringLiteral("   ") + p->testata.causale.trimmed());
 }
 

@@ -3,6 +3,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/numeri.h"
 #include "frame/core/risultato.h"
 #include "frame/core/sc_conteser.h"
 #include "frame/core/transazione.h"
@@ -46,7 +47,8 @@ std::unique_ptr<Risultato> contiEconomici(int anno, const QStringList &campi, bo
 // The figures of a row written into the comparison's columns, rounded to the cent when asked.
 void scriviFigure(Risultato &r, int riga, const FigureBudget &f, bool alCentesimo)
 {
-    const auto v = [alCentesimo](double x) { return alCentesimo ? Arrotonda(x, 2) : x; };
+    // Amounts and percentages alike: two decimals, not a currency's.
+    const auto v = [alCentesimo](double x) { return alCentesimo ? arrotondaDecimali(x, 2) : x; };
     r.sostituisci(riga, r.indiceColonna(QStringLiteral("perc")), v(f.perc));
     r.sostituisci(riga, r.indiceColonna(QStringLiteral("delta")), v(f.delta));
     r.sostituisci(riga, r.indiceColonna(QStringLiteral("budaoggi")), v(f.budaoggi));
@@ -198,8 +200,12 @@ std::unique_ptr<Risultato> caricabudget(const QDate &data, bool cespiti, int &ln
 
     const int cBudget = r->indiceColonna(kBudganno);
     const int cTotale = r->indiceColonna(QStringLiteral("totcompe"));
+    const int valuta =
+        valutaOEuro(odatigen->datiesercizio.righe() > 0
+                        ? int(odatigen->datiesercizio.valore(0, QStringLiteral("valutaeser")).toLongLong())
+                        : 0);
     for (int i = 0; i < r->righe(); ++i) {
-        const double risultato = Arrotonda(std::fabs(r->numero(i, cTotale)), 2);
+        const double risultato = Arrotonda(std::fabs(r->numero(i, cTotale)), valuta);
         r->sostituisci(i, cTotale, risultato);
         scriviFigure(*r, i, figureBudget(r->numero(i, cBudget), risultato, giorni), true);
     }

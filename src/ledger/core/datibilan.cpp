@@ -151,7 +151,7 @@ void calcolaFigure(Risultato &f, int percosa, double sospesiRun, FigureBilancio 
         const QString id = f.testo(i, 0).trimmed();
         const bool rigaAbbuono = !id.isEmpty() && (id == abbuoatti || id == abbuopassi || id == parabbven);
         if (competenza) {
-            if (rigaAbbuono && centesimi(numero(f, i, "totcompe")) == 0 && centesimi(numero(f, i, "totcassa")) != 0) {
+            if (rigaAbbuono && zeroEsatto(centesimi(numero(f, i, "totcompe"))) && !zeroEsatto(centesimi(numero(f, i, "totcassa")))) {
                 imposta(f, i, "darecompe", numero(f, i, "darecassa"));
                 imposta(f, i, "averecompe", numero(f, i, "averecassa"));
                 imposta(f, i, "totcompe", numero(f, i, "totcassa"));
@@ -193,15 +193,15 @@ void calcolaFigure(Risultato &f, int percosa, double sospesiRun, FigureBilancio 
     b.saldopatrim = centesimi(b.totatti + b.totpassi + b.totordine);
     b.saldoecon = centesimi(b.totricavi + b.totcosti);
     b.sbilancio = centesimi(b.saldopatrim + b.saldoecon);
-    if (competenza && b.sbilancio != 0) {
-        if (std::abs(b.sbilancio) == 0.01) {
+    if (competenza && !zeroEsatto(b.sbilancio)) {
+        if (importiUguali(std::abs(b.sbilancio), 0.01, 2)) {
             b.sbilancio = 0;
         } else {
             b.saldoecon = centesimi(b.saldoecon < 0 ? b.saldoecon - abbuono : b.saldoecon + abbuono);
             b.sbilancio = centesimi(std::abs(b.saldopatrim) - std::abs(b.saldoecon));
         }
     }
-    if (!competenza && centesimi(sospesiRun) != 0) {
+    if (!competenza && !zeroEsatto(centesimi(sospesiRun))) {
         b.sospesi = centesimi(sospesiRun);
         b.sbilancio = centesimi(b.sbilancio + b.sospesi);
     }

@@ -2,6 +2,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/defschema.h"
+#include "frame/core/numeri.h"
 #include "frame/core/risultato.h"
 #include "library/core/valoricampo.h"
 #include "frame/core/transazione.h"
@@ -79,13 +80,17 @@ LetturaEsercizio leggiEsercizioPerAggiornare(Transazione &t, int anno)
 
 namespace {
 
+// A field's two values equal as stored (a number exactly, as the row holds it).
+template <class T> bool stessoCampo(const T &a, const T &b) { return a == b; }
+bool stessoCampo(double a, double b) { return ugualeEsatto(a, b); }
+
 // The positions in campiEserc() of the fields whose values differ between `a` and `b`.
 std::vector<int> campiDiversi(const Esercizio &a, const Esercizio &b)
 {
     std::vector<int> diversi;
     int i = 0;
 #define TAVRIN_CONFRONTA(tipo, nome)                                                                      \
-    if (!(a.nome == b.nome))                                                                              \
+    if (!stessoCampo(a.nome, b.nome))                                                                     \
         diversi.push_back(i);                                                                             \
     ++i;
     TAVRIN_CAMPI_ESERC(TAVRIN_CONFRONTA)

@@ -101,7 +101,7 @@ bool giro(database_link &link, int settore, const QDate &riferimento, const QDat
         somma = euro(inEuro(somma));
         if (altre.isEmpty())
             g.inscadenza += segno * residuo;
-        else if (somma == 0)
+        else if (zeroEsatto(somma))  // rounded
             g.inscadenza += segno * (rata1 + rata2);
         else if (entro == altre.size())
             g.inscadenza += segno * residuo;

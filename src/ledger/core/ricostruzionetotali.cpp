@@ -31,8 +31,8 @@ QVariantList valori(const ImportiConteser &i, const std::vector<int> &d)
 
 bool nonZero(const ImportiConteser &r)
 {
-    return r.totcassa != 0 || r.totcompe != 0 || r.darecassa != 0 || r.darecompe != 0 || r.averecassa != 0 ||
-           r.averecompe != 0;
+    return !zeroEsatto(r.totcassa) || !zeroEsatto(r.totcompe) || !zeroEsatto(r.darecassa) ||
+           !zeroEsatto(r.darecompe) || !zeroEsatto(r.averecassa) || !zeroEsatto(r.averecompe);
 }
 
 // A chart row as the rebuild reads it.

@@ -240,7 +240,7 @@ bool SchedaConto::calcola(Risultato &r)
         }
         if (i == 0) {
             valutariporto = valutaRiga;
-            if (swanag > 0 && riportoanag != 0) {
+            if (swanag > 0 && !zeroEsatto(riportoanag)) {
                 const std::optional<double> convertito =
                     convertiOSegnala(riportoanag, valutaRiportoAnag, valutaRiga, QStringLiteral("scheda non calcolata."));
                 if (!convertito)

@@ -175,7 +175,7 @@ bool CD_BUDG::Init()
     if (!chiededato::Init() || !odatigen)
         return false;
     const auto esercizio = esercizioCorrente();
-    valutacur = esercizio && esercizio->valutaeser > 0 ? esercizio->valutaeser : 2;
+    valutacur = valutaOEuro(esercizio ? esercizio->valutaeser : 0);
     cursore_ = righeInserimentoBudget(odatigen->esercur);
     if (!cursore_) {
         IOErr();

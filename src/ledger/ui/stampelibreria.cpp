@@ -72,18 +72,7 @@ bool stampaCertificatiIrpef(const QDate &da, const QDate &a, int codclifo, const
     env.contorimbf = odatigen->impostazione(QStringLiteral("rimbforf")).toString().trimmed();
     env.data_da = da;
     env.data_a = a;
-    const QString luogo =
-        (odatigen->cap.trimmed() + QLatin1Char(' ') + odatigen->citta.trimmed() + QLatin1Char(' ') + odatigen->prov.trimmed())
-            .simplified();
-    QStringList intestazione;
-    for (const QString &parte : {odatigen->denom.trimmed(), odatigen->via.trimmed(), luogo})
-        if (!parte.isEmpty())
-            intestazione << parte;
-    if (!odatigen->partiva.trimmed().isEmpty())
-        intestazione << QStringLiteral("P.IVA: ") + odatigen->partiva.trimmed();
-    if (!odatigen->codfisc.trimmed().isEmpty())
-        intestazione << QStringLiteral("C.F: ") + odatigen->codfisc.trimmed();
-    env.inte = intestazione.join(QStringLiteral(" - "));
+    env.inte = intestazioneCertificato(*odatigen);
     QList<QStringList> lista;
     env.chiediqualereport(lista, QStringLiteral("CRTIRPEF"));
     if (env.param_reportnum < 1)

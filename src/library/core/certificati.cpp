@@ -2,6 +2,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/numeri.h"
 #include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
 #include "library/core/condizione.h"
@@ -78,7 +79,7 @@ std::optional<double> nonImponibiliPagamento(int numreg, int madrerata, double b
     for (int i = 0; i < proprie->righe(); ++i) {
         const double importo = proprie->numero(i, 2);
         if (proprie->testo(i, 3).trimmed() == conto15 && importo <= importo15 &&
-            std::trunc(importo) != std::trunc(imponibile))
+            !ugualeEsatto(std::trunc(importo), std::trunc(imponibile)))
             nonimp = conSegno(proprie->testo(i, 1), importo);
     }
     return nonimp;
@@ -158,7 +159,7 @@ std::unique_ptr<Risultato> printcertif(int modo, const QDate &da, const QDate &a
         const double w = r->numero(i, cRit);
         const double totale = std::fabs(r->numero(i, cImportot));
         double ritenuta = 0, compnetta = 0, base = 0;
-        if (w != 0) {
+        if (!zeroEsatto(w)) {
             ritenuta = std::fabs(w);
             compnetta = std::fabs(w) / ALIQUOTA_RITENUTA;
             base = compnetta;
@@ -217,6 +218,15 @@ std::unique_ptr<Risultato> printcertif(int modo, const QDate &da, const QDate &a
     }
     r->primo();
     return r;
+}
+
+QString intestazioneCertificato(const datigen &dati)
+{
+    const QString sei(6, QLatin1Char(' '));
+    return dati.denom.trimmed() + QLatin1Char('\r') + sei + dati.via.trimmed() + QLatin1Char('\r') + sei +
+           dati.cap.trimmed() + QLatin1Char(' ') + dati.citta.trimmed() + QLatin1Char(' ') + dati.prov.trimmed() +
+           QLatin1Char('\r') + sei + QStringLiteral("P.IVA:  ") + dati.partiva.trimmed() + QStringLiteral("     C.F:  ") +
+           dati.codfisc.trimmed();
 }
 
 } // namespace tavrin

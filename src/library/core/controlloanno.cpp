@@ -48,7 +48,7 @@ int valutaAnno()
     int valuta = 0;
     if (odatigen && odatigen->datiesercizio.righe() > 0)
         valuta = int(odatigen->datiesercizio.valore(0, QStringLiteral("valutaeser")).toLongLong());
-    return valuta > 0 ? valuta : VALUTA_EURO;
+    return valutaOEuro(valuta);
 }
 
 // An entry as its two record cursors hold it: the header and the lines that are not marked
@@ -235,7 +235,7 @@ bool correggiCnap(Scrittura &s, const QString &cnap, const QString &clisosp, int
     double saldo = 0;
     for (const RigaPartita &r : nuova.righe)
         saldo += r.importoConSegno();
-    if (sosp.importo < 0 || arrotondaDecimali(saldo, decimaliValuta(valuta)) != 0) {
+    if (sosp.importo < 0 || !stessoImporto(saldo, 0, valuta)) {
         FaMyAlert(rifiuto + QStringLiteral("la scrittura non risulterebbe in pareggio."));
         return false;
     }
@@ -297,7 +297,7 @@ void verificaCambio(TestataPartita &t, int valutaEser, Rilievi &r)
                  QStringLiteral(" non risulta nella tabella delle valute: cambio non verificato."));
     } else if (t.cambio <= 0) {
         t.cambio = *attuale;
-    } else if (arrotondaDecimali(t.cambio - *attuale, 6) != 0) {
+    } else if (!zeroEsatto(arrotondaDecimali(t.cambio - *attuale, 6))) {
         r.rileva(QStringLiteral("ATTENZIONE: Il cambio registrato ") + QString::number(t.cambio, 'f', 6) +
                  QStringLiteral(" differisce dal cambio attuale ") + QString::number(*attuale, 'f', 6) +
                  QStringLiteral(": non modificato."));
@@ -340,7 +340,7 @@ bool controllaRighe(Scrittura &s, bool documento, bool cnapCassa, const QString 
             x.rileva(QStringLiteral("ERRORE: Movimento con conto inesistente: ") + id);
             // Only a line without an amount goes: one with an amount is in the totals and in
             // the entry's balance, and stays for the user to see.
-            if (r.importo == 0) {
+            if (zeroEsatto(r.importo)) {
                 s.righe.removeAt(i);
                 s.posizioni.removeAt(i);
                 continue;
@@ -368,7 +368,7 @@ void rilieviPareggio(const RegoleRighe &regole, int valutaEser, Rilievi &r)
         r.rileva(QStringLiteral("ERRORE: La scrittura non risulta in pareggio. Differenza = ") +
                  importoTesto(differenza, valutaEser));
     const double sbilancio = std::fabs(regole.patrimoniale) - std::fabs(regole.economico);
-    if (arrotondaDecimali(sbilancio, decimaliValuta(valutaEser)) != 0)
+    if (!stessoImporto(sbilancio, 0, valutaEser))
         r.rileva(QStringLiteral("ERRORE: Stato patrimoniale e Conto economico non bilanciano per:") +
                  QString::number(sbilancio, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')).trimmed());
 }

@@ -183,7 +183,7 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
     for (int i = 0; i < righe.size();) {
         RigaPartita &r = righe[i];
         r.importo = Arrotonda(r.importo, valuta);
-        if (r.senzaConto() || r.importo == 0) {
+        if (r.senzaConto() || zeroEsatto(r.importo)) {
             righe.removeAt(i);
             continue;
         }
@@ -220,10 +220,10 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
     // Amounts, compared at the currency's decimals.
     const double dare = arrotondaDecimali(regole.dare, decimali);
     const double avere = arrotondaDecimali(regole.avere, decimali);
-    if (dare == 0 && avere == 0)
+    if (zeroEsatto(dare) && zeroEsatto(avere))
         rileva(QStringLiteral("ERRORE: Importi non significativi."));
     double differenza = arrotondaDecimali(dare - avere, decimali);
-    if (differenza != 0)
+    if (!zeroEsatto(differenza))
         rileva(QStringLiteral("ERRORE: La scrittura non risulta in pareggio. Differenza = ") +
                VTOC(differenza, valuta, valuta, false, true));
 
@@ -251,7 +251,7 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
     // Balance sheet against income statement, for documents.
     if (documento) {
         const double sbilancio = arrotondaDecimali(regole.patrimoniale + regole.economico, 2);
-        if (sbilancio != 0)
+        if (!zeroEsatto(sbilancio))
             rileva(QStringLiteral("ERRORE: Stato patrimoniale e Conto economico non bilanciano per:") +
                    QString::number(sbilancio, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')).trimmed());
     }

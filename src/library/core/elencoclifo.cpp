@@ -121,13 +121,13 @@ void dettagli(const Risultato &s, int kind, int anno, QStringList &record, Total
             elemento(QStringLiteral("002001"), testo(codfisc, 16));
         if (anno <= 2007 || !partiva.isEmpty())
             elemento(QStringLiteral("003001"), testo(partiva, 16));
-        if (imponib != 0)
+        if (!zeroEsatto(imponib))
             elemento(QStringLiteral("004001"), numero(qRound64(imponib), 16));
-        if (imposta != 0)
+        if (!zeroEsatto(imposta))
             elemento(QStringLiteral("004002"), numero(qRound64(imposta), 16));
-        if (nonimponib != 0)
+        if (!zeroEsatto(nonimponib))
             elemento(codiceNonImponibile, numero(qRound64(nonimponib), 16));
-        if (esente != 0)
+        if (!zeroEsatto(esente))
             elemento(codiceEsente, numero(qRound64(esente), 16));
         ++totali.righe;
         totali.imponib += imponib;

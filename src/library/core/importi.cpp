@@ -24,7 +24,7 @@ double senzaRumore(double valore)
 
 double senzaZeroNegativo(double valore)
 {
-    return valore == 0.0 ? 0.0 : valore;
+    return zeroEsatto(valore) ? 0.0 : valore;
 }
 
 // The amount, already rounded, as digits with a decimal comma.
@@ -46,7 +46,7 @@ double Arrotonda(const double &importo, int valuta)
     return arrotondaDecimali(importo, decimaliValuta(valuta));
 }
 
-bool stessoImporto(double a, double b, int valuta) { return Arrotonda(a, valuta) == Arrotonda(b, valuta); }
+bool stessoImporto(double a, double b, int valuta) { return importiUguali(a, b, decimaliValuta(valuta)); }
 
 bool importoRegistrabile(double importo) { return std::isfinite(importo) && std::fabs(importo) < IMPORTO_LIMITE; }
 
@@ -145,7 +145,7 @@ std::optional<double> ConvertiValutaAtre(double importo, int da, int a, double &
 {
     if (da == a)
         return importo;
-    if (cambioEuro == 0.0) {
+    if (zeroEsatto(cambioEuro)) {
         if (const std::optional<double> cambioDa = cambioValuta(da))
             cambioEuro = *cambioDa;
     }
@@ -194,7 +194,7 @@ QString VTOC(const double &importo, int da, int a, bool punti, bool zeroMostrato
     }
     const int decimali = decimaliValuta(a);
     const double arrotondato = arrotondaDecimali(importo, decimali);
-    if (arrotondato == 0.0)
+    if (zeroEsatto(arrotondato))
         return zeroMostrato ? cifre(0.0, decimali) : QString();
     const QString testo = cifre(arrotondato, decimali);
     return punti ? MettiPunti(testo) : testo;
@@ -220,7 +220,7 @@ QString MostraDareAvere(double importo, int valuta, bool lato, bool menoMantenut
 {
     const int decimali = decimaliValuta(valuta);
     const double arrotondato = arrotondaDecimali(importo, decimali);
-    if (arrotondato == 0.0)
+    if (zeroEsatto(arrotondato))
         return QString();
     const bool negativo = arrotondato < 0.0;
     const double mostrato = negativo && menoMantenuto ? arrotondato : std::fabs(arrotondato);
@@ -250,7 +250,7 @@ QString MostraDareAvere2(double importo, int valuta, const QString &lettera, boo
 
 QString Blankperzero(double numero)
 {
-    if (numero == 0.0)
+    if (zeroEsatto(numero))
         return QString();
     return cifre(arrotondaDecimali(numero, 0), 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/core/mascheravaluta.h"
+#include "frame/core/numeri.h"
 #include "frame/core/risultato.h"
 
 #include <QList>
@@ -16,6 +17,9 @@ namespace tavrin {
 
 constexpr int VALUTA_LIRA = 1;
 constexpr int VALUTA_EURO = 2;
+
+// The currency of an amount whose record names none (an id of 0 or less) is the euro.
+constexpr int valutaOEuro(int valuta) { return valuta > 0 ? valuta : VALUTA_EURO; }
 
 // Rounds to the currency, halves away from zero: 0 decimals for the lira, 2 for the euro and
 // every other currency. Rounding to a number of decimals (a rate, a percentage) is

@@ -2,6 +2,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
+#include "frame/core/numeri.h"
 #include "frame/core/risultato.h"
 #include "frame/core/transazione.h"
 #include "library/core/conti.h"
@@ -23,8 +24,8 @@ double *campo(ImportiConteser &r, int i)
 
 bool nonZero(const ImportiConteser &r)
 {
-    return r.totcassa != 0 || r.totcompe != 0 || r.darecassa != 0 || r.darecompe != 0 || r.averecassa != 0 ||
-           r.averecompe != 0;
+    return !zeroEsatto(r.totcassa) || !zeroEsatto(r.totcompe) || !zeroEsatto(r.darecassa) ||
+           !zeroEsatto(r.darecompe) || !zeroEsatto(r.averecassa) || !zeroEsatto(r.averecompe);
 }
 
 // The three rows that a posting on the account reaches, in posting order.

@@ -82,7 +82,7 @@ std::optional<BilancioSintetico> bilanciosintetico(int base, bool soloSottoconti
             continue;
         const bool sotto = f.intero(i, cSotto) > 0;
         const double saldo = cent(f.numero(i, cSaldo));
-        if ((soloSottoconti && !sotto) || saldo == 0)
+        if ((soloSottoconti && !sotto) || importiUguali(saldo, 0, 2))
             continue;
         const bool aSinistra = saldo > 0;
         int &pos = aSinistra ? sinistra : destra;
@@ -105,7 +105,7 @@ std::optional<BilancioSintetico> bilanciosintetico(int base, bool soloSottoconti
         if (!costo && classe != QLatin1String("R"))
             continue;
         const double saldo = cent(f.numero(i, cSaldo));
-        if ((soloSottoconti && f.intero(i, cSotto) <= 0) || saldo == 0)
+        if ((soloSottoconti && f.intero(i, cSotto) <= 0) || importiUguali(saldo, 0, 2))
             continue;
         int &pos = costo ? costi : ricavi;
         finoA(r, pos, 2);

@@ -25,7 +25,7 @@ Quote quoteDetrabilita(double importo, double perc, bool percsurica, bool aziend
     Quote q;
     if (perc >= 100) {
         q.detr = cent(importo);
-    } else if (perc == 0 || !percsurica || !aziendaCassa) {
+    } else if (zeroEsatto(perc) || !percsurica || !aziendaCassa) {
         q.detr = cent(CalPercento(importo, perc));
     } else {
         const double tetto = CalPercento(ricavi, perc);
@@ -79,7 +79,7 @@ std::optional<Detrabilita> detrabilita(int base, const QDate &da, const QDate &a
     if (aziendaCassa) {
         double r = 0;
         for (int i = 0; i < piano->righe(); ++i)
-            if (piano->testo(i, 3).trimmed() == QLatin1String("R") && cent(piano->numero(i, 2)) == 1.0)
+            if (piano->testo(i, 3).trimmed() == QLatin1String("R") && importiUguali(piano->numero(i, 2), 1.0, 2))
                 r += totali->importi(piano->testo(i, 0).trimmed()).totcassa;
         if (limite > 0)
             r = CalPercento(r, limite);
@@ -102,7 +102,7 @@ std::optional<Detrabilita> detrabilita(int base, const QDate &da, const QDate &a
         const QString id = piano->testo(i, 0).trimmed();
         const ImportiConteser v = totali->importi(id);
         const double compe = cent(v.totcompe), cassa = cent(v.totcassa);
-        if (compe == 0 && cassa == 0)
+        if (importiUguali(compe, 0, 2) && importiUguali(cassa, 0, 2))
             continue;
         const double perc = piano->numero(i, 2);
         const bool percsurica = piano->logico(i, 4);

@@ -167,7 +167,7 @@ Quadratura quadratura(const RichiestaQuadratura &r)
     Quadratura q;
     if (!odbzelnor)
         return q;
-    const int valuta = r.valuta > 0 ? r.valuta : VALUTA_EURO;
+    const int valuta = valutaOEuro(r.valuta);
     WaitStart(QStringLiteral("Fase di esame del partitario"));
     struct Fine {
         ~Fine() { WaitEnd(); }

@@ -24,6 +24,9 @@ const char *const CAMPI_LISTA[] = {
     "partcapo.pondra_id AS pondra_id",   "anagcf.prov AS prov",
 };
 
+// The summary's amounts to the cent, as the certificates show them.
+double centesimi(double importo) { return arrotondaDecimali(importo, 2); }
+
 QString periodo(const QDate &da, const QDate &a) { return formatoData(da) + QStringLiteral(" / ") + formatoData(a); }
 
 } // namespace
@@ -127,8 +130,8 @@ Riepilogo770 riepilogo770(const Risultato &certificati)
         }
         const int ultima = s.righe() - 1;
         // Each entry's amounts as the certificate shows them, to the cent.
-        const double fatt = Arrotonda(certificati.numero(i, cFatt), 2), comp = Arrotonda(certificati.numero(i, cComp), 2);
-        const double rit = Arrotonda(certificati.numero(i, cRit), 2), nonimp = Arrotonda(certificati.numero(i, cNonimp), 2);
+        const double fatt = centesimi(certificati.numero(i, cFatt)), comp = centesimi(certificati.numero(i, cComp));
+        const double rit = centesimi(certificati.numero(i, cRit)), nonimp = centesimi(certificati.numero(i, cNonimp));
         s.sostituisci(ultima, sFatt, s.numero(ultima, sFatt) + fatt);
         s.sostituisci(ultima, sComp, s.numero(ultima, sComp) + comp);
         s.sostituisci(ultima, sRit, s.numero(ultima, sRit) + rit);
@@ -140,11 +143,11 @@ Riepilogo770 riepilogo770(const Risultato &certificati)
     }
     for (int i = 0; i < s.righe(); ++i)
         for (int c : {sFatt, sComp, sRit, sNonimp})
-            s.sostituisci(i, c, Arrotonda(s.numero(i, c), 2));
-    e.fatturato = Arrotonda(e.fatturato, 2);
-    e.compnetta = Arrotonda(e.compnetta, 2);
-    e.ritenuta = Arrotonda(e.ritenuta, 2);
-    e.nonimp = Arrotonda(e.nonimp, 2);
+            s.sostituisci(i, c, centesimi(s.numero(i, c)));
+    e.fatturato = centesimi(e.fatturato);
+    e.compnetta = centesimi(e.compnetta);
+    e.ritenuta = centesimi(e.ritenuta);
+    e.nonimp = centesimi(e.nonimp);
     s.ordina({ChiaveOrdine{QStringLiteral("denom")}});
     s.primo();
     return e;

@@ -157,7 +157,7 @@ ChiusuraSoggetto chiusuraSoggetto(int modo, double apertura, double periodo, boo
 {
     ChiusuraSoggetto c;
     c.chiusura = Arrotonda(periodo + apertura, valuta);
-    c.stampata = !(modo == 1 && Arrotonda(c.chiusura, valuta) == 0) && !(modo == 3 && !nelPeriodo);
+    c.stampata = !(modo == 1 && stessoImporto(c.chiusura, 0, valuta)) && !(modo == 3 && !nelPeriodo);
     const bool conAperture = modo != 3;
     c.riporto = conAperture ? apertura : 0.0;
     c.saldo = conAperture ? c.chiusura : periodo;
@@ -462,7 +462,7 @@ Situazioni situazioniclifo(const RichiestaSituazioni &r)
     if (!odbzelnor)
         return s;
     database_link &link = *odbzelnor;
-    const int valuta = r.valuta > 0 ? r.valuta : VALUTA_EURO;
+    const int valuta = valutaOEuro(r.valuta);
     const bool filtro = r.area.has_value() || !r.tipoanag.isEmpty();
 
     WaitStart(QStringLiteral("Ricerca in corso...."));

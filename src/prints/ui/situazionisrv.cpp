@@ -12,6 +12,7 @@
 #include "frame/ui/combo_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "ledger/core/esercizio.h"
+#include "library/core/importi.h"
 #include "prints/core/situazioniclifo.h"
 #include "prints/ui/aiutistampe.h"
 #include "prints/ui/stampsrv.h"
@@ -41,7 +42,7 @@ void STAMPSRV::newsitcliforn(bool llexport, int lnstampachiesta, const std::opti
     };
     r.conto = impostazione(r.tipo == 4 ? "contoforn" : "contocli");
     const auto e = esercizioCorrente();
-    r.valuta = e && e->valutaeser > 0 ? e->valutaeser : 2;
+    r.valuta = valutaOEuro(e ? e->valutaeser : 0);
 
     const Situazioni s = situazioniclifo(r);
     switch (s.esito) {

@@ -13,6 +13,7 @@
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/textedit_base.h"
 #include "ledger/core/esercizio.h"
+#include "library/core/importi.h"
 #include "prints/core/periodo.h"
 #include "prints/core/quadratura.h"
 #include "prints/ui/aiutistampe.h"
@@ -115,7 +116,7 @@ void STAMQUAD::stamp(bool llexport)
     r.tipo = tipo_->valore() == 2 ? 2 : 1;
     r.conti = contiQuadratura();
     const auto e = esercizioCorrente();
-    r.valuta = e && e->valutaeser > 0 ? e->valutaeser : 2;
+    r.valuta = valutaOEuro(e ? e->valutaeser : 0);
     r.da = data_da();
     r.a = data_a();
     if (!periodoValido(r.da, r.a, odatigen->esercinit, odatigen->esercend)) {

@@ -7,6 +7,8 @@
 #include "frame/core/supercursor.h"
 #include "frame/core/transazione.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 std::unique_ptr<Risultato> cercaanagrafe(const RicercaAnagrafe &r)
@@ -124,13 +126,24 @@ int valutaesercizio()
     return odatigen->datiesercizio.valore(0, QStringLiteral("valutaeser")).toInt();
 }
 
+namespace {
+
+// A text with nothing to read: blanks and control characters (NUL among them) only.
+bool senzaTesto(const QString &testo)
+{
+    return std::all_of(testo.cbegin(), testo.cend(),
+                       [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
+}
+
+} // namespace
+
 bool salvasoggetto(supercursor &anagcf)
 {
     // A customer or supplier is known by its name: a card without one is never stored.
     if (const CursoreVista *c = anagcf.cursore(); c && !c->eof()) {
         bool senzaNome = true;
         for (const char *campo : {"denom", "cognome", "nome"})
-            senzaNome = senzaNome && c->valore(QString::fromLatin1(campo)).toString().trimmed().isEmpty();
+            senzaNome = senzaNome && senzaTesto(c->valore(QString::fromLatin1(campo)).toString());
         if (senzaNome) {
             FaMyAlert(c->valore(QStringLiteral("natclifo")).toInt() == 1
                           ? QStringLiteral("Indicare la denominazione del cliente: la scheda non è stata registrata.")

@@ -56,7 +56,8 @@ int valutaesercizio();
 
 // Stores the current row of the registry's record cursor (sc_anagcf) in one transaction: a new
 // party gets its id and code from the counter "anagcf"; a party with no name (denomination,
-// surname and first name all blank) is refused with a message. False when nothing was stored
+// surname and first name all blank or control characters, NUL among them) is refused with a
+// message. False when nothing was stored
 // (the buffer keeps what was typed; the error has been shown).
 bool salvasoggetto(supercursor &anagcf);
 // The same for any record cursor of the company link: its buffered changes in one transaction.

@@ -7,13 +7,16 @@ namespace tavrin {
 
 namespace {
 
+// A place in force (a municipality of kind 1, a foreign state of kind 2) before one no longer in
+// force or a former code, then the table's order.
+const QStringList IN_VIGORE_PRIMA{QStringLiteral("CASE WHEN tipo IN (1, 2) THEN 0 ELSE 1 END"), QStringLiteral("id")};
+
 std::optional<QString> primo(const QString &campo, const QString &condizione, const QString &valore)
 {
     database_link *link = linkComuni();
     if (!link)
         return std::nullopt;
-    auto r = link->eseguiquery({QStringLiteral("comuni")}, {campo}, condizione, QStringList{QStringLiteral("id")},
-                               {valore});
+    auto r = link->eseguiquery({QStringLiteral("comuni")}, {campo}, condizione, IN_VIGORE_PRIMA, {valore});
     if (!r)
         return std::nullopt;
     return r->righe() > 0 ? r->testo(0, 0).trimmed() : QString();

@@ -17,12 +17,14 @@ database_link *linkComuni();
 // The kind of accounting of the open company, from its settings row (2 when none is loaded).
 int tipoContabilita();
 
-// The four-character place code of the first place whose name, upper-cased and without trailing
-// blanks, equals the trimmed, upper-cased name; "" when none does; nullopt when the lookup failed
-// (the error is recorded).
+// The four-character place code of the place whose name, upper-cased and without trailing
+// blanks, equals the trimmed, upper-cased name: of the places of that name, the first one in
+// force (kind 1 or 2), else the first one (a municipality no longer in force, kind 3, a former
+// code of a foreign state, kind 4); "" when none does; nullopt when the lookup failed (the error
+// is recorded).
 std::optional<QString> codiceComune(const QString &nome);
-// The trimmed name of the first place whose upper-cased code equals the trimmed, upper-cased
-// code; "" when none does; nullopt when the lookup failed.
+// The trimmed name of the place whose upper-cased code equals the trimmed, upper-cased code, in
+// the same order; "" when none does; nullopt when the lookup failed.
 std::optional<QString> nomeComune(const QString &codice);
 
 // The places for the place chooser: `id`, `nome`, `cap`, `prov`, `prefisso`, `tipo`, by name;

@@ -17,7 +17,7 @@ std::optional<double> nellaValuta(double importo, int da, int valuta)
 
 } // namespace
 
-bool Estratto::aperto() const { return Arrotonda(saldo, valuta) != 0; }
+bool Estratto::aperto() const { return !stessoImporto(saldo, 0, valuta); }
 
 QString statoestratto(const Estratto &e)
 {
@@ -31,9 +31,10 @@ EsitoEstratto calcolaestratto(const RichiestaEstratto &r, Estratto &esito)
         return EsitoEstratto::Errore;
     const int valuta = valutaesercizio();
     esito.valuta = valuta;
-    if (r.riporto != 0 && r.valutariporto != VALUTA_LIRA && r.valutariporto != VALUTA_EURO)
+    const bool conRiporto = !zeroEsatto(r.riporto);  // as typed
+    if (conRiporto && r.valutariporto != VALUTA_LIRA && r.valutariporto != VALUTA_EURO)
         return EsitoEstratto::ValutaRiporto;
-    if (r.riporto != 0) {
+    if (conRiporto) {
         const std::optional<double> riporto = nellaValuta(r.riporto, r.valutariporto, valuta);
         if (!riporto)
             return EsitoEstratto::Errore;

@@ -13,6 +13,8 @@
 #include "registry/core/sceltasoggetto.h"
 #include "schema/core/vistaconcursore.h"
 
+#include <limits>
+
 namespace tavrin {
 
 namespace {
@@ -133,6 +135,25 @@ bool salvanellasuatransazione(sc_anagcf &sc, bool nuovo)
     return ok;
 }
 
+// The entry's number as a party code: from 1 to the largest the code holds; nothing for a number
+// that no party can carry.
+std::optional<int> codiceDellaVoce(const Risultato &voci, int i)
+{
+    const qlonglong numero = voci.valore(i, QStringLiteral("numero")).toLongLong();
+    if (numero < 1 || numero > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(numero);
+}
+
+QString testoNumeroFuoriCodice(const Risultato &voci, int i)
+{
+    return QStringLiteral("Voce n. %1 (%2) non importata: il codice di un soggetto va da 1 a %3.")
+        .arg(voci.valore(i, QStringLiteral("numero")).toString(),
+             nomesoggetto(voci.valore(i, QStringLiteral("denom")).toString(), voci.valore(i, QStringLiteral("nome")).toString())
+                 .trimmed())
+        .arg(std::numeric_limits<int>::max());
+}
+
 bool collegamentoAperto()
 {
     if (odbpondra && odbpondra->aperto() && odbzelnor)
@@ -215,7 +236,14 @@ RisultatoImportazione importaclienti(sc_anagcf &anagcf, int numero, int natura, 
     const auto voci = vocitrovate(numero, natura, qualecont, esito);
     if (!voci)
         return esito;
+    QStringList fuoriCodice;
     for (int i = 0; i < voci->righe(); ++i) {
+        const std::optional<int> codice = codiceDellaVoce(*voci, i);
+        if (!codice) {
+            fuoriCodice << testoNumeroFuoriCodice(*voci, i);
+            ++esito.falliti;
+            continue;
+        }
         const auto campiIndirizzo = indirizzo(*voci, i);
         if (!campiIndirizzo) {
             IOErr();
@@ -232,7 +260,7 @@ RisultatoImportazione importaclienti(sc_anagcf &anagcf, int numero, int natura, 
         const QString pi = voci->valore(i, QStringLiteral("partiva")).toString();
         imposta(c, QStringLiteral("natclifo"), natura);
         imposta(c, QStringLiteral("id_pondra"), voci->valore(i, QStringLiteral("id_anag")).toInt());
-        imposta(c, QStringLiteral("codclifo"), voci->valore(i, QStringLiteral("numero")).toInt());
+        imposta(c, QStringLiteral("codclifo"), *codice);
         imposta(c, QStringLiteral("tipoclifo"),
                 tiposoggetto(cf, pi, letteratipo(voci->valore(i, QStringLiteral("id_tipo")).toInt())));
         imposta(c, QStringLiteral("sostirpef"), voci->valore(i, QStringLiteral("irpef")).toBool());
@@ -247,6 +275,8 @@ RisultatoImportazione importaclienti(sc_anagcf &anagcf, int numero, int natura, 
             ++esito.falliti;
     }
     WaitEnd();
+    if (!fuoriCodice.isEmpty())
+        FaMyAlert(fuoriCodice.join(QLatin1Char('\n')));
     esito.esito = EsitoImportazione::Eseguita;
     return esito;
 }
@@ -270,10 +300,12 @@ RisultatoImportazione aggiornaskclienti(sc_anagcf *anagcf, int numero, int quale
     if (!voci)
         return esito;
     for (int i = 0; i < voci->righe(); ++i) {
-        const int codice = voci->valore(i, QStringLiteral("numero")).toInt();
-        WaitStart(kAttesa + QLatin1Char(' ') + QString::number(codice));
+        const std::optional<int> codice = codiceDellaVoce(*voci, i);
+        if (!codice)
+            continue;  // no party carries it
+        WaitStart(kAttesa + QLatin1Char(' ') + QString::number(*codice));
         const auto campiIndirizzo = indirizzo(*voci, i);
-        if (!campiIndirizzo || !sc->leggirecord(0, codice, 1)) {
+        if (!campiIndirizzo || !sc->leggirecord(0, *codice, 1)) {
             IOErr();
             ++esito.falliti;
             continue;

@@ -45,7 +45,9 @@ struct RisultatoImportazione {
 // number as a customer (nature 1) or supplier (nature 2). The record cursor's unsaved changes
 // are dropped; each party is added to it and stored in a transaction of its own with a new
 // `anag_id` from the counter "anagcf"; a party whose save fails is left out and the import goes
-// on. Does nothing in the kinds above 1.
+// on. An entry whose number no party code can hold (below 1, or beyond the largest code) is
+// left out and counted as failed, and one message after the import names those entries. Does
+// nothing in the kinds above 1.
 RisultatoImportazione importaclienti(sc_anagcf &anagcf, int numero, int natura, int qualecont);
 
 // Refreshes the imported customers (number 0 all, else the one with that number) whose

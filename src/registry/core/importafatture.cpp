@@ -102,13 +102,13 @@ struct DocumentoLetto {
     bool pagatoDopo = false;    // paid after the document's date: a collection entry of its own
 };
 
-double somma(const QList<RigaPartita> &righe, const QString &lato)
+double somma(const QList<RigaPartita> &righe, const QString &lato, int valuta)
 {
     double s = 0;
     for (const RigaPartita &r : righe)
         if (r.dareavere == lato)
             s += r.importo;
-    return Arrotonda(s, 2);
+    return Arrotonda(s, valuta);
 }
 
 class Importazione {
@@ -472,12 +472,14 @@ ImportiDocumento Importazione::importi(const Risultato &doc, int i) const
     ImportiDocumento im;
     im.nota = campoIntero(doc, i, QStringLiteral("tipodoc")) != 11;
     im.data = campoData(doc, i, QStringLiteral("data"));
-    im.onorari = Arrotonda(GetCompetenzeDoc(doc, i) - numero("sconto"), 2);
+    // A document is imported in the year's currency only (see the check of its currency).
+    im.valuta = valutaOEuro(anno_.valutaeser);
+    im.onorari = Arrotonda(GetCompetenzeDoc(doc, i) - numero("sconto"), im.valuta);
     im.spese = GetSpeseImponibiliDoc(doc, i);
     im.speseNi = GetSpeseNonImponibiliDoc(doc, i);
     im.rimborso = GetRimbForfDoc(doc, i);
     if (imp_.rimbforf.isEmpty()) {
-        im.spese = Arrotonda(im.spese + im.rimborso, 2);
+        im.spese = Arrotonda(im.spese + im.rimborso, im.valuta);
         im.rimborso = 0;
     }
     im.irpef = numero("irpef_imp");
@@ -486,7 +488,7 @@ ImportiDocumento Importazione::importi(const Risultato &doc, int i) const
     im.iva = numero("iva_imp");
     // Both withholdings are kept by the customer and both have their line on the customer's
     // side: the amount due leaves out the social-security one too, or the entry would not balance.
-    im.dovuto = Arrotonda(numero("importo") - im.irpef - im.ritprevi, 2);
+    im.dovuto = Arrotonda(numero("importo") - im.irpef - im.ritprevi, im.valuta);
     im.codiva = campoTesto(doc, i, QStringLiteral("iva_codice")).trimmed();
     im.cnapImponibile = campoLogico(doc, i, QStringLiteral("cnap_impon"));
     const int pratica = int(campoIntero(doc, i, QStringLiteral("id_pratica")));
@@ -626,10 +628,10 @@ int Importazione::pareggia(const DocumentoLetto &d, const ImportiDocumento &im, 
     if (!d.ignorato.isEmpty())
         FaMyAlert(d.ignorato + (im.nota ? QStringLiteral(" della Nota n. ") : QStringLiteral(" della Fattura n. ")) +
                   a10(d.numdoc) + QStringLiteral(" - Dati saldo ignorati."));
-    const double dare = somma(r, D), avere = somma(r, A);
-    if (dare == avere)
+    const double dare = somma(r, D, im.valuta), avere = somma(r, A, im.valuta);
+    if (stessoImporto(dare, avere, im.valuta))
         return IMPORT_ERRORE_NESSUNO;
-    const double differenza = Arrotonda(qMax(dare, avere) - qMin(dare, avere), 2);
+    const double differenza = Arrotonda(qMax(dare, avere) - qMin(dare, avere), im.valuta);
     const QString manca = avere > dare ? D : A;
     const QString domanda = QStringLiteral("La scrittura non pareggia in ")
                             + (manca == D ? QStringLiteral("dare per E. ") : QStringLiteral("avere per E."))
@@ -745,7 +747,7 @@ void Importazione::pagamento(const DocumentoPreparato &p, const QDate &datasaldo
         sposta(imp_.antnimp, p.importi.speseNi, ricavo, QString(), 1);
         sposta(imp_.ritsubita, p.importi.irpef, cliente, QString(), -1);
         sposta(imp_.ritprevi, p.importi.ritprevi, cliente, QString(), -1);
-        sospeso = Arrotonda(sospeso, 2);
+        sospeso = Arrotonda(sospeso, p.importi.valuta);
         if (sospeso > 0)
             r << rigaImport(imp_.clisosp, cliente, sospeso, datasaldo, CODIVA_DA_DOCUMENTO);
     }
@@ -895,21 +897,22 @@ QList<RigaPartita> righeDocumentoImportato(const ImportiDocumento &d, const Cont
     const QString ricavo = d.nota ? D : A;
     const QString cliente = d.nota ? A : D;
     QList<RigaPartita> r;
-    if (d.onorari != 0)
+    const auto presente = [&d](double importo) { return !stessoImporto(importo, 0, d.valuta); };
+    if (presente(d.onorari))
         r << rigaImport(d.contoOnorari, ricavo, d.onorari, d.data, d.codiva);
-    if (d.rimborso != 0)
+    if (presente(d.rimborso))
         r << rigaImport(conti.rimbforf, ricavo, d.rimborso, d.data, d.codiva);
-    if (d.spese != 0)
+    if (presente(d.spese))
         r << rigaImport(conti.spimp, ricavo, d.spese, d.data, d.codiva);
-    if (d.cnap != 0)
+    if (presente(d.cnap))
         r << rigaImport(conti.cnap, ricavo, d.cnap, d.data, d.cnapImponibile ? d.codiva : QString());
-    if (d.iva != 0)
+    if (presente(d.iva))
         r << rigaImport(conti.ivaven, ricavo, d.iva, d.data, d.codiva);
-    if (d.speseNi != 0)
+    if (presente(d.speseNi))
         r << rigaImport(conti.antnimp, ricavo, d.speseNi, d.data, conti.codnimp);
-    if (d.irpef != 0)
+    if (presente(d.irpef))
         r << rigaImport(conti.ritsubita, cliente, d.irpef, d.data);
-    if (d.ritprevi != 0)
+    if (presente(d.ritprevi))
         r << rigaImport(conti.ritprevi, cliente, d.ritprevi, d.data);
     if (d.pagatoAllaData) {
         r << rigaImport(conti.contocli, D, d.dovuto, d.data) << rigaImport(conti.contocli, A, d.dovuto, d.data);
@@ -918,7 +921,7 @@ QList<RigaPartita> righeDocumentoImportato(const ImportiDocumento &d, const Cont
         r << rigaImport(conti.contocli, cliente, d.dovuto, d.data);
     }
     for (RigaPartita &x : r)
-        x.importo = Arrotonda(x.importo, 2);
+        Arrotonda(x.importo, d.valuta);
     return r;
 }
 

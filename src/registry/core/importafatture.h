@@ -1,4 +1,5 @@
 #pragma once
+#include "library/core/importi.h"
 #include "library/core/partita.h"
 
 #include <QDate>
@@ -82,6 +83,7 @@ struct ContiDocumentoImportato {
 struct ImportiDocumento {
     bool nota = false;  // a credit note: the revenue in debit, the customer in credit
     QDate data;
+    int valuta = VALUTA_EURO;  // the document's currency, the year's
     QString contoOnorari;
     double onorari = 0, rimborso = 0, spese = 0, cnap = 0, iva = 0, speseNi = 0, irpef = 0, ritprevi = 0;
     double dovuto = 0;            // due from the customer: the total less both withholdings
@@ -94,7 +96,8 @@ struct ImportiDocumento {
 // The document entry's lines, before any balancing line: fees, refund, taxable expenses,
 // surcharge, VAT and non-taxable expenses on the revenue side, the withholdings and the amount
 // due on the customer's; paid on its date, the customer's account in and out and the payment's
-// account. Lines of a zero amount are left out; every amount is rounded to the cent.
+// account. Lines of a zero amount are left out; every amount is rounded to the document's
+// currency.
 QList<RigaPartita> righeDocumentoImportato(const ImportiDocumento &documento, const ContiDocumentoImportato &conti);
 
 // The house number of a street: the trailing token after the last blank or comma when it

@@ -116,7 +116,7 @@ bool ImportSpese::controlli()
         }
     }
     const auto anno = esercizioCorrente();
-    valutaAnno_ = anno && anno->valutaeser > 0 ? anno->valutaeser : 2;
+    valutaAnno_ = valutaOEuro(anno ? anno->valutaeser : 0);
     return true;
 }
 
@@ -165,7 +165,7 @@ QList<Quota> ImportSpese::quote(const Risultato &r, int i) const
     const bool opzione6 = criteri_.opzione == 6;
     for (const bool imponibile : {false, true}) {
         const double importo = campoNumero(r, i, imponibile ? QStringLiteral("spese_i") : QStringLiteral("spese_ni"));
-        if (importo == 0)
+        if (zeroEsatto(importo))
             continue;
         Quota x;
         x.importo = converti(importo);

@@ -3,6 +3,7 @@
 #include "frame/core/controlloconti.h"
 #include "frame/core/datigen.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/numeri.h"
 #include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
 #include "library/core/partita.h"
@@ -93,7 +94,7 @@ PreparazioneScrittura preparascrittura(const RichiestaScrittura &r,
         contosaldo = r.contosaldo;
     if (!odatigen || !datareg.isValid() || datareg < odatigen->esercinit || datareg > odatigen->esercend)
         return ferma(msg(QStringLiteral("msg_datafuorieserc")));
-    if (r.importo == 0)
+    if (zeroEsatto(r.importo))
         return ferma(msg(QStringLiteral("msg_senzaimporto")));
 
     std::optional<Causale> causale;

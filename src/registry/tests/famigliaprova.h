@@ -10,7 +10,7 @@ namespace tavrin::test {
 
 struct VocePondra {
     int id_anag;
-    int numero;
+    qint64 numero;
     const char *denom;
     const char *nome = "";
     int id_tipo = 1;

@@ -131,20 +131,32 @@ TEST_P(MotoreAnagrafe, UnNuovoSoggettoPrendeIdECodiceDalContatore)
     EXPECT_EQ(leggi(QStringLiteral("SELECT natclifo FROM czelnor.anagcf WHERE denom = 'Nuovo'")).toInt(), 1);
 }
 
-// A customer or supplier without a name is refused and nothing is stored; a surname alone is a
-// name.
+// A customer or supplier without a name is refused and nothing is stored, blanks and control
+// characters (NUL among them) being no name; a surname alone is a name.
 TEST_P(MotoreAnagrafe, UnSoggettoSenzaNomeNonSiRegistra)
 {
     const int prima = leggi(QStringLiteral("SELECT count(*) FROM czelnor.anagcf")).toInt();
-    for (int natura : {1, 2}) {
+    struct Caso {
+        int natura;
+        QString denom, cognome;
+    };
+    const Caso casi[] = {
+        {1, QStringLiteral("   "), QString()},
+        {2, QStringLiteral("   "), QString()},
+        {1, QString(3, QChar(0)), QString()},
+        {2, QStringLiteral("\x01\x1f\x7f\t"), QString(1, QChar(0))},
+        {1, QString(1, QChar(0x85)) + QLatin1Char('\n'), QStringLiteral("\r")},
+    };
+    for (const Caso &k : casi) {
         auto v = scheda(-1, -1);
         auto *sc = v->come<sc_anagcf>();
-        ASSERT_TRUE(sc->nuovorecord({natura}));
-        v->cursore()->imposta(QStringLiteral("denom"), QStringLiteral("   "));
+        ASSERT_TRUE(sc->nuovorecord({k.natura}));
+        v->cursore()->imposta(QStringLiteral("denom"), k.denom);
+        v->cursore()->imposta(QStringLiteral("cognome"), k.cognome);
         v->cursore()->imposta(QStringLiteral("citta"), QStringLiteral("Roma"));
-        avvisi.poi(QStringLiteral("S"), natura == 1 ? QStringLiteral("Indicare la denominazione del cliente")
-                                                    : QStringLiteral("Indicare la denominazione del fornitore"));
-        EXPECT_FALSE(salvasoggetto(*sc));
+        avvisi.poi(QStringLiteral("S"), k.natura == 1 ? QStringLiteral("Indicare la denominazione del cliente")
+                                                      : QStringLiteral("Indicare la denominazione del fornitore"));
+        EXPECT_FALSE(salvasoggetto(*sc)) << qPrintable(k.denom.toUtf8().toHex());
         EXPECT_EQ(leggi(QStringLiteral("SELECT count(*) FROM czelnor.anagcf")).toInt(), prima);
         EXPECT_EQ(v->cursore()->valore(QStringLiteral("citta")).toString(), QStringLiteral("Roma"));  // kept
     }

@@ -105,6 +105,38 @@ TEST_F(CodiciFiscali, LuogoNonInArchivioODataVuota)
               16);
 }
 
+// The place table of a new company, as the program ships it: a name with several codes gives
+// the code in force, a former code still reads back as its place.
+TEST(LuoghiConPiuCodici, IlNomeDaIlCodiceInVigore)
+{
+    AmbienteAzienda amb;
+    ASSERT_TRUE(amb.valido());
+    RisponditoreScriptato avvisi;
+    codfisc_partiva cf;
+    struct Caso {
+        const char *luogo;
+        const char *codice;   // in force
+        const char *vecchio;  // the former code, read back as the place
+    };
+    const Caso casi[] = {
+        {"Turkmenistan", "Z258", "Z151"},
+        {"Azerbaigian", "Z253", "Z141"},
+        {"Sovizzo", "M436", "I879"},  // merged with Gambugliano into a new municipality of the same name
+    };
+    for (const Caso &c : casi) {
+        QString cognome = QStringLiteral("Rossi"), nome = QStringLiteral("Mario");
+        const QString codice = cf.calcola_codfisc(cognome, nome, QDate(1980, 1, 1), 1, QString::fromLatin1(c.luogo));
+        EXPECT_EQ(codice.mid(11, 4), QString::fromLatin1(c.codice)) << c.luogo;
+        QDate data;
+        int sesso = 0;
+        QString luogo;
+        const QString vecchio = QStringLiteral("RSSMRA80A01") + QString::fromLatin1(c.vecchio);
+        ASSERT_TRUE(cf.inverti_codfisc(vecchio + cf.controllo(vecchio), data, sesso, luogo)) << c.luogo;
+        EXPECT_EQ(luogo, QString::fromLatin1(c.luogo));
+    }
+    EXPECT_TRUE(avvisi.visti().isEmpty());
+}
+
 TEST_F(CodiciFiscali, LetturaInversa)
 {
     const int aa = QDate::currentDate().year() % 100;

@@ -128,6 +128,28 @@ TEST_F(ImportaRubrica, UnFornitoreSoloSeLaRubricaLoSegnaComeTale)
     EXPECT_EQ(quanti(), 1);
 }
 
+// A number that the party code cannot hold would be stored cut (2^40 as 0, "no party"): the entry
+// is left out, named in one message after the import, and the others are stored.
+TEST_F(ImportaRubrica, UnNumeroOltreIlCodiceDelSoggettoNonSiImporta)
+{
+    vocePondra({41, qint64(1) << 40, "ROSSI", "MARIO"});
+    vocePondra({42, 2147483648LL, "OLTRE", ""});
+    vocePondra({43, 0, "ZERO", ""});
+    vocePondra({44, 2147483647LL, "ULTIMO", ""});
+    avvisi.poi(QString(), QStringLiteral("Voce n. 0 (ZERO) non importata: il codice di un soggetto va da 1 a 2147483647.\n"
+                                         "Voce n. 2147483648 (OLTRE) non importata: il codice di un soggetto va da 1 a "
+                                         "2147483647.\nVoce n. 1099511627776 (ROSSI MARIO) non importata"));
+    const RisultatoImportazione esito = importaclienti(*sc(), 0, 1, 1);
+    EXPECT_EQ(esito.esito, EsitoImportazione::Eseguita);
+    EXPECT_EQ(esito.salvati, 1);
+    EXPECT_EQ(esito.falliti, 3);
+    EXPECT_EQ(quanti(), 1);
+    EXPECT_EQ(leggi(QStringLiteral("SELECT count(*) FROM czelnor.anagcf WHERE codclifo = 0")).toInt(), 0);
+    EXPECT_EQ(leggi(QStringLiteral("SELECT denom FROM czelnor.anagcf WHERE codclifo = 2147483647")).toString().trimmed(),
+              QStringLiteral("ULTIMO"));
+    EXPECT_EQ(avvisi.visti().size(), 1);
+}
+
 TEST_F(ImportaRubrica, AggiornamentoSoloDeiClientiDellaStessaVoce)
 {
     vocePondra({31, 201, "NERI", "PAOLO", 1, "NRIPLA80A01H501U"});

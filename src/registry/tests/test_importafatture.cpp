@@ -74,6 +74,8 @@ TEST(RigheDocumentoImportato, OgniImportoSulSuoContoEDalLatoGiusto)
     pagata.contoSaldo = QStringLiteral("101002");
     ImportiDocumento notaPagata = pagata;
     notaPagata.nota = true;
+    ImportiDocumento lire = documento(100000.4, 21999.6, 122000);
+    lire.valuta = VALUTA_LIRA;
     struct Caso {
         const char *nome;
         ImportiDocumento documento;
@@ -98,6 +100,8 @@ TEST(RigheDocumentoImportato, OgniImportoSulSuoContoEDalLatoGiusto)
         {"nota pagata alla data", notaPagata,
          "401001 D 1000.000 22 | 201003 D 220.000 22 | 102001 D 1220.000 | 102001 A 1220.000 | 101002 A 1220.000"},
         {"importi al centesimo", documento(33.333, 7.336, 40.669), "401001 A 33.330 22 | 201003 A 7.340 22 | 102001 D 40.670"},
+        {"in lire, a lire intere", lire, "401001 A 100000.000 22 | 201003 A 22000.000 22 | 102001 D 122000.000"},
+        {"meno di mezzo centesimo: nessuna riga", documento(0.004, 0, 0), "102001 D 0.000"},
         {"un importo negativo resta negativo", documento(-10, -2.2, -12.2),
          "401001 A -10.000 22 | 201003 A -2.200 22 | 102001 D -12.200"},
     };

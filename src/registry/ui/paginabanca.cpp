@@ -69,9 +69,9 @@ PaginaBanca::PaginaBanca(std::function<CursoreVista *()> cursore, QWidget *paren
     g->addWidget(casellacampo("TE9", "codservice", 2), r, 3);
     g->addWidget(etichetta(this, QStringLiteral("L_notacat"), QStringLiteral("(da 01 a 99)")), r++, 4, 1, 3);
     importo_ = casella(this, QStringLiteral("TE10"));
-    importo_->setvaluta(2);
+    importo_->setvaluta(VALUTA_EURO);
     connect(importo_, &QLineEdit::editingFinished, this,
-            [this, valore] { valore(QStringLiteral("importo"), Arrotonda(importo_->importo(), 2)); });
+            [this, valore] { valore(QStringLiteral("importo"), Arrotonda(importo_->importo(), VALUTA_EURO)); });
     g->addWidget(etichetta(this, QStringLiteral("lbl_TE10"), QStringLiteral("Budget del soggetto nell'ambito della categoria:")),
                  r, 0, 1, 3);
     g->addWidget(importo_, r++, 3, 1, 2);

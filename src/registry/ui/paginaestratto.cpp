@@ -134,12 +134,13 @@ PaginaEstratto::PaginaEstratto(std::function<CursoreVista *()> cursore, QWidget 
     g->setRowStretch(4, 1);
 
     connect(TE1_, &QLineEdit::editingFinished, this, [this] {
-        if (!riempiendo_ && Arrotonda(TE1_->importo(), 2) != Arrotonda(campo(QStringLiteral("sitdebprec")).toDouble(), 2))
+        const int valuta = valutaOEuro(campo(QStringLiteral("valsitprec")).toInt());
+        if (!riempiendo_ && !stessoImporto(TE1_->importo(), campo(QStringLiteral("sitdebprec")).toDouble(), valuta))
             imposta(QStringLiteral("sitdebprec"), TE1_->importo());
     });
     connect(CB1_, &QComboBox::currentIndexChanged, this, [this] {
         const int v = CB1_->currentData().toInt();
-        TE1_->setvaluta(v > 0 ? v : 2);
+        TE1_->setvaluta(valutaOEuro(v));
         if (!riempiendo_ && v > 0 && v != campo(QStringLiteral("valsitprec")).toInt())
             imposta(QStringLiteral("valsitprec"), v);
     });
@@ -185,7 +186,7 @@ void PaginaEstratto::mostra()
     riempiendo_ = true;
     const int v = campo(QStringLiteral("valsitprec")).toInt();
     CB1_->setCurrentIndex(CB1_->findData(v));
-    TE1_->setvaluta(v > 0 ? v : 2);
+    TE1_->setvaluta(valutaOEuro(v));
     TE1_->impostaImporto(campo(QStringLiteral("sitdebprec")).toDouble());
     riempiendo_ = false;
 }
@@ -238,11 +239,7 @@ void PaginaEstratto::stampacertificato()
         env.campo1 = chiedinota ? chiedinota() : QString();
         CK1_->setChecked(false);
     }
-    const QString sei(6, QLatin1Char(' '));
-    env.inte = odatigen->denom.trimmed() + QLatin1Char('\r') + sei + odatigen->via.trimmed() + QLatin1Char('\r') + sei
-               + odatigen->cap.trimmed() + QLatin1Char(' ') + odatigen->citta.trimmed() + QLatin1Char(' ')
-               + odatigen->prov.trimmed() + QLatin1Char('\r') + sei + QStringLiteral("P.IVA:  ") + odatigen->partiva.trimmed()
-               + QStringLiteral("     C.F:  ") + odatigen->codfisc.trimmed();
+    env.inte = intestazioneCertificato(*odatigen);
     QList<QStringList> lista;
     env.chiediqualereport(lista, QStringLiteral("CRTIRPEF"));
     if (env.param_reportnum < 1 || env.param_report.isEmpty())

@@ -18,6 +18,7 @@
 #include "journal/core/statopartita.h"
 #include "library/core/conti.h"
 #include "library/core/datepartite.h"
+#include "library/core/importi.h"
 #include "registry/core/anagrafe.h"
 #include "registry/core/scritturarapida.h"
 #include "schema/ui/controlliform.h"
@@ -161,7 +162,7 @@ PaginaScrittura::PaginaScrittura(std::function<CursoreVista *()> cursore, QWidge
     CB1_->setObjectName(QStringLiteral("CB1"));
     connect(CB1_, &QComboBox::currentIndexChanged, this, [this] {
         const int v = CB1_->currentData().toInt();
-        TE3_->setvaluta(v > 0 ? v : 2);
+        TE3_->setvaluta(valutaOEuro(v));
     });
     TE12_ = casella(elementi, QStringLiteral("TE12"));
     TE12_->setMaxLength(12);
@@ -291,8 +292,8 @@ void PaginaScrittura::impostavaluta()
     for (const QVariantList &v : arrayvaluta)
         CB1_->addItem(v.value(0).toString(), v.value(3).toInt());
     const int anno = valutaesercizio();
-    CB1_->setCurrentIndex(std::max(0, CB1_->findData(anno > 0 ? anno : 2)));
-    TE3_->setvaluta(anno > 0 ? anno : 2);
+    CB1_->setCurrentIndex(std::max(0, CB1_->findData(valutaOEuro(anno))));
+    TE3_->setvaluta(valutaOEuro(anno));
     riempiendo_ = false;
 }
 

@@ -5,6 +5,8 @@
 #include "schema/core/comandischema.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QMutex>
 
 namespace tavrin {
@@ -22,12 +24,27 @@ const QList<QStringList> *listaComuni()
     QMutexLocker blocco(&guardia);
     if (!letta) {
         // The municipalities in force, then the places that only fiscal codes still name
-        // (foreign states, municipalities no longer in force), kept in a file of their own.
+        // (foreign states, municipalities no longer in force), kept in a file of their own. A
+        // municipality of the first list that the second gives as no longer in force keeps its
+        // row with the second list's kind.
         QList<QStringList> nuove, storici;
         if (!leggiFileComuni(cartellaShare() + QStringLiteral("/comuni.tsv"), nuove) ||
             !leggiFileComuni(cartellaShare() + QStringLiteral("/luoghi_storici.tsv"), storici))
             return nullptr;
-        nuove << storici;
+        const auto chiave = [](const QStringList &r) { return r[0] + QLatin1Char('\t') + r[1].toUpper(); };
+        QHash<QString, QString> soppressi;
+        for (const QStringList &r : storici)
+            if (r[4] == QLatin1String("3"))
+                soppressi.insert(chiave(r), r[4]);
+        QSet<QString> corretti;
+        for (QStringList &r : nuove)
+            if (const auto s = soppressi.constFind(chiave(r)); s != soppressi.cend()) {
+                r[4] = *s;
+                corretti.insert(s.key());
+            }
+        for (const QStringList &r : storici)
+            if (!corretti.contains(chiave(r)))
+                nuove << r;
         righe = std::move(nuove);
         letta = true;
     }

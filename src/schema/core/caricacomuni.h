@@ -6,7 +6,8 @@
 namespace tavrin {
 
 // A place list file (share/comuni.tsv, share/luoghi_storici.tsv: cadastral code, name, province,
-// postcode, kind).
+// postcode, kind: 1 municipality in force, 2 foreign state, 3 municipality no longer in force,
+// 4 former code of a foreign state).
 // False with the error recorded when the file is missing or unreadable.
 bool leggiFileComuni(const QString &file, QList<QStringList> &righe);
 
