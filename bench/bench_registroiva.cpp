@@ -101,7 +101,7 @@ bool prepara(int n)
 }
 
 // Our side: the register computed and laid out, then painted.
-bool registro(const reportenv &env, ModelloPagine &modello, const QString &pdf)
+bool registro(const reportenv &env, pitturadiretta::TestiReport &testi, const QString &pdf)
 {
     RichiestaRegistro r;
     r.tipo = 1;
@@ -119,13 +119,14 @@ bool registro(const reportenv &env, ModelloPagine &modello, const QString &pdf)
     e.totatti = reg.totatti();
     e.totpassi = reg.totpassi();
     e.totcosti = reg.totcosti();
-    return preparaReport(fileLayout(), e, reg.righe, modello) && stampaSuPdf(modello, pdf);
+    LavoroReport lavoro;
+    return preparaReport(fileLayout(), e, reg.righe, lavoro) && stampaSuPdf(lavoro, pdf, &testi);
 }
 
 // The plain side.
 class Diretto : public pitturadiretta::Pittore {
 public:
-    Diretto(QPdfWriter &w, QList<QStringList> &testi) : Pittore(w, testi, kArea, kPiede)
+    Diretto(QPdfWriter &w, pitturadiretta::TestiPagine &testi) : Pittore(w, testi, kArea, kPiede)
     {
         normale_.setPointSizeF(7);
         grassetto_ = normale_;
@@ -269,7 +270,7 @@ private:
     QString stampato_;
 };
 
-bool dipingiDiretto(const QString &file, const QString &piede, QList<QStringList> &testi)
+bool dipingiDiretto(const QString &file, const QString &piede, pitturadiretta::TestiPagine &testi)
 {
     return pitturadiretta::suPdf(file, QPageLayout::Landscape, [&](QPdfWriter &w) { return Diretto(w, testi).dipingi(piede); });
 }
@@ -313,17 +314,18 @@ void BM_RegistroIva(benchmark::State &state)
     const QString pdfDiretto = dir.filePath(QStringLiteral("diretto.pdf"));
     confronto::Confronto conf("registro_iva", "pittura_diretta");
     int pagine = 0;
+    conf.obiettivoMemoria("al più 1,3");
     for (auto _ : state) {
-        ModelloPagine m;
-        QList<QStringList> testi;
+        pitturadiretta::TestiReport nostri;
+        pitturadiretta::TestiPagine testi;
         conf.ripetizione(
-            [&] { return confronto::cronometra(state, [&] { return registro(env, m, pdfRegistro); }, "registro non riuscito"); },
+            [&] { return confronto::misura(state, [&] { return registro(env, nostri, pdfRegistro); }, "registro non riuscito"); },
             [&] {
-                return confronto::cronometra(state, [&] { return dipingiDiretto(pdfDiretto, piede, testi); },
-                                             "pittura diretta non riuscita");
+                return confronto::misura(state, [&] { return dipingiDiretto(pdfDiretto, piede, testi); },
+                                         "pittura diretta non riuscita");
             });
-        pagine = int(m.pagine.size());
-        pitturadiretta::stessePagine(state, m, testi);
+        pagine = int(nostri.testi.impronte().size());
+        pitturadiretta::stessePagine(state, nostri.testi, testi);
         if (state.error_occurred())
             break;
     }
@@ -336,6 +338,7 @@ void BM_RegistroIva(benchmark::State &state)
     lnk = nullptr;
 }
 
+BENCHMARK(BM_RegistroIva)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroIva)->Arg(20000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
