@@ -118,9 +118,11 @@ struct Esito {
 
 qint64 centesimi(double v) { return qRound64(v * 100); }
 
-// Our side: the book read and computed, laid out and painted page by page.
-bool libro(pitturadiretta::TestiReport &testi, const QString &pdf, Esito &esito)
+// Our side: the book read and computed, laid out and painted page by page. `righeMb`: the
+// resident memory that the book's lines, read and computed, took before the layout.
+bool libro(pitturadiretta::TestiReport &testi, const QString &pdf, Esito &esito, double &righeMb)
 {
+    const long prima = confronto::statoKb("VmRSS");
     RichiestaGiornale r;
     r.anno = 2012;
     r.data_da = INIZIO;
@@ -129,6 +131,7 @@ bool libro(pitturadiretta::TestiReport &testi, const QString &pdf, Esito &esito)
     if (!selezione)
         return false;
     const LibroGiornale g = calcolaGiornale(std::move(selezione), r, impostazioniRegistro());
+    righeMb = double(confronto::statoKb("VmRSS") - prima) / 1024;
     esito = {g.ultimoNumero, centesimi(g.dareProgressivo), centesimi(g.avereProgressivo)};
     const reportenv env = parametri(g);
     LavoroReport lavoro;
@@ -201,8 +204,11 @@ public:
             partita.push_back(std::move(r));
         }
         const bool letto = passo == SQLITE_DONE && sqlite3_finalize(st) == SQLITE_OK;
-        if (!partita.empty())
+        // The last entry is kept with the closing totals.
+        if (!partita.empty()) {
+            conLaChiusura(double(partita.size()) * kRiga, 16, kTesta);
             scriviPartita(partita);
+        }
         banda(16, [&] {
             linea(0, 2, 277, 0.4);
             testo_(156, 4, 63, Qt::AlignLeft, true, QStringLiteral("Totali del periodo:"));
@@ -344,13 +350,14 @@ void BM_Giornale(benchmark::State &state)
     int pagine = 0, numerate = 0;
     long righe = 0;
     conf.obiettivoMemoria("al più 1,3");
+    double righeMb = 0;
     for (auto _ : state) {
         pitturadiretta::TestiReport nostri;
         pitturadiretta::TestiPagine testi;
         Esito nostro, base;
         conf.ripetizione(
             [&] {
-                return confronto::misura(state, [&] { return libro(nostri, pdfLibro, nostro); }, "libro giornale non riuscito");
+                return confronto::misura(state, [&] { return libro(nostri, pdfLibro, nostro, righeMb); }, "libro giornale non riuscito");
             },
             [&] {
                 return confronto::misura(state, [&] { return dipingiDiretto(pdfDiretto, piede, testi, base); },
@@ -368,6 +375,7 @@ void BM_Giornale(benchmark::State &state)
     }
     conf.pubblica(state, righe, "al più 3");
     state.counters["partite"] = numerate;
+    state.counters["righe_lette_MB"] = righeMb;
     state.counters["pagine"] = pagine;
     state.counters["giornale_pdf_kB"] = double(QFileInfo(pdfLibro).size()) / 1024;
     state.counters["diretta_pdf_kB"] = double(QFileInfo(pdfDiretto).size()) / 1024;

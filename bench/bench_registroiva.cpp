@@ -101,8 +101,11 @@ bool prepara(int n)
 }
 
 // Our side: the register computed and laid out, then painted.
-bool registro(const reportenv &env, pitturadiretta::TestiReport &testi, const QString &pdf)
+// `righeMb`: the resident memory that the register's lines, read and computed, took before the
+// layout.
+bool registro(const reportenv &env, pitturadiretta::TestiReport &testi, const QString &pdf, double &righeMb)
 {
+    const long prima = confronto::statoKb("VmRSS");
     RichiestaRegistro r;
     r.tipo = 1;
     r.anno = 2012;
@@ -115,6 +118,7 @@ bool registro(const reportenv &env, pitturadiretta::TestiReport &testi, const QS
     if (!selezione)
         return false;
     const RegistroIva reg = calcolaRegistro(std::move(selezione), r, imp);
+    righeMb = double(confronto::statoKb("VmRSS") - prima) / 1024;
     reportenv e = env;
     e.totatti = reg.totatti();
     e.totpassi = reg.totpassi();
@@ -204,7 +208,8 @@ public:
         const bool letto = sqlite3_finalize(st) == SQLITE_OK;
         imponibile = std::round(imponibile * 100) / 100;
         imposta = std::round(imposta * 100) / 100;
-        // The summary: separator, header, the code, the two closing rows, the totals.
+        // The summary: separator, header, the code, the two closing rows, the totals (the last
+        // row kept with them).
         banda(4.5, [&] { linea(0, 2, 277, 0.3); });
         banda(4.5, [&] {
             scrivi(75, 0, 58, Qt::AlignLeft, grassetto_, QStringLiteral("Codifica IVA:"));
@@ -217,11 +222,14 @@ public:
             scrivi(208, 0, 24, Qt::AlignRight, normale_, formatoEuro(imponibile));
             scrivi(233, 0, 20, Qt::AlignRight, normale_, formatoEuro(imposta));
         });
-        for (int k = 0; k < 2; ++k)
+        for (int k = 0; k < 2; ++k) {
+            if (k == 1)
+                conLaChiusura(4.5, 22, 19);
             banda(4.5, [&] {
                 scrivi(208, 0, 24, Qt::AlignRight, grassetto_, QStringLiteral("****"));
                 scrivi(233, 0, 20, Qt::AlignRight, grassetto_, QStringLiteral("****"));
             });
+        }
         banda(22, [&] {
             linea(0, 2, 277, 0.4);
             scrivi(134, 4, 73, Qt::AlignLeft, grassetto_, QStringLiteral("Totale imponibile e IVA indetraibile:"));
@@ -315,11 +323,12 @@ void BM_RegistroIva(benchmark::State &state)
     confronto::Confronto conf("registro_iva", "pittura_diretta");
     int pagine = 0;
     conf.obiettivoMemoria("al più 1,3");
+    double righeMb = 0;
     for (auto _ : state) {
         pitturadiretta::TestiReport nostri;
         pitturadiretta::TestiPagine testi;
         conf.ripetizione(
-            [&] { return confronto::misura(state, [&] { return registro(env, nostri, pdfRegistro); }, "registro non riuscito"); },
+            [&] { return confronto::misura(state, [&] { return registro(env, nostri, pdfRegistro, righeMb); }, "registro non riuscito"); },
             [&] {
                 return confronto::misura(state, [&] { return dipingiDiretto(pdfDiretto, piede, testi); },
                                          "pittura diretta non riuscita");
@@ -331,6 +340,7 @@ void BM_RegistroIva(benchmark::State &state)
     }
     conf.pubblica(state, fatture, "al più 3");
     state.counters["pagine"] = pagine;
+    state.counters["righe_lette_MB"] = righeMb;
     state.counters["registro_pdf_kB"] = double(QFileInfo(pdfRegistro).size()) / 1024;
     state.counters["diretta_pdf_kB"] = double(QFileInfo(pdfDiretto).size()) / 1024;
     odatigen = nullptr;

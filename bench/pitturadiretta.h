@@ -159,6 +159,19 @@ protected:
     }
     // The page footer at the bottom of the page.
     virtual void chiudiPagina() { y_ = area_ - piede_; }
+    // Before the print's last rows, `altezza` mm that the closing bands (`chiusura` mm) follow,
+    // as the writer keeps them: a new page first when the page holds rows already (its body
+    // begins at `testa`) and the rows and the closing bands do not fit in what is left of it
+    // but fit together on a new page.
+    void conLaChiusura(double altezza, double chiusura, double testa)
+    {
+        const double limite = area_ - piede_;
+        if (y_ > testa + 0.001 && y_ + altezza + chiusura > limite + 0.001 && altezza + chiusura <= limite - testa + 0.001) {
+            chiudiPagina();
+            w_.newPage();
+            apriPagina();
+        }
+    }
     // A band at the current position, on a new page when it does not fit above the footer.
     template <class Contenuto> void banda(double altezza, Contenuto &&contenuto)
     {
