@@ -118,9 +118,11 @@ struct Esito {
 
 qint64 centesimi(double v) { return qRound64(v * 100); }
 
-// Our side: the book read and computed, laid out, painted.
-bool libro(ModelloPagine &modello, const QString &pdf, Esito &esito)
+// Our side: the book read and computed, laid out and painted page by page. `righeMb`: the
+// resident memory that the book's lines, read and computed, took before the layout.
+bool libro(pitturadiretta::TestiReport &testi, const QString &pdf, Esito &esito, double &righeMb)
 {
+    const long prima = confronto::statoKb("VmRSS");
     RichiestaGiornale r;
     r.anno = 2012;
     r.data_da = INIZIO;
@@ -129,15 +131,17 @@ bool libro(ModelloPagine &modello, const QString &pdf, Esito &esito)
     if (!selezione)
         return false;
     const LibroGiornale g = calcolaGiornale(std::move(selezione), r, impostazioniRegistro());
+    righeMb = double(confronto::statoKb("VmRSS") - prima) / 1024;
     esito = {g.ultimoNumero, centesimi(g.dareProgressivo), centesimi(g.avereProgressivo)};
     const reportenv env = parametri(g);
-    return preparaReport(fileLayout(), env, g.righe, modello) && stampaSuPdf(modello, pdf);
+    LavoroReport lavoro;
+    return preparaReport(fileLayout(), env, g.righe, lavoro) && stampaSuPdf(lavoro, pdf, &testi);
 }
 
 // The plain side.
 class Diretto : public pitturadiretta::Pittore {
 public:
-    Diretto(QPdfWriter &w, QList<QStringList> &testi, const QString &piede)
+    Diretto(QPdfWriter &w, pitturadiretta::TestiPagine &testi, const QString &piede)
         : Pittore(w, testi, kArea, kPiede), stampato_(piede)
     {
         normale_.setPointSizeF(7);
@@ -200,8 +204,11 @@ public:
             partita.push_back(std::move(r));
         }
         const bool letto = passo == SQLITE_DONE && sqlite3_finalize(st) == SQLITE_OK;
-        if (!partita.empty())
+        // The last entry is kept with the closing totals.
+        if (!partita.empty()) {
+            conLaChiusura(double(partita.size()) * kRiga, 16, kTesta);
             scriviPartita(partita);
+        }
         banda(16, [&] {
             linea(0, 2, 277, 0.4);
             testo_(156, 4, 63, Qt::AlignLeft, true, QStringLiteral("Totali del periodo:"));
@@ -322,7 +329,7 @@ private:
     int numero_ = 0;
 };
 
-bool dipingiDiretto(const QString &file, const QString &piede, QList<QStringList> &testi, Esito &esito)
+bool dipingiDiretto(const QString &file, const QString &piede, pitturadiretta::TestiPagine &testi, Esito &esito)
 {
     return pitturadiretta::suPdf(file, QPageLayout::Landscape,
                                  [&](QPdfWriter &w) { return Diretto(w, testi, piede).dipingi(esito); });
@@ -342,36 +349,39 @@ void BM_Giornale(benchmark::State &state)
     confronto::Confronto conf("libro_giornale", "pittura_diretta");
     int pagine = 0, numerate = 0;
     long righe = 0;
+    conf.obiettivoMemoria("al più 1,3");
+    double righeMb = 0;
     for (auto _ : state) {
-        ModelloPagine m;
-        QList<QStringList> testi;
+        pitturadiretta::TestiReport nostri;
+        pitturadiretta::TestiPagine testi;
         Esito nostro, base;
         conf.ripetizione(
             [&] {
-                return confronto::cronometra(state, [&] { return libro(m, pdfLibro, nostro); }, "libro giornale non riuscito");
+                return confronto::misura(state, [&] { return libro(nostri, pdfLibro, nostro, righeMb); }, "libro giornale non riuscito");
             },
             [&] {
-                return confronto::cronometra(state, [&] { return dipingiDiretto(pdfDiretto, piede, testi, base); },
-                                             "pittura diretta non riuscita");
+                return confronto::misura(state, [&] { return dipingiDiretto(pdfDiretto, piede, testi, base); },
+                                         "pittura diretta non riuscita");
             });
-        pagine = int(m.pagine.size());
+        pagine = int(nostri.testi.impronte().size());
         numerate = nostro.partite;
-        righe = 0;
-        for (const PaginaStampata &p : m.pagine)
-            righe += p.bande.count(QStringLiteral("dettaglio")) + p.bande.count(QStringLiteral("intestazione del gruppo partita"));
+        righe = nostri.bande.value(QStringLiteral("dettaglio")) +
+                nostri.bande.value(QStringLiteral("intestazione del gruppo partita"));
         confronto::verifica(state, nostro == base && nostro.partite > 0 && nostro.dare == nostro.avere,
                             "i due lati non giungono agli stessi totali");
-        pitturadiretta::stessePagine(state, m, testi);
+        pitturadiretta::stessePagine(state, nostri.testi, testi);
         if (state.error_occurred())
             break;
     }
     conf.pubblica(state, righe, "al più 3");
     state.counters["partite"] = numerate;
+    state.counters["righe_lette_MB"] = righeMb;
     state.counters["pagine"] = pagine;
     state.counters["giornale_pdf_kB"] = double(QFileInfo(pdfLibro).size()) / 1024;
     state.counters["diretta_pdf_kB"] = double(QFileInfo(pdfDiretto).size()) / 1024;
 }
 
+BENCHMARK(BM_Giornale)->Arg(20000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Giornale)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -70,7 +70,7 @@ Risultato registro(int beni)
 // The plain side: the layout's bands written out in C++.
 class Diretto {
 public:
-    Diretto(QPdfWriter &w, QList<QStringList> &testi, const QString &titolo, const QString &stampatoil)
+    Diretto(QPdfWriter &w, pitturadiretta::TestiPagine &testi, const QString &titolo, const QString &stampatoil)
         : w_(w), testi_(testi), titolo_(titolo), stampatoil_(stampatoil)
     {
         normale_.setPointSizeF(8);
@@ -126,7 +126,7 @@ private:
         p_.setPen(Qt::black);
         p_.drawText(QRectF(x * pxmm_, (y_ + y) * pxmm_, larghezza * pxmm_, altezza * pxmm_),
                     allinea | Qt::AlignTop | Qt::TextSingleLine, t);
-        testi_.last().append(t);
+        testi_.aggiungi(t);
     }
 
     void linea(double x, double y, double larghezza)
@@ -138,7 +138,7 @@ private:
     void apriPagina()
     {
         ++pagina_;
-        testi_.append(QStringList());
+        testi_.nuovaPagina();
         y_ = 0;
         testo(0, 0, 277, Qt::AlignLeft, titoloFont_, titolo_, 7);
         const struct {
@@ -165,7 +165,7 @@ private:
     }
 
     QPdfWriter &w_;
-    QList<QStringList> &testi_;
+    pitturadiretta::TestiPagine &testi_;
     QString titolo_, stampatoil_;
     QPainter p_;
     QFont normale_{QStringLiteral("DejaVu Sans")};
@@ -175,7 +175,7 @@ private:
     int pagina_ = 0;
 };
 
-bool dipingiDiretto(const Risultato &r, const QString &file, QList<QStringList> &testi, const reportenv &env)
+bool dipingiDiretto(const Risultato &r, const QString &file, pitturadiretta::TestiPagine &testi, const reportenv &env)
 {
     QSaveFile uscita(file);
     if (!uscita.open(QIODevice::WriteOnly))
@@ -192,23 +192,6 @@ bool dipingiDiretto(const Risultato &r, const QString &file, QList<QStringList> 
     return ok && uscita.commit();
 }
 
-QStringList senzaVuoti(QStringList t)
-{
-    t.removeAll(QString());
-    return t;
-}
-
-// The first page whose texts differ, or -1.
-int primaDiversa(const ModelloPagine &m, const QList<QStringList> &testi)
-{
-    if (m.pagine.size() != testi.size())
-        return 0;
-    for (int i = 0; i < testi.size(); ++i)
-        if (m.pagine.at(i).numero != i + 1 || senzaVuoti(m.pagine.at(i).testi()) != testi.at(i))
-            return i;
-    return -1;
-}
-
 void BM_Registro(benchmark::State &state)
 {
     const int beni = int(state.range(0));
@@ -220,30 +203,23 @@ void BM_Registro(benchmark::State &state)
     const QString pdfReport = dir.filePath(QStringLiteral("report.pdf"));
     const QString pdfDiretto = dir.filePath(QStringLiteral("diretto.pdf"));
     confronto::Confronto conf("registro", "pittura_diretta");
+    conf.obiettivoMemoria("al più 1,3");
     for (auto _ : state) {
-        ModelloPagine m;
-        QList<QStringList> testi;
+        // The plain side leaves out the texts it does not paint.
+        pitturadiretta::TestiReport nostri(true);
+        pitturadiretta::TestiPagine testi(true);
         conf.ripetizione(
             [&] {
-                confronto::Cronometro t;
-                const bool ok = preparaReport(fileLayout(), env, r, m) && stampaSuPdf(m, pdfReport);
-                const confronto::Tempo tempo = t.tempo();
-                confronto::verifica(state, ok, "registro non riuscito");
-                return tempo;
+                return confronto::misura(
+                    state,
+                    [&] {
+                        LavoroReport lavoro;
+                        return preparaReport(fileLayout(), env, r, lavoro) && stampaSuPdf(lavoro, pdfReport, &nostri);
+                    },
+                    "registro non riuscito");
             },
-            [&] {
-                confronto::Cronometro t;
-                const bool ok = dipingiDiretto(r, pdfDiretto, testi, env);
-                const confronto::Tempo tempo = t.tempo();
-                confronto::verifica(state, ok, "pittura diretta non riuscita");
-                return tempo;
-            });
-        const int diversa = primaDiversa(m, testi);
-        if (diversa >= 0 && diversa < testi.size() && diversa < m.pagine.size())
-            std::fprintf(stderr, "pagina %d:\n  registro: %s\n  diretta:  %s\n", diversa + 1,
-                         qPrintable(senzaVuoti(m.pagine.at(diversa).testi()).join(QLatin1Char('|')).left(600)),
-                         qPrintable(testi.at(diversa).join(QLatin1Char('|')).left(600)));
-        confronto::verifica(state, diversa < 0, "i due lati non stampano gli stessi testi sulle stesse pagine");
+            [&] { return confronto::misura(state, [&] { return dipingiDiretto(r, pdfDiretto, testi, env); }, "pittura diretta non riuscita"); });
+        pitturadiretta::stessePagine(state, nostri.testi, testi);
         if (state.error_occurred())
             break;
     }
@@ -253,6 +229,7 @@ void BM_Registro(benchmark::State &state)
     state.counters["diretta_pdf_kB"] = double(QFileInfo(pdfDiretto).size()) / 1024;
 }
 
+BENCHMARK(BM_Registro)->Arg(500)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Registro)->Arg(2000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -260,5 +237,5 @@ BENCHMARK(BM_Registro)->Arg(2000)->Iterations(5)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     return pitturadiretta::principale(
-        argc, argv, fileLayout(), "registro dei cespiti (2.000 beni per 10 esercizi) contro la pittura diretta degli stessi testi:");
+        argc, argv, fileLayout(), "registro dei cespiti (beni per 10 esercizi) contro la pittura diretta degli stessi testi:");
 }

@@ -101,8 +101,11 @@ bool prepara(int n)
 }
 
 // Our side: the register computed and laid out, then painted.
-bool registro(const reportenv &env, ModelloPagine &modello, const QString &pdf)
+// `righeMb`: the resident memory that the register's lines, read and computed, took before the
+// layout.
+bool registro(const reportenv &env, pitturadiretta::TestiReport &testi, const QString &pdf, double &righeMb)
 {
+    const long prima = confronto::statoKb("VmRSS");
     RichiestaRegistro r;
     r.tipo = 1;
     r.anno = 2012;
@@ -115,17 +118,19 @@ bool registro(const reportenv &env, ModelloPagine &modello, const QString &pdf)
     if (!selezione)
         return false;
     const RegistroIva reg = calcolaRegistro(std::move(selezione), r, imp);
+    righeMb = double(confronto::statoKb("VmRSS") - prima) / 1024;
     reportenv e = env;
     e.totatti = reg.totatti();
     e.totpassi = reg.totpassi();
     e.totcosti = reg.totcosti();
-    return preparaReport(fileLayout(), e, reg.righe, modello) && stampaSuPdf(modello, pdf);
+    LavoroReport lavoro;
+    return preparaReport(fileLayout(), e, reg.righe, lavoro) && stampaSuPdf(lavoro, pdf, &testi);
 }
 
 // The plain side.
 class Diretto : public pitturadiretta::Pittore {
 public:
-    Diretto(QPdfWriter &w, QList<QStringList> &testi) : Pittore(w, testi, kArea, kPiede)
+    Diretto(QPdfWriter &w, pitturadiretta::TestiPagine &testi) : Pittore(w, testi, kArea, kPiede)
     {
         normale_.setPointSizeF(7);
         grassetto_ = normale_;
@@ -203,7 +208,8 @@ public:
         const bool letto = sqlite3_finalize(st) == SQLITE_OK;
         imponibile = std::round(imponibile * 100) / 100;
         imposta = std::round(imposta * 100) / 100;
-        // The summary: separator, header, the code, the two closing rows, the totals.
+        // The summary: separator, header, the code, the two closing rows, the totals (the last
+        // row kept with them).
         banda(4.5, [&] { linea(0, 2, 277, 0.3); });
         banda(4.5, [&] {
             scrivi(75, 0, 58, Qt::AlignLeft, grassetto_, QStringLiteral("Codifica IVA:"));
@@ -216,11 +222,14 @@ public:
             scrivi(208, 0, 24, Qt::AlignRight, normale_, formatoEuro(imponibile));
             scrivi(233, 0, 20, Qt::AlignRight, normale_, formatoEuro(imposta));
         });
-        for (int k = 0; k < 2; ++k)
+        for (int k = 0; k < 2; ++k) {
+            if (k == 1)
+                conLaChiusura(4.5, 22, 19);
             banda(4.5, [&] {
                 scrivi(208, 0, 24, Qt::AlignRight, grassetto_, QStringLiteral("****"));
                 scrivi(233, 0, 20, Qt::AlignRight, grassetto_, QStringLiteral("****"));
             });
+        }
         banda(22, [&] {
             linea(0, 2, 277, 0.4);
             scrivi(134, 4, 73, Qt::AlignLeft, grassetto_, QStringLiteral("Totale imponibile e IVA indetraibile:"));
@@ -269,7 +278,7 @@ private:
     QString stampato_;
 };
 
-bool dipingiDiretto(const QString &file, const QString &piede, QList<QStringList> &testi)
+bool dipingiDiretto(const QString &file, const QString &piede, pitturadiretta::TestiPagine &testi)
 {
     return pitturadiretta::suPdf(file, QPageLayout::Landscape, [&](QPdfWriter &w) { return Diretto(w, testi).dipingi(piede); });
 }
@@ -313,22 +322,25 @@ void BM_RegistroIva(benchmark::State &state)
     const QString pdfDiretto = dir.filePath(QStringLiteral("diretto.pdf"));
     confronto::Confronto conf("registro_iva", "pittura_diretta");
     int pagine = 0;
+    conf.obiettivoMemoria("al più 1,3");
+    double righeMb = 0;
     for (auto _ : state) {
-        ModelloPagine m;
-        QList<QStringList> testi;
+        pitturadiretta::TestiReport nostri;
+        pitturadiretta::TestiPagine testi;
         conf.ripetizione(
-            [&] { return confronto::cronometra(state, [&] { return registro(env, m, pdfRegistro); }, "registro non riuscito"); },
+            [&] { return confronto::misura(state, [&] { return registro(env, nostri, pdfRegistro, righeMb); }, "registro non riuscito"); },
             [&] {
-                return confronto::cronometra(state, [&] { return dipingiDiretto(pdfDiretto, piede, testi); },
-                                             "pittura diretta non riuscita");
+                return confronto::misura(state, [&] { return dipingiDiretto(pdfDiretto, piede, testi); },
+                                         "pittura diretta non riuscita");
             });
-        pagine = int(m.pagine.size());
-        pitturadiretta::stessePagine(state, m, testi);
+        pagine = int(nostri.testi.impronte().size());
+        pitturadiretta::stessePagine(state, nostri.testi, testi);
         if (state.error_occurred())
             break;
     }
     conf.pubblica(state, fatture, "al più 3");
     state.counters["pagine"] = pagine;
+    state.counters["righe_lette_MB"] = righeMb;
     state.counters["registro_pdf_kB"] = double(QFileInfo(pdfRegistro).size()) / 1024;
     state.counters["diretta_pdf_kB"] = double(QFileInfo(pdfDiretto).size()) / 1024;
     odatigen = nullptr;
@@ -336,6 +348,7 @@ void BM_RegistroIva(benchmark::State &state)
     lnk = nullptr;
 }
 
+BENCHMARK(BM_RegistroIva)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroIva)->Arg(20000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -33,10 +33,8 @@ using namespace tavrin;
 
 namespace {
 
-QString fileLayout()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("layout/BENCHMOV.json"));
-}
+// In the benchmarks' source folder, wherever the program runs from.
+QString fileLayout() { return QStringLiteral(TAVRIN_CARTELLA_BENCH "/layout/BENCHMOV.json"); }
 
 // Journal lines ordered by account and date: 40 lines per account over about five months.
 Risultato cursore(int righe)
@@ -57,7 +55,7 @@ Risultato cursore(int righe)
 // The plain side: the layout's bands written out in C++.
 class Diretto : public pitturadiretta::Pittore {
 public:
-    Diretto(QPdfWriter &w, QList<QStringList> &testi) : Pittore(w, testi, kArea, kPiede)
+    Diretto(QPdfWriter &w, pitturadiretta::TestiPagine &testi) : Pittore(w, testi, kArea, kPiede)
     {
         normale_.setPointSizeF(8);
         normale_.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
@@ -186,19 +184,9 @@ private:
     double dareConto_ = 0, avereConto_ = 0, dareMese_ = 0, avereMese_ = 0, dareTot_ = 0, avereTot_ = 0;
 };
 
-bool dipingiDiretto(const Risultato &r, const QString &file, QList<QStringList> &testi)
+bool dipingiDiretto(const Risultato &r, const QString &file, pitturadiretta::TestiPagine &testi)
 {
     return pitturadiretta::suPdf(file, QPageLayout::Portrait, [&](QPdfWriter &w) { return Diretto(w, testi).dipingi(r); });
-}
-
-bool stessiTesti(const ModelloPagine &m, const QList<QStringList> &testi)
-{
-    if (m.pagine.size() != testi.size())
-        return false;
-    for (int i = 0; i < testi.size(); ++i)
-        if (m.pagine.at(i).numero != i + 1 || m.pagine.at(i).testi() != testi.at(i))
-            return false;
-    return true;
 }
 
 void BM_Report(benchmark::State &state)
@@ -210,33 +198,26 @@ void BM_Report(benchmark::State &state)
     const QString pdfReport = dir.filePath(QStringLiteral("report.pdf"));
     const QString pdfDiretto = dir.filePath(QStringLiteral("diretto.pdf"));
     confronto::Confronto conf("report", "pittura_diretta");
-    std::vector<double> impaginazione;  // the writer's layout step alone, before painting
+    conf.obiettivoMemoria("al più 1,3");
     for (auto _ : state) {
-        ModelloPagine m;
-        QList<QStringList> testi;
+        pitturadiretta::TestiReport nostri;
+        pitturadiretta::TestiPagine testi;
         conf.ripetizione(
             [&] {
-                confronto::Cronometro t;
-                bool ok = preparaReport(fileLayout(), env, r, m);
-                impaginazione.push_back(t.tempo().cpu);
-                ok = ok && stampaSuPdf(m, pdfReport);
-                const confronto::Tempo tempo = t.tempo();
-                confronto::verifica(state, ok, "report non riuscito");
-                return tempo;
+                return confronto::misura(
+                    state,
+                    [&] {
+                        LavoroReport lavoro;
+                        return preparaReport(fileLayout(), env, r, lavoro) && stampaSuPdf(lavoro, pdfReport, &nostri);
+                    },
+                    "report non riuscito");
             },
-            [&] {
-                confronto::Cronometro t;
-                const bool ok = dipingiDiretto(r, pdfDiretto, testi);
-                const confronto::Tempo tempo = t.tempo();
-                confronto::verifica(state, ok, "pittura diretta non riuscita");
-                return tempo;
-            });
-        confronto::verifica(state, stessiTesti(m, testi), "i due lati non stampano gli stessi testi sulle stesse pagine");
+            [&] { return confronto::misura(state, [&] { return dipingiDiretto(r, pdfDiretto, testi); }, "pittura diretta non riuscita"); });
+        pitturadiretta::stessePagine(state, nostri.testi, testi);
         if (state.error_occurred())
             break;
     }
     conf.pubblica(state, righe, "al massimo 1,1");
-    state.counters["impaginazione_ms"] = confronto::mediana(impaginazione) * 1e3;
     state.counters["report_pdf_kB"] = double(QFileInfo(pdfReport).size()) / 1024;
     state.counters["diretta_pdf_kB"] = double(QFileInfo(pdfDiretto).size()) / 1024;
 }

@@ -9,16 +9,67 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
 namespace confronto {
 
-// Seconds of wall-clock and of process CPU time.
+// Seconds of wall-clock and of process CPU time; with `memoria` measured, the peak of the
+// process's resident memory above what it held when the side began, in MB.
 struct Tempo {
     double reale = 0;
     double cpu = 0;
+    double memoria = -1;  // -1: not measured
+};
+
+// A line of /proc/self/status in kB (VmRSS, VmHWM); -1 when it cannot be read.
+inline long statoKb(const char *voce)
+{
+    FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return -1;
+    char riga[256];
+    long kb = -1;
+    const size_t n = std::strlen(voce);
+    while (std::fgets(riga, sizeof riga, f))
+        if (std::strncmp(riga, voce, n) == 0 && riga[n] == ':') {
+            kb = std::strtol(riga + n + 1, nullptr, 10);
+            break;
+        }
+    std::fclose(f);
+    return kb;
+}
+
+// The peak of resident memory over a run, above the memory held when it began: the memory
+// freed before is handed back to the system first (so that neither side reuses what the other
+// left), then the high-water mark is brought down to the resident memory of now (writing 5 to
+// /proc/self/clear_refs); the peak is the mark at the end less the resident memory at the start.
+class PiccoMemoria {
+public:
+    PiccoMemoria()
+    {
+        malloc_trim(0);
+        if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+            azzerato_ = std::fputs("5", f) >= 0;
+            azzerato_ = (std::fclose(f) == 0) && azzerato_;
+        }
+        inizio_ = statoKb("VmRSS");
+    }
+    // MB; -1 when the mark could not be brought down.
+    double mb() const
+    {
+        const long picco = statoKb("VmHWM");
+        if (!azzerato_ || picco < 0 || inizio_ < 0)
+            return -1;
+        return double(std::max(0L, picco - inizio_)) / 1024;
+    }
+
+private:
+    bool azzerato_ = false;
+    long inizio_ = -1;
 };
 
 inline double cpuOra()
@@ -95,6 +146,11 @@ public:
         baseReale_.push_back(b.reale);
         rapportiCpu_.push_back(b.cpu > 0 ? a.cpu / b.cpu : 0);
         rapportiReali_.push_back(b.reale > 0 ? a.reale / b.reale : 0);
+        if (a.memoria >= 0 && b.memoria >= 0) {
+            nostroMb_.push_back(a.memoria);
+            baseMb_.push_back(b.memoria);
+            rapportiMb_.push_back(b.memoria > 0 ? a.memoria / b.memoria : 0);
+        }
     }
 
     double rapporto() const { return mediana(rapportiCpu_); }
@@ -122,12 +178,27 @@ public:
                       mediana(baseCpu_) * 1e3, mediana(baseReale_) * 1e3, n_, rapporto(), mediana(rapportiReali_),
                       obiettivo);
         riepilogo().push_back(riga);
+        if (!rapportiMb_.empty()) {
+            state.counters[prefisso + nostro_ + "_MB"] = mediana(nostroMb_);
+            state.counters[prefisso + base_ + "_MB"] = mediana(baseMb_);
+            state.counters[prefisso + "rapporto_memoria"] = mediana(rapportiMb_);
+            std::snprintf(riga, sizeof riga,
+                          "%8ld righe: picco di memoria %s %.1f MB, %s %.1f MB (mediane): rapporto %.2f%s%s", righe,
+                          nostro_.c_str(), mediana(nostroMb_), base_.c_str(), mediana(baseMb_), mediana(rapportiMb_),
+                          obiettivoMemoria_.empty() ? "" : ", obiettivo ", obiettivoMemoria_.c_str());
+            riepilogo().push_back(riga);
+        }
     }
+
+    // The target of the memory ratio printed in the summary, when there is one.
+    void obiettivoMemoria(std::string testo) { obiettivoMemoria_ = std::move(testo); }
 
 private:
     std::string nostro_, base_;
     int n_ = 0;
     std::vector<double> nostroCpu_, baseCpu_, nostroReale_, baseReale_, rapportiCpu_, rapportiReali_;
+    std::vector<double> nostroMb_, baseMb_, rapportiMb_;
+    std::string obiettivoMemoria_;
 };
 
 // Marks the benchmark failed when a check does not hold.
@@ -148,6 +219,18 @@ template <class Lato> Tempo cronometra(benchmark::State &state, Lato &&lato, con
     Cronometro t;
     const bool ok = lato();
     const Tempo tempo = t.tempo();
+    verifica(state, ok, fallito);
+    return tempo;
+}
+
+// As cronometra, and the peak of memory of the side (PiccoMemoria, outside the time).
+template <class Lato> Tempo misura(benchmark::State &state, Lato &&lato, const char *fallito)
+{
+    const PiccoMemoria picco;
+    Cronometro t;
+    const bool ok = lato();
+    Tempo tempo = t.tempo();
+    tempo.memoria = picco.mb();
     verifica(state, ok, fallito);
     return tempo;
 }

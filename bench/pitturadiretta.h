@@ -9,7 +9,9 @@
 #include "frame/core/stringhe.h"
 #include "frame/report/modellopagine.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QFont>
 #include <QGuiApplication>
 #include <QList>
@@ -22,10 +24,84 @@
 
 namespace pitturadiretta {
 
+// The texts of the pages as the check compares them: a digest of each page's number and texts,
+// in order, so that neither side keeps the pages' texts while it prints and the memory
+// measured is the print's own. With `senzaVuoti`, empty texts are left out.
+class TestiPagine {
+public:
+    explicit TestiPagine(bool senzaVuoti = false) : senzaVuoti_(senzaVuoti) {}
+    // A new page, numbered after the last one; the texts added go on it.
+    void nuovaPagina()
+    {
+        chiudi();
+        aperta_ = true;
+    }
+    void aggiungi(const QString &t)
+    {
+        if (!senzaVuoti_ || !t.isEmpty())
+            corrente_.append(t);
+    }
+    // A whole page with its number.
+    void pagina(int numero, const QStringList &testi)
+    {
+        chiudi();
+        for (const QString &t : testi)
+            aggiungi(t);
+        impronte_.append(impronta(numero));
+        corrente_.clear();
+    }
+    // The pages' digests, the open page closed.
+    const QList<QByteArray> &impronte()
+    {
+        chiudi();
+        return impronte_;
+    }
+
+private:
+    void chiudi()
+    {
+        if (!aperta_)
+            return;
+        aperta_ = false;
+        impronte_.append(impronta(int(impronte_.size()) + 1));
+        corrente_.clear();
+    }
+    QByteArray impronta(int numero) const
+    {
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        h.addData(QByteArray::number(numero));
+        for (const QString &t : corrente_) {
+            h.addData(QByteArrayView("\x1f", 1));
+            h.addData(t.toUtf8());
+        }
+        return h.result();
+    }
+    bool senzaVuoti_;
+    bool aperta_ = false;
+    QStringList corrente_;
+    QList<QByteArray> impronte_;
+};
+
+// Our side's pages as the writer hands them, after painting: their digests, and how many
+// bands of each name they hold.
+class TestiReport : public tavrin::DestinazionePagine {
+public:
+    explicit TestiReport(bool senzaVuoti = false) : testi(senzaVuoti) {}
+    bool pagina(tavrin::PaginaStampata &p) override
+    {
+        testi.pagina(p.numero, p.testi());
+        for (const QString &b : std::as_const(p.bande))
+            ++bande[b];
+        return true;
+    }
+    TestiPagine testi;
+    QHash<QString, long> bande;
+};
+
 class Pittore {
 public:
     // `area`: the printable height in millimetres; `piede`: the page footer's height.
-    Pittore(QPdfWriter &w, QList<QStringList> &testi, double area, double piede)
+    Pittore(QPdfWriter &w, TestiPagine &testi, double area, double piede)
         : w_(w), testi_(testi), area_(area), piede_(piede)
     {
     }
@@ -50,7 +126,7 @@ protected:
     // A text of one line in its box; an empty text is recorded but not painted.
     void scrivi(double x, double y, double larghezza, int allinea, const QFont &f, const QString &t, double altezza = 5)
     {
-        testi_.last().append(t);
+        testi_.aggiungi(t);
         if (t.isEmpty())
             return;
         p_.setFont(f);
@@ -78,11 +154,24 @@ protected:
     virtual void apriPagina()
     {
         ++pagina_;
-        testi_.append(QStringList());
+        testi_.nuovaPagina();
         y_ = 0;
     }
     // The page footer at the bottom of the page.
     virtual void chiudiPagina() { y_ = area_ - piede_; }
+    // Before the print's last rows, `altezza` mm that the closing bands (`chiusura` mm) follow,
+    // as the writer keeps them: a new page first when the page holds rows already (its body
+    // begins at `testa`) and the rows and the closing bands do not fit in what is left of it
+    // but fit together on a new page.
+    void conLaChiusura(double altezza, double chiusura, double testa)
+    {
+        const double limite = area_ - piede_;
+        if (y_ > testa + 0.001 && y_ + altezza + chiusura > limite + 0.001 && altezza + chiusura <= limite - testa + 0.001) {
+            chiudiPagina();
+            w_.newPage();
+            apriPagina();
+        }
+    }
     // A band at the current position, on a new page when it does not fit above the footer.
     template <class Contenuto> void banda(double altezza, Contenuto &&contenuto)
     {
@@ -96,7 +185,7 @@ protected:
     }
 
     QPdfWriter &w_;
-    QList<QStringList> &testi_;
+    TestiPagine &testi_;
     QPainter p_;
     double area_, piede_;
     double pxmm_ = 1;
@@ -104,25 +193,19 @@ protected:
     int pagina_ = 0;
 };
 
-// The writer's pages and the painted ones hold the same texts, page by page, numbered from 1;
-// otherwise the first different text is printed and the benchmark marked failed.
-inline bool stessePagine(benchmark::State &state, const tavrin::ModelloPagine &m, const QList<QStringList> &testi)
+// Both sides printed the same texts on the same pages, numbered from 1; otherwise the first
+// different page is printed and the benchmark marked failed.
+inline bool stessePagine(benchmark::State &state, TestiPagine &nostro, TestiPagine &base)
 {
-    for (int i = 0; i < std::max<int>(int(m.pagine.size()), int(testi.size())); ++i) {
-        if (i < m.pagine.size() && i < testi.size() && m.pagine.at(i).numero == i + 1 && m.pagine.at(i).testi() == testi.at(i))
-            continue;
-        if (i < m.pagine.size() && i < testi.size()) {
-            const QStringList a = m.pagine.at(i).testi(), b = testi.at(i);
-            for (int k = 0; k < std::max(a.size(), b.size()); ++k)
-                if (a.value(k) != b.value(k)) {
-                    std::fprintf(stderr, "pagina %d, testo %d: \"%s\" / \"%s\"\n", i + 1, k, qPrintable(a.value(k)),
-                                 qPrintable(b.value(k)));
-                    break;
-                }
-        }
-        return confronto::verifica(state, false, "i due lati non stampano gli stessi testi sulle stesse pagine");
-    }
-    return true;
+    const QList<QByteArray> &a = nostro.impronte(), &b = base.impronte();
+    if (a == b)
+        return true;
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a.at(i) == b.at(i))
+        ++i;
+    std::fprintf(stderr, "pagina %lld diversa (pagine: %lld e %lld)\n", static_cast<long long>(i + 1),
+                 static_cast<long long>(a.size()), static_cast<long long>(b.size()));
+    return confronto::verifica(state, false, "i due lati non stampano gli stessi testi sulle stesse pagine");
 }
 
 // Paints an A4 document into the file through a QSaveFile: complete or not at all.

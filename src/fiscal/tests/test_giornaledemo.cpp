@@ -82,6 +82,8 @@ TEST_P(GiornaleDemo, LibroGiornaleERegistriDiCassaSenzaAvvisi)
         EXPECT_NEAR(oreportenv->totcosti, oreportenv->totricavi, 0.001) << s.pdf;
         EXPECT_NEAR(oreportenv->totatti, oreportenv->totcosti, 0.001) << s.pdf;
         for (const PaginaStampata &p : presentatore.visto.pagine) {
+            // No sheet of the book holds only totals: the last entry goes with the closing ones.
+            EXPECT_TRUE(p.bande.contains(QStringLiteral("intestazione del gruppo partita"))) << s.pdf << " pagina " << p.numero;
             const QStringList t = p.testi();
             const qsizetype k = t.indexOf(QStringLiteral("A riportare:"));
             ASSERT_GE(k, 0) << s.pdf;

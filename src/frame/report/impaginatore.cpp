@@ -67,18 +67,19 @@ struct GruppoCompilato {
     QJSValue valore;
 };
 
+// The destination could not take a page: the layout stops.
+struct Fermata {};
+
 class Lavoro {
 public:
-    Lavoro(const LayoutReport &layout, EspressioniReport &espr, const SorgenteRighe &righe, ModelloPagine &m)
-        : layout_(layout), espr_(espr), righe_(righe), modello_(m), area_(layout.areaStampabile())
+    Lavoro(const LayoutReport &layout, EspressioniReport &espr, const SorgenteRighe &righe, DestinazionePagine &d)
+        : layout_(layout), espr_(espr), righe_(righe), destinazione_(d), area_(layout.areaStampabile())
     {
     }
 
     void esegui()
     {
         compilaTutto();
-        modello_.impaginazione = layout_.impaginazione();
-        modello_.pagine.clear();
         const int n = righe_.numeroRighe();
         if (n > 0)
             espr_.impostaRiga(righe_, 0);
@@ -87,33 +88,48 @@ public:
             throw Guasto{QStringLiteral("primapagina: non dà un numero di pagina")};
         numero_ = int(v.toNumber()) - 1;
         apriPagina(true);
-        for (int r = 0; r < n; ++r) {
-            espr_.impostaRiga(righe_, r);
-            int livello = int(gruppi_.size());
-            for (int g = 0; g < gruppi_.size(); ++g) {
-                GruppoCompilato &gc = gruppi_[g];
-                QJSValue nuovo = valuta(gc.espressione, [&gc] { return QStringLiteral("gruppo ") + gc.gruppo->nome; });
-                if (livello == gruppi_.size() && (r == 0 || !nuovo.strictlyEquals(gc.valore)))
-                    livello = g;
-                gc.valore = nuovo;
-            }
-            if (r > 0 && livello < gruppi_.size()) {
-                espr_.impostaRiga(righe_, r - 1);
-                for (int g = int(gruppi_.size()) - 1; g >= livello; --g)
-                    colloca(gruppi_[g].piede);
+        int r = 0;
+        bool ripresa = false;
+        for (;;) {
+            for (; r < n; ++r) {
                 espr_.impostaRiga(righe_, r);
+                int livello = int(gruppi_.size());
+                if (ripresa) {
+                    livello = punto_.livello;
+                    ripresa = false;
+                } else {
+                    for (int g = 0; g < gruppi_.size(); ++g) {
+                        GruppoCompilato &gc = gruppi_[g];
+                        QJSValue nuovo =
+                            valuta(gc.espressione, [&gc] { return QStringLiteral("gruppo ") + gc.gruppo->nome; });
+                        if (livello == gruppi_.size() && (r == 0 || !nuovo.strictlyEquals(gc.valore)))
+                            livello = g;
+                        gc.valore = nuovo;
+                    }
+                    if (r > 0 && livello < gruppi_.size()) {
+                        espr_.impostaRiga(righe_, r - 1);
+                        for (int g = int(gruppi_.size()) - 1; g >= livello; --g)
+                            colloca(gruppi_[g].piede);
+                        espr_.impostaRiga(righe_, r);
+                    }
+                    segnaPunto(r, livello);
+                }
+                for (int g = livello; g < gruppi_.size(); ++g) {
+                    azzeraGruppo(g);
+                    if (colloca(gruppi_[g].intestazione))
+                        ++righePagina_;
+                }
+                accumula();
+                if (colloca(dettaglio_))
+                    ++righePagina_;
             }
-            for (int g = livello; g < gruppi_.size(); ++g) {
-                azzeraGruppo(g);
-                colloca(gruppi_[g].intestazione);
-            }
-            accumula();
-            colloca(dettaglio_);
+            if (chiudiStampa(n))
+                break;
+            // The closing bands would have started a page of their own: the last rows go with them.
+            torna();
+            r = punto_.riga;
+            ripresa = true;
         }
-        if (n > 0)
-            for (int g = int(gruppi_.size()) - 1; g >= 0; --g)
-                colloca(gruppi_[g].piede);
-        colloca(riepilogo_);
         chiudiPagina();
     }
 
@@ -374,32 +390,39 @@ private:
     void apriPagina(bool prima)
     {
         // A page holds about as many items as the one before it.
-        const qsizetype voci = modello_.pagine.isEmpty() ? 0 : modello_.pagine.last().voci.size();
-        modello_.pagine.append(PaginaStampata());
-        modello_.pagine.last().voci.reserve(voci);
+        const qsizetype voci = pagina_.voci.size();
+        pagina_ = PaginaStampata();
+        pagina_.voci.reserve(voci);
         ++numero_;
-        modello_.pagine.last().numero = numero_;
+        pagina_.numero = numero_;
         espr_.impostaPagina(numero_);
         y_ = 0;
+        righePagina_ = 0;
+        riservaFino_ = 0;
+        puntoValido_ = false;
         if (prima)
             metti(titolo_);
         metti(intestazione_);
         inizioCorpo_ = y_;
+        if (!prima)
+            inizioCorpoSeguenti_ = y_;
     }
 
+    // The page footer, then the page goes to the destination.
     void chiudiPagina()
     {
         if (piede_.banda->presente) {
             y_ = area_.height() - piede_.banda->altezza;
             metti(piede_);
         }
+        if (!destinazione_.pagina(pagina_))
+            throw Fermata{};
     }
 
-    // Places a band where the flow stands, on a new page when it does not fit.
-    void colloca(const BandaCompilata &b)
+    // The room a band takes in the flow: its height, or what its `spazio` asks when a page can
+    // hold that.
+    double serveA(const BandaCompilata &b)
     {
-        if (!b.banda->presente || !stampaQuando(b.quando, b.banda->nome))
-            return;
         const double limite = area_.height() - piede_.banda->altezza;
         double serve = b.banda->altezza;
         if (b.spazio.presente()) {
@@ -411,27 +434,134 @@ private:
             if (v.toNumber() > serve && v.toNumber() <= limite - inizioCorpo_ + 0.001)
                 serve = v.toNumber();
         }
+        return serve;
+    }
+
+    // Places a band where the flow stands, on a new page when it does not fit; true when placed.
+    // Among the closing bands, a break that would leave them alone on the new page is not made
+    // when the last rows can go with them (`tornare_` is set instead).
+    bool colloca(const BandaCompilata &b)
+    {
+        if (!b.banda->presente || !stampaQuando(b.quando, b.banda->nome))
+            return false;
+        const double limite = area_.height() - piede_.banda->altezza;
+        const double serve = serveA(b);
+        double occupa = serve;
         if (b.allunga) {
             // Laid out first, for the height its texts give it.
             provvisorie_.clear();
             const double alta = componi(b, provvisorie_, 0);
             if (y_ + std::max(serve, alta) <= limite + 0.001) {
-                PaginaStampata &p = modello_.pagine.last();
-                p.bande.append(b.banda->nome);
+                if (serve > b.banda->altezza)
+                    riservaFino_ = y_ + serve;
+                pagina_.bande.append(b.banda->nome);
                 for (VocePagina &v : provvisorie_) {
                     v.rettangolo.translate(0, y_);
-                    p.voci.append(std::move(v));
+                    pagina_.voci.append(std::move(v));
                 }
                 y_ += alta;
-                return;
+                return true;
             }
-            serve = limite + 1;  // laid out again on the new page, whose number it may show
+            occupa = limite + 1;  // laid out again on the new page, whose number it may show
         }
-        if (y_ + serve > limite + 0.001) {
+        if (y_ + occupa > limite + 0.001) {
+            if (inChiusura_ && righeConChiusura(serve)) {
+                tornare_ = true;
+                return false;
+            }
             chiudiPagina();
             apriPagina(false);
         }
+        if (serve > b.banda->altezza)
+            riservaFino_ = y_ + serve;
         disponi(b);
+        return true;
+    }
+
+    // The bands after the last row: the last groups' footers and the summary. False when they
+    // asked to go back to the last rows' start.
+    bool chiudiStampa(int righe)
+    {
+        chiusura_.clear();
+        if (righe > 0)
+            for (int g = int(gruppi_.size()) - 1; g >= 0; --g)
+                chiusura_.append(&gruppi_[g].piede);
+        chiusura_.append(&riepilogo_);
+        inChiusura_ = true;
+        while (!chiusura_.isEmpty()) {
+            const BandaCompilata *b = chiusura_.takeFirst();
+            colloca(*b);
+            if (tornare_) {
+                chiusura_.clear();
+                break;
+            }
+        }
+        inChiusura_ = false;
+        return !tornare_;
+    }
+
+    // A point where the rest of the print could start a page: before the headers and the detail
+    // of a row, with rows on the page above it and outside the room that a band asked for its
+    // own (an entry kept on one page). Only the last such point of the page is kept. Going
+    // back to it lays the rows out again, which is the same only while no expression can change
+    // what the engine holds.
+    void segnaPunto(int riga, int livello)
+    {
+        if (!innocue_ || righePagina_ == 0 || y_ < riservaFino_ - 0.001)
+            return;
+        punto_.riga = riga;
+        punto_.livello = livello;
+        punto_.voci = pagina_.voci.size();
+        punto_.bande = pagina_.bande.size();
+        punto_.y = y_;
+        punto_.righe = righe_tot_;
+        punto_.somme.assign(somme_.cbegin(), somme_.cend());
+        punto_.gruppi.resize(size_t(gruppi_.size()));
+        for (qsizetype g = 0; g < gruppi_.size(); ++g) {
+            StatoGruppo &sg = punto_.gruppi[size_t(g)];
+            sg.righe = gruppi_.at(g).righe;
+            sg.somme.assign(gruppi_.at(g).somme.cbegin(), gruppi_.at(g).somme.cend());
+            sg.valore = gruppi_.at(g).valore;
+        }
+        puntoValido_ = true;
+    }
+
+    // Whether the closing band that does not fit, of room `serve`, and the closing bands after
+    // it fit on a new page with the rows from the last point on: then going back is worth it.
+    bool righeConChiusura(double serve)
+    {
+        if (!puntoValido_ || tornato_)
+            return false;
+        double resto = y_ - punto_.y + serve;
+        for (const BandaCompilata *b : std::as_const(chiusura_))
+            if (b->banda->presente && stampaQuando(b->quando, b->banda->nome))
+                resto += serveA(*b);
+        const double corpo = inizioCorpoSeguenti_ >= 0
+                                 ? inizioCorpoSeguenti_
+                                 : (intestazione_.banda->presente ? intestazione_.banda->altezza : 0);
+        return resto <= area_.height() - piede_.banda->altezza - corpo + 0.001;
+    }
+
+    // Back to the last point of the page: what was placed after it taken off, the totals and
+    // groups as they stood there, and the page closed there.
+    void torna()
+    {
+        tornare_ = false;
+        tornato_ = true;
+        pagina_.voci.resize(punto_.voci);
+        pagina_.bande.resize(punto_.bande);
+        y_ = punto_.y;
+        righe_tot_ = punto_.righe;
+        std::copy(punto_.somme.cbegin(), punto_.somme.cend(), somme_.begin());
+        for (qsizetype g = 0; g < gruppi_.size(); ++g) {
+            const StatoGruppo &sg = punto_.gruppi[size_t(g)];
+            gruppi_[g].righe = sg.righe;
+            std::copy(sg.somme.cbegin(), sg.somme.cend(), gruppi_[g].somme.begin());
+            gruppi_[g].valore = sg.valore;
+        }
+        pubblicaTotali();
+        chiudiPagina();
+        apriPagina(false);
     }
 
     // Places a band at the current position without a page check (title and page bands).
@@ -444,7 +574,7 @@ private:
 
     void disponi(const BandaCompilata &b)
     {
-        PaginaStampata &p = modello_.pagine.last();
+        PaginaStampata &p = pagina_;
         p.bande.append(b.banda->nome);
         y_ += componi(b, p.voci, y_);
     }
@@ -514,8 +644,9 @@ private:
     const LayoutReport &layout_;
     EspressioniReport &espr_;
     const SorgenteRighe &righe_;
-    ModelloPagine &modello_;
+    DestinazionePagine &destinazione_;
     QSizeF area_;
+    PaginaStampata pagina_;  // the page being laid out
     bool innocue_ = true;  // no expression of the layout can change what the engine holds
     Espressione primapagina_;
     QList<Espressione> totali_;
@@ -528,6 +659,30 @@ private:
     double y_ = 0;
     double inizioCorpo_ = 0;  // where the bands below the page header begin
     QList<VocePagina> provvisorie_;  // a growing band's items before it is placed
+    double inizioCorpoSeguenti_ = -1;  // the same on a page after the first; -1 before one
+    int righePagina_ = 0;  // the rows' bands (group headers, details) on the page
+    double riservaFino_ = 0;  // the end of the room that a band of the page asked for
+
+    // The state at a point where the rest of the print could start a page.
+    struct StatoGruppo {
+        int righe = 0;
+        std::vector<double> somme;
+        QJSValue valore;
+    };
+    struct Punto {
+        int riga = 0, livello = 0;
+        qsizetype voci = 0, bande = 0;
+        double y = 0;
+        int righe = 0;
+        std::vector<double> somme;
+        std::vector<StatoGruppo> gruppi;
+    };
+    Punto punto_;
+    bool puntoValido_ = false;
+    QList<const BandaCompilata *> chiusura_;  // the closing bands still to place, while placing them
+    bool inChiusura_ = false;
+    bool tornare_ = false;  // the closing bands asked to go back to the point
+    bool tornato_ = false;  // gone back once: not again
 };
 
 } // namespace
@@ -538,19 +693,31 @@ Impaginatore::Impaginatore(const LayoutReport &layout, const QVariantMap &parame
 {
 }
 
-bool Impaginatore::impagina(const Risultato &cursore, ModelloPagine &modello, QString &errore)
+bool Impaginatore::impagina(const Risultato &cursore, DestinazionePagine &destinazione, QString &errore)
 {
     EspressioniReport espr(parametri_, stampatoil_, stampatoilSoloData_);
     espr.impostaLimite(limite_);
-    ModelloPagine m;
+    errore.clear();
     try {
         const SorgenteRighe righe(cursore);
-        Lavoro(layout_, espr, righe, m).esegui();
+        Lavoro(layout_, espr, righe, destinazione).esegui();
     } catch (const Guasto &g) {
         errore = g.testo;
         return false;
+    } catch (const Fermata &) {
+        return false;
     }
-    modello = m;
+    return true;
+}
+
+bool Impaginatore::impagina(const Risultato &cursore, ModelloPagine &modello, QString &errore)
+{
+    ModelloPagine m;
+    m.impaginazione = layout_.impaginazione();
+    RaccoltaPagine raccolta(m);
+    if (!impagina(cursore, raccolta, errore))
+        return false;
+    modello = std::move(m);
     return true;
 }
 

@@ -9,10 +9,12 @@ namespace tavrin {
 
 class Risultato;
 
-// Lays a layout out over rows into a page model: title on the first page, page header and
-// footer on every page, group headers and footers where a group's expression changes value,
-// one detail band per row, summary after the last row. A band that does not fit in what is
-// left of a page goes to the next page.
+// Lays a layout out over rows, page by page: title on the first page, page header and footer on
+// every page, group headers and footers where a group's expression changes value, one detail
+// band per row, summary after the last row. A band that does not fit in what is left of a page
+// goes to the next page; but the closing bands (the last groups' footers and the summary) never
+// go alone onto a page when the last rows can go there with them: the page is then closed
+// before those rows (before the last entry that a group header keeps on one page).
 class Impaginatore {
 public:
     // `parametri`: the report parameters by name; `stampatoil`, `stampatoilSoloData`: the two
@@ -20,8 +22,12 @@ public:
     Impaginatore(const LayoutReport &layout, const QVariantMap &parametri, const QString &stampatoil,
                  const QString &stampatoilSoloData);
 
-    // False, with a text naming the element and the fault in errore, when an expression does not
-    // compile, throws, or does not end. The model is complete only when true.
+    // Hands every page to the destination as soon as it is complete, keeping none. False, with
+    // a text naming the element and the fault in errore, when an expression does not compile,
+    // throws, or does not end (the pages before it were handed already); false with errore
+    // empty when the destination stopped it.
+    bool impagina(const Risultato &cursore, DestinazionePagine &destinazione, QString &errore);
+    // The whole report as a page model, complete only when true.
     bool impagina(const Risultato &cursore, ModelloPagine &modello, QString &errore);
 
     // Longest run of one expression, in milliseconds, before it is interrupted.

@@ -38,4 +38,29 @@ struct ModelloPagine {
     QList<PaginaStampata> pagine;
 };
 
+// Where the writer hands the pages of a report as it lays them out, one at a time: a page is
+// complete when handed, and the writer lets it go afterwards, so what a print keeps is up to
+// its destination (a printer or a PDF keeps none).
+class DestinazionePagine {
+public:
+    virtual ~DestinazionePagine() = default;
+    // One page; the destination may take its contents. False stops the layout (the device
+    // failed).
+    virtual bool pagina(PaginaStampata &pagina) = 0;
+};
+
+// Keeps every page in a model: the whole report in memory, for tests and small lists.
+class RaccoltaPagine : public DestinazionePagine {
+public:
+    explicit RaccoltaPagine(ModelloPagine &modello) : modello_(modello) {}
+    bool pagina(PaginaStampata &pagina) override
+    {
+        modello_.pagine.append(std::move(pagina));
+        return true;
+    }
+
+private:
+    ModelloPagine &modello_;
+};
+
 } // namespace tavrin

@@ -202,20 +202,47 @@ void dipingiPagina(QPainter &painter, const PaginaStampata &pagina, double pxmm)
     }
 }
 
+bool PitturaPagine::inizia()
+{
+    if (!painter_.begin(&device_)) {
+        guasta_ = true;
+        return false;
+    }
+    pxmm_ = device_.logicalDpiX() / 25.4;
+    iniziata_ = true;
+    return true;
+}
+
+bool PitturaPagine::pagina(PaginaStampata &pagina)
+{
+    if (guasta_)
+        return false;
+    if (!iniziata_ ? !inizia() : !device_.newPage()) {
+        guasta_ = true;
+        return false;
+    }
+    dipingiPagina(painter_, pagina, pxmm_);
+    return true;
+}
+
+bool PitturaPagine::concludi()
+{
+    if (!iniziata_ && !guasta_)
+        inizia();
+    const bool finita = iniziata_ && painter_.end();
+    iniziata_ = false;
+    return finita && !guasta_;
+}
+
 bool dipingiModello(QPagedPaintDevice &device, const ModelloPagine &modello)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    const double pxmm = device.logicalDpiX() / 25.4;
-    for (int i = 0; i < modello.pagine.size(); ++i) {
-        if (i > 0 && !device.newPage()) {
-            painter.end();
-            return false;
-        }
-        dipingiPagina(painter, modello.pagine.at(i), pxmm);
+    PitturaPagine pittura(device);
+    for (const PaginaStampata &p : modello.pagine) {
+        PaginaStampata pagina = p;
+        if (!pittura.pagina(pagina))
+            break;
     }
-    return painter.end();
+    return pittura.concludi();
 }
 
 } // namespace tavrin

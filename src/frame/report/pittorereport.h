@@ -1,6 +1,7 @@
 #pragma once
 #include "frame/report/modellopagine.h"
 
+#include <QPainter>
 #include <QSizeF>
 #include <QString>
 
@@ -24,6 +25,24 @@ QString adattaTestoIntero(const QString &testo, const CarattereReport &c, double
 // Paints one page of the model with the painter's origin at the printable area's top left
 // corner; `pxmm` is the device's pixels per millimetre.
 void dipingiPagina(QPainter &painter, const PaginaStampata &pagina, double pxmm);
+
+// Paints the pages it is handed, each on a sheet of its own, on a printer or PDF writer whose
+// page layout is already set; it keeps none of them.
+class PitturaPagine : public DestinazionePagine {
+public:
+    explicit PitturaPagine(QPagedPaintDevice &device) : device_(device) {}
+    bool pagina(PaginaStampata &pagina) override;
+    // Ends the painting (one blank sheet when no page came); false when the device failed.
+    bool concludi();
+
+private:
+    bool inizia();
+    QPagedPaintDevice &device_;
+    QPainter painter_;
+    double pxmm_ = 1;
+    bool iniziata_ = false;
+    bool guasta_ = false;
+};
 
 // Paints every page of the model on a printer or PDF writer whose page layout is already set.
 // False when the device cannot be painted on.

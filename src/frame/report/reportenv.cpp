@@ -126,13 +126,13 @@ void reportenv::stampapredefinita(const Risultato &cursore)
     QString file = trovaLayout(param_report);
     if (file.isEmpty())
         file = param_report;  // the writer names the missing file in its message
-    ModelloPagine modello;
-    if (!preparaReport(file, *this, cursore, modello))
+    LavoroReport lavoro;
+    if (!preparaReport(file, *this, cursore, lavoro))
         return;
     if (param_dove == 1)
-        stampaSuStampante(modello, param_sceglistampante);
+        stampaSuStampante(lavoro, param_sceglistampante);
     else
-        anteprimaReport(modello);
+        anteprimaReport(lavoro);
 }
 
 void reportenv::stampa(const QString &layout, const Risultato &cursore)

@@ -1,5 +1,6 @@
 #include "frame/report/scrittorereport.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
 #include "frame/report/impaginatore.h"
 #include "frame/report/layoutreport.h"
@@ -33,30 +34,101 @@ PresentatoreStampa *impostaPresentatoreStampa(PresentatoreStampa *p)
 
 void impostaLimiteEspressioni(int millisecondi) { g_limite = millisecondi; }
 
-bool preparaReport(const QString &fileLayout, const reportenv &env, const Risultato &righe,
-                   ModelloPagine &modello)
+namespace {
+// Keeps nothing of the pages: a run that only checks the expressions.
+class NessunaPagina : public DestinazionePagine {
+public:
+    bool pagina(PaginaStampata &) override { return true; }
+};
+
+// Hands each page to two destinations in turn.
+class DuePagine : public DestinazionePagine {
+public:
+    DuePagine(DestinazionePagine &prima, DestinazionePagine &poi) : prima_(prima), poi_(poi) {}
+    bool pagina(PaginaStampata &pagina) override { return prima_.pagina(pagina) && poi_.pagina(pagina); }
+
+private:
+    DestinazionePagine &prima_, &poi_;
+};
+
+// Runs every expression of the report once; false, after the message, when one fails.
+bool verifica(const LavoroReport &lavoro)
 {
-    LayoutReport layout;
+    NessunaPagina nessuna;
     QString errore;
-    if (!caricaLayout(fileLayout, layout, errore)) {
-        avvisaErrore(QFileInfo(fileLayout).completeBaseName(), errore);
-        return false;
-    }
-    Impaginatore impaginatore(layout, env.parametri(), env.stampatoil(false), env.stampatoil(true));
+    if (lavoro.impagina(nessuna, errore))
+        return true;
+    avvisaErrore(lavoro.nome(), errore);
+    return false;
+}
+} // namespace
+
+bool LavoroReport::impagina(DestinazionePagine &destinazione, QString &errore) const
+{
+    static const Risultato nessuna;
+    Impaginatore impaginatore(layout_, parametri_, stampatoil_, stampatoilSoloData_);
     impaginatore.impostaLimite(g_limite);
-    if (!impaginatore.impagina(righe, modello, errore)) {
-        avvisaErrore(layout.nome, errore);
+    return impaginatore.impagina(righe_ ? *righe_ : nessuna, destinazione, errore);
+}
+
+bool LavoroReport::dipingi(QPagedPaintDevice &device, QString &errore) const
+{
+    PitturaPagine pittura(device);
+    const bool ok = impagina(pittura, errore);
+    return pittura.concludi() && ok;
+}
+
+bool LavoroReport::modello(ModelloPagine &modello, QString &errore) const
+{
+    ModelloPagine m;
+    m.impaginazione = impaginazione();
+    m.titolo = titolo_;
+    RaccoltaPagine raccolta(m);
+    if (!impagina(raccolta, errore))
         return false;
-    }
-    // The document's title: the print's own, else the layout's name in the chooser.
-    QString titolo = env.titoloreport.trimmed();
-    if (titolo.isEmpty())
-        titolo = valoriDichiarazione(layout.user).value(0).trimmed();
-    modello.titolo = titolo.simplified();
+    modello = std::move(m);
     return true;
 }
 
-bool stampaSuPdf(const ModelloPagine &modello, const QString &file)
+bool preparaReport(const QString &fileLayout, const reportenv &env, const Risultato &righe, LavoroReport &lavoro)
+{
+    LavoroReport l;
+    QString errore;
+    if (!caricaLayout(fileLayout, l.layout_, errore)) {
+        avvisaErrore(QFileInfo(fileLayout).completeBaseName(), errore);
+        return false;
+    }
+    l.parametri_ = env.parametri();
+    l.stampatoil_ = env.stampatoil(false);
+    l.stampatoilSoloData_ = env.stampatoil(true);
+    l.righe_ = &righe;
+    // The document's title: the print's own, else the layout's name in the chooser.
+    QString titolo = env.titoloreport.trimmed();
+    if (titolo.isEmpty())
+        titolo = valoriDichiarazione(l.layout_.user).value(0).trimmed();
+    l.titolo_ = titolo.simplified();
+    lavoro = std::move(l);
+    return true;
+}
+
+bool preparaReport(const QString &fileLayout, const reportenv &env, const Risultato &righe,
+                   ModelloPagine &modello)
+{
+    LavoroReport lavoro;
+    if (!preparaReport(fileLayout, env, righe, lavoro))
+        return false;
+    QString errore;
+    if (!lavoro.modello(modello, errore)) {
+        avvisaErrore(lavoro.nome(), errore);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// Paints into a PDF file through a QSaveFile: complete or not at all.
+template <class Dipingi> bool suPdf(const QString &file, const QString &titolo, const QPageLayout &impaginazione,
+                                    Dipingi &&dipingi)
 {
     QSaveFile uscita(file);
     if (!uscita.open(QIODevice::WriteOnly))
@@ -65,9 +137,9 @@ bool stampaSuPdf(const ModelloPagine &modello, const QString &file)
     {
         QPdfWriter pdf(&uscita);
         pdf.setCreator(msg(QStringLiteral("msg_nomeprog")));
-        pdf.setTitle(modello.titolo);
-        pdf.setPageLayout(modello.impaginazione);
-        ok = dipingiModello(pdf, modello);
+        pdf.setTitle(titolo);
+        pdf.setPageLayout(impaginazione);
+        ok = dipingi(pdf);
     }
     if (!ok) {
         uscita.cancelWriting();
@@ -75,31 +147,63 @@ bool stampaSuPdf(const ModelloPagine &modello, const QString &file)
     }
     return uscita.commit();
 }
+} // namespace
 
-bool stampaSuStampante(const ModelloPagine &modello, bool chiedi)
+bool stampaSuPdf(const LavoroReport &lavoro, const QString &file, DestinazionePagine *anche)
 {
+    QString errore;
+    const bool ok = suPdf(file, lavoro.titolo(), lavoro.impaginazione(), [&](QPdfWriter &pdf) {
+        PitturaPagine pittura(pdf);
+        bool fatto;
+        if (anche) {
+            DuePagine due(pittura, *anche);
+            fatto = lavoro.impagina(due, errore);
+        } else {
+            fatto = lavoro.impagina(pittura, errore);
+        }
+        return pittura.concludi() && fatto;
+    });
+    if (!ok && !errore.isEmpty())
+        avvisaErrore(lavoro.nome(), errore);
+    return ok;
+}
+
+bool stampaSuPdf(const ModelloPagine &modello, const QString &file)
+{
+    return suPdf(file, modello.titolo, modello.impaginazione,
+                 [&](QPdfWriter &pdf) { return dipingiModello(pdf, modello); });
+}
+
+bool stampaSuStampante(const LavoroReport &lavoro, bool chiedi)
+{
+    if (!verifica(lavoro))
+        return false;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(modello.impaginazione);
+    printer.setPageLayout(lavoro.impaginazione());
     printer.setCreator(msg(QStringLiteral("msg_nomeprog")));
-    printer.setDocName(modello.titolo.isEmpty() ? msg(QStringLiteral("msg_nomeprog")) : modello.titolo);
+    printer.setDocName(lavoro.titolo().isEmpty() ? msg(QStringLiteral("msg_nomeprog")) : lavoro.titolo());
     if (chiedi && g_presentatore && !g_presentatore->sceglistampante(printer))
         return false;
     if (!printer.isValid()) {
         FaMyAlert(msg(QStringLiteral("msg_nessunastampante")));
         return false;
     }
-    printer.setPageLayout(modello.impaginazione);
-    if (!dipingiModello(printer, modello)) {
-        FaMyAlert(msg(QStringLiteral("msg_nessunastampante")));
+    printer.setPageLayout(lavoro.impaginazione());
+    QString errore;
+    if (!lavoro.dipingi(printer, errore)) {
+        if (!errore.isEmpty())
+            avvisaErrore(lavoro.nome(), errore);
+        else
+            FaMyAlert(msg(QStringLiteral("msg_nessunastampante")));
         return false;
     }
     return true;
 }
 
-void anteprimaReport(const ModelloPagine &modello)
+void anteprimaReport(const LavoroReport &lavoro)
 {
-    if (g_presentatore)
-        g_presentatore->anteprima(modello);
+    if (g_presentatore && verifica(lavoro))
+        g_presentatore->anteprima(lavoro);
 }
 
 } // namespace tavrin

@@ -138,10 +138,13 @@ public:
         printer.setOutputFileName(pdf);
         return conferma;
     }
-    void anteprima(const ModelloPagine &modello) override
+    // Keeps the whole page model of what it shows.
+    void anteprima(const LavoroReport &lavoro) override
     {
         ++anteprime;
-        visto = modello;
+        QString errore;
+        visto = ModelloPagine();
+        lavoro.modello(visto, errore);
     }
 
 private:

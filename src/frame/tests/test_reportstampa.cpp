@@ -198,6 +198,128 @@ TEST_F(ReportStampa, GroupedListToPdf)
     EXPECT_TRUE(tutto.contains(QStringLiteral("Movimento 500")));
 }
 
+// The closing bands (the last group footers and the summary) never take a page alone when the
+// last rows can go with them; an entry that a group header keeps on one page moves whole.
+struct CasoChiusura {
+    const char *descrizione;
+    QList<std::pair<const char *, const char *>> modifiche;  // replacements in the layout's text
+    double spazio;                                            // the room the group headers ask
+    int categorie, perconto;
+    QList<QStringList> bande;                                 // of each page
+};
+void PrintTo(const CasoChiusura &c, std::ostream *os) { *os << c.descrizione; }
+
+class ReportChiusura : public ReportStampa, public ::testing::WithParamInterface<CasoChiusura> {};
+
+TEST_P(ReportChiusura, LastRowsGoWithTheClosingTotals)
+{
+    const CasoChiusura &c = GetParam();
+    QByteArray layout = piccolo;
+    for (const auto &[da, a] : c.modifiche)
+        layout.replace(da, a);
+    layout.replace(R"J("intestazione": {"altezza": )J", R"J("intestazione": {"spazio": "oreportenv.importo1", "altezza": )J");
+    test::scriviFile(dir.path(), QStringLiteral("CHIUSURA.json"), layout);
+    env->importo1 = c.spazio;
+    const Risultato righe = test::movimenti(c.categorie, 1, c.perconto);
+    ModelloPagine m;
+    ASSERT_TRUE(impagina(QStringLiteral("CHIUSURA"), righe, m));
+    QStringList viste, attese;
+    for (const PaginaStampata &p : m.pagine)
+        viste.append(p.bande.join(QStringLiteral(", ")));
+    for (const QStringList &b : c.bande)
+        attese.append(b.join(QStringLiteral(", ")));
+    EXPECT_EQ(viste.join(QLatin1Char('\n')).toStdString(), attese.join(QLatin1Char('\n')).toStdString());
+    // The totals are those of every row, the pages numbered one after the other.
+    double totale = 0;
+    for (int r = 0; r < righe.righe(); ++r)
+        totale = arrotondaDecimali(totale + righe.numero(r, 5), 2);
+    const QStringList ultima = m.pagine.last().testi();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Totale %1 n %2").arg(formatoEuro(totale)).arg(righe.righe())))
+        << qPrintable(ultima.join(QLatin1Char('|')));
+    for (int p = 0; p < m.pagine.size(); ++p)
+        EXPECT_EQ(m.pagine[p].numero, p + 1);
+}
+
+const QString IP = QStringLiteral("intestazione di pagina"), PP = QStringLiteral("piede di pagina"),
+              IG = QStringLiteral("intestazione del gruppo cat"), PG = QStringLiteral("piede del gruppo cat"),
+              DE = QStringLiteral("dettaglio"), RI = QStringLiteral("riepilogo");
+const char *const kIntestazione = R"J("intestazione": {"altezza": 10, "elementi")J";
+const char *const kRiepilogo = R"J("riepilogo": {"altezza": 10,)J";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ReportChiusura,
+    ::testing::Values(
+        // Page 1 ends at 260 mm with the group's footer: the summary, 10 mm, would be alone on
+        // page 2; the last row goes there with it.
+        CasoChiusura{"the summary would be alone",
+                     {{kIntestazione, R"J("intestazione": {"altezza": 40, "elementi")J"}},
+                     0,
+                     1,
+                     4,
+                     {{IP, IG, DE, DE, DE, PP}, {IP, DE, PG, RI, PP}}},
+        CasoChiusura{"the footer and the summary would be alone",
+                     {{kIntestazione, R"J("intestazione": {"altezza": 57, "elementi")J"}},
+                     0,
+                     1,
+                     4,
+                     {{IP, IG, DE, DE, DE, PP}, {IP, DE, PG, RI, PP}}},
+        // Each category's header keeps its two rows with it: the second category moves whole.
+        CasoChiusura{"an entry kept on one page moves whole",
+                     {{kRiepilogo, R"J("riepilogo": {"altezza": 20,)J"}},
+                     110,
+                     2,
+                     2,
+                     {{IP, IG, DE, DE, PG, PP}, {IP, IG, DE, DE, PG, RI, PP}}},
+        // A summary that no page holds with a row goes alone, as it must.
+        CasoChiusura{"the summary is too tall to share a page",
+                     {{kRiepilogo, R"J("riepilogo": {"altezza": 250,)J"}},
+                     0,
+                     1,
+                     4,
+                     {{IP, IG, DE, DE, DE, DE, PG, PP}, {IP, RI, PP}}},
+        // Room left: nothing moves.
+        CasoChiusura{"everything fits", {}, 0, 1, 4, {{IP, IG, DE, DE, DE, DE, PG, RI, PP}}}),
+    [](const auto &info) { return test::nomeCaso(info.param.descrizione); });
+
+// A print to PDF paints each page as it is laid out: the same pages as the whole model, which
+// a destination given beside the file sees too; an expression failing on a later page leaves no
+// file and tells which element failed.
+TEST_F(ReportStampa, PdfIsPaintedPageByPageAndWrittenWholeOrNotAtAll)
+{
+    env->pag_da = 3;
+    const Risultato righe = test::movimenti(3, 2, 7);
+    ModelloPagine intero;
+    ASSERT_TRUE(impagina(QStringLiteral("PICCOLO"), righe, intero));
+    ASSERT_GT(intero.pagine.size(), 5);
+
+    LavoroReport lavoro;
+    ASSERT_TRUE(preparaReport(env->trovaLayout(QStringLiteral("PICCOLO")), *env, righe, lavoro));
+    ModelloPagine visto;
+    RaccoltaPagine raccolta(visto);
+    const QString pdf = dir.filePath(QStringLiteral("pagine.pdf"));
+    ASSERT_TRUE(stampaSuPdf(lavoro, pdf, &raccolta));
+    ASSERT_EQ(visto.pagine.size(), intero.pagine.size());
+    const QStringList pagine = test::testoPdf(pdf);
+    ASSERT_EQ(pagine.size(), intero.pagine.size());
+    for (int p = 0; p < intero.pagine.size(); ++p) {
+        EXPECT_EQ(visto.pagine[p].numero, p + 3);
+        EXPECT_EQ(visto.pagine[p].testi(), intero.pagine[p].testi()) << p;
+        EXPECT_EQ(visto.pagine[p].bande, intero.pagine[p].bande) << p;
+        EXPECT_TRUE(pagine[p].contains(QStringLiteral("Fine pagina %1").arg(p + 3))) << p;
+    }
+
+    test::scriviFile(dir.path(), QStringLiteral("TARDI.json"), R"J({"user": "Tardi,T", "dettaglio": {"altezza": 50,
+        "elementi": [{"tipo": "campo", "nome": "conto", "espressione": "row.numreg < 12 ? 'ok' : row.nulla.x",
+                      "x": 0, "y": 0, "larghezza": 10, "altezza": 5}]}})J");
+    ASSERT_TRUE(preparaReport(env->trovaLayout(QStringLiteral("TARDI")), *env, righe, lavoro));
+    test::RisponditoreScriptato risponditore;
+    risponditore.poi(QStringLiteral("S"), QStringLiteral("dettaglio, elemento \"conto\""));
+    const QString guasto = dir.filePath(QStringLiteral("tardi.pdf"));
+    EXPECT_FALSE(stampaSuPdf(lavoro, guasto));
+    EXPECT_EQ(risponditore.visti().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(guasto));
+}
+
 struct CasoFallito {
     const char *descrizione;
     QByteArray layout;

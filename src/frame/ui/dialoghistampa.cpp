@@ -1,7 +1,6 @@
 #include "frame/ui/dialoghistampa.h"
 #include "frame/core/globali.h"
 #include "frame/report/esportazione.h"
-#include "frame/report/pittorereport.h"
 #include "frame/report/reportenv.h"
 #include "frame/report/scrittorereport.h"
 #include "frame/ui/dialogostampa.h"
@@ -41,15 +40,17 @@ public:
         QPrintDialog d(&printer, QApplication::activeWindow());
         return d.exec() == QDialog::Accepted;
     }
-    void anteprima(const ModelloPagine &modello) override
+    void anteprima(const LavoroReport &lavoro) override
     {
         BloccoTastiFunzione blocco;
         QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(modello.impaginazione);
+        printer.setPageLayout(lavoro.impaginazione());
         QPrintPreviewDialog d(&printer, QApplication::activeWindow());
-        QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d, [&modello](QPrinter *p) {
-            p->setPageLayout(modello.impaginazione);
-            dipingiModello(*p, modello);
+        // Laid out again at each request, page by page, as the preview paints it.
+        QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d, [&lavoro](QPrinter *p) {
+            p->setPageLayout(lavoro.impaginazione());
+            QString errore;
+            lavoro.dipingi(*p, errore);
         });
         d.exec();
     }
