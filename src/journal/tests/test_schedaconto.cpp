@@ -160,6 +160,10 @@ protected:
     {
         auto t = libro.testata(numreg, data);
         t.valuta = t.valutaorig = valuta;
+        if (conto == QLatin1String("105001")) {
+            t.codcliforn = 7;
+            t.denom = QStringLiteral("Rossi Mario");
+        }
         const QString dare = QString::fromLatin1(lato), avere = dare == QLatin1String("D") ? QStringLiteral("A") : QStringLiteral("D");
         registra(t, {test::LibroProva::riga(conto, dare, importo), test::LibroProva::riga(QStringLiteral("401001"), avere, importo)});
     }
@@ -212,6 +216,15 @@ TEST_F(SchedaDueValute, OgniRigaConvertitaNellaValutaDellAnno)
         EXPECT_EQ(s.valutariporto, c.valuta);
         // The month's summary adds the converted lines.
         EXPECT_DOUBLE_EQ(mensileDelConto(r)->numero(0, colonneMensili().indexOf(QStringLiteral("mar"))), c.saldo);
+        // So does the summary by party (the lines on 105001 name customer 7).
+        auto perParte = s.righePerNominativo();
+        ASSERT_TRUE(perParte);
+        auto mesi = mensilePerNominativo(*perParte, c.valuta);
+        ASSERT_TRUE(mesi);
+        ASSERT_EQ(mesi->righe(), QLatin1String(c.conto) == QLatin1String("105001") ? 1 : 0);
+        if (mesi->righe() == 1) {
+            EXPECT_DOUBLE_EQ(mesi->numero(0, colonneMensili().indexOf(QStringLiteral("mar"))), c.saldo);
+        }
         // The counterparts show the account's lines as the card does.
         auto contro = cursoreContropartite(r, QString::fromLatin1(c.conto), c.valuta);
         ASSERT_TRUE(contro);
@@ -240,6 +253,11 @@ TEST_F(SchedaDueValute, SenzaIlCambioDellaLiraNonCalcolaNulla)
         s.valutacur = c.valuta;
         EXPECT_FALSE(s.caricaconto());
         EXPECT_EQ(s.messaggio, QStringLiteral("La valuta 1 non risulta nella tabella delle valute: scheda non calcolata."));
+        auto perParte = s.righePerNominativo();
+        ASSERT_TRUE(perParte);
+        if (QLatin1String(c.conto) == QLatin1String("105001")) {
+            EXPECT_FALSE(mensilePerNominativo(*perParte, c.valuta));
+        }
         // The card keeps what it showed.
         EXPECT_EQ(s.righe(), prima);
         EXPECT_DOUBLE_EQ(s.figure.saldo, -8);

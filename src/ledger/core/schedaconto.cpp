@@ -391,16 +391,27 @@ std::unique_ptr<Risultato> mensileDelConto(const Risultato &righe)
     return r;
 }
 
-std::unique_ptr<Risultato> mensilePerNominativo(const Risultato &perNominativo)
+std::unique_ptr<Risultato> mensilePerNominativo(const Risultato &perNominativo, int valuta)
 {
     auto r = cursoreMensile();
     std::array<double, 12> mesi{};
     qint64 precedente = 0;
     QString nome;
+    bool senzaCambio = false;
     perNominativo.visita([&](const RigaRisultato &riga) {
         const qint64 parte = riga.intero(QStringLiteral("codcliforn"));
-        if (parte == 0)
+        if (parte == 0 || senzaCambio)
             return;
+        // The line in the card's currency.
+        double importo = riga.numero(QStringLiteral("importo"));
+        const int da = int(riga.intero(QStringLiteral("valuta")));
+        if (valuta > 0 && da > 0 && da != valuta) {
+            const std::optional<double> c = convertiOSegnala(importo, da, valuta, QStringLiteral("stampa annullata."));
+            senzaCambio = !c;
+            if (senzaCambio)
+                return;
+            importo = *c;
+        }
         if (parte != precedente) {
             if (precedente != 0)
                 aggiungiMese(*r, nome, mesi);
@@ -408,9 +419,10 @@ std::unique_ptr<Risultato> mensilePerNominativo(const Risultato &perNominativo)
             precedente = parte;
         }
         nome = riga.testo(QStringLiteral("denom"));
-        mensilizza(riga.data(QStringLiteral("datareg")), riga.testo(QStringLiteral("dareavere")),
-                   riga.numero(QStringLiteral("importo")), mesi);
+        mensilizza(riga.data(QStringLiteral("datareg")), riga.testo(QStringLiteral("dareavere")), importo, mesi);
     });
+    if (senzaCambio)
+        return nullptr;
     if (precedente != 0)
         aggiungiMese(*r, nome, mesi);
     r->primo();

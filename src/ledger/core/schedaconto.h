@@ -139,8 +139,10 @@ void mensilizza(const QDate &data, const QString &dareavere, double importo, std
 // One row "--" of every visible line of the loaded card, from its amounts in the card's currency.
 std::unique_ptr<Risultato> mensileDelConto(const Risultato &righe);
 // One row per party number over the per-party lines (lines without a party skipped), the name
-// that of the party's newest line, whole; no row when no line names a party.
-std::unique_ptr<Risultato> mensilePerNominativo(const Risultato &perNominativo);
+// that of the party's newest line, whole; no row when no line names a party. Each line in the
+// card's currency `valuta` (0: as stored); nothing when a currency has no rate (the conversion's
+// message recorded).
+std::unique_ptr<Risultato> mensilePerNominativo(const Risultato &perNominativo, int valuta = 0);
 // The column names of the monthly cursor.
 const QStringList &colonneMensili();
 // The columns of the normal export of the card.

@@ -381,7 +381,12 @@ void SKCONTO::stamp(int proven)
         return;
     }
     std::unique_ptr<Risultato> mesi =
-        swstampamensile == 1 ? mensileDelConto(*righe) : mensilePerNominativo(perNominativo_ ? *perNominativo_ : *righe);
+        swstampamensile == 1 ? mensileDelConto(*righe)
+                             : mensilePerNominativo(perNominativo_ ? *perNominativo_ : *righe, scheda_.valutacur);
+    if (!mesi) {
+        FaMyAlert(ultimoErrore().messaggio);
+        return;
+    }
     if (mesi->righe() == 0) {
         FaMyAlert(QStringLiteral("Il conto è privo di partite con riferimento anagrafico: Stampa interrotta!"));
         return;
