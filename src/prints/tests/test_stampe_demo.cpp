@@ -92,6 +92,17 @@ protected:
         link_.reset();
     }
     QString stampato() const { return testoPdf(stampante.pdf).join(QStringLiteral("\n")); }
+    // The ledgers of the whole chart printed from the service prints form.
+    static void stampaMastrini()
+    {
+        STAMPSRV s;
+        ASSERT_TRUE(s.Init());
+        s.show();
+        registraFinte({QStringLiteral("CD_CONTI")});
+        FormFinta::risposte()[QStringLiteral("CD_CONTI")] = QString();
+        s.sceglitipo(STAMPSRV::MASTRINI);
+        s.stamp(false);
+    }
 
     QTemporaryDir dir_;
     std::unique_ptr<database_link> link_;
@@ -127,13 +138,7 @@ TEST_F(StampeDemo, RiscontroEMastriniSenzaAvvisi)
         QFile::remove(stampante.pdf);
     }
 
-    STAMPSRV s;
-    ASSERT_TRUE(s.Init());
-    s.show();
-    registraFinte({QStringLiteral("CD_CONTI")});
-    FormFinta::risposte()[QStringLiteral("CD_CONTI")] = QString();
-    s.sceglitipo(STAMPSRV::MASTRINI);
-    s.stamp(false);
+    stampaMastrini();
     const QString t = stampato();
     EXPECT_TRUE(t.contains(QStringLiteral("Mastrini dei conti - 01-01-2012 / 31-12-2012"))) << qPrintable(t.left(400));
     EXPECT_GT(testoPdf(stampante.pdf).size(), 1);
@@ -151,13 +156,7 @@ TEST_F(StampeDemo, MastriniSenzaIlCambioDiUnaRigaNonStampano)
     arrayvaluta = Matrice{{QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2}};
     RisponditoreScriptato avvisi;
     avvisi.poi(QString(), QStringLiteral("La valuta 1 non risulta nella tabella delle valute: stampa annullata."));
-    STAMPSRV s;
-    ASSERT_TRUE(s.Init());
-    s.show();
-    registraFinte({QStringLiteral("CD_CONTI")});
-    FormFinta::risposte()[QStringLiteral("CD_CONTI")] = QString();
-    s.sceglitipo(STAMPSRV::MASTRINI);
-    s.stamp(false);
+    stampaMastrini();
     EXPECT_EQ(avvisi.rimasti(), 0);
     EXPECT_FALSE(QFile::exists(stampante.pdf));
     arrayvaluta = valute;
