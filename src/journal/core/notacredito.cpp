@@ -50,25 +50,12 @@ struct AnnoNota {
 // year, of a year that exists. Nothing, after its message, when the note cannot be dated so.
 std::optional<AnnoNota> annoDellaNota(database_link &link, const QDate &data)
 {
-    if (!data.isValid()) {
-        FaMyAlert(QStringLiteral("Scrittura senza data."));
+    const std::optional<Esercizio> annoLetto = esercizioDellaData(link, data, QDate(), false);
+    if (!annoLetto)
         return std::nullopt;
-    }
     AnnoNota a;
     a.anno = data.year();
-    if (a.anno > odatigen->lasteserc) {
-        FaMyAlert(QStringLiteral("Data pagamento inaccettabile."));
-        return std::nullopt;
-    }
-    const LetturaEsercizio annoLetto = leggiEsercizio(link, a.anno);
-    if (!annoLetto.ok || !annoLetto.esercizio) {
-        if (!annoLetto.ok)
-            IOErr();
-        else
-            FaMyAlert(QStringLiteral("Data pagamento inaccettabile."));
-        return std::nullopt;
-    }
-    a.valutaAnno = valutaOEuro(annoLetto.esercizio->valutaeser);
+    a.valutaAnno = valutaOEuro(annoLetto->valutaeser);
     return a;
 }
 

@@ -11,6 +11,7 @@
 #include "journal/core/ripristinoanno.h"
 #include "journal/core/statopartita.h"
 #include "ledger/core/esercizio.h"
+#include "library/core/configurati.h"
 #include "library/core/conti.h"
 #include "library/core/importi.h"
 #include "library/core/tipocontabilita.h"
@@ -28,6 +29,9 @@ QString impostazione(const char *campo)
 {
     return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
 }
+
+// A line on one of the settings' withholding accounts, as the entry save reads them.
+bool contoDiRitenuta(const RigaPartita &r) { return ContoIrpef(r.gruppo, r.conto, r.sotto); }
 
 // The accounts named in a refusal, with their descriptions.
 QString contiCausa(const QStringList &conti)
@@ -107,23 +111,14 @@ bool controllaDati(const TestataPartita &doc, const DatiPagamento &dati, Richies
         FaMyAlert(QStringLiteral("Non impostato il conto a pareggio abbuoni su impostazioni generali"));
         return false;
     }
-    // The payment's year made current, and its currency.
+    // The payment's year made current, and its currency; an empty date, a year the company
+    // lacks or a date before the document's is refused.
     r.anno = dati.data.year();
-    if (r.anno > odatigen->lasteserc) {
-        FaMyAlert(QStringLiteral("Data pagamento inaccettabile."));
+    const std::optional<Esercizio> annoLetto =
+        esercizioDellaData(*odbzelnor, dati.data, doc.datadocum.isValid() ? doc.datadocum : doc.datareg, true);
+    if (!annoLetto)
         return false;
-    }
-    if (r.anno != odatigen->esercur)
-        odatigen->puntaesercizio(r.anno);
-    const LetturaEsercizio annoLetto = leggiEsercizio(*odbzelnor, r.anno);
-    if (!annoLetto.ok || !annoLetto.esercizio) {
-        if (!annoLetto.ok)
-            IOErr();
-        else
-            FaMyAlert(QStringLiteral("Data pagamento inaccettabile."));
-        return false;
-    }
-    r.valutaAnno = valutaOEuro(annoLetto.esercizio->valutaeser);
+    r.valutaAnno = valutaOEuro(annoLetto->valutaeser);
     r.valutaDoc = valutaOEuro(doc.valuta);
     if (!convertibile(r.valutaDoc, r.valutaAnno) || !convertibile(r.valutaAnno, r.valutaDoc)) {
         FaMyAlert(testoSenzaCambio(r.valutaDoc, r.valutaAnno, QStringLiteral("pagamento non registrato.")));
@@ -329,6 +324,7 @@ bool componiPagamento(const Partita &documento, const DatiPagamento &dati, const
     if (!controllaPareggio(pag, dati.conto, r.valutaAnno))
         return false;
     pag.testata.conritirpe = conRitenuta(pag.righe, impostazione("riteffett"), impostazione("ritsubita"));
+    pag.testata.ritirpef = ritenutaDelleRighe(pag.testata, pag.righe, contoDiRitenuta);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "frame/core/datigen.h"
 #include "frame/core/errori.h"
 #include "frame/core/globali.h"
+#include "frame/core/impostazioni.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
 #include "frame/core/sc_ids.h"
@@ -131,6 +132,36 @@ bool annoLasciatoInvariato(const std::optional<quint64> &versione, const std::op
            a->riga == *corrente;
 }
 
+// Why a valid registration date is refused: "La data dd-mm-yyyy non cade in un esercizio
+// dell'azienda." when its year is not one of the company's fiscal years (`anni` answers whether a
+// year has its row, nothing when it could not be read), "La data dd-mm-yyyy precede la data del
+// documento dd-mm-yyyy." when a payment or collection precedes its document's date `documento`
+// (when given). "" when the date is accepted; nothing when the year could not be read (the error
+// recorded). An empty or invalid date is the callers' "Scrittura senza data.".
+using AnnoEsistente = std::function<std::optional<bool>(int anno)>;
+std::optional<QString> rifiutoDataRegistrazione(const QDate &data, const AnnoEsistente &anni, const QDate &documento)
+{
+    const std::optional<bool> esiste = anni(data.year());
+    if (!esiste)
+        return std::nullopt;
+    if (!*esiste)
+        return QStringLiteral("La data %1 non cade in un esercizio dell'azienda.").arg(formatoData(data));
+    if (documento.isValid() && data < documento)
+        return QStringLiteral("La data %1 precede la data del documento %2.").arg(formatoData(data), formatoData(documento));
+    return QString();
+}
+
+// Whether the company has the fiscal year, read on the link; nothing when the read failed.
+std::optional<bool> esercizioEsistente(database_link &link, int anno)
+{
+    if (odatigen && anno == odatigen->esercur && odatigen->datiesercizio.righe() == 1)
+        return true;
+    const LetturaEsercizio l = leggiEsercizio(link, anno);
+    if (!l.ok)
+        return std::nullopt;
+    return l.esercizio.has_value();
+}
+
 // Shows the error recorded by the failed step (the steps that show their own have done so).
 void mostraErrore()
 {
@@ -180,6 +211,44 @@ std::optional<int> ctrldoppioneacq(const QDate &datadocum, const QString &codocu
     return int(r->intero(0, 0));
 }
 
+double ritenutaDelleRighe(const TestataPartita &t, const QList<RigaPartita> &righe, const ContoDiTipo &diRitenuta)
+{
+    double ritenute = 0;
+    for (const RigaPartita &r : righe)
+        if (diRitenuta(r)) {
+            const bool aggiunge = t.acquisti() ? !r.dare() : r.dare();
+            ritenute += aggiunge ? r.importo : -r.importo;
+        }
+    return Arrotonda(ritenute, t.valuta > 0 ? t.valuta : VALUTA_EURO);
+}
+
+std::optional<Esercizio> esercizioDellaData(database_link &link, const QDate &data, const QDate &documento, bool corrente)
+{
+    if (!data.isValid()) {
+        FaMyAlert(QStringLiteral("Scrittura senza data."));
+        return std::nullopt;
+    }
+    LetturaEsercizio letto;
+    const auto anni = [&](int anno) -> std::optional<bool> {
+        if (anno > odatigen->lasteserc)
+            return false;
+        if (corrente && anno != odatigen->esercur)
+            odatigen->puntaesercizio(anno);
+        letto = leggiEsercizio(link, anno);
+        return letto.ok ? std::optional<bool>(letto.esercizio.has_value()) : std::nullopt;
+    };
+    const std::optional<QString> rifiuto = rifiutoDataRegistrazione(data, anni, documento);
+    if (!rifiuto) {
+        IOErr();
+        return std::nullopt;
+    }
+    if (!rifiuto->isEmpty() || !letto.esercizio) {
+        FaMyAlert(QStringLiteral("Data pagamento inaccettabile. ") + *rifiuto);
+        return std::nullopt;
+    }
+    return letto.esercizio;
+}
+
 CompletamentoTestata completaTestata(const Partita &entrata, const OpzioniSalvataggio &o, const ContoDiTipo &diRitenuta,
                                      const ContoDiTipo &diIva)
 {
@@ -199,20 +268,16 @@ CompletamentoTestata completaTestata(const Partita &entrata, const OpzioniSalvat
     // Withholding and VAT of the lines (before the settlement fields, which use them): a purchase
     // withholding is a credit, a sales one a debit; purchase VAT a debit, sales VAT a credit.
     const int valuta = valutaOEuro(t.valuta);
-    double ritenute = 0, iva = 0;
+    double iva = 0;
     bool conRitenuta = false;
     for (const RigaPartita &r : entrata.righe) {
-        if (diRitenuta(r)) {
-            conRitenuta = true;
-            const bool aggiunge = t.acquisti() ? !r.dare() : r.dare();
-            ritenute += aggiunge ? r.importo : -r.importo;
-        }
+        conRitenuta = conRitenuta || diRitenuta(r);
         if (diIva(r)) {
             const bool aggiunge = t.acquisti() ? r.dare() : !r.dare();
             iva += aggiunge ? r.importo : -r.importo;
         }
     }
-    t.ritirpef = Arrotonda(ritenute, valuta);
+    t.ritirpef = ritenutaDelleRighe(t, entrata.righe, diRitenuta);
     t.totiva = Arrotonda(iva, valuta);
     if (t.documento())
         t.conritirpe = conRitenuta;
@@ -365,9 +430,10 @@ struct Premesse {
 };
 
 // The refusals and questions, in their order, before anything is written: a locked form, a
-// movement without settlement date, the entry check (it rounds and drops empty lines), a payment
-// without its document, an opening not on the year's first day, the year row, the protocol
-// sequence. Nothing when the save stops (`esito.chiudi` set when the form closes).
+// registration date empty, outside the company's years or (a payment entry) before its
+// document, a movement without settlement date, the entry check (it rounds and drops empty
+// lines), a payment without its document, an opening not on the year's first day, the year row,
+// the protocol sequence. Nothing when the save stops (`esito.chiudi` set when the form closes).
 std::optional<Premesse> controllaPrimaDiScrivere(database_link &link, Partita &partita, const OpzioniSalvataggio &o,
                                                  EsitoSalvataggio &esito)
 {
@@ -379,6 +445,23 @@ std::optional<Premesse> controllaPrimaDiScrivere(database_link &link, Partita &p
         return std::nullopt;
     }
     TestataPartita &typed = partita.testata;
+    // The registration date: valid, in one of the company's years, a payment entry not before
+    // its document.
+    if (!typed.datareg.isValid()) {
+        FaMyAlert(QStringLiteral("Scrittura senza data."));
+        return std::nullopt;
+    }
+    const std::optional<QString> rifiuto = rifiutoDataRegistrazione(
+        typed.datareg, [&link](int anno) { return esercizioEsistente(link, anno); },
+        typed.tipo ? typed.datadocum : QDate());
+    if (!rifiuto) {
+        mostraErrore();
+        return std::nullopt;
+    }
+    if (!rifiuto->isEmpty()) {
+        FaMyAlert(*rifiuto + QStringLiteral(" Registrazione annullata."));
+        return std::nullopt;
+    }
     // A movement without settlement date.
     if (typed.movimento() && !typed.datasaldo.isValid() &&
         FaMyAlert(QStringLiteral("Il movimento è privo della data saldo. Vuoi farne un Giroconto di pura COMPETENZA?"), 1) !=

@@ -24,6 +24,8 @@
 
 namespace tavrin {
 
+class database_link;
+
 // Due dates and amounts computed from the payment terms for an unsettled document: the first
 // and second go into the header (`datascadf1`/`impscad1`, `datascadf2`/`impscad2`), the third
 // is written to the schedule only.
@@ -104,6 +106,19 @@ struct CompletamentoTestata {
 };
 // Whether a line is on an account of a kind (the withholding accounts, the VAT accounts).
 using ContoDiTipo = std::function<bool(const RigaPartita &)>;
+// The withholding of the lines on the withholding accounts, rounded to the entry's currency: on a
+// purchase entry its credits less its debits, on a sales entry its debits less its credits. The
+// header's `ritirpef` of every entry the books store, payment entries included.
+double ritenutaDelleRighe(const TestataPartita &testata, const QList<RigaPartita> &righe, const ContoDiTipo &diRitenuta);
+
+// The fiscal year row of an entry generated on `data` (a payment, a collection, a credit note),
+// made the current year first when `corrente`. Refused, after its message, for an empty date
+// ("Scrittura senza data."), for a year after the last fiscal year or not one of the company's,
+// or for a date before the document's `documento` when given ("Data pagamento inaccettabile."
+// and the reason naming the date); nothing then, and nothing after the error when the year
+// could not be read.
+std::optional<Esercizio> esercizioDellaData(database_link &link, const QDate &data, const QDate &documento, bool corrente);
+
 // The header completed for the save: the payments' block of a purchase invoice, the forced
 // party code in capitals, the withholding (`ritirpef`) and VAT (`totiva`) of the lines rounded to
 // the currency, the settlement fields of a new entry, of a stored one saved again and of one

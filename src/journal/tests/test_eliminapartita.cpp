@@ -313,7 +313,7 @@ TEST_F(Eliminazione, FatturaConTrePagamentiLiEliminaATotaliEsatti)
     Partita fattura = fatturaAcquisto(QStringLiteral("A-3"), QDate(2012, 3, 1), 300);
     ASSERT_TRUE(scrivipartita(fattura).registrata);
     // One payment dated in the next year posts to that year's totals and leaves them again.
-    ASSERT_TRUE(libro->righeTotali(2013));
+    ASSERT_TRUE(annoSeguente());
     const QDate date[] = {QDate(2012, 4, 1), QDate(2012, 5, 1), QDate(2013, 1, 15)};
     for (const QDate &d : date) {
         Partita pag = pagamentoAcquisto(QStringLiteral("A-3"), QDate(2012, 3, 1), d, 122, fattura.testata.numreg);

@@ -54,6 +54,14 @@ protected:
         d.abbuono = abbuono;
         return d;
     }
+    // The same payment with an extra expense of 20.00 on the bank charges.
+    static DatiPagamento conSpesa(DatiPagamento d)
+    {
+        d.spese = true;
+        d.importoSpesa = 20;
+        d.contoSpesa = QStringLiteral("301004");
+        return d;
+    }
 };
 
 TEST_F(Pagamenti, DueRateEPoiUnAbbuonoChiudonoLaFattura)
@@ -246,10 +254,7 @@ TEST_F(Pagamenti, SpesaAggiuntivaNellaStessaTransazione)
     RisponditoreScriptato r;
     Partita fattura = fatturaAcquisto(QStringLiteral("A-4"), QDate(2012, 3, 1), 100);
     ASSERT_TRUE(scrivipartita(fattura).registrata);
-    DatiPagamento d = dati(QDate(2012, 4, 2), 61, 122);
-    d.spese = true;
-    d.importoSpesa = 20;
-    d.contoSpesa = QStringLiteral("301004");
+    const DatiPagamento d = conSpesa(dati(QDate(2012, 4, 2), 61, 122));
     int anteprime = 0;
     r.poi(QStringLiteral("S"), QStringLiteral("Scrittura di pagamento creata con successo."));
     r.poi(QStringLiteral("S"), QStringLiteral("Scrittura di spesa creata con successo."));
@@ -403,6 +408,72 @@ TEST_F(Pagamenti, ParcellaConCassaERitenutaInDueRateEAbbuono)
             EXPECT_EQ(centesimi.value(QStringLiteral("301006")), 4000);
         }
     }
+}
+
+// Every entry the payments write carries in its header the withholding of its lines, as the
+// entry save gives every entry: a sale's debits on the withholding accounts, a purchase's credits.
+TEST_F(Pagamenti, LaTestataPortaLaRitenutaDelleSueRighe)
+{
+    // The purchases' withholding account, managed on the cash basis: it moves with the payment.
+    ASSERT_TRUE(libro->conto(QStringLiteral("201008"), QStringLiteral("Erario c/ritenute da versare")));
+    ASSERT_TRUE(libro->conto(QStringLiteral("301005"), QStringLiteral("Consulenze"), QStringLiteral("C")));
+    ASSERT_TRUE(libro->righeTotali(2012));
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.pconti SET gestcassa = 1 WHERE id = '201008'")));
+    ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.datigen SET riteffett = '201008'")));
+    odatigen->caricadatigen();
+    RisponditoreScriptato r;
+    r.accettaTutto();
+    // A fee invoice of 1,000.00 + 220.00 VAT less 200.00 withheld by the customer (net 1,020.00).
+    Partita vendita = fatturaVendita(QStringLiteral("1"), QString(), QDate(2012, 3, 1), 1000, 200, QDate(2012, 3, 1));
+    ASSERT_TRUE(scrivipartita(vendita).registrata);
+    // A consultant's invoice of 1,000.00 + 220.00 VAT of which the office withholds 200.00.
+    Partita acquisto = fatturaAcquisto(QStringLiteral("C-1"), QDate(2012, 3, 1), 1000);
+    acquisto.righe = {LibroProva::riga(QStringLiteral("301005"), QStringLiteral("D"), 1000),
+                      LibroProva::riga(QStringLiteral("102003"), QStringLiteral("D"), 220, QStringLiteral("22")),
+                      LibroProva::riga(QStringLiteral("201001"), QStringLiteral("A"), 1020),
+                      LibroProva::riga(QStringLiteral("201008"), QStringLiteral("A"), 200)};
+    ASSERT_TRUE(scrivipartita(acquisto).registrata);
+    ASSERT_DOUBLE_EQ(testata(acquisto.testata.numreg).ritirpef, 200);
+
+    struct Caso {
+        const char *nome;
+        Partita *documento;
+        int modo;
+        QDate data;
+        double importo;
+        double ritenuta;  // the header's, worked by hand
+        QString riga;     // the payment's line on the withholding account
+    };
+    const Caso casi[] = {
+        // Half the net collected: half the 200.00 withheld, on the debit side.
+        {"rata di un incasso", &vendita, PAGAMENTO_INCASSO, QDate(2012, 4, 2), 510, 100, QStringLiteral("102005 D 10000")},
+        // The rest: the other 100.00.
+        {"saldo di un incasso", &vendita, PAGAMENTO_INCASSO, QDate(2012, 5, 2), 510, 100, QStringLiteral("102005 D 10000")},
+        // The whole net paid: the 200.00 withheld, on the credit side.
+        {"pagamento", &acquisto, PAGAMENTO_INCASSO, QDate(2012, 4, 2), 1020, 200, QStringLiteral("201008 A 20000")},
+        // A bank advance moves no withholding.
+        {"anticipazione SBF", &vendita, ANTICIPAZIONE_SBF, QDate(2012, 4, 3), 500, 0, QString()},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        DatiPagamento d = dati(c.data, c.importo, c.modo == ANTICIPAZIONE_SBF ? 0 : c.documento->testata.residuo());
+        const EsitoPagamento e = creascritpag(c.modo, *c.documento, d);
+        ASSERT_TRUE(e.registrato);
+        const TestataPartita t = testata(e.numregPagamento);
+        EXPECT_DOUBLE_EQ(t.ritirpef, c.ritenuta);
+        EXPECT_EQ(t.conritirpe, c.ritenuta != 0);
+        const QStringList l = righe(e.numregPagamento);
+        if (!c.riga.isEmpty()) {
+            EXPECT_TRUE(l.contains(c.riga)) << l.join(QLatin1Char('|')).toStdString();
+        }
+    }
+    // An extra expense entry has no withholding line.
+    Partita altra = fatturaAcquisto(QStringLiteral("C-2"), QDate(2012, 3, 1), 100);
+    ASSERT_TRUE(scrivipartita(altra).registrata);
+    const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, altra, conSpesa(dati(QDate(2012, 4, 2), 122, 122)));
+    ASSERT_TRUE(e.registrato);
+    EXPECT_DOUBLE_EQ(testata(e.numregPagamento).ritirpef, 0);
+    EXPECT_DOUBLE_EQ(testata(e.numregSpesa).ritirpef, 0);
 }
 
 // The welfare withholding is paid by the customer to its fund like the tax withholding: the

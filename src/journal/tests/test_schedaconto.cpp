@@ -2,6 +2,7 @@
 #include "frame/core/risultato.h"
 #include "ledger/core/schedaconto.h"
 #include "journal/tests/libroscheda.h"
+#include "library/core/importi.h"
 #include "testsupport/core/stampaqt.h"
 
 using namespace tavrin;
@@ -139,6 +140,134 @@ TEST_F(SchedaMotore, LaSchedaDelSoggettoPorteIlRiportoNellaSuaValuta)
         EXPECT_DOUBLE_EQ(s.figure.saldo, -12.5);
         EXPECT_DOUBLE_EQ(s.righe()->numero(0, s.righe()->indiceColonna(QStringLiteral("saldo"))), 109.5);
     }
+}
+
+// Every line in the card's currency, converted line by line at the table's rate (1 euro =
+// 1,936.27 lire), whatever the order of the currencies.
+class SchedaDueValute : public SchedaMotore {
+protected:
+    void SetUp() override
+    {
+        SchedaMotore::SetUp();
+        // On 105001: 1,220.00 euro on 7 March, 1,220 lire on 8 March; on 106001 lire only:
+        // 1,000,000 in debit, 250,000 in credit.
+        movimento(7, QDate(2002, 3, 7), VALUTA_EURO, QStringLiteral("105001"), "D", 1220);
+        movimento(8, QDate(2002, 3, 8), VALUTA_LIRA, QStringLiteral("105001"), "D", 1220);
+        movimento(9, QDate(2002, 3, 9), VALUTA_LIRA, QStringLiteral("106001"), "D", 1000000);
+        movimento(10, QDate(2002, 3, 10), VALUTA_LIRA, QStringLiteral("106001"), "A", 250000);
+    }
+    void movimento(int numreg, const QDate &data, int valuta, const QString &conto, const char *lato, double importo)
+    {
+        auto t = libro.testata(numreg, data);
+        t.valuta = t.valutaorig = valuta;
+        if (conto == QLatin1String("105001")) {
+            t.codcliforn = 7;
+            t.denom = QStringLiteral("Rossi Mario");
+        }
+        const QString dare = QString::fromLatin1(lato), avere = dare == QLatin1String("D") ? QStringLiteral("A") : QStringLiteral("D");
+        registra(t, {test::LibroProva::riga(conto, dare, importo), test::LibroProva::riga(QStringLiteral("401001"), avere, importo)});
+    }
+    SchedaConto inValuta(const QString &conto, int valuta)
+    {
+        AperturaScheda a;
+        a.conto = conto;
+        a.valuta = valuta;
+        SchedaConto s;
+        s.apri(a, 1);
+        return s;
+    }
+};
+
+TEST_F(SchedaDueValute, OgniRigaConvertitaNellaValutaDellAnno)
+{
+    struct Caso {
+        const char *nome, *conto;
+        int valuta;
+        double primo, secondo;  // the two lines' amounts (debit positive)
+        double saldo;
+    };
+    const Caso casi[] = {
+        // A euro year: 1,220 lire / 1,936.27 = 0.630 -> 0.63; 1,220.00 + 0.63 = 1,220.63.
+        {"euro e lire in un anno in euro", "105001", VALUTA_EURO, 1220.00, 0.63, 1220.63},
+        // A lira year: 1,220.00 euro x 1,936.27 = 2,362,249.4 -> 2,362,249; + 1,220 = 2,363,469.
+        {"euro e lire in un anno in lire", "105001", VALUTA_LIRA, 2362249, 1220, 2363469},
+        // Lire only in a euro year, line by line: 1,000,000 / 1,936.27 = 516.457 -> 516.46 and
+        // 250,000 / 1,936.27 = 129.114 -> 129.11; 516.46 - 129.11 = 387.35 (the 750,000 of the
+        // balance converted at once would give 387.34).
+        {"solo lire in un anno in euro", "106001", VALUTA_EURO, 516.46, -129.11, 387.35},
+        // Lire only in a lira year: as stored.
+        {"solo lire in un anno in lire", "106001", VALUTA_LIRA, 1000000, -250000, 750000},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        SchedaConto s = inValuta(QString::fromLatin1(c.conto), c.valuta);
+        ASSERT_EQ(s.caricaconto(), 2);
+        EXPECT_EQ(s.messaggio, QString());
+        const Risultato &r = *s.righe();
+        const auto riga = [&r](int i) {
+            return r.numero(i, r.indiceColonna(QStringLiteral("dare"))) - r.numero(i, r.indiceColonna(QStringLiteral("avere")));
+        };
+        EXPECT_DOUBLE_EQ(riga(0), c.primo);
+        EXPECT_DOUBLE_EQ(riga(1), c.secondo);
+        EXPECT_DOUBLE_EQ(r.numero(1, r.indiceColonna(QStringLiteral("saldo"))), c.saldo);
+        EXPECT_DOUBLE_EQ(s.figure.saldo, c.saldo);
+        EXPECT_DOUBLE_EQ(s.figure.saldoperiodo, c.saldo);
+        EXPECT_DOUBLE_EQ(s.figure.totdare - s.figure.totavere, c.saldo);
+        EXPECT_EQ(s.valutariporto, c.valuta);
+        // The month's summary adds the converted lines.
+        EXPECT_DOUBLE_EQ(mensileDelConto(r)->numero(0, colonneMensili().indexOf(QStringLiteral("mar"))), c.saldo);
+        // So does the summary by party (the lines on 105001 name customer 7).
+        auto perParte = s.righePerNominativo();
+        ASSERT_TRUE(perParte);
+        auto mesi = mensilePerNominativo(*perParte, c.valuta);
+        ASSERT_TRUE(mesi);
+        ASSERT_EQ(mesi->righe(), QLatin1String(c.conto) == QLatin1String("105001") ? 1 : 0);
+        if (mesi->righe() == 1) {
+            EXPECT_DOUBLE_EQ(mesi->numero(0, colonneMensili().indexOf(QStringLiteral("mar"))), c.saldo);
+        }
+        // The counterparts show the account's lines as the card does.
+        auto contro = cursoreContropartite(r, QString::fromLatin1(c.conto), c.valuta);
+        ASSERT_TRUE(contro);
+        double dare = 0, avere = 0;
+        for (int i = 0; i < contro->righe(); ++i) {
+            dare += contro->numero(i, contro->indiceColonna(QStringLiteral("dare")));
+            avere += contro->numero(i, contro->indiceColonna(QStringLiteral("avere")));
+        }
+        EXPECT_DOUBLE_EQ(dare - avere, c.saldo);
+    }
+}
+
+TEST_F(SchedaDueValute, SenzaIlCambioDellaLiraNonCalcolaNulla)
+{
+    SchedaConto s = inValuta(QStringLiteral("101001"), VALUTA_EURO);
+    ASSERT_EQ(s.caricaconto(), 4);
+    const Risultato *prima = s.righe();
+    arrayvaluta = Matrice{{QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2}};
+    const struct {
+        const char *conto;
+        int valuta;
+    } rifiutate[] = {{"105001", VALUTA_EURO}, {"106001", VALUTA_EURO}, {"105001", VALUTA_LIRA}};
+    for (const auto &c : rifiutate) {
+        SCOPED_TRACE(c.conto);
+        s.contosk = QString::fromLatin1(c.conto);
+        s.valutacur = c.valuta;
+        EXPECT_FALSE(s.caricaconto());
+        EXPECT_EQ(s.messaggio, QStringLiteral("La valuta 1 non risulta nella tabella delle valute: scheda non calcolata."));
+        auto perParte = s.righePerNominativo();
+        ASSERT_TRUE(perParte);
+        if (QLatin1String(c.conto) == QLatin1String("105001")) {
+            EXPECT_FALSE(mensilePerNominativo(*perParte, c.valuta));
+        }
+        // The card keeps what it showed.
+        EXPECT_EQ(s.righe(), prima);
+        EXPECT_DOUBLE_EQ(s.figure.saldo, -8);
+    }
+    // A card whose lines are all in its own currency needs no rate.
+    s.contosk = QStringLiteral("106001");
+    s.valutacur = VALUTA_LIRA;
+    EXPECT_EQ(s.caricaconto(), 2);
+    EXPECT_EQ(s.messaggio, QString());
+    EXPECT_DOUBLE_EQ(s.figure.saldo, 750000);
 }
 
 TEST_F(SchedaMotore, SaldiNegativiAllaDataSuccessiva)

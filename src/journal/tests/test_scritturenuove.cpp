@@ -26,15 +26,7 @@ namespace {
 
 constexpr int ANNO = 2012;
 
-// Every row of the tables an action on entries writes, in key order.
-QStringList istantanea()
-{
-    QStringList tutte;
-    for (const char *t : {"partcapo ORDER BY numreg", "partmovi ORDER BY id_movi", "conteser ORDER BY id_rec",
-                          "eserc ORDER BY id_anno", "scadenze ORDER BY scad_id"})
-        tutte << righeLette(*odbzelnor, QStringLiteral("SELECT * FROM czelnor.") + QString::fromLatin1(t));
-    return tutte;
-}
+QStringList istantanea() { return righeDelGiornale(*odbzelnor); }
 
 int numero(const QString &sql, const QVariantList &v = {})
 {

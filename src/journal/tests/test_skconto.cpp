@@ -1,3 +1,4 @@
+#include "frame/core/arrayfissi.h"
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
 #include "frame/core/risultato.h"
@@ -14,6 +15,7 @@
 #include "ledger/ui/formledger.h"
 #include "ledger/ui/grigliacursore.h"
 #include "ledger/ui/skconto.h"
+#include "library/core/importi.h"
 #include "library/core/partitequery.h"
 #include "testsupport/ui/foglioxlsx.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -114,6 +116,37 @@ TEST_F(FormScheda, AperturaDalloElencoDeiConti)
     EXPECT_TRUE(tavrin::test::salvaSchermata(
         f.get(), (test::cartellaSchermate().isEmpty() ? QDir::tempPath() : test::cartellaSchermate()) +
                      QStringLiteral("/skconto.png")));
+}
+
+// A euro card holding a lire line shows it converted (1,220 lire / 1,936.27 = 0.63); without the
+// lira's rate the search shows the conversion's message and the card keeps what it showed.
+TEST_F(FormScheda, LeRigheInLireConvertiteNellaValutaDellaScheda)
+{
+    for (const int valuta : {VALUTA_EURO, VALUTA_LIRA}) {
+        auto t = libro.testata(valuta == VALUTA_EURO ? 7 : 8, QDate(2002, 3, valuta == VALUTA_EURO ? 7 : 8));
+        t.valuta = t.valutaorig = valuta;
+        registra(t, {test::LibroProva::riga(QStringLiteral("105001"), QStringLiteral("D"), 1220),
+                     test::LibroProva::riga(QStringLiteral("401001"), QStringLiteral("A"), 1220)});
+    }
+    auto f = apri({false, "105001", "Cassa valuta estera", 2});
+    GrigliaCursore *g = f->griglia();
+    ASSERT_EQ(g->modello()->rowCount(), 2);
+    EXPECT_EQ(g->testo(0, 5), QStringLiteral("1.220,00"));
+    EXPECT_EQ(g->testo(1, 5), QStringLiteral("0,63"));
+    EXPECT_EQ(g->testo(1, 7), QStringLiteral("1.220,63 D"));
+    EXPECT_EQ(figura(*f, "totdare"), QStringLiteral("1.220,63"));
+    EXPECT_EQ(figura(*f, "saldo"), QStringLiteral("1.220,63 D"));
+    EXPECT_TRUE(tavrin::test::salvaSchermata(
+        f.get(), (test::cartellaSchermate().isEmpty() ? QDir::tempPath() : test::cartellaSchermate()) +
+                     QStringLiteral("/skconto_valute.png")));
+    const Matrice valute = arrayvaluta;
+    arrayvaluta = Matrice{{QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2}};
+    avvisi.poi(QString(), QStringLiteral("La valuta 1 non risulta nella tabella delle valute: scheda non calcolata."));
+    c<butt_base>(*f, "RICERCA")->click();
+    EXPECT_EQ(avvisi.rimasti(), 0);
+    EXPECT_EQ(g->modello()->rowCount(), 2);
+    EXPECT_EQ(figura(*f, "saldo"), QStringLiteral("1.220,63 D"));
+    arrayvaluta = valute;
 }
 
 TEST_F(FormScheda, LaPartitaSiApreConIlSuoNumero)

@@ -213,18 +213,29 @@ bool SchedaConto::calcola(Risultato &r)
     const int cNum2 = r.indiceColonna(QStringLiteral("num2"));
 
     // The sums are kept in whole units of the card's currency (cents of the euro, lire): each
-    // amount rounded to the currency (Arrotonda) and then added exactly, so that every sum is
-    // the sum rounded to the currency.
+    // amount converted to that currency as the payments convert (ConvertiValuta: the line's
+    // currency at its rate), rounded to it (Arrotonda) and then added exactly, so that every sum
+    // is the sum rounded to the currency whatever the currencies of the lines.
     const int v = valutacur;
     const double scala = v == VALUTA_LIRA ? 1.0 : std::pow(10.0, v);
     const auto unita = [v, scala](double importo) { return std::llround(Arrotonda(importo, v) * scala); };
     const auto importoDi = [scala](qint64 u) { return double(u) / scala; };
+    // An amount of the currency `da` (none: the card's) in the card's currency; nothing, with the
+    // message kept, when the currency has no rate.
+    const auto converti = [this, v](double importo, int da) -> std::optional<double> {
+        if (da <= 0)
+            da = v;
+        const std::optional<double> c = ConvertiValuta(importo, da, v);
+        if (!c)
+            messaggio = testoSenzaCambio(da, v, QStringLiteral("scheda non calcolata."));
+        return c;
+    };
     qint64 dareparz = 0, avereparz = 0, saldoparz = 0, totdare = 0, totavere = 0, saldo = 0, dareperiodo = 0,
            avereperiodo = 0, saldoperiodo = 0;
     saldiNegativi.clear();
     righePeriodo = 0;
-    bool euro = false;  // the figures are in euro after lire lines
-    bool lire = false;  // a lire line has been read
+    messaggio.clear();
+    valutariporto = v;
     QDate ultimaData = odatigen ? odatigen->esercinit : QDate();
     const int n = r.righe();
     for (int i = 0; i < n; ++i) {
@@ -232,52 +243,33 @@ bool SchedaConto::calcola(Risultato &r)
         if (!num2.isEmpty())
             r.sostituisci(i, cCodocum, r.testo(i, cCodocum).trimmed() + num2.trimmed());
         const QDate data = r.data(i, cData);
-        const int valutaRiga = int(r.intero(i, cValuta));
         if (saldineg && data > ultimaData) {
             ultimaData = data;
             if (saldo < 0)
                 saldiNegativi.append(data);
         }
-        if (i == 0) {
-            valutariporto = valutaRiga;
-            if (swanag > 0 && !zeroEsatto(riportoanag)) {
-                const std::optional<double> convertito =
-                    convertiOSegnala(riportoanag, valutaRiportoAnag, valutaRiga, QStringLiteral("scheda non calcolata."));
-                if (!convertito)
-                    return false;
-                const double riporto = *convertito;
-                riportoanag = riporto;
-                valutaRiportoAnag = valutaRiga;
-                if (riporto > 0)
-                    dareparz = unita(riporto);
-                else
-                    avereparz = unita(-riporto);
-                saldoparz = dareparz - avereparz;
-                saldo = saldoparz;
-            }
+        // The party's opening amount opens the carried forward.
+        if (i == 0 && swanag > 0 && !zeroEsatto(riportoanag)) {
+            const std::optional<double> riporto = converti(riportoanag, valutaRiportoAnag);
+            if (!riporto)
+                return false;
+            riportoanag = *riporto;
+            valutaRiportoAnag = v;
+            if (*riporto > 0)
+                dareparz = unita(*riporto);
+            else
+                avereparz = unita(-*riporto);
+            saldoparz = dareparz - avereparz;
+            saldo = saldoparz;
             totdare = dareparz;
             totavere = avereparz;
         }
-        if (valutaRiga == VALUTA_LIRA) {
-            lire = true;
-        } else if (valutaRiga == VALUTA_EURO && lire && !euro) {
-            euro = true;
-            if (!convertibile(VALUTA_LIRA, VALUTA_EURO)) {
-                impostaErrore(ERR_CONTINUA, testoSenzaCambio(VALUTA_LIRA, VALUTA_EURO,
-                                                             QStringLiteral("scheda non calcolata.")));
-                return false;
-            }
-            const auto inEuro = [&](qint64 &u) {
-                u = unita(Arrotonda(*ConvertiValuta(importoDi(u), VALUTA_LIRA, VALUTA_EURO), VALUTA_EURO));
-            };
-            for (qint64 *u : {&dareparz, &avereparz, &saldoparz, &totdare, &totavere, &saldo, &dareperiodo,
-                              &avereperiodo, &saldoperiodo})
-                inEuro(*u);
-        }
-        const qint64 importo = unita(r.numero(i, cImporto));
+        const std::optional<double> convertito = converti(r.numero(i, cImporto), int(r.intero(i, cValuta)));
+        if (!convertito)
+            return false;
+        const qint64 importo = unita(*convertito);
         const bool dare = r.testo(i, cLato) == QLatin1String("D");
         if (data_da.isValid() && data < data_da) {
-            valutariporto = valutaRiga;
             (dare ? dareparz : avereparz) += importo;
             (dare ? totdare : totavere) += importo;
             saldoparz = dareparz - avereparz;
@@ -389,25 +381,37 @@ std::unique_ptr<Risultato> mensileDelConto(const Risultato &righe)
 {
     auto r = cursoreMensile();
     std::array<double, 12> mesi{};
+    // The lines' amounts in the card's currency, as the card computed them.
     righe.visita([&](const RigaRisultato &riga) {
-        mensilizza(riga.data(QStringLiteral("datareg")), riga.testo(QStringLiteral("dareavere")),
-                   riga.numero(QStringLiteral("importo")), mesi);
+        mensilizza(riga.data(QStringLiteral("datareg")), QStringLiteral("D"),
+                   riga.numero(QStringLiteral("dare")) - riga.numero(QStringLiteral("avere")), mesi);
     });
     aggiungiMese(*r, QStringLiteral("--"), mesi);
     r->primo();
     return r;
 }
 
-std::unique_ptr<Risultato> mensilePerNominativo(const Risultato &perNominativo)
+std::unique_ptr<Risultato> mensilePerNominativo(const Risultato &perNominativo, int valuta)
 {
     auto r = cursoreMensile();
     std::array<double, 12> mesi{};
     qint64 precedente = 0;
     QString nome;
+    bool senzaCambio = false;
     perNominativo.visita([&](const RigaRisultato &riga) {
         const qint64 parte = riga.intero(QStringLiteral("codcliforn"));
-        if (parte == 0)
+        if (parte == 0 || senzaCambio)
             return;
+        // The line in the card's currency.
+        double importo = riga.numero(QStringLiteral("importo"));
+        const int da = int(riga.intero(QStringLiteral("valuta")));
+        if (valuta > 0 && da > 0 && da != valuta) {
+            const std::optional<double> c = convertiOSegnala(importo, da, valuta, QStringLiteral("stampa annullata."));
+            senzaCambio = !c;
+            if (senzaCambio)
+                return;
+            importo = *c;
+        }
         if (parte != precedente) {
             if (precedente != 0)
                 aggiungiMese(*r, nome, mesi);
@@ -415,16 +419,17 @@ std::unique_ptr<Risultato> mensilePerNominativo(const Risultato &perNominativo)
             precedente = parte;
         }
         nome = riga.testo(QStringLiteral("denom"));
-        mensilizza(riga.data(QStringLiteral("datareg")), riga.testo(QStringLiteral("dareavere")),
-                   riga.numero(QStringLiteral("importo")), mesi);
+        mensilizza(riga.data(QStringLiteral("datareg")), riga.testo(QStringLiteral("dareavere")), importo, mesi);
     });
+    if (senzaCambio)
+        return nullptr;
     if (precedente != 0)
         aggiungiMese(*r, nome, mesi);
     r->primo();
     return r;
 }
 
-std::unique_ptr<Risultato> cursoreContropartite(const Risultato &righe, const QString &conto)
+std::unique_ptr<Risultato> cursoreContropartite(const Risultato &righe, const QString &conto, int valuta)
 {
     if (!odbzelnor)
         return nullptr;
@@ -485,6 +490,17 @@ std::unique_ptr<Risultato> cursoreContropartite(const Risultato &righe, const QS
             const bool suConto = linee->testo(l, 1) == conto;
             const double importo = linee->numero(l, 2);
             const bool dare = linee->testo(l, 3) == QLatin1String("D");
+            // The account's own lines in the card's currency, as the card shows them.
+            double sulConto = 0;
+            if (suConto) {
+                const int da = righe.valore(i, QStringLiteral("valuta")).toInt();
+                const std::optional<double> v = valuta > 0 && da > 0
+                                                    ? convertiOSegnala(importo, da, valuta, QStringLiteral("stampa annullata."))
+                                                    : std::optional<double>(importo);
+                if (!v)
+                    return nullptr;
+                sulConto = valuta > 0 ? Arrotonda(*v, valuta) : *v;
+            }
             out->aggiungi({numeri[k], righe.valore(i, QStringLiteral("datareg")),
                            righe.testo(i, righe.indiceColonna(QStringLiteral("codocum"))).left(11),
                            righe.valore(i, QStringLiteral("datadocum")), righe.valore(i, QStringLiteral("tipo")),
@@ -492,7 +508,7 @@ std::unique_ptr<Risultato> cursoreContropartite(const Risultato &righe, const QS
                            righe.testo(i, righe.indiceColonna(QStringLiteral("causale"))).left(50),
                            righe.valore(i, QStringLiteral("settore")), righe.valore(i, QStringLiteral("codspesa")),
                            righe.valore(i, QStringLiteral("codiva")), righe.valore(i, QStringLiteral("valuta")),
-                           suConto && dare ? importo : 0.0, suConto && !dare ? importo : 0.0,
+                           dare ? sulConto : 0.0, dare ? 0.0 : sulConto,
                            righe.valore(i, QStringLiteral("saldo")), linee->testo(l, 1), importo, QString(), ++ctr,
                            dare ? QStringLiteral("D") : QStringLiteral("A")});
         }

@@ -90,7 +90,8 @@ public:
     QDate inizioLettura() const;
 
     // Loads the card: the number of lines inside the period, 0 when none matches (then the
-    // cursor and the figures stay as they were), nothing when the query failed.
+    // cursor and the figures stay as they were), nothing when the query failed (the error
+    // recorded) or a line's currency has no rate (`messaggio` says which).
     std::optional<int> caricaconto();
     // The lines that the card reads (same account, basis, dates, criterion) sorted by party
     // number and date, for the per-party summary (one party never splits in two); nothing when the query failed. The card's
@@ -102,7 +103,11 @@ public:
     const Risultato *righe() const { return righe_.get(); }
     Risultato *righe() { return righe_.get(); }
     FigureScheda figure;
+    // Every amount of the figures and of the lines' `dare`, `avere` and `saldo` is in the card's
+    // currency `valutacur`, each line converted from its own; the carried forward too.
     int valutariporto = 1;
+    // Why the last load computed nothing: the message of a currency without a rate ("" else).
+    QString messaggio;
     int righePeriodo = 0;
     int righeLette = 0;  // the lines the last load read (0: nothing changed)
     // The dates for which the negative-balance warning is due, in order.
@@ -112,7 +117,7 @@ public:
     static QString etichettaConteggio(int n);
 
 private:
-    // False, with the error recorded, when an amount cannot be converted to the card's currency.
+    // False, with `messaggio`, when an amount cannot be converted to the card's currency.
     bool calcola(Risultato &r);
     std::unique_ptr<Risultato> leggi(const QStringList &ordine) const;
     std::unique_ptr<Risultato> righe_;
@@ -131,19 +136,23 @@ QString testoSaldoNegativo(const QDate &data);
 std::unique_ptr<Risultato> cursoreMensile();
 // Adds a line (date, side, amount) into the month's sum (side "D" adds, any other subtracts).
 void mensilizza(const QDate &data, const QString &dareavere, double importo, std::array<double, 12> &mesi);
-// One row "--" of every visible line of the card.
+// One row "--" of every visible line of the loaded card, from its amounts in the card's currency.
 std::unique_ptr<Risultato> mensileDelConto(const Risultato &righe);
 // One row per party number over the per-party lines (lines without a party skipped), the name
-// that of the party's newest line, whole; no row when no line names a party.
-std::unique_ptr<Risultato> mensilePerNominativo(const Risultato &perNominativo);
+// that of the party's newest line, whole; no row when no line names a party. Each line in the
+// card's currency `valuta` (0: as stored); nothing when a currency has no rate (the conversion's
+// message recorded).
+std::unique_ptr<Risultato> mensilePerNominativo(const Risultato &perNominativo, int valuta = 0);
 // The column names of the monthly cursor.
 const QStringList &colonneMensili();
 // The columns of the normal export of the card.
 const QStringList &colonneEsportazioneScheda();
 
 // The counterpart cursor: for each entry of the visible card lines, at its first row, every line
-// of the entry in stored order, with the card row's header data and running balance; nothing
-// when the lines could not be read.
-std::unique_ptr<Risultato> cursoreContropartite(const Risultato &righe, const QString &conto);
+// of the entry in stored order, with the card row's header data and running balance; the lines on
+// the account in `dare` or `avere` in the card's currency `valuta` (0: as stored), every line's
+// `importo` in its entry's currency. Nothing when the lines could not be read, or a currency has
+// no rate (the error recorded).
+std::unique_ptr<Risultato> cursoreContropartite(const Risultato &righe, const QString &conto, int valuta = 0);
 
 } // namespace tavrin

@@ -43,12 +43,12 @@ ModelloCursore::Colonna colonna(const char *titolo, std::function<QString(const 
     return {QString::fromUtf8(titolo), std::move(testo), {}, a};
 }
 
-// A column of an amount in the line's currency, blank when zero, with the side letter when asked.
-std::function<QString(const Risultato &, int)> importoRiga(const char *campo, bool lato)
+// A column of an amount in the card's currency (every line converted to it), blank when zero.
+std::function<QString(const Risultato &, int)> importoRiga(const char *campo, const int &valuta)
 {
     const QString nome = QString::fromLatin1(campo);
-    return [nome, lato](const Risultato &r, int riga) {
-        return MostraDareAvere(r.valore(riga, nome).toDouble(), r.valore(riga, QStringLiteral("valuta")).toInt(), lato);
+    return [nome, &valuta](const Risultato &r, int riga) {
+        return MostraDareAvere(r.valore(riga, nome).toDouble(), valuta, false);
     };
 }
 
@@ -94,12 +94,12 @@ SKCONTO::SKCONTO(const QVariantList &argomenti, QWidget *parent)
                  Qt::AlignRight | Qt::AlignVCenter),
          colonna("Anag.", [](const Risultato &r, int i) { return Blankperzero(r.valore(i, QStringLiteral("codcliforn")).toDouble()); },
                  Qt::AlignRight | Qt::AlignVCenter),
-         colonna("Dare", importoRiga("dare", false), Qt::AlignRight | Qt::AlignVCenter),
-         colonna("Avere", importoRiga("avere", false), Qt::AlignRight | Qt::AlignVCenter),
+         colonna("Dare", importoRiga("dare", scheda_.valutacur), Qt::AlignRight | Qt::AlignVCenter),
+         colonna("Avere", importoRiga("avere", scheda_.valutacur), Qt::AlignRight | Qt::AlignVCenter),
          colonna("Saldo",
-                 [](const Risultato &r, int i) {
+                 [this](const Risultato &r, int i) {
                      const double s = r.valore(i, QStringLiteral("saldo")).toDouble();
-                     const int v = r.valore(i, QStringLiteral("valuta")).toInt();
+                     const int v = scheda_.valutacur;
                      const QString t = MostraDareAvere(s, v, true);
                      return t.isEmpty() ? VTOC(s, v, v, true, true) : t;
                  },
@@ -237,7 +237,10 @@ int SKCONTO::caricaconto()
     const auto n = scheda_.caricaconto();
     WaitEnd();
     if (!n) {
-        IOErr();
+        if (!scheda_.messaggio.isEmpty())
+            FaMyAlert(scheda_.messaggio);
+        else
+            IOErr();
         return 0;
     }
     if (scheda_.righeLette == 0) {
@@ -365,7 +368,7 @@ void SKCONTO::stamp(int proven)
             stampanormale(1);
             return;
         }
-        auto contropartite = cursoreContropartite(*righe, scheda_.contosk);
+        auto contropartite = cursoreContropartite(*righe, scheda_.contosk, scheda_.valutacur);
         if (!contropartite) {
             IOErr();
             return;
@@ -378,7 +381,12 @@ void SKCONTO::stamp(int proven)
         return;
     }
     std::unique_ptr<Risultato> mesi =
-        swstampamensile == 1 ? mensileDelConto(*righe) : mensilePerNominativo(perNominativo_ ? *perNominativo_ : *righe);
+        swstampamensile == 1 ? mensileDelConto(*righe)
+                             : mensilePerNominativo(perNominativo_ ? *perNominativo_ : *righe, scheda_.valutacur);
+    if (!mesi) {
+        FaMyAlert(ultimoErrore().messaggio);
+        return;
+    }
     if (mesi->righe() == 0) {
         FaMyAlert(QStringLiteral("Il conto è privo di partite con riferimento anagrafico: Stampa interrotta!"));
         return;

@@ -5,7 +5,9 @@
 #include "frame/core/numeri.h"
 #include "frame/core/risultato.h"
 #include "frame/core/utilita.h"
+#include "frame/core/errori.h"
 #include "library/core/conti.h"
+#include "library/core/importi.h"
 
 namespace tavrin {
 
@@ -47,7 +49,7 @@ QString titoloMastrini(const RichiestaMastrini &r)
            (r.base == 2 ? QStringLiteral(" - Per cassa.") : QStringLiteral(" - Per competenza."));
 }
 
-std::unique_ptr<Risultato> righeMastrini(const RichiestaMastrini &r)
+std::unique_ptr<Risultato> righeMastrini(const RichiestaMastrini &r, QString *senzaCambio)
 {
     if (!odbzelnor)
         return nullptr;
@@ -55,7 +57,7 @@ std::unique_ptr<Risultato> righeMastrini(const RichiestaMastrini &r)
     QString sql = QStringLiteral(
                       "SELECT m.datareg, c.tipo, c.codspesa, c.protocollo, c.codocum, c.num2, c.datadocum, c.pagcontest, "
                       "c.causale, c.settore, m.dareavere, m.importo, m.contoalfa, m.gruppo, m.conto, m.sotto, p.id, "
-                      "p.descr, p.classe, c.codpartita "
+                      "p.descr, p.classe, c.codpartita, c.valuta "
                       "FROM %1.partmovi m JOIN %1.partcapo c ON c.numreg = m.numreg_id "
                       "JOIN %1.pconti p ON p.id = m.contoalfa "
                       "WHERE c.datareg >= ? AND c.datareg <= ?")
@@ -98,7 +100,26 @@ std::unique_ptr<Risultato> righeMastrini(const RichiestaMastrini &r)
         break;
     }
     sql += QStringLiteral(" ORDER BY m.contoalfa, m.datareg, m.numreg_id, m.id_movi");
-    return link.eseguiquery2(sql, v);
+    std::unique_ptr<Risultato> righe = link.eseguiquery2(sql, v);
+    if (!righe)
+        return nullptr;
+    // Every line in the year's currency.
+    link.rendiquerymodificabile(*righe);
+    const int cImporto = righe->indiceColonna(QStringLiteral("importo"));
+    const int cValuta = righe->indiceColonna(QStringLiteral("valuta"));
+    for (int i = 0; i < righe->righe(); ++i) {
+        const int da = int(righe->intero(i, cValuta));
+        const std::optional<double> importo =
+            convertiOSegnala(righe->numero(i, cImporto), da > 0 ? da : r.valuta, r.valuta, QStringLiteral("stampa annullata."));
+        if (!importo) {
+            if (senzaCambio)
+                *senzaCambio = ultimoErrore().messaggio;
+            return nullptr;
+        }
+        righe->sostituisci(i, cImporto, Arrotonda(*importo, r.valuta));
+        righe->sostituisci(i, cValuta, r.valuta);
+    }
+    return righe;
 }
 
 std::unique_ptr<Risultato> esportazioneMastrini(const Risultato &righe)

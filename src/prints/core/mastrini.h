@@ -18,6 +18,7 @@ struct RichiestaMastrini {
     QDate da, a;       // registration dates, inclusive
     QString conto;     // the chosen chart id; "" the whole chart
     bool chiuso = false;  // the year is closed: its closing entries of the other basis are left out
+    int valuta = 2;       // the year's currency, which every line's amount is converted to
 };
 
 // The scope of the chosen id: 1 sub-account, 2 account, 3 group, 4 the whole chart.
@@ -28,9 +29,12 @@ QString titoloMastrini(const RichiestaMastrini &r);
 
 // The ledger cursor, one row per line, ordered by account, date, entry and line:
 //   datareg, tipo, codspesa, protocollo, codocum, num2, datadocum, pagcontest, causale, settore,
-//   dareavere, importo, contoalfa, gruppo, conto, sotto, id, descr, classe, codpartita
-// Null when the query failed (the error is recorded).
-std::unique_ptr<Risultato> righeMastrini(const RichiestaMastrini &r);
+//   dareavere, importo, contoalfa, gruppo, conto, sotto, id, descr, classe, codpartita, valuta
+// `importo` in the year's currency (`r.valuta`, also the row's `valuta`): each line converted
+// from its entry's currency as the payments convert. Null when the query failed (the error is
+// recorded) or an entry's currency has no rate: then the conversion's message is recorded
+// (ERR_CONTINUA) and, when asked, put in `senzaCambio`.
+std::unique_ptr<Risultato> righeMastrini(const RichiestaMastrini &r, QString *senzaCambio = nullptr);
 
 // The detailed export: codice, mastrino, data_reg, num_doc (11), data_doc, causale (60),
 // nat_doc, tipo_doc, dare, avere, saldo (the running balance, from zero at each account).

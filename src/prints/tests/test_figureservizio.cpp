@@ -3,9 +3,11 @@
 // with their running balances, the cost deductibility (a negative balance, the revenue cap),
 // the period check and the area condition.
 #include "frame/core/database_link.h"
+#include "frame/core/arrayfissi.h"
 #include "frame/core/datigen.h"
 #include "frame/core/risultato.h"
 #include "ledger/core/datibilan.h"
+#include "library/core/importi.h"
 #include "prints/core/bilanciosintetico.h"
 #include "prints/core/detrabilita.h"
 #include "prints/core/filtroarea.h"
@@ -203,6 +205,66 @@ TEST_F(LibroServizio, MastriniConSaldiProgressivi)
         if (cassa->intero(i, cassa->indiceColonna(QStringLiteral("codspesa"))) == CODSPESA_FATTURA)
             conti << cassa->testo(i, cassa->indiceColonna(QStringLiteral("contoalfa"))).trimmed();
     EXPECT_EQ(conti, (QStringList{"102001", "201003"}));
+}
+
+// Every line in the year's currency, converted line by line at the table's rate (1 euro =
+// 1,936.27 lire): 1,220.00 euro and 1,220 lire on one account.
+TEST_F(LibroServizio, MastriniNellaValutaDellAnno)
+{
+    const Matrice valute = arrayvaluta;
+    arrayvaluta = Matrice{{QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2},
+                          {QStringLiteral("Lira"), QStringLiteral("L."), 1.0 / 1936.27, 1}};
+    ASSERT_TRUE(libro.conto(QStringLiteral("101003"), QStringLiteral("Cassa contanti")));
+    for (const int valuta : {VALUTA_EURO, VALUTA_LIRA}) {
+        TestataPartita t = libro.testata(valuta == VALUTA_EURO ? 6 : 7, QDate(2012, 8, valuta == VALUTA_EURO ? 1 : 2));
+        t.datasaldo = t.datareg;
+        t.valuta = t.valutaorig = valuta;
+        ASSERT_TRUE(libro.registra(t, {{"101003", "D", 1220}, {"401001", "A", 1220}}, riga));
+    }
+    const struct {
+        int valuta;
+        double euro, lire, saldo;
+    } casi[] = {
+        // A euro year: 1,220 lire / 1,936.27 = 0.630 -> 0.63; 1,220.00 + 0.63 = 1,220.63.
+        {VALUTA_EURO, 1220.00, 0.63, 1220.63},
+        // A lira year: 1,220.00 euro x 1,936.27 = 2,362,249.4 -> 2,362,249; + 1,220 = 2,363,469.
+        {VALUTA_LIRA, 2362249, 1220, 2363469},
+    };
+    RichiestaMastrini r;
+    r.da = QDate(2012, 1, 1);
+    r.a = QDate(2012, 12, 31);
+    r.conto = QStringLiteral("101003");
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.valuta);
+        r.valuta = c.valuta;
+        QString senzaCambio;
+        const auto righe = righeMastrini(r, &senzaCambio);
+        ASSERT_TRUE(righe);
+        EXPECT_EQ(senzaCambio, QString());
+        ASSERT_EQ(righe->righe(), 2);
+        EXPECT_DOUBLE_EQ(righe->numero(0, righe->indiceColonna(QStringLiteral("importo"))), c.euro);
+        EXPECT_DOUBLE_EQ(righe->numero(1, righe->indiceColonna(QStringLiteral("importo"))), c.lire);
+        EXPECT_EQ(righe->intero(1, righe->indiceColonna(QStringLiteral("valuta"))), c.valuta);
+        const auto e = esportazioneMastrini(*righe);
+        EXPECT_DOUBLE_EQ(e->numero(1, 10), c.saldo);
+        const auto s = saldiMastrini(*righe);
+        ASSERT_EQ(s->righe(), 1);
+        EXPECT_DOUBLE_EQ(s->numero(0, 3), c.saldo);
+        EXPECT_DOUBLE_EQ(s->numero(0, 5), c.saldo);
+    }
+    // Without the lira's rate the ledgers are refused with the conversion's message, in either year.
+    arrayvaluta = Matrice{{QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2}};
+    for (const int valuta : {VALUTA_EURO, VALUTA_LIRA}) {
+        r.valuta = valuta;
+        QString senzaCambio;
+        EXPECT_FALSE(righeMastrini(r, &senzaCambio));
+        EXPECT_EQ(senzaCambio, QStringLiteral("La valuta 1 non risulta nella tabella delle valute: stampa annullata."));
+    }
+    // The other accounts, all in euro, need no rate.
+    r.valuta = VALUTA_EURO;
+    r.conto = QStringLiteral("101001");
+    EXPECT_TRUE(righeMastrini(r));
+    arrayvaluta = valute;
 }
 
 TEST_F(LibroServizio, DetraibilitaDiUnSaldoNegativo)

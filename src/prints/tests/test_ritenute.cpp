@@ -29,6 +29,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
@@ -442,6 +444,32 @@ TEST_P(RitenuteDemo, ListeERiepilogo)
     EXPECT_EQ(s.righe->valore(0, QStringLiteral("codfisc")).toString(), QStringLiteral("NREPLA70A01A794O"));
     EXPECT_GT(s.ritenuta, 0);
     EXPECT_NEAR(s.ritenuta, s.compnetta * 0.20, 0.005);
+
+    // The purchases by cash are the lawyer's payments: each carries in its header the
+    // withholding of its lines (its credits on the withholding account 201004), and the list's
+    // withholding is the certificate's, 1,035.00.
+    const auto cassa = righeRitenute({ListaRitenute::Acquisti, da, a, true, false, 2});
+    ASSERT_TRUE(cassa);
+    std::map<qint64, std::pair<double, double>> pagamenti;  // number: header's withholding, lines'
+    for (int i = 0; i < cassa->righe(); ++i) {
+        const RigaRisultato r(*cassa, i);
+        if (!r.logico(QStringLiteral("tipo")))
+            continue;
+        auto &p = pagamenti[r.intero(QStringLiteral("numreg"))];
+        p.first = r.numero(QStringLiteral("ritirpef"));
+        if (r.testo(QStringLiteral("contoalfa")).trimmed() == QLatin1String("201004"))
+            p.second += r.testo(QStringLiteral("dareavere")) == QLatin1String("A") ? r.numero(QStringLiteral("importo"))
+                                                                                 : -r.numero(QStringLiteral("importo"));
+    }
+    ASSERT_FALSE(pagamenti.empty());
+    double totale = 0;
+    for (const auto &[numreg, p] : pagamenti) {
+        EXPECT_GT(p.first, 0) << numreg;
+        EXPECT_NEAR(p.first, p.second, 0.005) << numreg;
+        totale += p.first;
+    }
+    EXPECT_NEAR(totale, s.ritenuta, 0.005);
+    EXPECT_NEAR(totale, 1035.00, 0.005);
     EXPECT_TRUE(avvisi.visti().isEmpty());
 }
 

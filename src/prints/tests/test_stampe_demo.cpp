@@ -1,6 +1,7 @@
 // The demo company's year through the service prints as a user runs them: the trial balance on
 // both bases, the ledgers of the whole chart, the customer and supplier statements, the
 // withholding prints and the reconciliation print with no message and no warning.
+#include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
@@ -91,6 +92,17 @@ protected:
         link_.reset();
     }
     QString stampato() const { return testoPdf(stampante.pdf).join(QStringLiteral("\n")); }
+    // The ledgers of the whole chart printed from the service prints form.
+    static void stampaMastrini()
+    {
+        STAMPSRV s;
+        ASSERT_TRUE(s.Init());
+        s.show();
+        registraFinte({QStringLiteral("CD_CONTI")});
+        FormFinta::risposte()[QStringLiteral("CD_CONTI")] = QString();
+        s.sceglitipo(STAMPSRV::MASTRINI);
+        s.stamp(false);
+    }
 
     QTemporaryDir dir_;
     std::unique_ptr<database_link> link_;
@@ -126,18 +138,28 @@ TEST_F(StampeDemo, RiscontroEMastriniSenzaAvvisi)
         QFile::remove(stampante.pdf);
     }
 
-    STAMPSRV s;
-    ASSERT_TRUE(s.Init());
-    s.show();
-    registraFinte({QStringLiteral("CD_CONTI")});
-    FormFinta::risposte()[QStringLiteral("CD_CONTI")] = QString();
-    s.sceglitipo(STAMPSRV::MASTRINI);
-    s.stamp(false);
+    stampaMastrini();
     const QString t = stampato();
     EXPECT_TRUE(t.contains(QStringLiteral("Mastrini dei conti - 01-01-2012 / 31-12-2012"))) << qPrintable(t.left(400));
     EXPECT_GT(testoPdf(stampante.pdf).size(), 1);
     EXPECT_TRUE(avvisi.visti().isEmpty());
     EXPECT_TRUE(AvvisiQt::visti().isEmpty()) << qPrintable(AvvisiQt::visti().join(QLatin1Char('\n')));
+}
+
+// An entry in lire in a euro year whose currencies table lacks the lira: the ledgers stop with the
+// conversion's message and print nothing.
+TEST_F(StampeDemo, MastriniSenzaIlCambioDiUnaRigaNonStampano)
+{
+    ASSERT_TRUE(odbzelnor->eseguicomando(
+        QStringLiteral("UPDATE czelnor.partcapo SET valuta = 1 WHERE numreg = (SELECT min(numreg) FROM czelnor.partcapo)")));
+    const Matrice valute = arrayvaluta;
+    arrayvaluta = Matrice{{QStringLiteral("Euro"), QStringLiteral("E."), 1.0, 2}};
+    RisponditoreScriptato avvisi;
+    avvisi.poi(QString(), QStringLiteral("La valuta 1 non risulta nella tabella delle valute: stampa annullata."));
+    stampaMastrini();
+    EXPECT_EQ(avvisi.rimasti(), 0);
+    EXPECT_FALSE(QFile::exists(stampante.pdf));
+    arrayvaluta = valute;
 }
 
 TEST_F(StampeDemo, SituazioniEQuadratureSenzaAvvisi)

@@ -21,6 +21,7 @@
 #include "ledger/core/esercizio.h"
 #include "ledger/ui/stampeledger.h"
 #include "library/core/datepartite.h"
+#include "library/core/importi.h"
 #include "library/core/tipocontabilita.h"
 #include "prints/core/bilanciosintetico.h"
 #include "prints/core/detrabilita.h"
@@ -460,11 +461,16 @@ void STAMPSRV::mastriconti(int valutacur, bool llexport)
     const auto e = esercizioCorrente();
     r.chiuso = e && e->chiuso;
     r.conto = apriForm(QStringLiteral("CD_CONTI"), {false, QString(), true}, true).toString().trimmed();
+    r.valuta = valutacur > 0 ? valutacur : VALUTA_EURO;
     WaitStart(QStringLiteral("Operazione in corso..."));
-    const auto righe = righeMastrini(r);
+    QString senzaCambio;
+    const auto righe = righeMastrini(r, &senzaCambio);
     WaitEnd();
     if (!righe) {
-        IOErr();
+        if (!senzaCambio.isEmpty())
+            FaMyAlert(senzaCambio);
+        else
+            IOErr();
         return;
     }
     if (righe->righe() == 0) {

@@ -5,6 +5,7 @@
 #include "frame/core/datigen.h"
 #include "frame/core/defschema.h"
 #include "frame/core/errori.h"
+#include "frame/core/impostazioni.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
 #include "frame/core/sc_ids.h"
@@ -19,6 +20,7 @@
 #include "library/core/tipocontabilita.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 
 namespace tavrin {
@@ -139,6 +141,7 @@ private:
     const std::function<bool(int)> &prova_;
     EsitoImportFatture esito_;
     Esercizio anno_;
+    QSet<int> anni_;  // the company's fiscal years
     Impostazioni imp_;
     QString letteraAggiuntiva;
     int da_ = 0, a_ = 0;
@@ -179,6 +182,13 @@ bool Importazione::controlli()
         return false;
     }
     anno_ = *letto.esercizio;
+    const std::unique_ptr<Risultato> anni = anniDellAzienda(*odbzelnor);
+    if (!anni) {
+        IOErr();
+        return false;
+    }
+    for (int i = 0; i < anni->righe(); ++i)
+        anni_.insert(int(anni->intero(i, 0)));
     if (!odatigen->impostazione(QStringLiteral("oktabelle")).toBool()) {
         FaMyAlert(msg(QStringLiteral("msg_tabelleincomplete")));
         return false;
@@ -498,7 +508,8 @@ ImportiDocumento Importazione::importi(const Risultato &doc, int i) const
     return im;
 }
 
-// The payment: on the document's date, later (in a year that exists), or ignored with its reason.
+// The payment: on the document's date, later (in a year that exists), or ignored with its reason
+// (no collection is stored in a year the company lacks, nor before its document).
 void Importazione::leggiSaldo(const Risultato &doc, int i, DocumentoLetto &d, ImportiDocumento &im) const
 {
     d.datasaldo = campoData(doc, i, QStringLiteral("datasaldo"));
@@ -508,8 +519,10 @@ void Importazione::leggiSaldo(const Risultato &doc, int i, DocumentoLetto &d, Im
     im.contoSaldo = CreaIDConto(intero("n_gruppo"), intero("n_conto"), intero("n_sub"));
     if (!ControllaConto(im.contoSaldo))
         d.ignorato = QStringLiteral("Non esiste il Conto di Saldo ");
-    else if (d.datasaldo != im.data && d.datasaldo.year() > odatigen->lasteserc)
+    else if (d.datasaldo != im.data && (d.datasaldo.year() > odatigen->lasteserc || !anni_.contains(d.datasaldo.year())))
         d.ignorato = QStringLiteral("Controllare: non é istituito l'esercizio per il saldo ");
+    else if (d.datasaldo < im.data)
+        d.ignorato = QStringLiteral("Controllare: il saldo del %1 precede la data").arg(formatoData(d.datasaldo));
     else if (d.datasaldo == im.data)
         im.pagatoAllaData = true;
     else

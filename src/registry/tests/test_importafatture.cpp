@@ -317,6 +317,27 @@ TEST_F(ImportaFatture, UnDocumentoIncassatoDopoHaLaSuaRiscossioneNellaStessaTran
     totaliComeLeRighe();
 }
 
+// A collection dated in a year the company lacks (document 2), or before its document
+// (document 3), is not stored: the documents are imported unsettled and the messages say why.
+TEST_F(ImportaFatture, UnIncassoFuoriDagliEserciziOPrimaDelDocumentoEIgnorato)
+{
+    for (const auto &[documento, datasaldo] : {std::pair{2, "'2005-05-02'"}, std::pair{3, "date(data, '-3 days')"}})
+        ASSERT_TRUE(DemoPondra::esegui(odbpondra, QStringLiteral("UPDATE zelnor.doc SET datasaldo = %1, n_gruppo = 1, "
+                                                                 "n_conto = 1, n_sub = 2 WHERE id_doc = %2")
+                                                      .arg(QString::fromLatin1(datasaldo))
+                                                      .arg(documento)));
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("Controllare: non é istituito l'esercizio per il saldo  della Fattura n."));
+        r.poi(QStringLiteral("S"), QStringLiteral("precede la data della Fattura n."));
+        r.poi(QStringLiteral("S"), QStringLiteral("Sono stati importati n. 3 documenti"));
+        EXPECT_EQ(importafatture(criteri("1", "", "3", "")).importati, 3);
+    }
+    EXPECT_EQ(quante(QStringLiteral("SELECT COUNT(*) FROM czelnor.partcapo WHERE tipo = 1")), 0);
+    EXPECT_EQ(quante(QStringLiteral("SELECT COUNT(*) FROM czelnor.partcapo WHERE saldato = 1")), 0);
+    totaliComeLeRighe();
+}
+
 TEST_F(ImportaFatture, UnCodiceClienteDiUnAltroIntestatarioFermaIlDocumentoSenzaCreareUnDoppione)
 {
     ASSERT_TRUE(DemoPondra::esegui(odbzelnor, QStringLiteral("INSERT INTO czelnor.anagcf (anag_id, natclifo, codclifo, id_pondra, "

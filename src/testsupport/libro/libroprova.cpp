@@ -168,6 +168,15 @@ QStringList righeDellaPartita(database_link &link, int numreg)
            righeLette(link, QStringLiteral("SELECT * FROM czelnor.partmovi WHERE numreg_id = ? ORDER BY id_movi"), {numreg});
 }
 
+QStringList righeDelGiornale(database_link &link)
+{
+    QStringList tutte;
+    for (const char *t : {"partcapo ORDER BY numreg", "partmovi ORDER BY id_movi", "conteser ORDER BY id_rec",
+                          "eserc ORDER BY id_anno", "scadenze ORDER BY scad_id"})
+        tutte << righeLette(link, QStringLiteral("SELECT * FROM czelnor.") + QString::fromLatin1(t));
+    return tutte;
+}
+
 bool contatoreIndietro(database_link &link, const QString &contatore, ContatoreIndietro &c)
 {
     const auto primo = [&](const QString &sql, const QVariantList &valori) {

@@ -60,6 +60,10 @@ QStringList righeLette(database_link &link, const QString &sql, const QVariantLi
 // The stored rows of one entry, header and lines (righeLette).
 QStringList righeDellaPartita(database_link &link, int numreg);
 
+// Every row of the tables an action on entries writes (headers, lines, totals, years, due
+// items), in key order (righeLette).
+QStringList righeDelGiornale(database_link &link);
+
 // The allocator's counter `contatore` ("partcapo" the entries' numbers, "partmovi" the lines'
 // ids) set back to a key of the first stored entry `vittima`: its number or its first line's id.
 // `successivo` is the counter as it was, for `impostaContatore` to put it back. False when
