@@ -290,6 +290,7 @@ void STAMPSRV::sceglitipo(int tipo)
     esporta_b_->setVisible(tipo != CERTIFICAZIONI);
     esporta_b_->setEnabled(tipo != CERTIFICAZIONI);
     apri_->setEnabled(tipo != CERTIFICAZIONI && filtro_.isEmpty());
+    seguicontenuto();
 }
 
 void STAMPSRV::apriFiltro()
@@ -298,6 +299,7 @@ void STAMPSRV::apriFiltro()
     if (!filtro_.isEmpty()) {
         accettati_->show();
         apri_->setEnabled(false);
+        seguicontenuto();
     }
 }
 
@@ -326,6 +328,7 @@ void STAMPSRV::stamp(bool llexport)
         filtro_.clear();
         accettati_->hide();
         apri_->setEnabled(tipo != CERTIFICAZIONI);
+        seguicontenuto();
     }
     if (tipo == FORNITORI || tipo == CLIENTI) {
         newsitcliforn(llexport, tipo, area);
