@@ -192,6 +192,19 @@ TEST_F(PagineSoggetto, EstrattoContoConPartiteInLireEInEuro)
     EXPECT_EQ(libro.leggi(QStringLiteral("SELECT valsitprec FROM czelnor.anagcf WHERE codclifo = 4")).toInt(), 2);
 }
 
+// The card shows the VAT number whole, its eleven digits inside the box.
+TEST_F(PagineSoggetto, PartitaIvaInteraNellaScheda)
+{
+    soggetto(1, 8, QStringLiteral("Studio Bianchi S.r.l."), QStringLiteral("01234567890"), QStringLiteral("G"));
+    auto f = apri(1, 8);
+    ASSERT_EQ(pagina(*f), 2);
+    schermata(*f, "scheda");
+    textedit_base *piva = c(*f, 2, "TE10");
+    EXPECT_EQ(piva->text(), QStringLiteral("01234567890"));
+    const QMargins m = piva->textMargins();
+    EXPECT_GE(piva->width() - m.left() - m.right() - 8, piva->fontMetrics().horizontalAdvance(piva->text()));
+}
+
 TEST_F(PagineSoggetto, EstrattoContoSenzaValutaDelRiporto)
 {
     soggetto(2, 5, QStringLiteral("Cartoleria"));
