@@ -152,7 +152,16 @@ PARTITE::PARTITE(const ParametriApertura &parametri, QWidget *parent)
     comando(QStringLiteral("Stampa"))->setEnabled(false);
 }
 
-PARTITE::~PARTITE() = default;
+PARTITE::~PARTITE()
+{
+    // A cell still being edited is committed when the grid goes, after the entry's state: the
+    // grid no longer reaches the form by then.
+    if (griglia_) {
+        disconnect(griglia_, nullptr, this, nullptr);
+        if (QAbstractItemDelegate *d = griglia_->itemDelegate())
+            disconnect(d, nullptr, this, nullptr);
+    }
+}
 
 bool PARTITE::codpartitaBloccata() const { return stato_.codpartita1 == QLatin1String("9"); }
 
