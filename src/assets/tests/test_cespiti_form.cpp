@@ -231,8 +231,9 @@ TEST_F(FormCespiti, SchedaNuovaConPianoRegistrataInUnaVolta)
     EXPECT_GT(bene, 0);
     EXPECT_EQ(conta("SELECT count(*) FROM czelnor.benimov WHERE id_bene = ? AND id_mov > 0", {bene}), 4);
     EXPECT_EQ(conta("SELECT max(eserc) FROM czelnor.benimov"), 2012);
-    // The list as last loaded; a search shows the new card.
-    EXPECT_TRUE(descrizioni(*f).isEmpty());
+    // The list shows the card saved at once, as its current row.
+    EXPECT_EQ(descrizioni(*f), QStringList{"Computer studio"});
+    EXPECT_EQ(c<QTableView>(*f, 1, "Grid1")->currentIndex().row(), 0);
     cerca(*f, 9, QString());
     EXPECT_EQ(descrizioni(*f), QStringList{"Computer studio"});
 }

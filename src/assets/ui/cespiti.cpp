@@ -1186,9 +1186,17 @@ bool CESPITI::scrivicespite(bool llresta)
         mostrascheda();
         return false;
     }
+    const int salvato = campo(QStringLiteral("bene_id")).toInt();
     cosafare = 0;
     eserctrovati = 0;
-    // The list page as last loaded: a search in course is kept.
+    // The list shows the card saved at once, as its current row.
+    caricaelenco(3);
+    if (elenco_)
+        for (int i = 0; i < elenco_->righe(); ++i)
+            if (elenco_->valore(i, QStringLiteral("bene_id")).toInt() == salvato) {
+                griglia_->vai(i);
+                break;
+            }
     if (!llresta)
         elencocespiti();
     return true;

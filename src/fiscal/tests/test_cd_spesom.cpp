@@ -375,7 +375,10 @@ TEST_F(ImpostazioniElenco, SchermateDellePagine)
 {
     testataValida();
     auto f = apri();
-    f->resize(f->sizeHint());
+    f->show();
+    // On a 1366x768 screen the dialog fits whole, with its title bar to move it.
+    EXPECT_TRUE(entraNelloSchermo(f.get()));
+    EXPECT_TRUE(f->windowFlags().testFlag(Qt::WindowTitleHint));
     EXPECT_TRUE(salvaSchermata(f.get(), schermata("cd_spesom_codici.png"), {"griglia", "note", "Registra", "FormatoExcel",
                                                                             "FormatoDati", "Annulla", "Ricerche", "RecTesta"}));
     clic(*f, "Ricerche");

@@ -174,6 +174,9 @@ TEST_F(ElencoFogli, FileTelematicoConfermatoSostituisceIlPrecedente)
     EXPECT_TRUE(print_spesom2(10, 300, g(1, 1), g(6, 30)));
     EXPECT_EQ(QDir(QFileInfo(file.proposto).path()).dirName(), QStringLiteral("ESPORTAZIONI"));
     EXPECT_EQ(QFileInfo(file.proposto).fileName(), QStringLiteral("Comunicazione"));
+    // A text file: the dialog offers text files, never spreadsheets.
+    EXPECT_TRUE(file.filtro.startsWith(QLatin1String("File di testo (*.txt)"))) << qPrintable(file.filtro);
+    EXPECT_FALSE(file.filtro.contains(QLatin1String("xlsx")));
     QFile f(file.risposta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "un invio precedente\r\n");

@@ -27,6 +27,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QTest>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -157,6 +158,10 @@ TEST_F(StampeFiscali, StampaSuBollatoSpostaLoStatoELaSecondaAvverte)
     avvisi.poi(QStringLiteral("N"), QStringLiteral("Date incompatibili con bollato effettuato. Prosegui ugualmente?"));
     f->stamp();
     EXPECT_EQ(presentatore.anteprime, 1);
+    // Enter on the question keeps the definitive print: its default is "No".
+    ASSERT_FALSE(avvisi.visti().isEmpty());
+    EXPECT_EQ(avvisi.visti().last().tipo, 1);
+    EXPECT_EQ(avvisi.visti().last().predefinito, QStringLiteral("N"));
 
     // The next quarter, starting on the stored date's day after: no question.
     imposta(*f, 1, QStringLiteral("01-04-2012"), QStringLiteral("30-06-2012"), true);
@@ -264,7 +269,20 @@ TEST_F(StampeFiscali, AperturaESchermata)
     emit c<QComboBox>(*f, "trimestre")->activated(2);
     EXPECT_EQ(c(*f, "data_da")->text(), QStringLiteral("01-04-2012"));
     EXPECT_EQ(c(*f, "data_a")->text(), QStringLiteral("30-06-2012"));
+    EXPECT_EQ(c<QComboBox>(*f, "trimestre")->currentIndex(), 2);
     EXPECT_TRUE(salvaSchermata(f.get(), schermata("stampfis.png"), {"tipo", "modo", "data_da", "data_a", "bollomastr"}));
+    // The lists name only the period of the dates: a month chosen clears the quarter, a date
+    // typed the month, a kind that empties the dates both.
+    c<QComboBox>(*f, "mese")->setCurrentIndex(5);
+    emit c<QComboBox>(*f, "mese")->activated(5);
+    EXPECT_EQ(c(*f, "data_da")->text(), QStringLiteral("01-05-2012"));
+    EXPECT_EQ(c<QComboBox>(*f, "trimestre")->currentIndex(), 0);
+    digita(c(*f, "data_a"), QStringLiteral("15-05-2012"));
+    EXPECT_EQ(c<QComboBox>(*f, "mese")->currentIndex(), 0);
+    c<QComboBox>(*f, "trimestre")->setCurrentIndex(1);
+    emit c<QComboBox>(*f, "trimestre")->activated(1);
+    tipo->opzione(5)->click();
+    EXPECT_EQ(c<QComboBox>(*f, "trimestre")->currentIndex(), 0);
 }
 
 TEST(StampeFiscaliCompetenza, SeiTipiEVendite)
@@ -311,13 +329,21 @@ TEST_F(Intestazioni, ModoRegistroRestituisceIntestazioneEPagina)
     EXPECT_FALSE(d.Unload().isValid());
     // Page 1 asks whether the first page is left out; "No" stays.
     c(d, "dapagina")->setText(QStringLiteral("1"));
-    avvisi.poi(QStringLiteral("N"), QStringLiteral("Hai chiesto la stampa da Pagina 1"));
+    avvisi.poi(QStringLiteral("N"), QStringLiteral("Hai chiesto la stampa da Pagina 1: Sei sicuro"));
     d.stampa();
     EXPECT_FALSE(d.Unload().isValid());
     c(d, "intestazione")->setText(QStringLiteral("REGISTRO § nuovo"));
     c(d, "dapagina")->setText(QStringLiteral(" 2"));
-    d.stampa();
+    // Enter in a box confirms: "Stampa" is the default button, never "Annulla".
+    EXPECT_TRUE(c<QPushButton>(d, "Stampa")->isDefault());
+    EXPECT_FALSE(c<QPushButton>(d, "Annulla")->isDefault());
+    EXPECT_FALSE(c<QPushButton>(d, "Annulla")->autoDefault());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    c(d, "intestazione")->setFocus();
+    QTest::keyClick(c(d, "intestazione"), Qt::Key_Return);
     EXPECT_EQ(d.Unload(), QVariant(QVariantList{QStringLiteral("REGISTRO § nuovo"), 2}));
+    EXPECT_FALSE(d.isVisible());
 }
 
 TEST_F(Intestazioni, ModoMenuStampaUnFoglioPerPagina)

@@ -73,6 +73,9 @@ INTESREG::INTESREG(int codice, QWidget *parent)
     b->addWidget(annulla_);
     b->addWidget(stampa_);
     v->addLayout(b);
+    // Enter prints, as in the other print dialogs.
+    stampa_->setDefault(true);
+    annulla_->setAutoDefault(false);
     connect(stampa_, &QPushButton::clicked, this, [this] { stampa(); });
     connect(annulla_, &QPushButton::clicked, this, [this] {
         risposta_ = QVariant();
@@ -113,7 +116,7 @@ void INTESREG::stampa()
             FaMyAlert(kDatiErrati);
             return;
         }
-        if (da == 1 && FaMyAlert(QStringLiteral("Hai chiesto la stampa da Pagina 1:Sei sicuro di non voler prestampare "
+        if (da == 1 && FaMyAlert(QStringLiteral("Hai chiesto la stampa da Pagina 1: Sei sicuro di non voler prestampare "
                                                 "la prima pagina con i dati generali?"),
                                  1) != QLatin1String("S"))
             return;

@@ -68,7 +68,8 @@ void scriviTelematico(const Risultato &elenco)
     }
     const QString cartella = cartellaEsportazioni();
     CreaDirectory(cartella);
-    const QString file = chiediNomeFile(QStringLiteral("Nome File"), QDir(cartella).absoluteFilePath(QStringLiteral("Comunicazione")));
+    const QString file = chiediNomeFileTesto(QStringLiteral("Nome File"),
+                                            QDir(cartella).absoluteFilePath(QStringLiteral("Comunicazione")));
     if (file.isEmpty())
         return;
     const auto conferma = [&] {

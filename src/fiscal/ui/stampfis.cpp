@@ -242,12 +242,30 @@ void STAMPFIS::mostraperiodo()
 {
     dal_->setText(formatoData(data_da));
     al_->setText(formatoData(data_a));
+    allineaelenchi();
 }
 
 void STAMPFIS::leggiperiodo()
 {
     data_da = leggiData(dal_->text());
     data_a = leggiData(al_->text());
+    allineaelenchi();
+}
+
+void STAMPFIS::allineaelenchi()
+{
+    // The month and quarter lists name a period only while it is the one of the dates.
+    QDate da, a;
+    if (const int m = mese_->currentIndex(); m > 0) {
+        datemesi(m, da, a);
+        if (da != data_da || a != data_a)
+            mese_->setCurrentIndex(0);
+    }
+    if (const int t = trimestre_->currentIndex(); t > 0) {
+        datetrimestri(t, da, a);
+        if (da != data_da || a != data_a)
+            trimestre_->setCurrentIndex(0);
+    }
 }
 
 void STAMPFIS::mostrastato()
@@ -292,7 +310,8 @@ void STAMPFIS::stamp()
         return;
     }
     if (c.definitiva && conflittoBollato(c.tipo, esercizio, c.data_da, c.data_a) &&
-        !SeiSicuro(QStringLiteral("Date incompatibili con bollato effettuato. Prosegui ugualmente?")))
+        FaMyAlert(QStringLiteral("Date incompatibili con bollato effettuato. Prosegui ugualmente?"), 1,
+                  QStringLiteral("N")) != QLatin1String("S"))
         return;
 
     WaitStart(kLettura);

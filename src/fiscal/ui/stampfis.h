@@ -40,6 +40,7 @@ private:
     void sceglitipo(int tipo);
     void mostraperiodo();
     void leggiperiodo();
+    void allineaelenchi();
     void mostrastato();
     bool cassa() const;
     void memorizzabollato(int tipo);

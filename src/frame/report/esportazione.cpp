@@ -70,6 +70,13 @@ QString chiediNomeFile(const QString &titolo, const QString &proposto)
     return g_sceltafile ? g_sceltafile->salvafile(titolo, proposto) : QString();
 }
 
+const QString FILTRO_TESTO = QStringLiteral("File di testo (*.txt);;Tutti i file (*)");
+
+QString chiediNomeFileTesto(const QString &titolo, const QString &proposto)
+{
+    return g_sceltafile ? g_sceltafile->salvafiletipo(titolo, proposto, FILTRO_TESTO) : QString();
+}
+
 QString cartellaEsportazioni()
 {
     QString base = pathbase;

@@ -12,11 +12,21 @@ public:
     virtual ~SceltaFile() = default;
     // Proposes a full file name; returns the chosen one, "" when the dialog is cancelled.
     virtual QString salvafile(const QString &titolo, const QString &proposto) = 0;
+    // The same for a file of another kind than a spreadsheet: `filtro` is the dialog's list of
+    // kinds ("File di testo (*.txt)"). A dialog that offers no kinds asks as above.
+    virtual QString salvafiletipo(const QString &titolo, const QString &proposto, const QString &filtro)
+    {
+        Q_UNUSED(filtro);
+        return salvafile(titolo, proposto);
+    }
 };
 // Installs the dialog; returns the previous one. The caller keeps ownership.
 SceltaFile *impostaSceltaFile(SceltaFile *s);
 // Asks the installed dialog; "" when it was cancelled or none is installed.
 QString chiediNomeFile(const QString &titolo, const QString &proposto);
+// The kinds offered for a text file (the telematic files), and the question for one.
+extern const QString FILTRO_TESTO;
+QString chiediNomeFileTesto(const QString &titolo, const QString &proposto);
 
 // The exports folder: "ESPORTAZIONI" beside the folder that holds the company's data folder
 // (the parent of pathbase); when that lies inside a hidden folder (the program's own data

@@ -60,9 +60,12 @@ class SceltaFileDialogo : public SceltaFile {
 public:
     QString salvafile(const QString &titolo, const QString &proposto) override
     {
+        return salvafiletipo(titolo, proposto, QStringLiteral("Excel (*.xlsx)"));
+    }
+    QString salvafiletipo(const QString &titolo, const QString &proposto, const QString &filtro) override
+    {
         BloccoTastiFunzione blocco;
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), titolo, proposto,
-                                            QStringLiteral("Excel (*.xlsx)"));
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), titolo, proposto, filtro);
     }
 };
 

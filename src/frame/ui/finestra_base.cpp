@@ -10,6 +10,9 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -23,6 +26,16 @@ QHash<const QWidget *, QPointer<QWidget>> &attivePrima()
 {
     static QHash<const QWidget *, QPointer<QWidget>> h;
     return h;
+}
+
+// True when the window's content cannot shrink into that size (its layout brought up to date).
+bool serveloscorrimento(QWidget *finestra, const QSize &massima)
+{
+    if (!finestra->layout())
+        return false;
+    finestra->layout()->activate();
+    const QSize minima = finestra->layout()->totalMinimumSize();
+    return minima.width() > massima.width() || minima.height() > massima.height();
 }
 
 } // namespace
@@ -130,11 +143,16 @@ void finestra_base::showEvent(QShowEvent *e)
         primavolta_ = false;
         Zelzoom1->Init();
         entronelloschermo();
-        if (property("centrata").toBool() && !parentWidget()) {
+        // Centred on the screen's free area, or over the window it belongs to; inside that area
+        // whatever the size and place of that window (with no window manager it may be tiny).
+        if (property("centrata").toBool()) {
             if (QScreen *s = screen()) {
+                const QRect area = s->availableGeometry();
+                const QWidget *sopra = parentWidget() ? parentWidget()->window() : nullptr;
                 QRect r = frameGeometry();
-                r.moveCenter(s->availableGeometry().center());
+                r.moveCenter(sopra && sopra->isVisible() ? sopra->frameGeometry().center() : area.center());
                 move(r.topLeft());
+                dentrolarea(area);
             }
         }
     }
@@ -162,24 +180,104 @@ void finestra_base::hideEvent(QHideEvent *e)
     QDialog::hideEvent(e);
 }
 
-void finestra_base::entronelloschermo()
+QSize finestra_base::massimanelloschermo(QRect *area) const
 {
     const QScreen *s = screen();
     if (!s)
+        return {};
+    const QRect libera = s->availableGeometry();
+    if (area)
+        *area = libera;
+    // Before the first show the window system has no frame yet: a title bar and borders are
+    // reckoned all the same, so that the frame too stays on the screen.
+    QSize cornice = frameGeometry().size() - size();
+    if (cornice.isEmpty())
+        cornice = QSize(8, 32);
+    return libera.size() - cornice;
+}
+
+void finestra_base::scorrevole()
+{
+    if (findChild<QScrollArea *>(QStringLiteral("AreaFinestra"), Qt::FindDirectChildrenOnly) ||
+        !serveloscorrimento(this, massimanelloschermo(nullptr)))
         return;
-    const QRect area = s->availableGeometry();
-    const QSize cornice = frameGeometry().size() - size();
-    const QSize massima = area.size() - cornice;
+    // The content moves, with its layout, into a page that scrolls inside the window.
+    auto *contenuto = new QWidget;
+    contenuto->setObjectName(QStringLiteral("ContenutoFinestra"));
+    contenuto->setLayout(layout());
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("AreaFinestra"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(contenuto);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(area);
+    // Shown at once with the window (a child added to a shown window stays hidden otherwise).
+    if (isVisible() || testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+        contenuto->show();
+        area->show();
+    }
+    // The window's minimum was its old content's: the scrolling page's now.
+    setMinimumSize(0, 0);
+    l->activate();
+}
+
+QSize finestra_base::dimensionevoluta() const
+{
+    auto *area = findChild<QScrollArea *>(QStringLiteral("AreaFinestra"), Qt::FindDirectChildrenOnly);
+    if (!area || !area->widget())
+        return layout() ? sizeHint() : size();
+    // The content whole, with room for the scroll bars it may need.
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (QLayout *l = area->widget()->layout())
+        l->activate();
+    return area->widget()->sizeHint() + QSize(barra + 2, barra + 2);
+}
+
+void finestra_base::entronelloschermo()
+{
+    QRect area;
+    const QSize massima = massimanelloschermo(&area);
+    if (massima.isEmpty())
+        return;
+    // A content that cannot shrink into the free area scrolls instead.
+    scorrevole();
     // The size the form asks for where it fits (a window opens at most at two thirds of the
     // screen otherwise), and no more than the free area.
-    const QSize voluta = (layout() ? sizeHint().expandedTo(size()) : size()).boundedTo(massima);
-    if (voluta == size())
-        return;
-    resize(voluta);
+    const QSize voluta = (layout() ? dimensionevoluta().expandedTo(size()) : size()).boundedTo(massima);
+    if (voluta != size())
+        resize(voluta);
+    dentrolarea(area);
+}
+
+void finestra_base::dentrolarea(const QRect &area)
+{
     QRect r = frameGeometry();
-    r.moveLeft(std::clamp(r.left(), area.left(), area.right() - r.width() + 1));
-    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() - r.height() + 1));
-    move(r.topLeft());
+    if (r.size() == size())
+        r.adjust(0, 0, 8, 32);
+    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - r.width() + 1)));
+    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - r.height() + 1)));
+    if (r.topLeft() != frameGeometry().topLeft())
+        move(r.topLeft());
+}
+
+void finestra_base::seguicontenuto()
+{
+    if (!isVisible() || !layout())
+        return;
+    // The layouts take in what was shown or hidden before they are measured (the requests go
+    // up from the controls one level at a time).
+    for (int i = 0; i < 8; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QRect area;
+    const QSize massima = massimanelloschermo(&area);
+    if (massima.isEmpty())
+        return;
+    scorrevole();
+    // Grown or shrunk to what it shows, within the free area, and back inside it.
+    resize(dimensionevoluta().boundedTo(massima));
+    dentrolarea(area);
 }
 
 bool finestra_base::eventFilter(QObject *o, QEvent *e)

@@ -59,6 +59,9 @@ protected:
     // The form opens at the size it asks for, but never larger than the screen's free area (its
     // pages then scroll), and inside that area. Run at the first show.
     void entronelloschermo();
+    // After the content changed what it shows: the window takes the size it now asks for (larger
+    // or smaller), within the screen's free area, and stays inside it.
+    void seguicontenuto();
     void impostaCentrata(bool si) { setProperty("centrata", si); }
 
     void showEvent(QShowEvent *e) override;
@@ -68,6 +71,14 @@ protected:
     QVariant risposta_;
 
 private:
+    // The largest size of the window inside the free area of its screen (that area in `area`).
+    QSize massimanelloschermo(QRect *area) const;
+    // The content into a scrolling page of the window, once, when it cannot shrink into the
+    // free area of the screen.
+    void scorrevole();
+    QSize dimensionevoluta() const;
+    void dentrolarea(const QRect &area);
+
     int lockscreenlevel_ = 0;
     bool primavolta_ = true;
     bool senzadomanda_ = false;

@@ -228,7 +228,7 @@ int eseguiProgramma(int argc, char **argv)
     finestra.installEventFilter(&chiusura);
     finestra.menuBar();
     finestra.statusBar();
-    finestra.showMaximized();
+    mostraFinestraPrincipale(finestra);
     FinestraAttesa attesa(&finestra);
 
     int esito = 0;

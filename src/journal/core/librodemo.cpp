@@ -272,9 +272,11 @@ public:
                 return fallito(QStringLiteral("Soggetto non aggiunto: %1").arg(QString::fromUtf8(s.denom)));
             CursoreVista &c = *vista.cursore();
             const QString partiva = QString::fromLatin1(s.partiva);
+            // A person has a personal fiscal code (16 characters), a company its number.
+            const bool persona = qstrlen(s.codfisc) == 16;
             const bool ok =
                 c.imposta(QStringLiteral("natclifo"), s.natura) &&
-                c.imposta(QStringLiteral("tipoclifo"), partiva.isEmpty() ? QStringLiteral("F") : QStringLiteral("G")) &&
+                c.imposta(QStringLiteral("tipoclifo"), persona ? QStringLiteral("F") : QStringLiteral("G")) &&
                 c.imposta(QStringLiteral("denom"), QString::fromUtf8(s.denom)) &&
                 c.imposta(QStringLiteral("indir"), QString::fromUtf8(s.indir)) &&
                 c.imposta(QStringLiteral("citta"), QString::fromUtf8(s.citta)) &&

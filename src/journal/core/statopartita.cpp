@@ -578,14 +578,38 @@ bool StatoPartita::daCausale(const ParametriApertura &p)
 
 bool StatoPartita::espandiCausale(const ParametriApertura &p, const Causale &c)
 {
+    QList<RigaMaschera> tipo, coda;
+    if (!righeDaCausale(p, c, {}, tipo, coda)) {
+        righe.clear();
+        return false;
+    }
+    righe = tipo + coda;
+    abbuonoDaCausale(coda);
+    righe = tipo + coda;
+    aperturaCausale_ = p;
+    aperturaCausale_->causale = c;
+    codaCausale_ = coda.size();
+    righeDigitate_.clear();
+    return true;
+}
+
+bool StatoPartita::righeDaCausale(const ParametriApertura &p, const Causale &c, const QHash<int, double> &fissati,
+                                  QList<RigaMaschera> &tipo, QList<RigaMaschera> &coda)
+{
     for (double &r : registri)
         r = 0;
     double ritenute = 0, ritenutePrevi = 0;
     bool conRitenuta = false;
-    QList<double> imponibili(array_codiva.size(), 0.0);
+    // The taxable amounts by VAT code: of every line, and of the lines typed outside the amount
+    // of the operation (no formula), whose amounts and VAT the party owes on top of it.
+    QList<double> imponibili(array_codiva.size(), 0.0), imponibiliFuori(array_codiva.size(), 0.0);
     const double operazione = testata.importot;
     const bool standard = p.lnprov > 0 && testata.acquisti() && !p.contoabituale.isEmpty();
+    const QString latoDellaParte = latoParte(testata.settore, testata.codspesa);
+    double fuori = 0;
 
+    tipo.clear();
+    coda.clear();
     for (int n = 1; n <= c.righe.size(); ++n) {
         const CausaleRiga &cr = c.righe.at(n - 1);
         RigaMaschera r;
@@ -594,44 +618,71 @@ bool StatoPartita::espandiCausale(const ParametriApertura &p, const Causale &c)
         else
             r = nuovaRiga(cr.subconto, cr.descr, cr.dareavere, 0.0);
         const bool irpef = ContoIrpef(r.gruppo, r.conto, r.sotto);
+        const bool previ = !testata.acquisti() && ContoPrevi(r.gruppo, r.conto, r.sotto);
         conRitenuta = conRitenuta || irpef;
         r.codiva = cr.codice;
         r.codnatura = cr.cnatura;
-        if (!cr.formula.trimmed().isEmpty()) {
+        // A line without formula is typed outside the operation's amount; withholdings are taken
+        // from the party's line as they stand.
+        const bool senzaFormula = cr.formula.trimmed().isEmpty();
+        const bool fuoriOperazione = senzaFormula && !irpef && !previ;
+        std::optional<double> importo;
+        if (const auto f = fissati.constFind(n - 1); f != fissati.constEnd()) {
+            // An amount typed on the line: it stands as the line's, taxable where it has a VAT code.
+            importo = Arrotonda(*f, valutaAnno);
+            if (n <= 8)
+                registri[n - 1] = *importo;
+            const int rigaIva = cr.codice.isEmpty() ? 0 : CercaElementoArray(array_codiva, IVA_CODICE, cr.codice);
+            if (!noscorporo && rigaIva > 0) {
+                imponibili[rigaIva - 1] += *importo;
+                if (fuoriOperazione)
+                    imponibiliFuori[rigaIva - 1] += *importo;
+            }
+            if (fuoriOperazione)
+                fuori += r.dareavere == latoDellaParte ? -*importo : *importo;
+        } else if (!senzaFormula) {
             double imponibile = 0;
             int rigaIva = 0;
             QString perche;
-            const std::optional<double> importo =
-                calcolaformula(n, cr.formula.trimmed(), operazione, cr.codice, imponibile, rigaIva, &perche);
+            importo = calcolaformula(n, cr.formula.trimmed(), operazione, cr.codice, imponibile, rigaIva, &perche);
             if (!importo) {
                 lasterror = SostituisciStringa(msg(QStringLiteral("msg_formulaerrata")),
                                                {QString::number(n), cr.formula.trimmed(), perche});
                 FaMyAlert(lasterror);
-                righe.clear();
                 return false;
             }
             if (rigaIva > 0)
                 imponibili[rigaIva - 1] += imponibile;
+        }
+        if (importo) {
             if (irpef)
                 ritenute += *importo;
-            if (!testata.acquisti() && ContoPrevi(r.gruppo, r.conto, r.sotto))
+            if (previ)
                 ritenutePrevi += *importo;
             r.importo = *importo;
         }
-        righe << r;
+        tipo << r;
     }
 
+    // The tail the entry adds: VAT, the party, the cash.
+    const QList<RigaMaschera> prima = righe;
+    righe.clear();
     double dovuto = operazione;
     if (testata.documento()) {
+        const QString latoDellIva = latoIva(testata.settore, testata.codspesa);
         for (int i = 0; i < imponibili.size(); ++i) {
             if (stessoImporto(imponibili.at(i), 0, valutaAnno))
                 continue;
-            const double iva =
-                ArrotondaIva(CalcIvaDetr(imponibili.at(i), aliquotaIva(i + 1), indetraibileIva(i + 1)), valutaAnno);
+            const auto ivaDi = [&](double imponibile) {
+                return ArrotondaIva(CalcIvaDetr(imponibile, aliquotaIva(i + 1), indetraibileIva(i + 1)), valutaAnno);
+            };
+            const double iva = ivaDi(imponibili.at(i));
             if (iva > 0)
                 rigaiva(iva, testata.settore, testata.codspesa, array_codiva.at(i).value(IVA_CODICE - 1).toString());
+            const double suFuori = Arrotonda(iva - ivaDi(imponibili.at(i) - imponibiliFuori.at(i)), valutaAnno);
+            fuori += latoDellIva == latoDellaParte ? -suFuori : suFuori;
         }
-        dovuto = Arrotonda(operazione - (conRitenuta ? ritenute : 0.0), valutaAnno);
+        dovuto = Arrotonda(operazione - (conRitenuta ? ritenute : 0.0) + fuori, valutaAnno);
         if (ritenutePrevi > 0)
             dovuto = Arrotonda(dovuto - ritenutePrevi, valutaAnno);
         if (!testata.tipo && !norigacliforn) {
@@ -647,11 +698,46 @@ bool StatoPartita::espandiCausale(const ParametriApertura &p, const Causale &c)
         rigacassa(p.contosaldo, dovuto, testata.settore, testata.codspesa);
     if (p.saldata)
         testata.riscosso = dovuto;
+    coda = righe;
+    righe = prima;
+    return true;
+}
 
+void StatoPartita::abbuonoDaCausale(QList<RigaMaschera> &coda)
+{
     double differenza = sbilancio();
     const double soglia = valutaAnno == VALUTA_LIRA ? 3.0 : 0.03;
     if (!zeroEsatto(differenza) && std::abs(differenza) <= soglia + 1e-9)
-        rigaabbuono(differenza, testata.settore, testata.codspesa, righe);
+        rigaabbuono(differenza, testata.settore, testata.codspesa, coda);
+}
+
+bool StatoPartita::ricalcolaDaCausale(int posizione)
+{
+    if (inaggiornamento != 0 || !flagcausale || !aperturaCausale_ || !aperturaCausale_->causale)
+        return false;
+    const Causale &c = *aperturaCausale_->causale;
+    const int n = c.righe.size();
+    if (posizione < 0 || posizione >= n || righe.size() < n + codaCausale_)
+        return false;
+    righeDigitate_.insert(posizione);
+    // Every line of the type typed so far, and those typed outside the operation's amount, keep
+    // their amounts; the others follow the formulas.
+    QHash<int, double> fissati;
+    for (int i = 0; i < n; ++i)
+        if (righeDigitate_.contains(i) || c.righe.at(i).formula.trimmed().isEmpty())
+            fissati.insert(i, righe.at(i).importo);
+    QList<RigaMaschera> tipo, coda;
+    if (!righeDaCausale(*aperturaCausale_, c, fissati, tipo, coda))
+        return false;
+    // The lines keep what the user changed on them but the amount; the tail is built again,
+    // the lines added by the user after it stay.
+    for (int i = 0; i < n; ++i)
+        righe[i].importo = tipo.at(i).importo;
+    const QList<RigaMaschera> aggiunte = righe.mid(n + codaCausale_);
+    righe = righe.mid(0, n) + coda + aggiunte;
+    abbuonoDaCausale(coda);
+    righe = righe.mid(0, n) + coda + aggiunte;
+    codaCausale_ = coda.size();
     return true;
 }
 
@@ -1073,6 +1159,9 @@ void StatoPartita::reimposta()
 {
     testata = TestataPartita{};
     righe.clear();
+    aperturaCausale_.reset();
+    codaCausale_ = 0;
+    righeDigitate_.clear();
     inaggiornamento = 0;
     bloccamodifiche = false;
     lnrifprimanota = 0;

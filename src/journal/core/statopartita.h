@@ -4,7 +4,9 @@
 #include "library/core/partita.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -186,6 +188,14 @@ public:
     // `noscorporo`; stores the register of the line. `imponibile` gets the taxable amount and
     // `rigaIva` the row of the VAT code in array_codiva (0 without split). Nothing when the
     // formula is not a valid expression (or divides by zero): `errore` says why.
+    // A new entry from a transaction type: the amount of the type's line `posizione` (from 0)
+    // was typed. The lines that depend on it follow the type's formulas as at the opening: the
+    // lines typed stay as typed, the others are computed again, with the VAT, the party's line
+    // (owing besides the amounts typed on lines without formula, with their VAT) and the cash
+    // line; an imbalance left stays for the balance to show. False when nothing was computed
+    // (not such an entry, not a line of the type, or a formula refused: its message shown).
+    bool ricalcolaDaCausale(int posizione);
+
     std::optional<double> calcolaformula(int posizione, const QString &formula, double operazione, const QString &codiva,
                                          double &imponibile, int &rigaIva, QString *errore = nullptr);
     // The line builders (sides by the table of the side and kind).
@@ -245,6 +255,12 @@ private:
     void giroIva(const ParametriApertura &p);
     bool daCausale(const ParametriApertura &p);
     bool espandiCausale(const ParametriApertura &p, const Causale &c);
+    // The type's lines with their amounts (those of `fissati`, by position from 0, as given)
+    // and the tail the entry adds after them; false when a formula is refused.
+    bool righeDaCausale(const ParametriApertura &p, const Causale &c, const QHash<int, double> &fissati,
+                        QList<RigaMaschera> &tipo, QList<RigaMaschera> &coda);
+    // The write-off line of a rounding difference of `righe`, appended to `coda`.
+    void abbuonoDaCausale(QList<RigaMaschera> &coda);
     void venditacespite(const VenditaCespite &v);
     void fineApertura();
     void copiaParte(const AnagraficaParte &a);
@@ -254,6 +270,11 @@ private:
     void reimposta();
 
     std::unique_ptr<Risultato> totali_;
+    // The opening of an entry from a transaction type (the type with it), the lines its tail
+    // took, the type's lines whose amount the user typed.
+    std::optional<ParametriApertura> aperturaCausale_;
+    int codaCausale_ = 0;
+    QSet<int> righeDigitate_;
     int ctprotacq_ = 0;  // the year's purchase protocol counter as read at the opening
     TestataPartita testataFissata_;
     QList<RigaMaschera> righeFissate_;

@@ -1,6 +1,7 @@
 #pragma once
 // A law office's usual transaction types as data, for the archive's and the editor's tests, and
 // the accounts they need beside the test book's chart.
+#include "frame/core/aperturapartita.h"
 #include "journal/core/archiviocausali.h"
 #include "testsupport/libro/libroprova.h"
 
@@ -35,6 +36,17 @@ inline const QList<CausaleModello> &causaliStudio()
          {{"201001", "D", "", "I", "", ""}, {"101002", "A", "", "I", "", ""}}},
     };
     return c;
+}
+
+// A line of a transaction type held in memory: account, side, formula and VAT code.
+inline CausaleRiga rigaCausale(const char *conto, const char *lato, const char *formula, const char *codice = "")
+{
+    CausaleRiga r;
+    r.subconto = QString::fromLatin1(conto);
+    r.dareavere = QString::fromLatin1(lato);
+    r.formula = QString::fromLatin1(formula);
+    r.codice = QString::fromLatin1(codice);
+    return r;
 }
 
 inline TipoCausale tipoDa(const CausaleModello &m)

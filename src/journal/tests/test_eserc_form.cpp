@@ -43,6 +43,8 @@ TEST(FormEsercizi, MostraLAnnoCreaIlSuccessivoERicostruisce)
     EXPECT_EQ(anni->currentText(), QStringLiteral("2012"));
     EXPECT_EQ(c<label_base>(f, "lbl_eserc")->text(), QStringLiteral("Eserc. 2012"));
     EXPECT_EQ(c<label_base>(f, "lbl_chiuso")->text(), QStringLiteral("."));
+    // The year's last invoice date, raised to 1 January, as every date: dd-mm-yyyy.
+    EXPECT_EQ(c<QLineEdit>(f, "lastdfven")->text(), QStringLiteral("01-01-2012"));
     auto *operazione = c<optgroup_base>(f, "operazione");
     EXPECT_TRUE(operazione->opzione(2)->isEnabled());   // closing an open normal year
     EXPECT_FALSE(operazione->opzione(3)->isEnabled());  // reopening only a closed one

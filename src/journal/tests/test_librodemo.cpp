@@ -189,6 +189,15 @@ TEST_P(LibroDemo, LeRigheImponibiliPortanoIlCodiceIva)
               0);
 }
 
+// Persons, with a personal fiscal code, are registered as such: the correspondent lawyer too.
+TEST_P(LibroDemo, LePersoneFisicheHannoIlTipoF)
+{
+    EXPECT_EQ(righe(QStringLiteral("SELECT trim(denom) FROM czelnor.anagcf WHERE tipoclifo = 'F' ORDER BY trim(denom)")),
+              (QStringList{QStringLiteral("Bianchi Laura"), QStringLiteral("Neri Paolo"), QStringLiteral("Verdi Giuseppe")}));
+    EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.anagcf WHERE tipoclifo = 'G' AND length(trim(codfisc)) <> 11")),
+              0);
+}
+
 TEST_P(LibroDemo, LoStatoDelProgrammaResta)
 {
     EXPECT_EQ(odbzelnor, nullptr);

@@ -19,6 +19,7 @@
 #include "frame/ui/textedit_base.h"
 #include "journal/core/condizionipagamento.h"
 #include "journal/core/statopartita.h"
+#include "journal/tests/causaliprova.h"
 #include "journal/ui/cd_cliva.h"
 #include "journal/ui/cd_natmv.h"
 #include "journal/ui/formpartite.h"
@@ -292,16 +293,60 @@ TEST_F(FormPartite, MovimentoLiberoConTabEBilancio)
     EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("101002"), QStringLiteral("darecompe")), 150.50);
     EXPECT_DOUBLE_EQ(libro->totale(QStringLiteral("101001"), QStringLiteral("averecompe")), 150.50);
     EXPECT_EQ(lastdatareg, QDate(2012, 3, 14));
-    // Locked: nothing can be typed, "Pagamenti" does not act and the indicator keeps its page.
+    // Locked: nothing can be typed, "Pagamenti" says why it does not act and the indicator keeps
+    // its page.
     EXPECT_FALSE(c("TE1")->isEnabled() && !c("TE1")->isReadOnly());
     EXPECT_EQ(griglia()->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_TRUE(f->comando(QStringLiteral("Stampa"))->isVisibleTo(f.get()));
+    r.poi(QStringLiteral("S"), QStringLiteral("Non sono accettate modifiche dopo la registrazione. Richiama la partita."));
     c<label_cmd>("LC3")->clic();
     EXPECT_EQ(f->Pageframe1->currentIndex(), 0);
     // The next "Registra" says so and closes.
     r.poi(QStringLiteral("S"), QStringLiteral("Non sono accettate modifiche dopo la registrazione."));
     c<label_cmd>("Registra")->clic();
     EXPECT_FALSE(f->isVisible());
+}
+
+// A fee invoice from a transaction type: the advance typed on its line is owed by the customer
+// too, and the entry stays balanced as it is typed.
+TEST_F(FormPartite, AnticipazioneDigitataSullaFatturaDaCausale)
+{
+    RisponditoreScriptato r;
+    Causale k;
+    k.testata.numcau = 5;
+    k.testata.causale = QStringLiteral("Parcella con ritenuta d'acconto");
+    k.testata.settore = QStringLiteral("FV");
+    k.righe = {rigaCausale("401001", "A", "I/1,196", "22"), rigaCausale("401003", "A", "18,3%A", "22"),
+               rigaCausale("401002", "A", "I-1,22*(A+B)", "22"), rigaCausale("103001", "A", ""),
+               rigaCausale("102005", "D", "20%(A+B)")};
+    ParametriApertura p;
+    p.lnprov = 7;
+    p.tipo = 5;
+    p.causale = k;
+    p.datareg = QDate(2012, 3, 14);
+    p.importo = 1459.12;
+    p.codocum = QStringLiteral("12");
+    p.datadoc = QDate(2012, 3, 14);
+    // The VAT preview of a typed line is declined: the VAT lines follow the type's formulas.
+    trasporta = false;
+    apri(p);
+    ASSERT_EQ(griglia()->rowCount(), 7);
+    EXPECT_EQ(cellaTesto(6, IMPORTO), QStringLiteral("1.229,12"));
+    EXPECT_EQ(testo("Sbilancio"), QStringLiteral("0,00"));
+    cella(3, IMPORTO, QStringLiteral("50"));
+    EXPECT_EQ(cellaTesto(3, IMPORTO), QStringLiteral("50,00"));
+    EXPECT_EQ(cellaTesto(6, IMPORTO), QStringLiteral("1.279,12"));
+    EXPECT_EQ(testo("Sbilancio"), QStringLiteral("0,00"));
+    // The refund typed: the surcharge and the withholding follow, the customer too.
+    cella(1, IMPORTO, QStringLiteral("100"));
+    EXPECT_EQ(cellaTesto(2, IMPORTO), QStringLiteral("96,00"));
+    EXPECT_EQ(cellaTesto(4, IMPORTO), QStringLiteral("220,00"));
+    EXPECT_EQ(cellaTesto(6, IMPORTO), QStringLiteral("1.289,12"));
+    EXPECT_EQ(testo("Sbilancio"), QStringLiteral("0,00"));
+    EXPECT_EQ(cellaTesto(5, IMPORTO), QStringLiteral("263,12"));
+    EXPECT_EQ(anteprime.size(), 1);
+    EXPECT_TRUE(salvaSchermata(f.get(), fileSchermata(QStringLiteral("partite_causale_anticipazione.png")),
+                               {"Griglia", "Sbilancio"}));
 }
 
 TEST_F(FormPartite, FatturaDiOnorariConIvaERitenuta)

@@ -21,6 +21,7 @@
 #include "testsupport/ui/schermata.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -363,6 +364,14 @@ TEST_F(FormRicerche, Schermate)
     QTemporaryDir tmp;
     const QString cartella = cartellaSchermate().isEmpty() ? tmp.path() : cartellaSchermate();
     EXPECT_TRUE(salvaSchermata(f.get(), QDir(cartella).filePath(QStringLiteral("ricerche_emesse.png"))));
+    // "Scelte rapide" and the count start where the commands' captions do, after their blank.
+    auto *lc1 = f->findChild<QWidget *>(QStringLiteral("LC1"));
+    for (const char *nome : {"LCD4", "Lnum"}) {
+        auto *l = f->findChild<QLabel *>(QString::fromLatin1(nome));
+        ASSERT_TRUE(l && lc1) << nome;
+        EXPECT_EQ(l->geometry().x(), lc1->geometry().x()) << nome;
+        EXPECT_EQ(l->indent(), l->fontMetrics().horizontalAdvance(QLatin1Char(' '))) << nome;
+    }
     cmd(*f, "LC1")->clic();
     cmd(*f, "LC4")->clic();
     EXPECT_EQ(pagina(*f), 4);

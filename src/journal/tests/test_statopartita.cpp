@@ -6,6 +6,7 @@
 #include "frame/core/datigen.h"
 #include "frame/core/globali.h"
 #include "journal/core/formula.h"
+#include "journal/tests/causaliprova.h"
 #include "journal/core/registrazionepartita.h"
 #include "journal/core/salvapartita.h"
 #include "journal/core/statopartita.h"
@@ -201,15 +202,6 @@ Causale causale(const char *settore, QList<CausaleRiga> righe, bool generica = f
     return c;
 }
 
-CausaleRiga rigaCausale(const char *conto, const char *lato, const char *formula, const char *codice = "")
-{
-    CausaleRiga r;
-    r.subconto = QString::fromLatin1(conto);
-    r.dareavere = QString::fromLatin1(lato);
-    r.formula = QString::fromLatin1(formula);
-    r.codice = QString::fromLatin1(codice);
-    return r;
-}
 
 // ---- formulas in the form ----
 
@@ -824,6 +816,81 @@ TEST_F(StatoPartitaTest, FatturaOnorariAvvocatoInEuro)
     EXPECT_DOUBLE_EQ(importo(t, "102001", "D"), 858.13);
     EXPECT_DOUBLE_EQ(importo(t, "301009", "D"), 0.01);
     EXPECT_TRUE(t.bilanciata());
+}
+
+// An amount typed on a line of an entry from a transaction type: the lines that depend on it
+// follow the type's formulas, as with the amount given at the opening. The fee of 1,000.00 is a
+// total of 1,459.12: fee 1,000.00, refund 150.00, surcharge 46.00, VAT 263.12, withholding 230.00.
+TEST_F(StatoPartitaTest, ImportoDigitatoSuUnaRigaDellaCausale)
+{
+    Causale k = causale("FV", {rigaCausale("401001", "A", "I/1,196", "22"), rigaCausale("401003", "A", "18,3%A", "22"),
+                               rigaCausale("401002", "A", "I-1,22*(A+B)", "22"), rigaCausale("103001", "A", ""),
+                               rigaCausale("102005", "D", "20%(A+B)")});
+    k.testata.codclifo = 7;
+    struct Digitato {
+        int riga;
+        double importo;
+    };
+    struct Caso {
+        const char *nome;
+        QList<Digitato> digitati;
+        double onorario, rimborso, cassa, anticipo, ritenuta, iva, cliente;
+    };
+    const Caso casi[] = {
+        {"all'apertura", {}, 1000, 150, 46, 0, 230, 263.12, 1229.12},
+        // The advance is owed by the customer on top of the total.
+        {"anticipazione", {{3, 50}}, 1000, 150, 46, 50, 230, 263.12, 1279.12},
+        // The refund typed: the surcharge takes the rest of the total, the withholding follows.
+        {"rimborso", {{1, 100}}, 1000, 100, 96, 0, 220, 263.12, 1239.12},
+        // A line typed stays as typed when another is typed after it.
+        {"rimborso e anticipazione", {{1, 100}, {3, 50}}, 1000, 100, 96, 50, 220, 263.12, 1289.12},
+        {"senza ritenuta", {{4, 0}}, 1000, 150, 46, 0, 0, 263.12, 1459.12},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        StatoPartita s;
+        ASSERT_TRUE(s.apri(daCausale(k, QDate(2012, 2, 10), 1459.12)));
+        for (const Digitato &d : c.digitati) {
+            s.righe[d.riga].importo = d.importo;
+            EXPECT_TRUE(s.ricalcolaDaCausale(d.riga));
+        }
+        EXPECT_DOUBLE_EQ(importo(s, "401001", "A"), c.onorario);
+        EXPECT_DOUBLE_EQ(importo(s, "401003", "A"), c.rimborso);
+        EXPECT_DOUBLE_EQ(importo(s, "401002", "A"), c.cassa);
+        EXPECT_DOUBLE_EQ(importo(s, "103001", "A"), c.anticipo);
+        EXPECT_DOUBLE_EQ(importo(s, "102005", "D"), c.ritenuta);
+        EXPECT_DOUBLE_EQ(importo(s, "201003", "A"), c.iva);
+        EXPECT_DOUBLE_EQ(importo(s, "102001", "D"), c.cliente);
+        EXPECT_EQ(s.righe.size(), 7);
+        EXPECT_TRUE(s.bilanciata()) << s.sbilancio();
+    }
+
+    // A line added by the user after the generated ones stays; a line that is not the type's
+    // computes nothing.
+    StatoPartita s;
+    ASSERT_TRUE(s.apri(daCausale(k, QDate(2012, 2, 10), 1459.12)));
+    s.aggiungiRiga();
+    EXPECT_FALSE(s.ricalcolaDaCausale(5));
+    s.righe[3].importo = 50;
+    EXPECT_TRUE(s.ricalcolaDaCausale(3));
+    EXPECT_EQ(s.righe.size(), 8);
+    EXPECT_DOUBLE_EQ(importo(s, "102001", "D"), 1279.12);
+
+    // Where the type's own rule leaves a difference, it stays for the balance to name: the party
+    // owes the operation's amount, the cost typed above it carries more VAT.
+    const Causale acquisto = causale("FA", {rigaCausale("301001", "D", "I", "22")});
+    StatoPartita a;
+    ASSERT_TRUE(a.apri(daCausale(acquisto, QDate(2012, 2, 10), 122)));
+    a.righe[0].importo = 110;
+    EXPECT_TRUE(a.ricalcolaDaCausale(0));
+    EXPECT_DOUBLE_EQ(importo(a, "301001", "D"), 110);
+    EXPECT_DOUBLE_EQ(a.sbilancio(), 12.20);
+
+    // A stored entry, or one not from a type, is left alone.
+    StatoPartita m;
+    ASSERT_TRUE(m.apri(diTipo(-2, QDate(2012, 2, 10), 100)));
+    m.aggiungiRiga();
+    EXPECT_FALSE(m.ricalcolaDaCausale(0));
 }
 
 class StatoPartitaLire : public StatoPartitaTest {

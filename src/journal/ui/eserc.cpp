@@ -38,7 +38,8 @@ textedit_base *casella(const char *nome, bool modificabile = true)
     return t;
 }
 
-QString testoData(const QVariant &v) { return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("dd-MM-yyyy")) : QString(); }
+// A date as the form shows it, dd-mm-yyyy ("" for none); not the views' own writing of dates.
+QString dataMostrata(const QVariant &v) { return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("dd-MM-yyyy")) : QString(); }
 
 QGroupBox *sezione(const QString &titolo, const char *nome)
 {
@@ -288,11 +289,11 @@ void ESERC::impostacontrolli()
     valutaeser_->setCurrentIndex(valuta - 1);
     valutaeser_->setEnabled(anno < 2002);
     ctfattven_->setText(QString::number(v("ctfattven").toInt()));
-    lastdfven_->setText(testoData(dataalzata("lastdfven")));
+    lastdfven_->setText(dataMostrata(dataalzata("lastdfven")));
     ctnoteven_->setText(QString::number(v("ctnoteven").toInt()));
-    lastdnota_->setText(testoData(dataalzata("lastdnota")));
+    lastdnota_->setText(dataMostrata(dataalzata("lastdnota")));
     ctfnonstd_->setText(QString::number(v("ctfnonstd").toInt()));
-    datafnstd_->setText(testoData(v("datafnstd")));
+    datafnstd_->setText(dataMostrata(v("datafnstd")));
     liquitrim_->setChecked(v("liquitrim").toBool());
     tassotrim_->setText(QString::number(v("tassotrim").toDouble(), 'f', 2).replace(u'.', u','));
     riportoiva_->setvaluta(valuta);

@@ -474,7 +474,8 @@ void PaginaPagamenti::entra()
             TE2->setEnabled(false);
             TE6->setEnabled(false);
         }
-        impostaTesto(L7, QStringLiteral("."));
+        // No account proposed yet: the label stays empty (no placeholder to read).
+        impostaTesto(L7, QString());
     }
     mostra();
     if (TE1->isEnabled())

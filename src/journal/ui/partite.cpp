@@ -118,8 +118,11 @@ PARTITE::PARTITE(const ParametriApertura &parametri, QWidget *parent)
         // Pagamenti / Incassi.
         if (codpartitaBloccata())
             FaMyAlert(QStringLiteral("I pagamenti sono bloccati."));
-        if (stato_.bloccamodifiche)
+        if (stato_.bloccamodifiche) {
+            // The saved entry is locked: its payments are recorded from the entry opened again.
+            FaMyAlert(QStringLiteral("Non sono accettate modifiche dopo la registrazione. Richiama la partita."));
             return false;
+        }
         // The payments page is built at its first display: its controls carry the names of
         // page 3, some of which page 1 uses too.
         if (!pagamenti_) {
@@ -149,7 +152,16 @@ PARTITE::PARTITE(const ParametriApertura &parametri, QWidget *parent)
     comando(QStringLiteral("Stampa"))->setEnabled(false);
 }
 
-PARTITE::~PARTITE() = default;
+PARTITE::~PARTITE()
+{
+    // A cell still being edited is committed when the grid goes, after the entry's state: the
+    // grid no longer reaches the form by then.
+    if (griglia_) {
+        disconnect(griglia_, nullptr, this, nullptr);
+        if (QAbstractItemDelegate *d = griglia_->itemDelegate())
+            disconnect(d, nullptr, this, nullptr);
+    }
+}
 
 bool PARTITE::codpartitaBloccata() const { return stato_.codpartita1 == QLatin1String("9"); }
 
@@ -764,7 +776,8 @@ void PARTITE::cellaCambiata(QTableWidgetItem *item)
     case SOTTO: r.sotto = testo.toInt(); break;
     case CODIVA: r.codiva = testo.toUpper().left(2); break;
     case LATO: r.dareavere = testo.toUpper().left(1); break;
-    case IMPORTO:
+    case IMPORTO: {
+        const double prima = importoPrima_ && importoPrima_->first == i ? importoPrima_->second : r.importo;
         if (!importoDigitato(testo, stato_.valutaAnno, r.importo)) {
             if (importoPrima_ && importoPrima_->first == i)
                 r.importo = importoPrima_->second;
@@ -780,7 +793,14 @@ void PARTITE::cellaCambiata(QTableWidgetItem *item)
             return;
         }
         importoPrima_.reset();
+        // On an entry from a transaction type the lines that depend on this one follow it.
+        if (r.importo != prima && stato_.ricalcolaDaCausale(i)) {
+            mostraRighe();
+            mostraTotali();
+            return;
+        }
         break;
+    }
     case NATURA: r.codnatura = testo.toUpper().left(4); break;
     default: break;
     }

@@ -114,6 +114,9 @@ RICERCHE::RICERCHE(const QVariantList &argomenti, bool llmodal, QWidget *parent)
     for (int n = 1; n <= 4; ++n)
         connect(rapide_->opzione(n), &QRadioButton::clicked, this, [this, n] { impostaSceltaRapida(n); });
     lnum_ = etichetta(S4, QStringLiteral("Lnum"), QStringLiteral("Trovate N. 0"));
+    // The labels line up with the commands above, whose captions start after a blank.
+    for (label_base *l : {lcd4_, lnum_})
+        l->setIndent(l->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     for (QWidget *w : std::initializer_list<QWidget *>{lcd4_, rapide_, lnum_})
         colonna->insertWidget(colonna->count() - 1, w);
 

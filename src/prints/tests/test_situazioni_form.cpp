@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -209,6 +210,36 @@ TEST_F(FormSituazioni, ClientiStampatiEdEsportati)
     }
     EXPECT_GT(importot, 0);
     EXPECT_EQ(avvisi.visti().size(), 4);
+}
+
+// The form's size follows what it shows: it grows for the statements' options and the accepted
+// filter, shrinks back when they go, and stays within a 1366x768 screen all the while.
+TEST_F(FormSituazioni, LaDimensioneSegueQuelloCheMostra)
+{
+    STAMPSRV f;
+    ASSERT_TRUE(f.Init());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const QSize iniziale = f.size();
+    EXPECT_TRUE(entraNelloSchermo(&f));
+    opzione(f, "tipo", STAMPSRV::CLIENTI)->click();
+    const QSize situazioni = f.size();
+    EXPECT_GT(situazioni.height(), iniziale.height());
+    EXPECT_TRUE(entraNelloSchermo(&f));
+    FiltroArea roma;
+    roma.butscelto = 3;
+    roma.comune = QStringLiteral("Roma");
+    finta("ANAGSETT", mappaFiltro(roma));
+    clic(f, "Apri");
+    EXPECT_TRUE(c<label_base>(f, "accettati")->isVisible());
+    EXPECT_GE(f.height(), situazioni.height());
+    EXPECT_TRUE(entraNelloSchermo(&f));
+    EXPECT_TRUE(salvaSchermata(&f, fileSchermata(QStringLiteral("stampsrv_filtro.png")),
+                               {"Stampa", "Esporta", "Annulla", "accettati"}));
+    // Another kind: the statements' options and the filter go, and so does their room.
+    opzione(f, "tipo", STAMPSRV::BILANCIO)->click();
+    EXPECT_EQ(f.size(), iniziale);
+    EXPECT_TRUE(entraNelloSchermo(&f));
 }
 
 TEST_F(FormSituazioni, FiltriDelFormEValutaSenzaCambio)

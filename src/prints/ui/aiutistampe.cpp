@@ -28,18 +28,22 @@ void collegaPeriodo(combo_base *mese, combo_base *trimestre, std::function<void(
     mese->addItems(arraymesi);
     trimestre->addItem(QString());
     trimestre->addItems(arraytrimestri);
-    QObject::connect(mese, &QComboBox::activated, mese, [imposta](int n) {
+    // A month chosen leaves no quarter shown, and the other way round: the lists never name a
+    // period other than the one of the dates.
+    QObject::connect(mese, &QComboBox::activated, mese, [imposta, trimestre](int n) {
         if (n < 1)
             return;
         QDate da, a;
         datemesi(n, da, a);
+        trimestre->setCurrentIndex(0);
         imposta(da, a);
     });
-    QObject::connect(trimestre, &QComboBox::activated, trimestre, [imposta](int n) {
+    QObject::connect(trimestre, &QComboBox::activated, trimestre, [imposta, mese](int n) {
         if (n < 1)
             return;
         QDate da, a;
         datetrimestri(n, da, a);
+        mese->setCurrentIndex(0);
         imposta(da, a);
     });
 }

@@ -291,6 +291,7 @@ void STAMPSRV::sceglitipo(int tipo)
     esporta_b_->setVisible(tipo != CERTIFICAZIONI);
     esporta_b_->setEnabled(tipo != CERTIFICAZIONI);
     apri_->setEnabled(tipo != CERTIFICAZIONI && filtro_.isEmpty());
+    seguicontenuto();
 }
 
 void STAMPSRV::apriFiltro()
@@ -299,6 +300,7 @@ void STAMPSRV::apriFiltro()
     if (!filtro_.isEmpty()) {
         accettati_->show();
         apri_->setEnabled(false);
+        seguicontenuto();
     }
 }
 
@@ -327,6 +329,7 @@ void STAMPSRV::stamp(bool llexport)
         filtro_.clear();
         accettati_->hide();
         apri_->setEnabled(tipo != CERTIFICAZIONI);
+        seguicontenuto();
     }
     if (tipo == FORNITORI || tipo == CLIENTI) {
         newsitcliforn(llexport, tipo, area);

@@ -62,12 +62,14 @@ PreparazioneScrittura preparascrittura(const RichiestaScrittura &r,
 {
     const bool cliente = r.parte.natclifo == 1;
     const bool documento = r.documento == 2 || r.documento == 3;
-    // A customer's document is registered on its own date, never before the last invoice.
+    // A customer's document needs its date, never before the last invoice. The registration
+    // date is the one typed: a document dated after it is refused below.
     const QDate ultima = esercizio(r.aggiuntiva ? QStringLiteral("datafnstd") : QStringLiteral("lastdfven")).toDate();
-    QDate datareg = r.datareg;
+    const QDate datareg = r.datareg;
     if (cliente && documento) {
-        datareg = r.datadoc;
-        if (ultima.isValid() && (!r.datadoc.isValid() || r.datadoc < ultima))
+        if (!r.datadoc.isValid())
+            return ferma(msg(QStringLiteral("msg_datifattpochi")));
+        if (ultima.isValid() && r.datadoc < ultima)
             return ferma(QStringLiteral("Data fattura anteriore alle registrazioni esistenti."));
     }
     // The number, and for a customer its letter after "_".

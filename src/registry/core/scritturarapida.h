@@ -31,7 +31,7 @@ struct RichiestaScrittura {
 struct PreparazioneScrittura {
     bool pronta = false;        // true: open the entry form with `parametri`
     QString messaggio;          // why it stopped ("" when the user stopped it)
-    QDate datareg;              // the registration date used (a customer document takes its date)
+    QDate datareg;              // the registration date used: the one typed
     ParametriApertura parametri;  // the entry form's opening parameters
 };
 

@@ -28,6 +28,7 @@
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/core/testopdf.h"
 #include "testsupport/libro/libroprova.h"
+#include "testsupport/ui/digitazione.h"
 #include "testsupport/ui/foglioxlsx.h"
 #include "testsupport/ui/schermata.h"
 
@@ -93,6 +94,16 @@ protected:
                                                 "partiva, indir, citta, valsitprec) VALUES (?, ?, ?, ?, ?, ?, ?, 'Roma', 2)"),
                                  {natura * 1000 + codice, natura, codice, denom, tipo, partiva,
                                   QStringLiteral("Via ") + denom}));
+    }
+    // A transaction type of one line for the operation's amount.
+    void causale(int numcau, const char *descr, const char *settore, const char *conto, const char *lato)
+    {
+        ASSERT_TRUE(libro.esegui(QStringLiteral("INSERT INTO czelnor.causcapo (id_causc, numcau, causale, generica, codclifo, "
+                                                "settore, tipomov) VALUES (?, ?, ?, 0, 0, ?, 0)"),
+                                 {numcau, numcau, QString::fromUtf8(descr), QString::fromLatin1(settore)}));
+        ASSERT_TRUE(libro.esegui(QStringLiteral("INSERT INTO czelnor.causmovi (id_causm, numcau, subconto, dareavere, formula) "
+                                                "VALUES (?, ?, ?, ?, 'I')"),
+                                 {numcau * 10, numcau, QString::fromLatin1(conto), QString::fromLatin1(lato)}));
     }
     void partita(int numreg, const QDate &data, int natura, int codice, int valuta, const QString &lato, double importo)
     {
@@ -181,6 +192,19 @@ TEST_F(PagineSoggetto, EstrattoContoConPartiteInLireEInEuro)
     EXPECT_EQ(libro.leggi(QStringLiteral("SELECT valsitprec FROM czelnor.anagcf WHERE codclifo = 4")).toInt(), 2);
 }
 
+// The card shows the VAT number whole, its eleven digits inside the box.
+TEST_F(PagineSoggetto, PartitaIvaInteraNellaScheda)
+{
+    soggetto(1, 8, QStringLiteral("Studio Bianchi S.r.l."), QStringLiteral("01234567890"), QStringLiteral("G"));
+    auto f = apri(1, 8);
+    ASSERT_EQ(pagina(*f), 2);
+    schermata(*f, "scheda");
+    textedit_base *piva = c(*f, 2, "TE10");
+    EXPECT_EQ(piva->text(), QStringLiteral("01234567890"));
+    const QMargins m = piva->textMargins();
+    EXPECT_GE(piva->width() - m.left() - m.right() - 8, piva->fontMetrics().horizontalAdvance(piva->text()));
+}
+
 TEST_F(PagineSoggetto, EstrattoContoSenzaValutaDelRiporto)
 {
     soggetto(2, 5, QStringLiteral("Cartoleria"));
@@ -233,6 +257,12 @@ TEST_F(PagineSoggetto, ScritturaRapidaDiUnaFatturaCliente)
     EXPECT_TRUE(aperte.isEmpty());
     c(*f, 3, "TE13")->setText(QStringLiteral("12-03-2012"));
     c(*f, 3, "TE7")->setText(QStringLiteral("01-01-2012"));
+    // The registration date is the one typed: one before the document's date is refused.
+    avvisi.poi(QString(), QStringLiteral("La data registrazione precede la data documento."));
+    c<QPushButton>(*f, 3, "C1")->click();
+    EXPECT_TRUE(aperte.isEmpty());
+    EXPECT_EQ(c(*f, 3, "TE7")->text(), QStringLiteral("01-01-2012"));
+    c(*f, 3, "TE7")->setText(QStringLiteral("14-03-2012"));
     c<QPushButton>(*f, 3, "C1")->click();
     ASSERT_EQ(aperte.size(), 1);
     const ParametriApertura &a = aperte[0];
@@ -240,7 +270,7 @@ TEST_F(PagineSoggetto, ScritturaRapidaDiUnaFatturaCliente)
     EXPECT_EQ(a.lnaggiorna, 0);
     EXPECT_EQ(a.lnprov, 3);
     EXPECT_EQ(a.tipo, -2);                               // a customer's manual invoice
-    EXPECT_EQ(a.datareg, QDate(2012, 3, 12));            // registered on the document's date
+    EXPECT_EQ(a.datareg, QDate(2012, 3, 14));            // registered on the date typed
     EXPECT_DOUBLE_EQ(a.importo, 1220);
     EXPECT_EQ(a.codocum, QStringLiteral("12"));           // "12_B"
     EXPECT_EQ(a.num2, QStringLiteral("B"));
@@ -253,6 +283,74 @@ TEST_F(PagineSoggetto, ScritturaRapidaDiUnaFatturaCliente)
     EXPECT_EQ(c(*f, 3, "TE13")->text(), QStringLiteral("10-03-2012"));
     EXPECT_EQ(c(*f, 3, "TE12")->text(), QStringLiteral("12"));
     schermata(*f, "scrittura");
+}
+
+// An invoice from a type of the archive, typed as a user does: the document's number and date
+// open for typing with the kind of the type, the dates typed are kept, and of the two dates the
+// one not typed follows the one typed.
+TEST_F(PagineSoggetto, ScritturaRapidaDaCausaleDellArchivioTieneLeDateDigitate)
+{
+    soggetto(1, 3, QStringLiteral("Cliente Uno"));
+    causale(60, "Parcella", "FV", "401001", "A");
+    struct Caso {
+        const char *nome;
+        const char *ultima;   // the year's last invoice date, "" none
+        bool datafirst;       // the registration date typed before the type is chosen
+        const char *dataregDigitata, *datadocDigitata;  // "" not typed
+        QDate datareg, datadoc;
+    };
+    const Caso casi[] = {
+        {"data registrazione digitata, poi la causale", "2012-03-10", true, "20-03-2012", "", QDate(2012, 3, 20),
+         QDate(2012, 3, 20)},
+        {"causale, poi la data del documento", "", false, "", "05-04-2012", QDate(2012, 4, 5), QDate(2012, 4, 5)},
+        {"entrambe digitate", "2012-03-10", false, "22-03-2012", "21-03-2012", QDate(2012, 3, 22), QDate(2012, 3, 21)},
+    };
+    for (const Caso &k : casi) {
+        SCOPED_TRACE(k.nome);
+        ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.eserc SET natura = 1, ctfattven = 11, lastdfven = ?"),
+                                 {*k.ultima ? QVariant(QDate::fromString(QString::fromLatin1(k.ultima), Qt::ISODate))
+                                            : QVariant(QMetaType(QMetaType::QDate))}));
+        odatigen->puntaesercizio(2012);
+        auto f = apri(1, 3);
+        QList<ParametriApertura> aperte;
+        PaginaScrittura *p = f->paginascrittura();
+        p->apripartita = [&aperte](const ParametriApertura &a) { aperte << a; };
+        p->sceglicausale = [](int, int) { return 60; };
+        cmd(*f, "LC3")->clic();
+        ASSERT_EQ(pagina(*f), 3);
+        if (k.datafirst)
+            digita(c(*f, 3, "TE7"), QString::fromLatin1(k.dataregDigitata));
+        scegli(c<optgroup_base>(*f, 3, "OG2"), 2);
+        EXPECT_EQ(c<optgroup_base>(*f, 3, "OG1")->valore(), 2);
+        for (const char *n : {"TE12", "TE13"})
+            EXPECT_TRUE(c(*f, 3, n)->isEnabled()) << n;
+        EXPECT_EQ(c(*f, 3, "TE12")->text(), QStringLiteral("12"));
+        if (!k.datafirst && *k.dataregDigitata)
+            digita(c(*f, 3, "TE7"), QString::fromLatin1(k.dataregDigitata));
+        if (!*k.ultima && !*k.datadocDigitata) {
+            EXPECT_EQ(c(*f, 3, "TE13")->text(), QString());
+        }
+        if (!*k.ultima) {
+            // No document date yet: the message says what is missing.
+            c(*f, 3, "TE3")->setText(QStringLiteral("100"));
+            avvisi.poi(QString(), QStringLiteral("Dati del documento insufficienti"));
+            c<QPushButton>(*f, 3, "C1")->click();
+            EXPECT_TRUE(aperte.isEmpty());
+        }
+        if (*k.datadocDigitata)
+            digita(c(*f, 3, "TE13"), QString::fromLatin1(k.datadocDigitata));
+        c(*f, 3, "TE3")->setText(QStringLiteral("100"));
+        if (k.datafirst)
+            schermata(*f, "scrittura_causale");
+        c<QPushButton>(*f, 3, "C1")->click();
+        ASSERT_EQ(aperte.size(), 1);
+        EXPECT_EQ(aperte[0].tipo, 60);
+        EXPECT_EQ(aperte[0].datareg, k.datareg);
+        EXPECT_EQ(aperte[0].datadoc, k.datadoc);
+        EXPECT_EQ(aperte[0].codocum, QStringLiteral("12"));
+        EXPECT_EQ(avvisi.rimasti(), 0);
+        f->chiudisubito();
+    }
 }
 
 TEST_F(PagineSoggetto, ScritturaRapidaDiUnFornitoreEControlli)
@@ -308,10 +406,7 @@ TEST_F(PagineSoggetto, ScritturaRapidaDiUnFornitoreEControlli)
 TEST_F(PagineSoggetto, ScritturaRapidaContiECausaleAbituale)
 {
     soggetto(2, 6, QStringLiteral("Fornitore"));
-    ASSERT_TRUE(libro.esegui(QStringLiteral("INSERT INTO czelnor.causcapo (id_causc, numcau, causale, generica, codclifo, "
-                                            "settore, tipomov) VALUES (50, 50, 'Acquisto cancelleria', 0, 0, 'FA', 0)")));
-    ASSERT_TRUE(libro.esegui(QStringLiteral("INSERT INTO czelnor.causmovi (id_causm, numcau, subconto, dareavere, formula) "
-                                            "VALUES (500, 50, '301001', 'D', 'I')")));
+    causale(50, "Acquisto cancelleria", "FA", "301001", "D");
     ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.anagcf SET numcaustd = 50, causalestd = 'Sostitutiva', "
                                             "gruppostd = 9, contostd = 99, sottostd = 999 WHERE codclifo = 6")));
     const QString descr = GetSoloDescrconto(QStringLiteral("301001"));

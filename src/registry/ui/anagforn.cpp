@@ -284,6 +284,8 @@ void ANAGFORN::costruiscischeda(QWidget *p)
 
     codfisc_ = casellalegata(p, "TE9", "codfisc", 16, true);
     partiva_ = casellalegata(p, "TE10", "partiva", 11);
+    // The eleven digits whole, whatever the width the grid's column would give.
+    partiva_->setMinimumWidth(partiva_->fontMetrics().horizontalAdvance(QString(11, QLatin1Char('0'))) + 16);
     riga(6, 0, "TE9", "Cod.Fiscale:", codfisc_, 2);
     riga(6, 3, "TE10", "P.IVA:", partiva_);
     auto *c2 = bottone(p, QStringLiteral("C2"), QStringLiteral("CF"));

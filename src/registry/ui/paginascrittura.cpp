@@ -155,6 +155,10 @@ PaginaScrittura::PaginaScrittura(std::function<CursoreVista *()> cursore, QWidge
     TE7_ = casella(elementi, QStringLiteral("TE7"));
     TE7_->impostaTipo(textedit_base::Tipo::Data);
     connect(TE7_, &QLineEdit::editingFinished, this, [this] { CntlAnnoData(leggiData(TE7_->text()), 1); });
+    connect(TE7_, &QLineEdit::textEdited, this, [this] {
+        dataregDigitata_ = true;
+        allineadate();
+    });
     TE3_ = casella(elementi, QStringLiteral("TE3"));
     TE3_->setMaximumWidth(130);
     TE7_->setMaximumWidth(100);
@@ -177,6 +181,11 @@ PaginaScrittura::PaginaScrittura(std::function<CursoreVista *()> cursore, QWidge
     TE13_ = casella(elementi, QStringLiteral("TE13"));
     TE13_->impostaTipo(textedit_base::Tipo::Data);
     TE13_->setMaximumWidth(100);
+    connect(TE13_, &QLineEdit::textEdited, this, [this] {
+        datadocDigitata_ = true;
+        allineadate();
+    });
+    connect(TE12_, &QLineEdit::textEdited, this, [this] { numeroDigitato_ = true; });
     OG3_ = new optgroup_base(elementi);
     OG3_->setObjectName(QStringLiteral("OG3"));
     OG3_->opzione(1)->setText(QStringLiteral("Standard"));
@@ -270,6 +279,18 @@ void PaginaScrittura::imposta(const QString &nome, const QVariant &valore)
 
 bool PaginaScrittura::cliente() const { return campo(QStringLiteral("natclifo")).toInt() == 1; }
 
+void PaginaScrittura::allineadate()
+{
+    if (!cliente() || OG1_->valore() == 1 || dataregDigitata_ == datadocDigitata_)
+        return;
+    if (dataregDigitata_)
+        TE13_->setText(TE7_->text());
+    else
+        TE7_->setText(TE13_->text());
+}
+
+void PaginaScrittura::dimenticadigitati() { dataregDigitata_ = datadocDigitata_ = numeroDigitato_ = false; }
+
 // The document kind of a type (1 movement, 2 invoice, 3 credit note), whether it is paid at
 // registration and its description; 0 when the type cannot be read.
 int PaginaScrittura::tipocausale(int numcau, bool &pagata, QString *descrizione) const
@@ -299,6 +320,7 @@ void PaginaScrittura::impostavaluta()
 
 void PaginaScrittura::prepara()
 {
+    dimenticadigitati();
     riempiendo_ = true;
     for (const auto &[t, c] : legati_) {
         const QVariant v = campo(c);
@@ -379,7 +401,8 @@ void PaginaScrittura::showlastfatt()
     if (!num2fatture.isEmpty() && OG3_->valore() == 2) {
         L_aggiuntiva_->setText(QStringLiteral("Estremi ultima fattura emessa: N. ") + estremi("ctfnonstd", "n2fnonstd", "datafnstd"));
         L_aggiuntiva_->setVisible(true);
-        TE12_->setText(QString::number(esercizio(QStringLiteral("ctfnonstd")).toInt() + 1));
+        if (!numeroDigitato_)
+            TE12_->setText(QString::number(esercizio(QStringLiteral("ctfnonstd")).toInt() + 1));
         TE1_->setText(num2fatture);
         TE1_->setEnabled(false);
         return;
@@ -388,14 +411,18 @@ void PaginaScrittura::showlastfatt()
     if (qualecont() <= 1)
         return;
     L_fattura_->setText(QStringLiteral("Estremi ultima fattura emessa: N. ") + estremi("ctfattven", "num2fatt", "lastdfven"));
-    TE12_->setText(QString::number(esercizio(QStringLiteral("ctfattven")).toInt() + 1));
+    if (!numeroDigitato_)
+        TE12_->setText(QString::number(esercizio(QStringLiteral("ctfattven")).toInt() + 1));
     TE1_->clear();
     TE1_->setEnabled(OG1_->valore() != 1);
     const QDate ultima = esercizio(QStringLiteral("lastdfven")).toDate();
     if (ultima.isValid()) {
-        TE7_->setText(formatoData(ultima));
-        TE13_->setText(formatoData(ultima));
+        if (!dataregDigitata_)
+            TE7_->setText(formatoData(ultima));
+        if (!datadocDigitata_)
+            TE13_->setText(formatoData(ultima));
     }
+    allineadate();
     L_nota_->setText(QStringLiteral("Estremi ultimo accredito emesso: N. ") + estremi("ctnoteven", "num2note", "lastdnota"));
 }
 
@@ -421,7 +448,7 @@ void PaginaScrittura::sceltasorgente(int scelta)
         }
         L_descrcausale_->setText(descrizione);
         causpecifica = 0;
-        OG1_->impostavalore(tipo);
+        sceltadocumento(tipo);
         OG1_->setEnabled(false);
         setpagcontest(true);
     } else if (scelta == 2) {
@@ -436,10 +463,11 @@ void PaginaScrittura::sceltasorgente(int scelta)
         QString descrizione;
         const int tipo = tipocausale(causpecifica, pagata, &descrizione);
         L_descrcausale_->setText(descrizione);
-        OG1_->impostavalore(std::max(tipo, 1));
+        // The type's kind, with the document's number and date to type as for that kind.
+        sceltadocumento(std::max(tipo, 1));
         OG1_->setEnabled(false);
         const QString optswstr = odatigen ? odatigen->impostazione(QStringLiteral("optswstr")).toString() : QString();
-        if (optswstr.mid(2, 1) == QLatin1String("T"))
+        if (optswstr.mid(2, 1) == QLatin1String("T") && tipo > 1 && !datadocDigitata_)
             TE13_->setText(TE7_->text());
         setpagcontest(true);
         CK3_->setEnabled(!pagata);
@@ -462,6 +490,7 @@ void PaginaScrittura::sceltadocumento(int scelta)
             t->clear();
             t->setEnabled(false);
         }
+        numeroDigitato_ = datadocDigitata_ = false;
         L_aggiuntiva_->setVisible(false);
         return;
     }
@@ -469,6 +498,9 @@ void PaginaScrittura::sceltadocumento(int scelta)
     TE12_->setEnabled(true);
     TE13_->setEnabled(true);
     if (cliente()) {
+        // A number emptied by a movement is proposed again.
+        if (TE12_->text().trimmed().isEmpty())
+            showlastfatt();
         if (OG3_->valore() == 2 && !num2fatture.isEmpty()) {
             L_aggiuntiva_->setVisible(true);
             TE1_->setText(num2fatture);
@@ -476,6 +508,7 @@ void PaginaScrittura::sceltadocumento(int scelta)
             TE1_->setEnabled(true);
         }
         TE1_->setVisible(true);
+        allineadate();
     }
 }
 
@@ -512,9 +545,9 @@ void PaginaScrittura::annota()
             FaMyAlert(p.messaggio);
         return;
     }
-    TE7_->setText(formatoData(p.datareg));
     if (apripartita)
         apripartita(p.parametri);
+    dimenticadigitati();
     TE3_->impostaImporto(0);
     TE12_->clear();
     TE13_->clear();

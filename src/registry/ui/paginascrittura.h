@@ -57,9 +57,16 @@ private:
     // The picker's account into the three boxes, its description into the label.
     void sceglisottoconto(textedit_base *gruppo, textedit_base *conto, textedit_base *sotto, label_base *descrizione);
     bool cliente() const;
+    // A customer's invoice or credit note is registered on its date: of the two dates, the one
+    // the user has not typed follows the one typed.
+    void allineadate();
+    void dimenticadigitati();
 
     std::function<CursoreVista *()> cursore_;
     bool riempiendo_ = false;
+    // What the user typed himself since the card was opened or the last entry annotated: the
+    // proposals of the page never replace it.
+    bool dataregDigitata_ = false, datadocDigitata_ = false, numeroDigitato_ = false;
     QList<std::pair<textedit_base *, QString>> legati_;
     textedit_base *TE2_, *TE14_, *TE7_, *TE3_, *TE12_, *TE1_, *TE13_;
     optgroup_base *OG1_, *OG2_, *OG3_;

@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QTableWidget>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -290,6 +291,12 @@ TEST_F(Avvio, InitCompletoConRigenerazioneVera)
     servizi().rigeneraLocale = RigeneraLocale;
     QMainWindow finestra;
     impostaFinestraPrincipale(&finestra);
+    // The main window covers the screen's free area, with or without a window manager.
+    mostraFinestraPrincipale(finestra);
+    const QRect area = finestra.screen()->availableGeometry();
+    EXPECT_GE(finestra.width(), area.width() - 8);
+    EXPECT_GE(finestra.height(), area.height() - 32);
+    EXPECT_LE((finestra.frameGeometry().topLeft() - area.topLeft()).manhattanLength(), 4);
     app.istanzaUnica = true;
     QPointer<QTimer> t = quandoAperto(QStringLiteral("LOGIN"), [](QWidget *form) {
         form->findChild<QLineEdit *>(QStringLiteral("Utente"))->setText(QStringLiteral("admin"));
@@ -310,6 +317,9 @@ TEST_F(Avvio, InitCompletoConRigenerazioneVera)
     const QList<QWidget *> fondo = formAperti(QStringLiteral("FONDO"));
     ASSERT_EQ(fondo.size(), 1);
     EXPECT_EQ(fondo.first()->parentWidget(), &finestra);
+    // ... and opens in the middle of the screen, within it.
+    EXPECT_TRUE(area.contains(fondo.first()->frameGeometry()));
+    EXPECT_LE((fondo.first()->frameGeometry().center() - area.center()).manhattanLength(), 2);
     EXPECT_NE(ocursorid, nullptr);
     EXPECT_EQ(misc(QStringLiteral("prgvers")).valore2, VERSIONE_PROGRAMMA);
     EXPECT_EQ(misc(QStringLiteral("rigen")).valore1, 1);

@@ -139,6 +139,20 @@ TEST_F(FormManutenzione, SoloShiftCtrlSullaPagina2RivelaGliStrumenti)
     EXPECT_EQ(og->opzione(3)->text(), QStringLiteral("Prompt dei comandi"));
 }
 
+TEST_F(FormManutenzione, ChiudiChiudeSenzaFareNulla)
+{
+    formmanutenzione f(true, &ambiente, &ambienteBackup);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto *chiudi = f.findChild<butt_base *>(QStringLiteral("Chiudi"));
+    ASSERT_NE(chiudi, nullptr);
+    EXPECT_TRUE(chiudi->isVisible());
+    EXPECT_EQ(chiudi->text(), QStringLiteral("&Chiudi"));
+    chiudi->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(ambiente.chiusure, 0);
+}
+
 TEST_F(FormManutenzione, CompattazioneSenzaDiagnosiNonFaNulla)
 {
     formmanutenzione f(true, &ambiente, &ambienteBackup);

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QMouseEvent>
 #include <QTabWidget>
@@ -240,8 +241,16 @@ formmanutenzione::formmanutenzione(bool llchiamastart, AmbienteManutenzione *amb
     connect(b2, &QPushButton::clicked, this, &formmanutenzione::procedi2);
     pagina2_->installEventFilter(this);
 
+    auto *chiudi = new butt_base(QStringLiteral("&Chiudi"), this);
+    chiudi->setObjectName(QStringLiteral("Chiudi"));
+    chiudi->setAutoDefault(false);
+    connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
+    auto *piede = new QHBoxLayout;
+    piede->addStretch(1);
+    piede->addWidget(chiudi);
     auto *l = new QVBoxLayout(this);
     l->addWidget(pagine_);
+    l->addLayout(piede);
 }
 
 formmanutenzione::~formmanutenzione() = default;

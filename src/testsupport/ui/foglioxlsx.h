@@ -16,11 +16,17 @@ public:
     ~SceltaFileScriptata() override { impostaSceltaFile(precedente_); }
     QString risposta;
     QString titolo, proposto;
+    QString filtro;  // the kinds of a file other than a spreadsheet; "" for a spreadsheet
     QString salvafile(const QString &t, const QString &p) override
     {
         titolo = t;
         proposto = p;
         return risposta;
+    }
+    QString salvafiletipo(const QString &t, const QString &p, const QString &f) override
+    {
+        filtro = f;
+        return salvafile(t, p);
     }
 
 private:

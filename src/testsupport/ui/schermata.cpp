@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <algorithm>
@@ -93,6 +95,29 @@ QStringList difettiDisposizione(QWidget *form, const QStringList &visibili)
     if (!difetti.isEmpty())
         return ::testing::AssertionFailure() << qPrintable(widget->objectName()) << " (" << qPrintable(file)
                                              << "):\n  " << qPrintable(difetti.join(QStringLiteral("\n  ")));
+    return ::testing::AssertionSuccess();
+}
+
+QSize areaSchermoMinimo() { return QSize(1366 - 8, 768 - 40 - 32); }
+
+::testing::AssertionResult entraNelloSchermo(QWidget *finestra)
+{
+    if (!finestra)
+        return ::testing::AssertionFailure() << "nessuna finestra";
+    const auto *area = finestra->findChild<QScrollArea *>(QStringLiteral("AreaFinestra"), Qt::FindDirectChildrenOnly);
+    const QSize voluta = area && area->widget() ? area->widget()->sizeHint() : finestra->sizeHint();
+    const QSize spazio = areaSchermoMinimo();
+    if (voluta.width() > spazio.width() || voluta.height() > spazio.height())
+        return ::testing::AssertionFailure() << qPrintable(finestra->objectName()) << " chiede " << voluta.width() << "x"
+                                             << voluta.height() << ", lo schermo ne offre " << spazio.width() << "x"
+                                             << spazio.height();
+    if (finestra->isVisible() && finestra->screen() &&
+        !finestra->screen()->availableGeometry().contains(finestra->frameGeometry())) {
+        const QRect r = finestra->frameGeometry(), a = finestra->screen()->availableGeometry();
+        return ::testing::AssertionFailure() << qPrintable(finestra->objectName()) << " sta in " << r.x() << "," << r.y()
+                                             << " " << r.width() << "x" << r.height() << ", fuori da " << a.width() << "x"
+                                             << a.height();
+    }
     return ::testing::AssertionSuccess();
 }
 

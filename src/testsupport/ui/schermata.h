@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -21,6 +22,14 @@ QStringList difettiDisposizione(QWidget *form, const QStringList &visibili = {})
 // shown offscreen first when it is not visible. Succeeds when the file was written whole and
 // the form's layout has none of the faults above; the failure names every fault.
 ::testing::AssertionResult salvaSchermata(QWidget *widget, const QString &file, const QStringList &visibili = {});
+
+// The room a window has on the smallest screen the program is made for, 1366x768 with a panel
+// of 40 pixels, less a title bar and borders.
+QSize areaSchermoMinimo();
+// A window fits that screen: the size it asks for (its content whole, when the content scrolls
+// inside the window) within that room and, once shown, its frame inside the free area of the
+// screen it is on. The failure gives the sizes.
+::testing::AssertionResult entraNelloSchermo(QWidget *finestra);
 
 // The folder where the tests leave their screenshots: $TAVRIN_SCHERMATE when set, else "".
 QString cartellaSchermate();
