@@ -1,4 +1,5 @@
 #include "fiscal/core/liquidazioni.h"
+#include "fiscal/core/registriiva.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
@@ -11,12 +12,6 @@
 namespace tavrin {
 
 namespace {
-
-const char *const SELEZIONE =
-    "SELECT c.numreg, c.datareg, c.settore, c.codspesa, c.tipo, c.tipofatven, c.codpartita, "
-    "m.contoalfa, m.dareavere, m.codiva, m.codnatura, m.importo "
-    "FROM %1.partmovi m JOIN %1.partcapo c ON c.numreg = m.numreg_id "
-    "WHERE c.datareg >= ? AND c.datareg <= ? AND ";
 
 double arrotonda(double v, int valuta) { return Arrotonda(v, valuta); }
 
@@ -36,7 +31,8 @@ bool rigaIva(const RigaLiquidazione &r)
            !r.codiva.trimmed().isEmpty();
 }
 
-Scomposizione scomponi(const RigaLiquidazione &r, const ParametriLiquidazione &p, const QList<TotaliCodiceIva> &codici)
+Scomposizione scomponi(const RigaLiquidazione &r, const ParametriLiquidazione &p, const QList<TotaliCodiceIva> &codici,
+                       const ImpostazioniIva &iva)
 {
     Scomposizione out;
     if (!rigaIva(r))
@@ -47,7 +43,7 @@ Scomposizione scomponi(const RigaLiquidazione &r, const ParametriLiquidazione &p
     riga.importo = r.importo;
     riga.codiva = r.codiva;
     riga.codnatura = r.codnatura;
-    const int k = IvaControPartita(riga, r.settore);
+    const int k = IvaControPartita(riga, r.settore, iva);
     if (k <= 0 || k > codici.size() || k > arr_codiva_partita.size())
         return out;
     const TotaliCodiceIva &cod = codici[k - 1];
@@ -66,6 +62,10 @@ Scomposizione scomponi(const RigaLiquidazione &r, const ParametriLiquidazione &p
     } else {
         out.t = s;
     }
+    // A group of lines of one amount: each line's split, as many times.
+    out.s *= r.volte;
+    out.t *= r.volte;
+    out.x *= r.volte;
     return out;
 }
 
@@ -80,7 +80,7 @@ void accumula(const RigaLiquidazione &r, const Scomposizione &z, TotaliCodiceIva
             cod.impven = arrotonda(cod.impven + (avere ? z.t : -std::abs(z.t)), valuta);
             cod.ivaven = arrotonda(cod.ivaven + (avere ? z.x : -std::abs(z.x)), valuta);
         } else if (r.tipofatven == TIPOFATVEN_ATTIVAZIONE_IVA && !optconto1.isEmpty() && r.contoalfa == optconto1) {
-            cod.ivaattivata = arrotonda(cod.ivaattivata + r.importo, valuta);
+            cod.ivaattivata = arrotonda(cod.ivaattivata + r.importo * r.volte, valuta);
             attivata = true;
         }
     } else if (r.settore == SETTORE_VENDITE) {
@@ -123,6 +123,15 @@ Somme somme(const QList<TotaliCodiceIva> &codici, int valuta)
     return s;
 }
 
+// The lines examined moved on by a group's; the progress told at every 50 lines passed.
+void avanza(int &esaminate, int righe, const std::function<void(int)> &avanzamento)
+{
+    const int prima = esaminate;
+    esaminate += righe;
+    if (avanzamento && esaminate / 50 > prima / 50)
+        avanzamento(esaminate);
+}
+
 // The first month of the quarter of a month.
 int inizioTrimestre(int mese) { return (mese - 1) / 3 * 3 + 1; }
 
@@ -140,18 +149,55 @@ QList<ColonnaRisultato> colonneLiquidazione()
 std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link, TipoLiquidazione tipo, int anno,
                                                              const QDate &data_a)
 {
-    QString sql = QString::fromLatin1(SELEZIONE).arg(link.schema());
-    QVariantList par{QDate(anno, 1, 1), data_a};
+    const ImpostazioniRegistro imp = impostazioniRegistro();
+    const QStringList contiIva{imp.ivaven, imp.ivaacq, imp.optconto1};
+    QVariantList par;
+    QString conto = QStringLiteral("CASE");
+    for (int i = 0; i < contiIva.size(); ++i) {
+        conto += QStringLiteral(" WHEN TRIM(m.contoalfa) = ? THEN %1").arg(i + 1);
+        par << contiIva[i];
+    }
+    conto += QStringLiteral(" ELSE 0 END");
+    // The codes with a non-deductible share: their lines off the VAT accounts are grouped by
+    // amount too.
+    QStringList parziali;
+    for (const TotaliCodiceIva &c : codiciIvaAZero())
+        if (c.indetr > 0 && !c.codice.trimmed().isEmpty())
+            parziali << c.codice.trimmed();
+    // (0 for the others: a group of one amount of 0 adds 0, as their sum would.)
+    QString unitario = QStringLiteral("CAST(0 AS DOUBLE PRECISION)");
+    if (!parziali.isEmpty()) {
+        unitario = QStringLiteral("CASE WHEN %1 = 0 AND TRIM(m.codiva) IN (%2) THEN m.importo ELSE 0 END")
+                       .arg(conto, QStringList(parziali.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        par << QVariantList(contiIva.cbegin(), contiIva.cend());
+        for (const QString &c : parziali)
+            par << c;
+    }
+    par << int(TIPOFATVEN_ATTIVAZIONE_IVA) << QDate(anno, 1, 1) << data_a;
+    QString condizione;
     if (tipo == TipoLiquidazione::Comunicazione) {
-        sql += QStringLiteral("c.tipo = ? AND (c.codspesa IN (?, ?) OR c.tipofatven = ?) ");
+        condizione = QStringLiteral("c.tipo = ? AND (c.codspesa IN (?, ?) OR c.tipofatven = ?)");
         par << false << int(CODSPESA_FATTURA) << int(CODSPESA_NOTA) << TIPOFATVEN_ATTIVAZIONE_IVA;
     } else {
-        sql += QStringLiteral("(c.tipofatven = ? OR (c.codspesa IN (?, ?) AND c.tipo = ?) OR "
-                              "(c.codspesa = ? AND SUBSTR(c.codpartita, 2, 2) = ?)) ");
+        // Only lines with a code count here.
+        condizione = QStringLiteral("TRIM(m.codiva) <> '' AND (c.tipofatven = ? OR (c.codspesa IN (?, ?) AND c.tipo = ?) "
+                                    "OR (c.codspesa = ? AND SUBSTR(c.codpartita, 2, 2) = ?))");
         par << TIPOFATVEN_ATTIVAZIONE_IVA << int(CODSPESA_FATTURA) << int(CODSPESA_NOTA) << false
             << int(CODSPESA_MOVIMENTO) << QStringLiteral("FC");
     }
-    sql += QStringLiteral("ORDER BY c.datareg, c.numreg, m.id_movi");
+    // Named in a derived table, so that both engines group on the same expressions.
+    const QString chiavi = QStringLiteral("x.datareg, x.settore, x.codspesa, x.tipo, x.attivazione, x.fc, x.conto, "
+                                          "x.dareavere, x.codiva, x.codnatura, x.segno, x.unitario");
+    const QString sql =
+        QStringLiteral("SELECT %1, SUM(x.importo), COUNT(*) FROM (SELECT c.datareg AS datareg, c.settore AS settore, "
+                       "c.codspesa AS codspesa, c.tipo AS tipo, %2 AS conto, %3 AS unitario, "
+                       "CASE WHEN c.tipofatven = ? THEN 1 ELSE 0 END AS attivazione, "
+                       "CASE WHEN SUBSTR(c.codpartita, 2, 2) = 'FC' THEN 1 ELSE 0 END AS fc, "
+                       "m.dareavere AS dareavere, m.codiva AS codiva, m.codnatura AS codnatura, "
+                       "CASE WHEN m.importo > 0 THEN 1 WHEN m.importo < 0 THEN -1 ELSE 0 END AS segno, "
+                       "m.importo AS importo FROM %4.partmovi m JOIN %4.partcapo c ON c.numreg = m.numreg_id "
+                       "WHERE c.datareg >= ? AND c.datareg <= ? AND %5) x GROUP BY %1 ORDER BY x.datareg")
+            .arg(chiavi, conto, unitario, link.schema(), condizione);
     const std::unique_ptr<Risultato> q = link.eseguiquery2(sql, par);
     if (!q)
         return std::nullopt;
@@ -159,18 +205,24 @@ std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link
     righe.reserve(q->righe());
     for (int i = 0; i < q->righe(); ++i) {
         RigaLiquidazione r;
-        r.numreg = int(q->intero(i, 0));
-        r.datareg = q->data(i, 1);
-        r.settore = int(q->intero(i, 2));
-        r.codspesa = int(q->intero(i, 3));
-        r.tipo = q->logico(i, 4);
-        r.tipofatven = int(q->intero(i, 5));
-        r.codpartita = q->testo(i, 6);
-        r.contoalfa = q->testo(i, 7).trimmed();
-        r.dareavere = q->testo(i, 8).trimmed();
-        r.codiva = q->testo(i, 9);
-        r.codnatura = q->testo(i, 10);
-        r.importo = q->numero(i, 11);
+        r.datareg = q->data(i, 0);
+        r.settore = int(q->intero(i, 1));
+        r.codspesa = int(q->intero(i, 2));
+        r.tipo = q->logico(i, 3);
+        r.tipofatven = q->intero(i, 4) != 0 ? TIPOFATVEN_ATTIVAZIONE_IVA : 0;
+        r.codpartita = q->intero(i, 5) != 0 ? QStringLiteral(" FC") : QString();
+        const qint64 k = q->intero(i, 6);
+        r.contoalfa = k > 0 && k <= contiIva.size() ? contiIva[int(k - 1)] : QString();
+        r.dareavere = q->testo(i, 7).trimmed();
+        r.codiva = q->testo(i, 8);
+        r.codnatura = q->testo(i, 9);
+        r.righe = int(q->intero(i, 13));
+        if (const double uno = q->numero(i, 11); uno < 0 || uno > 0) {
+            r.importo = uno;
+            r.volte = r.righe;
+        } else {
+            r.importo = q->numero(i, 12);
+        }
         righe << r;
     }
     return righe;
@@ -203,6 +255,7 @@ Liquidazione calcolaLiquidazione(const QList<RigaLiquidazione> &righe, const Par
 {
     Liquidazione l;
     l.codici = codiciIvaAZero();
+    const ImpostazioniIva iva = impostazioniIva();  // read once for every group
     l.acconto = p.tipo == TipoLiquidazione::Periodica ? p.acconto : 0.0;
     const int valuta = p.valuta;
     const double minimo = p.minimoiva < 0 ? 0.0 : p.minimoiva;
@@ -219,10 +272,8 @@ Liquidazione calcolaLiquidazione(const QList<RigaLiquidazione> &righe, const Par
     };
     int esaminate = 0;
     for (const RigaLiquidazione &r : righe) {
-        ++esaminate;
-        if (avanzamento && esaminate % 50 == 0)
-            avanzamento(esaminate);
-        const Scomposizione z = scomponi(r, p, l.codici);
+        avanza(esaminate, r.righe, avanzamento);
+        const Scomposizione z = scomponi(r, p, l.codici, iva);
         if (z.codice == 0)
             continue;
         if (r.datareg >= p.data_da) {
@@ -322,14 +373,13 @@ DatiComunicazione calcolaComunicazione(const QList<RigaLiquidazione> &righe, con
     for (const QVariantList &n : arraynaturamov)
         d.nature << std::pair<QString, double>(n.value(0).toString().trimmed(), 0.0);
     QList<TotaliCodiceIva> codici = codiciIvaAZero();
+    const ImpostazioniIva iva = impostazioniIva();  // read once for every group
     bool sospesa = false, attivata = false;
     int esaminate = 0;
     for (const RigaLiquidazione &r : righe) {
-        ++esaminate;
-        if (avanzamento && esaminate % 50 == 0)
-            avanzamento(esaminate);
+        avanza(esaminate, r.righe, avanzamento);
         const bool nelPeriodo = r.datareg >= p.data_da && r.datareg <= p.data_a;
-        const Scomposizione z = scomponi(r, p, codici);
+        const Scomposizione z = scomponi(r, p, codici, iva);
         if (z.codice > 0 && nelPeriodo)
             accumula(r, z, codici[z.codice - 1], valuta, sospesa, attivata, p.optconto1);
         const QString natura = r.codnatura.trimmed();
@@ -340,7 +390,8 @@ DatiComunicazione calcolaComunicazione(const QList<RigaLiquidazione> &righe, con
                 continue;
             const bool dare = r.dareavere == QLatin1String("D");
             const bool avereAggiunge = natura == QLatin1String("VP1") || natura == QLatin1String("VP13");
-            totale += (dare != avereAggiunge) ? r.importo : -r.importo;
+            const double importo = r.importo * r.volte;
+            totale += (dare != avereAggiunge) ? importo : -importo;
             break;
         }
     }
