@@ -152,20 +152,26 @@ std::optional<QList<GruppoRighe>> leggiGruppi(database_link &link, const Richies
         parametri << r.inizioCorrente << r.fineCorrente;
     }
     parametri << r.da << r.a;
-    flag << bitFlag(QStringLiteral("TRIM(m.dareavere) = 'D'"), BIT_DARE);
-    const QString chiavi = QStringLiteral("m.contoalfa AS k0, (COALESCE(c.codspesa, 0) * %1 + %2) * %3 + %4 AS k1, "
-                                          "c.diapertura AS k2")
-                               .arg(1 << BITS_MARCA)
-                               .arg(marca())
-                               .arg(1 << BITS_FLAG)
-                               .arg(flag.join(QStringLiteral(" + ")));
-    // Named in a derived table, so that both engines group on the same expressions.
+    // The entry's part of the key, worked out once for each entry in a derived table of the
+    // entries (SQLite is kept from folding it into the join, which would work it out again for
+    // every line); the side added for each line.
+    const QString chiaveEntrata = QStringLiteral("(COALESCE(c.codspesa, 0) * %1 + %2) * %3 + %4")
+                                      .arg(1 << BITS_MARCA)
+                                      .arg(marca())
+                                      .arg(1 << BITS_FLAG)
+                                      .arg(flag.join(QStringLiteral(" + ")));
     const QString s = link.schema();
+    const QString entrate =
+        QStringLiteral("SELECT c.numreg AS numreg, %1 AS chiave, c.diapertura AS diapertura FROM %2.partcapo c WHERE "
+                       "c.datareg >= ? AND c.datareg <= ?%3%4")
+            .arg(chiaveEntrata, s, condizioneEntrate(r),
+                 link.motore() == Motore::SQLite ? QStringLiteral(" LIMIT -1") : QString());
+    // Named in a derived table, so that both engines group on the same expressions.
     const auto righe = link.eseguiquery2(
-        QStringLiteral("SELECT x.k0, x.k1, x.k2, SUM(x.importo) FROM (SELECT %1, %2 AS importo FROM %3.partcapo c "
-                       "JOIN %3.partmovi m ON m.numreg_id = c.numreg WHERE c.datareg >= ? AND c.datareg <= ?%4) x "
+        QStringLiteral("SELECT x.k0, x.k1, x.k2, SUM(x.importo) FROM (SELECT m.contoalfa AS k0, e.chiave + %1 AS k1, "
+                       "e.diapertura AS k2, %2 AS importo FROM (%3) e JOIN %4.partmovi m ON m.numreg_id = e.numreg) x "
                        "GROUP BY x.k0, x.k1, x.k2")
-            .arg(chiavi, importo, s, condizioneEntrate(r)),
+            .arg(bitFlag(QStringLiteral("TRIM(m.dareavere) = 'D'"), BIT_DARE), importo, entrate, s),
         parametri);
     if (!righe)
         return std::nullopt;
