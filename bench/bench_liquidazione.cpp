@@ -215,7 +215,7 @@ qint64 centesimi(double v) { return std::llround(v * 100); }
 
 std::optional<Figure> liquidazione()
 {
-    const auto righe = selezioneLiquidazione(*odbzelnor, TipoLiquidazione::Periodica, 2012, FINE);
+    const auto righe = selezioneLiquidazione(*odbzelnor, TipoLiquidazione::Periodica, 2012, FINE, DICEMBRE);
     if (!righe)
         return std::nullopt;
     const Liquidazione l = calcolaLiquidazione(*righe, parametri());

@@ -147,11 +147,19 @@ QList<ColonnaRisultato> colonneLiquidazione()
 } // namespace
 
 std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link, TipoLiquidazione tipo, int anno,
-                                                             const QDate &data_a)
+                                                             const QDate &data_a, const QDate &data_da)
 {
     const ImpostazioniRegistro imp = impostazioniRegistro();
     const QStringList contiIva{imp.ivaven, imp.ivaacq, imp.optconto1};
     QVariantList par;
+    // The day of the lines, or their period: empty from the period's first day on, else the
+    // month ("yyyy-mm" of the ISO date, which both engines write).
+    const bool perPeriodo = data_da.isValid();
+    QString giorno = QStringLiteral("c.datareg");
+    if (perPeriodo) {
+        giorno = QStringLiteral("CASE WHEN c.datareg >= ? THEN '' ELSE substr(CAST(c.datareg AS VARCHAR(10)), 1, 7) END");
+        par << data_da;
+    }
     QString conto = QStringLiteral("CASE");
     for (int i = 0; i < contiIva.size(); ++i) {
         conto += QStringLiteral(" WHEN TRIM(m.contoalfa) = ? THEN %1").arg(i + 1);
@@ -189,7 +197,7 @@ std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link
     const QString chiavi = QStringLiteral("x.datareg, x.settore, x.codspesa, x.tipo, x.attivazione, x.fc, x.conto, "
                                           "x.dareavere, x.codiva, x.codnatura, x.segno, x.unitario");
     const QString sql =
-        QStringLiteral("SELECT %1, SUM(x.importo), COUNT(*) FROM (SELECT c.datareg AS datareg, c.settore AS settore, "
+        QStringLiteral("SELECT %1, SUM(x.importo), COUNT(*) FROM (SELECT %6 AS datareg, c.settore AS settore, "
                        "c.codspesa AS codspesa, c.tipo AS tipo, %2 AS conto, %3 AS unitario, "
                        "CASE WHEN c.tipofatven = ? THEN 1 ELSE 0 END AS attivazione, "
                        "CASE WHEN SUBSTR(c.codpartita, 2, 2) = 'FC' THEN 1 ELSE 0 END AS fc, "
@@ -197,7 +205,7 @@ std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link
                        "CASE WHEN m.importo > 0 THEN 1 WHEN m.importo < 0 THEN -1 ELSE 0 END AS segno, "
                        "m.importo AS importo FROM %4.partmovi m JOIN %4.partcapo c ON c.numreg = m.numreg_id "
                        "WHERE c.datareg >= ? AND c.datareg <= ? AND %5) x GROUP BY %1 ORDER BY x.datareg")
-            .arg(chiavi, conto, unitario, link.schema(), condizione);
+            .arg(chiavi, conto, unitario, link.schema(), condizione, giorno);
     const std::unique_ptr<Risultato> q = link.eseguiquery2(sql, par);
     if (!q)
         return std::nullopt;
@@ -205,7 +213,15 @@ std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link
     righe.reserve(q->righe());
     for (int i = 0; i < q->righe(); ++i) {
         RigaLiquidazione r;
-        r.datareg = q->data(i, 0);
+        if (!perPeriodo) {
+            r.datareg = q->data(i, 0);
+        } else {
+            const QString mese = q->testo(i, 0).trimmed();
+            r.datareg = mese.isEmpty() ? data_da
+                                       : QDate(mese.left(4).toInt(), mese.mid(5, 2).toInt(), 1);
+            if (!r.datareg.isValid())
+                return std::nullopt;
+        }
         r.settore = int(q->intero(i, 1));
         r.codspesa = int(q->intero(i, 2));
         r.tipo = q->logico(i, 3);

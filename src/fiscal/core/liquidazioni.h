@@ -23,7 +23,7 @@ class database_link;
 // What a settlement asks.
 enum class TipoLiquidazione { Periodica, Annuale, Comunicazione };
 
-// Journal lines of one registration date that the computation reads alike, with what it reads
+// Journal lines of one registration date (or one period) that the computation reads alike, with what it reads
 // of their entries: the lines of equal fields, of the same sign, added up. A line's account
 // counts only as one of the VAT accounts of the settings (`ivaven`, `ivaacq`, `optconto1`), any
 // other is read as empty. The lines that a code with a non-deductible share splits (not on a VAT
@@ -43,10 +43,13 @@ struct RigaLiquidazione {
 
 // The lines of the selection, grouped, by registration date. Kinds Periodica and Annuale:
 // deferred-VAT activation entries, documents that are not payment entries and "FC" movements;
-// Comunicazione: documents that are not payment entries. What the query reads does not grow
-// with the lines beyond the days of the year and the codes. Nothing when the query failed.
+// Comunicazione: documents that are not payment entries. With the period's first day the lines
+// from that day on are grouped as of that day and the earlier ones by month, as of the month's
+// first day (all the computation reads of their dates); without it, by day. What the query
+// reads does not grow with the lines beyond the periods and the codes. Nothing when the query
+// failed.
 std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link, TipoLiquidazione tipo, int anno,
-                                                             const QDate &data_a);
+                                                             const QDate &data_a, const QDate &data_da = QDate());
 
 // The December advance of a periodic settlement: when the period starts in December (in
 // October for a quarterly settlement), the sum of the lines on `ivaerario` of nature "VP15"
