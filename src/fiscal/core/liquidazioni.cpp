@@ -166,6 +166,16 @@ std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link
         par << contiIva[i];
     }
     conto += QStringLiteral(" ELSE 0 END");
+    // What the computation reads of a line as flags, packed into one group key with the VAT
+    // account (a sort on fewer keys is cheaper): the payment entry, the deferred-VAT
+    // activation, the "FC" entry code, the amount's sign (the lines of one sign are added up,
+    // their absolute amounts too) and the debit side.
+    const QString flag = QStringLiteral("%1 * 64 + CASE WHEN c.tipo <> 0 THEN 32 ELSE 0 END + CASE WHEN c.tipofatven = ? "
+                                        "THEN 16 ELSE 0 END + CASE WHEN SUBSTR(c.codpartita, 2, 2) = 'FC' THEN 8 ELSE 0 "
+                                        "END + CASE WHEN m.importo > 0 THEN 4 WHEN m.importo < 0 THEN 2 ELSE 0 END + "
+                                        "CASE WHEN TRIM(m.dareavere) = 'D' THEN 1 ELSE 0 END")
+                             .arg(conto);
+    par << int(TIPOFATVEN_ATTIVAZIONE_IVA);
     // The codes with a non-deductible share: their lines off the VAT accounts are grouped by
     // amount too.
     QStringList parziali;
@@ -181,7 +191,7 @@ std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link
         for (const QString &c : parziali)
             par << c;
     }
-    par << int(TIPOFATVEN_ATTIVAZIONE_IVA) << QDate(anno, 1, 1) << data_a;
+    par << QDate(anno, 1, 1) << data_a;
     QString condizione;
     if (tipo == TipoLiquidazione::Comunicazione) {
         condizione = QStringLiteral("c.tipo = ? AND (c.codspesa IN (?, ?) OR c.tipofatven = ?)");
@@ -194,18 +204,13 @@ std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link
             << int(CODSPESA_MOVIMENTO) << QStringLiteral("FC");
     }
     // Named in a derived table, so that both engines group on the same expressions.
-    const QString chiavi = QStringLiteral("x.datareg, x.settore, x.codspesa, x.tipo, x.attivazione, x.fc, x.conto, "
-                                          "x.dareavere, x.codiva, x.codnatura, x.segno, x.unitario");
+    const QString chiavi = QStringLiteral("x.datareg, x.settore, x.codspesa, x.flag, x.codiva, x.codnatura, x.unitario");
     const QString sql =
-        QStringLiteral("SELECT %1, SUM(x.importo), COUNT(*) FROM (SELECT %6 AS datareg, c.settore AS settore, "
-                       "c.codspesa AS codspesa, c.tipo AS tipo, %2 AS conto, %3 AS unitario, "
-                       "CASE WHEN c.tipofatven = ? THEN 1 ELSE 0 END AS attivazione, "
-                       "CASE WHEN SUBSTR(c.codpartita, 2, 2) = 'FC' THEN 1 ELSE 0 END AS fc, "
-                       "m.dareavere AS dareavere, m.codiva AS codiva, m.codnatura AS codnatura, "
-                       "CASE WHEN m.importo > 0 THEN 1 WHEN m.importo < 0 THEN -1 ELSE 0 END AS segno, "
-                       "m.importo AS importo FROM %4.partmovi m JOIN %4.partcapo c ON c.numreg = m.numreg_id "
-                       "WHERE c.datareg >= ? AND c.datareg <= ? AND %5) x GROUP BY %1 ORDER BY x.datareg")
-            .arg(chiavi, conto, unitario, link.schema(), condizione, giorno);
+        QStringLiteral("SELECT %1, SUM(x.importo), COUNT(*) FROM (SELECT %2 AS datareg, c.settore AS settore, "
+                       "c.codspesa AS codspesa, %3 AS flag, m.codiva AS codiva, m.codnatura AS codnatura, %4 AS unitario, "
+                       "m.importo AS importo FROM %5.partmovi m JOIN %5.partcapo c ON c.numreg = m.numreg_id "
+                       "WHERE c.datareg >= ? AND c.datareg <= ? AND %6) x GROUP BY %1 ORDER BY x.datareg")
+            .arg(chiavi, giorno, flag, unitario, link.schema(), condizione);
     const std::unique_ptr<Risultato> q = link.eseguiquery2(sql, par);
     if (!q)
         return std::nullopt;
@@ -224,20 +229,21 @@ std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link
         }
         r.settore = int(q->intero(i, 1));
         r.codspesa = int(q->intero(i, 2));
-        r.tipo = q->logico(i, 3);
-        r.tipofatven = q->intero(i, 4) != 0 ? TIPOFATVEN_ATTIVAZIONE_IVA : 0;
-        r.codpartita = q->intero(i, 5) != 0 ? QStringLiteral(" FC") : QString();
-        const qint64 k = q->intero(i, 6);
+        const qint64 f = q->intero(i, 3);
+        r.tipo = (f & 32) != 0;
+        r.tipofatven = (f & 16) != 0 ? TIPOFATVEN_ATTIVAZIONE_IVA : 0;
+        r.codpartita = (f & 8) != 0 ? QStringLiteral(" FC") : QString();
+        r.dareavere = (f & 1) != 0 ? QStringLiteral("D") : QStringLiteral("A");
+        const qint64 k = f >> 6;
         r.contoalfa = k > 0 && k <= contiIva.size() ? contiIva[int(k - 1)] : QString();
-        r.dareavere = q->testo(i, 7).trimmed();
-        r.codiva = q->testo(i, 8);
-        r.codnatura = q->testo(i, 9);
-        r.righe = int(q->intero(i, 13));
-        if (const double uno = q->numero(i, 11); uno < 0 || uno > 0) {
+        r.codiva = q->testo(i, 4);
+        r.codnatura = q->testo(i, 5);
+        r.righe = int(q->intero(i, 8));
+        if (const double uno = q->numero(i, 6); uno < 0 || uno > 0) {
             r.importo = uno;
             r.volte = r.righe;
         } else {
-            r.importo = q->numero(i, 12);
+            r.importo = q->numero(i, 7);
         }
         righe << r;
     }
