@@ -1,4 +1,5 @@
 #include "fiscal/core/liquidazioni.h"
+#include "fiscal/core/registriiva.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
@@ -12,11 +13,6 @@ namespace tavrin {
 
 namespace {
 
-const char *const SELEZIONE =
-    "SELECT c.numreg, c.datareg, c.settore, c.codspesa, c.tipo, c.tipofatven, c.codpartita, "
-    "m.contoalfa, m.dareavere, m.codiva, m.codnatura, m.importo "
-    "FROM %1.partmovi m JOIN %1.partcapo c ON c.numreg = m.numreg_id "
-    "WHERE c.datareg >= ? AND c.datareg <= ? AND ";
 
 // What the split of one line gives: the signed amount booked on a VAT account, the taxable and
 // the tax that the line adds to its code.
@@ -34,7 +30,8 @@ bool rigaIva(const RigaLiquidazione &r)
            !r.codiva.trimmed().isEmpty();
 }
 
-Scomposizione scomponi(const RigaLiquidazione &r, const ParametriLiquidazione &p, const QList<TotaliCodiceIva> &codici)
+Scomposizione scomponi(const RigaLiquidazione &r, const ParametriLiquidazione &p, const QList<TotaliCodiceIva> &codici,
+                       const ImpostazioniIva &iva)
 {
     Scomposizione out;
     if (!rigaIva(r))
@@ -45,7 +42,7 @@ Scomposizione scomponi(const RigaLiquidazione &r, const ParametriLiquidazione &p
     riga.importo = r.importo;
     riga.codiva = r.codiva;
     riga.codnatura = r.codnatura;
-    const int k = IvaControPartita(riga, r.settore);
+    const int k = IvaControPartita(riga, r.settore, iva);
     if (k <= 0 || k > codici.size() || k > arr_codiva_partita.size())
         return out;
     const TotaliCodiceIva &cod = codici[k - 1];
@@ -64,6 +61,10 @@ Scomposizione scomponi(const RigaLiquidazione &r, const ParametriLiquidazione &p
     } else {
         out.t = s;
     }
+    // A group of lines of one amount: each line's split, as many times.
+    out.s *= r.volte;
+    out.t *= r.volte;
+    out.x *= r.volte;
     return out;
 }
 
@@ -78,7 +79,7 @@ void accumula(const RigaLiquidazione &r, const Scomposizione &z, TotaliCodiceIva
             cod.impven = Arrotonda(cod.impven + (avere ? z.t : -std::abs(z.t)), valuta);
             cod.ivaven = Arrotonda(cod.ivaven + (avere ? z.x : -std::abs(z.x)), valuta);
         } else if (r.tipofatven == TIPOFATVEN_ATTIVAZIONE_IVA && !optconto1.isEmpty() && r.contoalfa == optconto1) {
-            cod.ivaattivata = Arrotonda(cod.ivaattivata + r.importo, valuta);
+            cod.ivaattivata = Arrotonda(cod.ivaattivata + r.importo * r.volte, valuta);
             attivata = true;
         }
     } else if (r.settore == SETTORE_VENDITE) {
@@ -126,6 +127,15 @@ Somme somme(const QList<TotaliCodiceIva> &codici, int valuta)
     return s;
 }
 
+// The lines examined moved on by a group's; the progress told at every 50 lines passed.
+void avanza(int &esaminate, int righe, const std::function<void(int)> &avanzamento)
+{
+    const int prima = esaminate;
+    esaminate += righe;
+    if (avanzamento && esaminate / 50 > prima / 50)
+        avanzamento(esaminate);
+}
+
 // The first month of the quarter of a month.
 int inizioTrimestre(int mese) { return (mese - 1) / 3 * 3 + 1; }
 
@@ -141,20 +151,70 @@ QList<ColonnaRisultato> colonneLiquidazione()
 } // namespace
 
 std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link, TipoLiquidazione tipo, int anno,
-                                                             const QDate &data_a)
+                                                             const QDate &data_a, const QDate &data_da)
 {
-    QString sql = QString::fromLatin1(SELEZIONE).arg(link.schema());
-    QVariantList par{QDate(anno, 1, 1), data_a};
+    const ImpostazioniRegistro imp = impostazioniRegistro();
+    const QStringList contiIva{imp.ivaven, imp.ivaacq, imp.optconto1};
+    QVariantList par;
+    // The day of the lines, or their period: empty from the period's first day on, else the
+    // month ("yyyy-mm" of the ISO date, which both engines write).
+    const bool perPeriodo = data_da.isValid();
+    QString giorno = QStringLiteral("c.datareg");
+    if (perPeriodo) {
+        giorno = QStringLiteral("CASE WHEN c.datareg >= ? THEN '' ELSE substr(CAST(c.datareg AS VARCHAR(10)), 1, 7) END");
+        par << data_da;
+    }
+    QString conto = QStringLiteral("CASE");
+    for (int i = 0; i < contiIva.size(); ++i) {
+        conto += QStringLiteral(" WHEN TRIM(m.contoalfa) = ? THEN %1").arg(i + 1);
+        par << contiIva[i];
+    }
+    conto += QStringLiteral(" ELSE 0 END");
+    // What the computation reads of a line as flags, packed into one group key with the VAT
+    // account (a sort on fewer keys is cheaper): the payment entry, the deferred-VAT
+    // activation, the "FC" entry code, the amount's sign (the lines of one sign are added up,
+    // their absolute amounts too) and the debit side.
+    const QString flag = QStringLiteral("%1 * 64 + CASE WHEN c.tipo <> 0 THEN 32 ELSE 0 END + CASE WHEN c.tipofatven = ? "
+                                        "THEN 16 ELSE 0 END + CASE WHEN SUBSTR(c.codpartita, 2, 2) = 'FC' THEN 8 ELSE 0 "
+                                        "END + CASE WHEN m.importo > 0 THEN 4 WHEN m.importo < 0 THEN 2 ELSE 0 END + "
+                                        "CASE WHEN TRIM(m.dareavere) = 'D' THEN 1 ELSE 0 END")
+                             .arg(conto);
+    par << int(TIPOFATVEN_ATTIVAZIONE_IVA);
+    // The codes with a non-deductible share: their lines off the VAT accounts are grouped by
+    // amount too.
+    QStringList parziali;
+    for (const TotaliCodiceIva &c : codiciIvaAZero())
+        if (c.indetr > 0 && !c.codice.trimmed().isEmpty())
+            parziali << c.codice.trimmed();
+    // (0 for the others: a group of one amount of 0 adds 0, as their sum would.)
+    QString unitario = QStringLiteral("CAST(0 AS DOUBLE PRECISION)");
+    if (!parziali.isEmpty()) {
+        unitario = QStringLiteral("CASE WHEN %1 = 0 AND TRIM(m.codiva) IN (%2) THEN m.importo ELSE 0 END")
+                       .arg(conto, QStringList(parziali.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        par << QVariantList(contiIva.cbegin(), contiIva.cend());
+        for (const QString &c : parziali)
+            par << c;
+    }
+    par << QDate(anno, 1, 1) << data_a;
+    QString condizione;
     if (tipo == TipoLiquidazione::Comunicazione) {
-        sql += QStringLiteral("((c.tipo = ? AND c.codspesa IN (?, ?)) OR c.tipofatven = ?) ");
+        condizione = QStringLiteral("((c.tipo = ? AND c.codspesa IN (?, ?)) OR c.tipofatven = ?)");
         par << false << int(CODSPESA_FATTURA) << int(CODSPESA_NOTA) << TIPOFATVEN_ATTIVAZIONE_IVA;
     } else {
-        sql += QStringLiteral("(c.tipofatven = ? OR (c.codspesa IN (?, ?) AND c.tipo = ?) OR "
-                              "(c.codspesa = ? AND SUBSTR(c.codpartita, 2, 2) = ?)) ");
+        // Only lines with a code count here.
+        condizione = QStringLiteral("TRIM(m.codiva) <> '' AND (c.tipofatven = ? OR (c.codspesa IN (?, ?) AND c.tipo = ?) "
+                                    "OR (c.codspesa = ? AND SUBSTR(c.codpartita, 2, 2) = ?))");
         par << TIPOFATVEN_ATTIVAZIONE_IVA << int(CODSPESA_FATTURA) << int(CODSPESA_NOTA) << false
             << int(CODSPESA_MOVIMENTO) << QStringLiteral("FC");
     }
-    sql += QStringLiteral("ORDER BY c.datareg, c.numreg, m.id_movi");
+    // Named in a derived table, so that both engines group on the same expressions.
+    const QString chiavi = QStringLiteral("x.datareg, x.settore, x.codspesa, x.flag, x.codiva, x.codnatura, x.unitario");
+    const QString sql =
+        QStringLiteral("SELECT %1, SUM(x.importo), COUNT(*) FROM (SELECT %2 AS datareg, c.settore AS settore, "
+                       "c.codspesa AS codspesa, %3 AS flag, m.codiva AS codiva, m.codnatura AS codnatura, %4 AS unitario, "
+                       "m.importo AS importo FROM %5.partmovi m JOIN %5.partcapo c ON c.numreg = m.numreg_id "
+                       "WHERE c.datareg >= ? AND c.datareg <= ? AND %6) x GROUP BY %1 ORDER BY x.datareg")
+            .arg(chiavi, giorno, flag, unitario, link.schema(), condizione);
     const std::unique_ptr<Risultato> q = link.eseguiquery2(sql, par);
     if (!q)
         return std::nullopt;
@@ -162,18 +222,33 @@ std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link
     righe.reserve(q->righe());
     for (int i = 0; i < q->righe(); ++i) {
         RigaLiquidazione r;
-        r.numreg = int(q->intero(i, 0));
-        r.datareg = q->data(i, 1);
-        r.settore = int(q->intero(i, 2));
-        r.codspesa = int(q->intero(i, 3));
-        r.tipo = q->logico(i, 4);
-        r.tipofatven = int(q->intero(i, 5));
-        r.codpartita = q->testo(i, 6);
-        r.contoalfa = q->testo(i, 7).trimmed();
-        r.dareavere = q->testo(i, 8).trimmed();
-        r.codiva = q->testo(i, 9);
-        r.codnatura = q->testo(i, 10);
-        r.importo = q->numero(i, 11);
+        if (!perPeriodo) {
+            r.datareg = q->data(i, 0);
+        } else {
+            const QString mese = q->testo(i, 0).trimmed();
+            r.datareg = mese.isEmpty() ? data_da
+                                       : QDate(mese.left(4).toInt(), mese.mid(5, 2).toInt(), 1);
+            if (!r.datareg.isValid())
+                return std::nullopt;
+        }
+        r.settore = int(q->intero(i, 1));
+        r.codspesa = int(q->intero(i, 2));
+        const qint64 f = q->intero(i, 3);
+        r.tipo = (f & 32) != 0;
+        r.tipofatven = (f & 16) != 0 ? TIPOFATVEN_ATTIVAZIONE_IVA : 0;
+        r.codpartita = (f & 8) != 0 ? QStringLiteral(" FC") : QString();
+        r.dareavere = (f & 1) != 0 ? QStringLiteral("D") : QStringLiteral("A");
+        const qint64 k = f >> 6;
+        r.contoalfa = k > 0 && k <= contiIva.size() ? contiIva[int(k - 1)] : QString();
+        r.codiva = q->testo(i, 4);
+        r.codnatura = q->testo(i, 5);
+        r.righe = int(q->intero(i, 8));
+        if (const double uno = q->numero(i, 6); uno < 0 || uno > 0) {
+            r.importo = uno;
+            r.volte = r.righe;
+        } else {
+            r.importo = q->numero(i, 7);
+        }
         righe << r;
     }
     return righe;
@@ -206,6 +281,7 @@ Liquidazione calcolaLiquidazione(const QList<RigaLiquidazione> &righe, const Par
 {
     Liquidazione l;
     l.codici = codiciIvaAZero();
+    const ImpostazioniIva iva = impostazioniIva();  // read once for every group
     l.acconto = p.tipo == TipoLiquidazione::Periodica ? p.acconto : 0.0;
     const int valuta = p.valuta;
     const double minimo = p.minimoiva < 0 ? 0.0 : p.minimoiva;
@@ -222,10 +298,8 @@ Liquidazione calcolaLiquidazione(const QList<RigaLiquidazione> &righe, const Par
     };
     int esaminate = 0;
     for (const RigaLiquidazione &r : righe) {
-        ++esaminate;
-        if (avanzamento && esaminate % 50 == 0)
-            avanzamento(esaminate);
-        const Scomposizione z = scomponi(r, p, l.codici);
+        avanza(esaminate, r.righe, avanzamento);
+        const Scomposizione z = scomponi(r, p, l.codici, iva);
         if (z.codice == 0)
             continue;
         if (r.datareg >= p.data_da) {
@@ -323,14 +397,13 @@ DatiComunicazione calcolaComunicazione(const QList<RigaLiquidazione> &righe, con
     for (const QVariantList &n : arraynaturamov)
         d.nature << std::pair<QString, double>(n.value(0).toString().trimmed(), 0.0);
     QList<TotaliCodiceIva> codici = codiciIvaAZero();
+    const ImpostazioniIva iva = impostazioniIva();  // read once for every group
     bool sospesa = false, attivata = false;
     int esaminate = 0;
     for (const RigaLiquidazione &r : righe) {
-        ++esaminate;
-        if (avanzamento && esaminate % 50 == 0)
-            avanzamento(esaminate);
+        avanza(esaminate, r.righe, avanzamento);
         const bool nelPeriodo = r.datareg >= p.data_da && r.datareg <= p.data_a;
-        const Scomposizione z = scomponi(r, p, codici);
+        const Scomposizione z = scomponi(r, p, codici, iva);
         if (z.codice > 0 && nelPeriodo)
             accumula(r, z, codici[z.codice - 1], valuta, sospesa, attivata, p.optconto1);
         const QString natura = r.codnatura.trimmed();
@@ -341,7 +414,8 @@ DatiComunicazione calcolaComunicazione(const QList<RigaLiquidazione> &righe, con
                 continue;
             const bool dare = r.dareavere == QLatin1String("D");
             const bool avereAggiunge = natura == QLatin1String("VP1") || natura == QLatin1String("VP13");
-            totale += (dare != avereAggiunge) ? r.importo : -r.importo;
+            const double importo = r.importo * r.volte;
+            totale += (dare != avereAggiunge) ? importo : -importo;
             break;
         }
     }

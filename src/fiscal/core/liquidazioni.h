@@ -9,8 +9,9 @@
 #include <optional>
 
 // The VAT settlements of the current fiscal year and the figures of the annual VAT
-// communication. The lines are read once (both sides, from 1 January to the period's end) into
-// plain rows; the computation over them needs no table and no form: the periodic settlement
+// communication. The lines (both sides, from 1 January to the period's end) are read once as
+// grouped sums, one row per day and per combination of what the computation reads of a line; the
+// computation over them needs no table and no form: the periodic settlement
 // (month or quarter) with the balance carried from the earlier periods, the December advance,
 // the interest of quarterly settlements and the minimum payment; the annual settlement; the
 // one-row cursor of the annual communication.
@@ -22,25 +23,33 @@ class database_link;
 // What a settlement asks.
 enum class TipoLiquidazione { Periodica, Annuale, Comunicazione };
 
-// One journal line with what the computation reads of its entry.
+// Journal lines of one registration date (or one period) that the computation reads alike, with what it reads
+// of their entries: the lines of equal fields, of the same sign, added up. A line's account
+// counts only as one of the VAT accounts of the settings (`ivaven`, `ivaacq`, `optconto1`), any
+// other is read as empty. The lines that a code with a non-deductible share splits (not on a VAT
+// account) go into groups of one amount each, as the split of each line is rounded on its own.
 struct RigaLiquidazione {
-    int numreg = 0;
     QDate datareg;
     int settore = 0;       // 1 purchases, 2 sales
     int codspesa = 0;      // 1 movement, 2 invoice, 3 credit note
     bool tipo = false;     // payment or collection entry
-    int tipofatven = 0;    // 9 on deferred-VAT activation entries
-    QString codpartita;
+    int tipofatven = 0;    // 9 on deferred-VAT activation entries, else 0
+    QString codpartita;    // " FC" for an "FC" entry code, else empty
     QString contoalfa, dareavere, codiva, codnatura;
-    double importo = 0;
+    double importo = 0;    // the amount that counts `volte` times
+    int volte = 1;         // 1 for the lines added up; their number for lines of one amount
+    int righe = 1;         // the lines of the group
 };
 
-// The lines of the selection, by registration date (then entry and line). Kinds Periodica and
-// Annuale: deferred-VAT activation entries, documents that are not payment entries and "FC"
-// movements; Comunicazione: deferred-VAT activation entries and documents that are not payment
-// entries. Nothing when the query failed.
+// The lines of the selection, grouped, by registration date. Kinds Periodica and Annuale:
+// deferred-VAT activation entries, documents that are not payment entries and "FC" movements;
+// Comunicazione: deferred-VAT activation entries and documents that are not payment entries. With the period's first day the lines
+// from that day on are grouped as of that day and the earlier ones by month, as of the month's
+// first day (all the computation reads of their dates); without it, by day. What the query
+// reads does not grow with the lines beyond the periods and the codes. Nothing when the query
+// failed.
 std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link, TipoLiquidazione tipo, int anno,
-                                                             const QDate &data_a);
+                                                             const QDate &data_a, const QDate &data_da = QDate());
 
 // The December advance of a periodic settlement: when the period starts in December (in
 // October for a quarterly settlement), the sum of the lines on `ivaerario` of nature "VP15"
@@ -61,7 +70,8 @@ struct ParametriLiquidazione {
     QString ivaven, ivaacq, optconto1;
 };
 
-// The settlement computed.
+// The settlement computed (the VAT accounts the parameters name are those of the settings,
+// which the selection reads).
 struct Liquidazione {
     Risultato righe;         // descrcod, impven, ivaven, impacq, ivaacq
     QList<TotaliCodiceIva> codici;
@@ -74,7 +84,7 @@ struct Liquidazione {
     double interessi = 0;
     double dovuto = 0;       // the amount due (the advance not subtracted); negative a credit
     double acconto = 0;
-    int lineeEsaminate = 0;
+    int lineeEsaminate = 0;  // journal lines
 };
 
 // The settlement over the selected lines (kinds Periodica and Annuale).

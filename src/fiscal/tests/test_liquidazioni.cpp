@@ -190,6 +190,31 @@ TEST_F(Liquidazioni, IvaAttivataConAliquotaZeroHaImponibileZero)
     EXPECT_NEAR(dicembre.ivaVendite, 225, 0.001);
 }
 
+TEST_F(Liquidazioni, CodiceParzialmenteIndetraibileScompostoRigaPerRiga)
+{
+    // Two purchase lines of 0.05 at "50" (20 %, half non-deductible) on the September day of the
+    // other one: each is split on its own, 0.05 / 1.10 = 0.045 rounded to a taxable of 0.05 and a
+    // tax of 0.01, so 0.10 and 0.02 (their sum split at once would give a taxable of 0.09). A
+    // credit line of 0.05 takes one away; the debit and credit halves of the VAT line add nothing.
+    Partita p;
+    p.testata = libro.testata(300, g(9, 10), SETTORE_ACQUISTI, CODSPESA_FATTURA);
+    p.testata.codocum = QStringLiteral("300");
+    p.testata.datadocum = g(9, 10);
+    p.testata.protocollo = 300;
+    p.testata.denom = QStringLiteral("Fornitore");
+    p.testata.causale = QStringLiteral("Documento 300");
+    p.righe << LibroProva::riga(QStringLiteral("201001"), QStringLiteral("A"), 0.05)
+            << LibroProva::riga(QStringLiteral("301002"), QStringLiteral("D"), 0.05, QStringLiteral("50"))
+            << LibroProva::riga(QStringLiteral("301002"), QStringLiteral("D"), 0.05, QStringLiteral("50"))
+            << LibroProva::riga(QStringLiteral("301002"), QStringLiteral("A"), 0.05, QStringLiteral("50"))
+            << LibroProva::riga(QStringLiteral("102003"), QStringLiteral("D"), 0.01, QStringLiteral("50"))
+            << LibroProva::riga(QStringLiteral("102003"), QStringLiteral("A"), 0.01, QStringLiteral("50"));
+    ASSERT_TRUE(libro.registra(p, 3000));
+    const Liquidazione settembre = calcola(parametri(TipoLiquidazione::Periodica, g(9, 1), g(9, 30), false));
+    EXPECT_EQ(righe(settembre.righe), (QStringList{"50: IVA 20|0.00|0.00|100.05|20.01"}))
+        << righe(settembre.righe).join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(Liquidazioni, DatiDellaComunicazioneAnnuale)
 {
     const auto righe = selezioneLiquidazione(*odbzelnor, TipoLiquidazione::Comunicazione, 2012, g(12, 31));

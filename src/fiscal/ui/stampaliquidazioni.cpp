@@ -47,7 +47,7 @@ public:
                 return EsitoLettura::Errore;
             p.acconto = *acconto;
         }
-        const auto righe = selezioneLiquidazione(*odbzelnor, tipo, c.anno, c.data_a);
+        const auto righe = selezioneLiquidazione(*odbzelnor, tipo, c.anno, c.data_a, c.data_da);
         if (!righe)
             return EsitoLettura::Errore;
         if (righe->isEmpty())
@@ -90,7 +90,7 @@ public:
     {
         if (!odbzelnor)
             return EsitoLettura::Errore;
-        const auto righe = selezioneLiquidazione(*odbzelnor, TipoLiquidazione::Comunicazione, c.anno, c.data_a);
+        const auto righe = selezioneLiquidazione(*odbzelnor, TipoLiquidazione::Comunicazione, c.anno, c.data_a, c.data_da);
         if (!righe)
             return EsitoLettura::Errore;
         if (righe->isEmpty())

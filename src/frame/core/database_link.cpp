@@ -19,6 +19,8 @@
 #include <QSqlResult>
 #include <QTimer>
 
+#include <functional>
+
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -1406,6 +1408,9 @@ bool database_link::creaview(const QString &nome, const QStringList &tabelle, co
 
 // ---- integrity check
 
+// The check of the tables' headers, read at every login: the schema, and for each table its
+// definition and its first row, found from its root page down. What it reads does not grow with
+// the rows; the full reading of every page (PRAGMA integrity_check) belongs to the maintenance.
 bool database_link::testdbfs()
 {
     if (!aperto() || clientserver_)
@@ -1419,39 +1424,30 @@ bool database_link::testdbfs()
                                      "e ricostruzione indici."),
                   0, QStringLiteral("S"), true);
     };
-    auto controlla = [&](const QString &pragma, QStringList &difetti) {
+    // Runs the query and reads its rows (up to the first when `righe` is 1), each kept by
+    // `riga`; the engine's fault, empty when it read.
+    auto leggi = [&](const QString &istruzione, int righe, const std::function<void(const QSqlQuery &)> &riga) {
         QSqlQuery q(connessioneSql());
-        if (!q.exec(pragma)) {
-            difetti << q.lastError().databaseText();
-            return;
-        }
-        while (q.next()) {
-            const QString riga = q.value(0).toString();
-            if (riga != QLatin1String("ok"))
-                difetti << riga;
-        }
+        q.setForwardOnly(true);
+        if (q.exec(istruzione))
+            for (int n = 0; (righe == 0 || n < righe) && q.next(); ++n)
+                riga(q);
+        return q.lastError().isValid() ? q.lastError().databaseText() : QString();
     };
     bool integro = true;
     QStringList tabelle;
-    {
-        QSqlQuery q(connessioneSql());
-        if (q.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY rowid").arg(s))) {
-            while (q.next())
-                tabelle << q.value(0).toString();
-        } else {
-            QStringList difetti;
-            controlla(QStringLiteral("PRAGMA %1.quick_check").arg(s), difetti);
-            if (difetti.isEmpty())
-                difetti << q.lastError().databaseText();
-            segnala(s, difetti);
-            integro = false;
-        }
+    const QString schemaLetto =
+        leggi(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY rowid").arg(s), 0,
+              [&](const QSqlQuery &q) { tabelle << q.value(0).toString(); });
+    if (!schemaLetto.isEmpty()) {
+        segnala(s, {schemaLetto});
+        integro = false;
     }
     for (const QString &t : tabelle) {
-        QStringList difetti;
-        controlla(QStringLiteral("PRAGMA %1.quick_check(%2)").arg(s, identificatore(t)), difetti);
-        if (!difetti.isEmpty()) {
-            segnala(t, difetti);
+        const QString difetto =
+            leggi(QStringLiteral("SELECT * FROM %1.%2 LIMIT 1").arg(s, identificatore(t)), 1, [](const QSqlQuery &) {});
+        if (!difetto.isEmpty()) {
+            segnala(t, {difetto});
             integro = false;
         }
     }

@@ -97,20 +97,41 @@ QString condizioneEntrate(const RichiestaRicostruzione &r)
     return c;
 }
 
-// The entry fields that the rules read as flags, packed with the expense code into one group
-// key: a sort on fewer keys is much cheaper. The expense code is kept whole in the high part
-// (NULL read as 0, as the rules read it); each flag is one bit, set when the field is not 0.
-constexpr int BIT_TIPO = 1, BIT_PAGCONTEST = 2, BIT_DIRETTIFIC = 4, BIT_DOCUMENTO = 8, BITS_FLAG = 4;
+// The line's side and the entry fields that the rules read as flags, packed with the expense
+// code and the entry code's year-end mark into one group key: a sort on fewer keys is much
+// cheaper. The expense code is kept whole in the high part (NULL read as 0, as the rules read
+// it), above the mark (MARCHE's position); each flag is one bit, set when the field is not 0.
+constexpr int BIT_TIPO = 1, BIT_PAGCONTEST = 2, BIT_DIRETTIFIC = 4, BIT_DOCUMENTO = 8, BIT_DARE = 16, BITS_FLAG = 5,
+              BITS_MARCA = 3;
+
+// The year-end marks an entry code may begin with (after its leading blanks), as the rules read
+// them; the first, none.
+const QString MARCHE[] = {QString(), MARCA_APERTURA_COMPETENZA, MARCA_APERTURA_CASSA, MARCA_CHIUSURA_COMPETENZA,
+                          MARCA_CHIUSURA_CASSA, QStringLiteral("CHIU")};
 
 QString bitFlag(const QString &condizione, int bit)
 {
     return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(condizione).arg(bit);
 }
 
+// The position in MARCHE of the mark the entry code begins with: the seven-letter marks first,
+// then a closing code of another kind.
+QString marca()
+{
+    QString c = QStringLiteral("CASE WHEN c.codpartita = '' THEN 0");
+    for (int i = 1; i < int(std::size(MARCHE)); ++i)
+        c += QStringLiteral(" WHEN substr(LTRIM(c.codpartita), 1, %1) = '%2' THEN %3")
+                 .arg(MARCHE[i].size())
+                 .arg(MARCHE[i])
+                 .arg(i);
+    return c + QStringLiteral(" ELSE 0 END");
+}
+
 // The grouped sums of the lines of the run's entries, each line's amount rounded to the
-// currency first. Grouped on the account, the side and only the entry fields the member's
-// rules read (the others come back as 0). The entry code counts only through the year-end
-// marks it may begin with, so a code that holds none of them is grouped as an empty one.
+// currency first, in one pass over the lines. Grouped on the account, the side and only the
+// entry fields the member's rules read (the others come back as 0). The entry code counts only
+// through the year-end mark it may begin with, so a code that holds none of them is grouped as
+// an empty one.
 std::optional<QList<GruppoRighe>> leggiGruppi(database_link &link, const RichiestaRicostruzione &r)
 {
     // Arrotonda's decimals; the stored amounts carry two, so only fewer need a rounding here.
@@ -131,50 +152,48 @@ std::optional<QList<GruppoRighe>> leggiGruppi(database_link &link, const Richies
         parametri << r.inizioCorrente << r.fineCorrente;
     }
     parametri << r.da << r.a;
-    const QString segnato = QStringLiteral("(c.codpartita LIKE '%APRE%' OR c.codpartita LIKE '%CHIU%')");
-    const QString chiavi = QStringLiteral("m.contoalfa AS k0, m.dareavere AS k1, COALESCE(c.codspesa, 0) * %1 + %2 "
-                                          "AS k2, c.diapertura AS k3, CASE WHEN %3 THEN c.codpartita ELSE '' END AS k4")
-                               .arg(1 << BITS_FLAG)
-                               .arg(flag.join(QStringLiteral(" + ")), segnato);
-    // Most entries are neither opening ones nor marked for the year's end: their lines are
-    // grouped on the account, the side and the packed fields only, their opening flag and code
-    // read as 0 and empty; the lines of the few others on all five keys. The two conditions
-    // split the entries exactly (a NULL reads as "the others").
-    const QString comuni = QStringLiteral("CASE WHEN c.diapertura = 0 AND NOT %1 THEN 1 ELSE 0 END").arg(segnato);
-    // Named in a derived table, so that both engines group on the same expressions.
+    // The entry's part of the key, worked out once for each entry in a derived table of the
+    // entries (SQLite is kept from folding it into the join, which would work it out again for
+    // every line); the side added for each line.
+    const QString chiaveEntrata = QStringLiteral("(COALESCE(c.codspesa, 0) * %1 + %2) * %3 + %4")
+                                      .arg(1 << BITS_MARCA)
+                                      .arg(marca())
+                                      .arg(1 << BITS_FLAG)
+                                      .arg(flag.join(QStringLiteral(" + ")));
     const QString s = link.schema();
-    const QString da = QStringLiteral(" FROM (SELECT %1, %2 AS importo FROM %3.partcapo c JOIN %3.partmovi m ON "
-                                      "m.numreg_id = c.numreg WHERE c.datareg >= ? AND c.datareg <= ?%4 AND %5 = ")
-                           .arg(chiavi, importo, s, condizioneEntrate(r), comuni);
+    const QString entrate =
+        QStringLiteral("SELECT c.numreg AS numreg, %1 AS chiave, c.diapertura AS diapertura FROM %2.partcapo c WHERE "
+                       "c.datareg >= ? AND c.datareg <= ?%3%4")
+            .arg(chiaveEntrata, s, condizioneEntrate(r),
+                 link.motore() == Motore::SQLite ? QStringLiteral(" LIMIT -1") : QString());
+    // Named in a derived table, so that both engines group on the same expressions.
     const auto righe = link.eseguiquery2(
-        QStringLiteral("SELECT x.k0, x.k1, x.k2, 0, '', SUM(x.importo)") + da + QStringLiteral("1) x GROUP BY x.k0, x.k1, x.k2"),
+        QStringLiteral("SELECT x.k0, x.k1, x.k2, SUM(x.importo) FROM (SELECT m.contoalfa AS k0, e.chiave + %1 AS k1, "
+                       "e.diapertura AS k2, %2 AS importo FROM (%3) e JOIN %4.partmovi m ON m.numreg_id = e.numreg) x "
+                       "GROUP BY x.k0, x.k1, x.k2")
+            .arg(bitFlag(QStringLiteral("TRIM(m.dareavere) = 'D'"), BIT_DARE), importo, entrate, s),
         parametri);
     if (!righe)
         return std::nullopt;
-    const auto altre = link.eseguiquery2(QStringLiteral("SELECT x.k0, x.k1, x.k2, x.k3, x.k4, SUM(x.importo)") + da +
-                                             QStringLiteral("0) x GROUP BY x.k0, x.k1, x.k2, x.k3, x.k4"),
-                                         parametri);
-    if (!altre)
-        return std::nullopt;
     QList<GruppoRighe> gruppi;
-    gruppi.reserve(righe->righe() + altre->righe());
-    for (const Risultato *gruppiLetti : {righe.get(), altre.get()})
-        for (int i = 0; i < gruppiLetti->righe(); ++i) {
-            const Risultato &l = *gruppiLetti;
-            GruppoRighe g;
-            g.conto = l.testo(i, 0).trimmed();
-            g.dareavere = l.testo(i, 1).trimmed();
-            const qint64 chiave = l.intero(i, 2);
-            g.codspesa = int(chiave >> BITS_FLAG);
-            g.tipo = (chiave & BIT_TIPO) != 0;
-            g.pagcontest = (chiave & BIT_PAGCONTEST) != 0;
-            g.direttific = (chiave & BIT_DIRETTIFIC) != 0;
-            g.documentoNellAnno = (chiave & BIT_DOCUMENTO) != 0;
-            g.diapertura = l.valore(i, 3).toInt();
-            g.codpartita = CodicePartita(l.testo(i, 4).trimmed());
-            g.importo = l.numero(i, 5);
-            gruppi << g;
-        }
+    gruppi.reserve(righe->righe());
+    const Risultato &l = *righe;
+    for (int i = 0; i < l.righe(); ++i) {
+        GruppoRighe g;
+        g.conto = l.testo(i, 0).trimmed();
+        const qint64 chiave = l.intero(i, 1);
+        g.codspesa = int(chiave >> (BITS_FLAG + BITS_MARCA));
+        const qint64 m = (chiave >> BITS_FLAG) & ((1 << BITS_MARCA) - 1);
+        g.codpartita = CodicePartita(m < qint64(std::size(MARCHE)) ? MARCHE[m] : QString());
+        g.dareavere = (chiave & BIT_DARE) != 0 ? QStringLiteral("D") : QStringLiteral("A");
+        g.tipo = (chiave & BIT_TIPO) != 0;
+        g.pagcontest = (chiave & BIT_PAGCONTEST) != 0;
+        g.direttific = (chiave & BIT_DIRETTIFIC) != 0;
+        g.documentoNellAnno = (chiave & BIT_DOCUMENTO) != 0;
+        g.diapertura = l.valore(i, 2).toInt();
+        g.importo = l.numero(i, 3);
+        gruppi << g;
+    }
     return gruppi;
 }
 
