@@ -581,7 +581,12 @@ bool database_link::segnalaCaduta()
     registraErrore(e);
     if (!giaDetto) {
         segnaAzioneCaduta();
-        IOErr();
+        // No message while a transaction is open: it is said when its owner has ended it.
+        if (txnlevel_ > 0) {
+            daDire_ = e;
+        } else {
+            IOErr();
+        }
     }
     // The steps after this one, and the owners of the failed transaction, find it said.
     ultimo_.detto = true;
@@ -589,6 +594,17 @@ bool database_link::segnalaCaduta()
         erroreFallimento_.detto = true;
     impostaErrore(ultimo_);
     return true;
+}
+
+void database_link::diciCadutaRimandata()
+{
+    if (txnlevel_ > 0 || !daDire_)
+        return;
+    const ErroreMotore e = *std::exchange(daDire_, std::nullopt);
+    impostaErrore(e);
+    IOErr();
+    ultimo_ = e;
+    ultimo_.detto = true;
 }
 
 bool database_link::riprovaSeOccupato()
@@ -1056,6 +1072,7 @@ void database_link::disconnettidatabase()
     txnlevel_ = 0;
     fallita_ = false;
     soloRollback_ = false;
+    daDire_.reset();
     chiudiConnessione();
     database_.clear();
     hconnect_ = 0;
@@ -1155,6 +1172,7 @@ bool database_link::commit()
         registraErrore(erroreFallimento_);
         if (--txnlevel_ == 0)
             fallita_ = false;
+        diciCadutaRimandata();
         return false;
     }
     if (txnlevel_ > 1) {
@@ -1207,6 +1225,7 @@ void database_link::rollback()
         // The engine's transaction is already rolled back: only the depth falls.
         if (--txnlevel_ == 0)
             fallita_ = false;
+        diciCadutaRimandata();
         return;
     }
     if (txnlevel_ > 1) {

@@ -225,6 +225,9 @@ private:
     // After a failed step: when the server dropped the connection, records it (shown once per
     // user action), makes the open transaction fail and answers true.
     bool segnalaCaduta();
+    // The drop met inside a transaction, told once its owners have ended it.
+    void diciCadutaRimandata();
+    std::optional<ErroreMotore> daDire_;
     bool sql(const QString &testo, QSqlError &errore);
     void registraErrore(const ErroreMotore &e);
     void chiudiTransazione(bool commit);

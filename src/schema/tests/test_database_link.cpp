@@ -929,7 +929,8 @@ TEST(DatabaseLink, ServizioPostgreSQLSconosciuto)
     DatabasePostgresProva server;
     ASSERT_TRUE(server.valido()) << server.errore().toStdString();
     RisponditoreScriptato avvisi;
-    avvisi.poi("S", msg("msg_odbcerrno"));
+    // A refused connection carries no number of the server: the words that announce one go.
+    avvisi.poi("S", QStringLiteral("Errore del server\nConnessione al server non riuscita"));
     database_link l;
     EXPECT_FALSE(l.connettidatabase(QString(), false, true, "nessun_servizio"));
     EXPECT_EQ(l.lasterror(), ERR_SERVER);
