@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -156,6 +157,46 @@ QStringList avvisiCredenziali(const ServizioPostgres &servizio)
                                  "computer, perciò libpq non lo usa.\nRenderlo privato: chmod 600 %1")
                       .arg(QDir::toNativeSeparators(pgpass));
     return avvisi;
+}
+
+namespace {
+QHash<QString, QString> &passwordConservate()
+{
+    static QHash<QString, QString> p;
+    return p;
+}
+} // namespace
+
+std::optional<QString> passwordDelServizio(const QString &servizio)
+{
+    const auto it = passwordConservate().constFind(servizio);
+    if (it == passwordConservate().cend())
+        return std::nullopt;
+    return *it;
+}
+
+void conservaPasswordServizio(const QString &servizio, const QString &password)
+{
+    dimenticaPasswordServizio(servizio);
+    passwordConservate().insert(servizio, password);
+}
+
+void dimenticaPasswordServizio(const QString &servizio)
+{
+    const auto it = passwordConservate().find(servizio);
+    if (it == passwordConservate().end())
+        return;
+    it->fill(QChar(u' '));
+    passwordConservate().erase(it);
+}
+
+QString originePassword(const ServizioPostgres &servizio)
+{
+    if (!qEnvironmentVariableIsEmpty("PGPASSWORD"))
+        return QStringLiteral("data dalla variabile d'ambiente PGPASSWORD");
+    if (servizio.conPassword)
+        return QStringLiteral("scritta nel file dei servizi ") + QDir::toNativeSeparators(servizio.file);
+    return QStringLiteral("scritta nel file delle parole chiave ") + QDir::toNativeSeparators(filePasswordDi(servizio));
 }
 
 QString testoLibpqItaliano(const QString &testo)

@@ -50,6 +50,19 @@ struct ProvaServer {
     QString errore;  // libpq's message in Italian, when not connected
 };
 
+// The password the user gave for a service in this run: kept in the process's memory only
+// (never written, never logged) and handed to libpq for each new connection of the service,
+// until the server refuses it. nullopt when none was given or it was let go.
+std::optional<QString> passwordDelServizio(const QString &servizio);
+void conservaPasswordServizio(const QString &servizio, const QString &password);
+// Lets the kept password go (refused by the server), its memory overwritten.
+void dimenticaPasswordServizio(const QString &servizio);
+
+// Where libpq took the password that it gave for the service on its own, in Italian: "data
+// dalla variabile d'ambiente PGPASSWORD", "scritta nel file dei servizi F" or "scritta nel file
+// delle parole chiave F".
+QString originePassword(const ServizioPostgres &servizio);
+
 // Connects to the service through libpq (with the password, when one is given, for this
 // attempt only) and closes the connection again.
 ProvaServer provaServer(const QString &servizio, const QString &password = QString());

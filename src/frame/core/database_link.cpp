@@ -17,11 +17,13 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
 
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 namespace tavrin {
@@ -463,52 +465,148 @@ bool database_link::connessioneInterrotta() const
     return c && PQstatus(c) == CONNECTION_BAD;
 }
 
-ErroreMotore database_link::erroreCaduta(const QString &operazione) const
+ErroreMotore database_link::erroreCaduta() const
 {
     const QString testo = QStringLiteral("Connessione al server interrotta: l'operazione non è stata eseguita. "
-                                         "Ripeterla: la connessione sarà riaperta.");
-    return {ERR_SERVER, testo, QString(), false, QString(), testo, operazione, oggettoLink()};
+                                         "Ripeterla: la connessione sarà riaperta.\nServer: ") +
+                          descrizioneServizio(connessione_);
+    return {ERR_SERVER, testo, QString(), false, QString(), testo, QString(), QString()};
 }
 
-bool database_link::riapriSeCaduta(const QString &operazione)
+bool database_link::cadutaMentreInattiva() const
 {
+    if (!clientserver_ || !aperto())
+        return false;
+    const QSqlDatabase db = connessioneSql();
+    PGconn *c = puntatoreDa<PGconn>(db.driver()->handle(), "pg_conn*");
+    if (!c)
+        return false;
+    if (PQstatus(c) == CONNECTION_BAD)
+        return true;
+    if (PQtransactionStatus(c) != PQTRANS_IDLE)
+        return false;
+    // Nothing has been asked: anything to read is the server's own. Its farewell when it ends the
+    // session (a restart, a terminated backend) is a FATAL message, which libpq hands to the
+    // notice receiver, then the end of the stream, at which libpq finds the connection closed.
+    struct Lettura {
+        database_link *link;
+        bool fatale = false;
+        static void ricevi(void *arg, const pg_result *r)
+        {
+            auto *l = static_cast<Lettura *>(arg);
+            const char *gravita = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+            if (gravita && (qstrcmp(gravita, "FATAL") == 0 || qstrcmp(gravita, "PANIC") == 0))
+                l->fatale = true;
+            else
+                riceviAvviso(l->link, r);
+        }
+    };
+    Lettura lettura{const_cast<database_link *>(this)};
+    bool caduta = false;
+    for (int letture = 0; letture < 8 && !caduta && !lettura.fatale; ++letture) {
+        pollfd attesa{PQsocket(c), POLLIN, 0};
+        if (attesa.fd < 0) {
+            caduta = true;
+            break;
+        }
+        if (::poll(&attesa, 1, 0) <= 0)
+            break;
+        PQsetNoticeReceiver(c, &Lettura::ricevi, &lettura);
+        // PQisBusy parses what PQconsumeInput read, handing the server's messages over.
+        caduta = PQconsumeInput(c) == 0 || (PQisBusy(c), PQstatus(c) == CONNECTION_BAD);
+        PQsetNoticeReceiver(c, &database_link::riceviAvviso, lettura.link);
+    }
+    return caduta || lettura.fatale;
+}
+
+void database_link::segnaAzioneCaduta()
+{
+    *stessaAzione_ = true;
+    // Cleared once the event loop runs again at the level of the action that met the drop: the
+    // next user action may reconnect. A message's own loop (the one that tells of the drop, or
+    // any later one of the same action) does not end the action.
+    const int livello = QThread::currentThread()->loopLevel();
+    struct Fine {
+        static void programma(std::shared_ptr<bool> segno, int livello, int ritardo)
+        {
+            QTimer::singleShot(ritardo, QCoreApplication::instance(), [segno, livello] {
+                if (QThread::currentThread()->loopLevel() > livello)
+                    programma(segno, livello, 20);
+                else
+                    *segno = false;
+            });
+        }
+    };
+    Fine::programma(stessaAzione_, livello, 0);
+}
+
+bool database_link::riapriSeCaduta()
+{
+    // A connection that the server closed while it was idle is opened again before the step,
+    // which then runs as if nothing had happened: nothing of this action has reached the server.
+    if (!caduta_ && txnlevel_ == 0 && !nelCommit_ && !*stessaAzione_ && cadutaMentreInattiva())
+        caduta_ = true;
     if (!caduta_)
         return true;
     if (*stessaAzione_ || txnlevel_ > 0 || nelCommit_) {
-        registraErrore(erroreCaduta(operazione));
+        // Said once already, when the action met the drop.
+        ErroreMotore e = erroreCaduta();
+        e.detto = true;
+        registraErrore(e);
         return false;
     }
     chiudiConnessione();
     numeroConnessione_ = quint32(++contatoreConnessioni);
     nomeConnessione_ = QStringLiteral("tavrin_link_%1").arg(numeroConnessione_);
     if (!apriPostgreSQL()) {
-        // The server is not back yet: this action fails with the engine's error, the next one
-        // tries again.
+        // The server cannot be reached yet: said once, the rest of this action fails quietly and
+        // the next one tries again.
         caduta_ = true;
+        segnaAzioneCaduta();
+        IOErr();
         return false;
     }
     caduta_ = false;
     return true;
 }
 
-bool database_link::segnalaCaduta(const QString &operazione)
+bool database_link::segnalaCaduta()
 {
     if (!clientserver_ || !connessioneInterrotta())
         return false;
     // One message for the whole user action that met the drop.
-    const ErroreMotore e = erroreCaduta(operazione);
+    const ErroreMotore e = erroreCaduta();
     const bool giaDetto = caduta_;
     caduta_ = true;
     if (txnlevel_ > 0)
         fallisci(e);
     registraErrore(e);
     if (!giaDetto) {
-        *stessaAzione_ = true;
-        // Cleared once the event loop runs again: the next user action may reconnect.
-        QTimer::singleShot(0, QCoreApplication::instance(), [segno = stessaAzione_] { *segno = false; });
-        IOErr();
+        segnaAzioneCaduta();
+        // No message while a transaction is open: it is said when its owner has ended it.
+        if (txnlevel_ > 0) {
+            daDire_ = e;
+        } else {
+            IOErr();
+        }
     }
+    // The steps after this one, and the owners of the failed transaction, find it said.
+    ultimo_.detto = true;
+    if (fallita_)
+        erroreFallimento_.detto = true;
+    impostaErrore(ultimo_);
     return true;
+}
+
+void database_link::diciCadutaRimandata()
+{
+    if (txnlevel_ > 0 || !daDire_)
+        return;
+    const ErroreMotore e = *std::exchange(daDire_, std::nullopt);
+    impostaErrore(e);
+    IOErr();
+    ultimo_ = e;
+    ultimo_.detto = true;
 }
 
 bool database_link::riprovaSeOccupato()
@@ -527,13 +625,13 @@ bool database_link::riprovaSeOccupato()
 bool database_link::eseguiPasso(const QString &operazione, const Passo &passo, const QString &parametro,
                                 const std::function<QString()> &oggetto)
 {
-    if (clientserver_ && !riapriSeCaduta(operazione))
+    if (clientserver_ && !riapriSeCaduta())
         return false;
     for (;;) {
         QSqlError errore;
         if (protetto(passo, errore))
             return true;
-        if (segnalaCaduta(operazione))
+        if (segnalaCaduta())
             return false;
         ErroreMotore e = mappaErrore(errore, parametro);
         e.operazione = operazione;
@@ -776,9 +874,9 @@ void avvisaCredenziali(const QString &servizio)
 // that the error's message shows for the server.
 ErroreMotore erroreConnessione(const QString &testo, const QString &servizio, const QString &italiano = QString())
 {
-    const QString messaggio = italiano.isEmpty() ? testoLibpqItaliano(testo) : italiano;
-    return {ERR_SERVER, messaggio, servizio, true, QString(), messaggio, QStringLiteral("connettidatabase"),
-            QStringLiteral("Connessione: ") + servizio};
+    const QString messaggio = (italiano.isEmpty() ? testoLibpqItaliano(testo) : italiano) +
+                              QStringLiteral("\nServer: ") + descrizioneServizio(servizio);
+    return {ERR_SERVER, messaggio, servizio, true, QString(), messaggio, QString(), QString()};
 }
 
 } // namespace
@@ -796,18 +894,35 @@ bool database_link::apriPostgreSQL()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomeConnessione_);
         db.setConnectOptions(QStringLiteral("service=") + connessione_);
-        if (!db.open()) {
+        // The password given earlier in this run, when there is one; else libpq's own sources.
+        const std::optional<QString> data = passwordDelServizio(connessione_);
+        if (data)
+            db.setPassword(*data);
+        bool aperto = db.open();
+        db.setPassword(QString());
+        if (!aperto) {
             QString testo = db.lastError().databaseText();
-            // libpq has no password for the service: the user is asked for it, and it is handed
-            // to libpq for this connection only.
-            if (!provaServer(connessione_).mancaPassword) {
+            const auto rifiutata = [](const QString &t) { return t.contains(QLatin1String("password authentication failed")); };
+            QString richiesta = QStringLiteral("Il server chiede la parola chiave per il ") +
+                                descrizioneServizio(connessione_) +
+                                QStringLiteral(".\nIl programma la tiene in memoria fino alla chiusura, senza "
+                                               "scriverla da nessuna parte.");
+            if (data && rifiutata(testo)) {
+                dimenticaPasswordServizio(connessione_);
+                richiesta = QStringLiteral("Il server non accetta più la parola chiave data prima.\n") + richiesta;
+            } else if (!data && rifiutata(testo)) {
+                // libpq took a password of its own (the password file, most often) and the server
+                // refused it: the user is told where it came from and asked as when there is none.
+                const std::optional<ServizioPostgres> s = leggiServizio(connessione_);
+                const QString utente = s && !s->utente.isEmpty() ? s->utente : QStringLiteral("del servizio");
+                richiesta = QStringLiteral("Il server rifiuta la parola chiave dell'utente %1 %2: correggerla o "
+                                           "toglierla da lì.\n")
+                                .arg(utente, s ? originePassword(*s) : QStringLiteral("data da libpq")) +
+                            richiesta;
+            } else if (data || !provaServer(connessione_).mancaPassword) {
                 registraErrore(erroreConnessione(testo, connessione_));
                 return false;
             }
-            QString richiesta = QStringLiteral("Il server chiede la parola chiave per il ") +
-                                descrizioneServizio(connessione_) + QStringLiteral(".\nLa parola chiave non viene "
-                                                                                   "conservata dal programma.");
-            bool aperto = false;
             for (int tentativo = 0; tentativo < 3 && !aperto; ++tentativo) {
                 QString segreto;
                 if (!FaChiediSegreto(richiesta, segreto)) {
@@ -818,13 +933,16 @@ bool database_link::apriPostgreSQL()
                 }
                 db.setPassword(segreto);
                 aperto = db.open();
-                segreto.fill(QChar(u' '));
                 db.setPassword(QString());
+                if (aperto)
+                    conservaPasswordServizio(connessione_, segreto);
+                segreto.fill(QChar(u' '));
                 if (!aperto) {
                     testo = db.lastError().databaseText();
-                    if (!testo.contains(QLatin1String("password authentication failed")))
+                    if (!rifiutata(testo))
                         break;
-                    richiesta = QStringLiteral("Parola chiave errata.\n") + richiesta;
+                    if (!richiesta.startsWith(QLatin1String("Parola chiave errata.")))
+                        richiesta = QStringLiteral("Parola chiave errata.\n") + richiesta;
                 }
             }
             if (!aperto) {
@@ -956,6 +1074,7 @@ void database_link::disconnettidatabase()
     txnlevel_ = 0;
     fallita_ = false;
     soloRollback_ = false;
+    daDire_.reset();
     chiudiConnessione();
     database_.clear();
     hconnect_ = 0;
@@ -1055,6 +1174,7 @@ bool database_link::commit()
         registraErrore(erroreFallimento_);
         if (--txnlevel_ == 0)
             fallita_ = false;
+        diciCadutaRimandata();
         return false;
     }
     if (txnlevel_ > 1) {
@@ -1107,6 +1227,7 @@ void database_link::rollback()
         // The engine's transaction is already rolled back: only the depth falls.
         if (--txnlevel_ == 0)
             fallita_ = false;
+        diciCadutaRimandata();
         return;
     }
     if (txnlevel_ > 1) {
@@ -1360,7 +1481,7 @@ bool database_link::eseguicomando(const QString &istruzione, const QVariantList 
     lasterror_ = 0;
     if (rifiutaSeFallita() || !aperto())
         return false;
-    if (clientserver_ && !riapriSeCaduta(QStringLiteral("eseguicomando")))
+    if (clientserver_ && !riapriSeCaduta())
         return false;
     QSqlError errore;
     const bool ok = protetto(
@@ -1378,7 +1499,7 @@ bool database_link::eseguicomando(const QString &istruzione, const QVariantList 
             return false;
         },
         errore);
-    if (!ok && segnalaCaduta(QStringLiteral("eseguicomando")))
+    if (!ok && segnalaCaduta())
         return false;
     if (!ok) {
         ErroreMotore e = mappaErrore(errore);

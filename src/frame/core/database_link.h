@@ -96,7 +96,9 @@ public:
     // not opened it again. The step that meets the drop fails with one clear message; the steps
     // after it in the same user action fail quietly with the same error; the first step after
     // the program's event loop has run again (the next user action), outside a transaction,
-    // opens the connection again and goes on.
+    // opens the connection again and goes on. A connection that the server closed while idle is
+    // found before the first step of an action outside a transaction and opened again at once,
+    // with nothing said: the action goes on.
     bool connessioneCaduta() const { return caduta_; }
 
     // Opens the SQLite file at the path (shared or exclusive), or, on a client-server link, the
@@ -207,14 +209,25 @@ private:
     bool protetto(const Passo &passo, QSqlError &errore);
     // PostgreSQL: the connection's state as libpq knows it is bad.
     bool connessioneInterrotta() const;
-    // The error of a dropped connection, for the operation.
-    ErroreMotore erroreCaduta(const QString &operazione) const;
+    // The error of a dropped connection, naming the server.
+    ErroreMotore erroreCaduta() const;
+    // Outside a transaction: true when the server has closed the idle connection (libpq finds
+    // it closed on reading what the server sent meanwhile).
+    bool cadutaMentreInattiva() const;
+    // The user action running now has met a drop, and been told: until the event loop runs
+    // again at its level, nothing of it reconnects.
+    void segnaAzioneCaduta();
     // Before a step: a dropped connection is opened again when that is allowed (see
-    // connessioneCaduta); false, with the error recorded, when the step cannot run.
-    bool riapriSeCaduta(const QString &operazione);
+    // connessioneCaduta), and so is one that the server closed while idle outside a transaction
+    // (the step then runs with nothing said); false, with the error recorded, when the step
+    // cannot run (a reconnection that fails is said once).
+    bool riapriSeCaduta();
     // After a failed step: when the server dropped the connection, records it (shown once per
     // user action), makes the open transaction fail and answers true.
-    bool segnalaCaduta(const QString &operazione);
+    bool segnalaCaduta();
+    // The drop met inside a transaction, told once its owners have ended it.
+    void diciCadutaRimandata();
+    std::optional<ErroreMotore> daDire_;
     bool sql(const QString &testo, QSqlError &errore);
     void registraErrore(const ErroreMotore &e);
     void chiudiTransazione(bool commit);

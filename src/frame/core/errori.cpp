@@ -24,6 +24,17 @@ QString nomeNelMessaggio(const QString &testo)
     static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
     return valido.match(nome).hasMatch() ? nome : QStringLiteral("non indicato");
 }
+// "Errore del server n. " with the server's own number; without one (a connection that was
+// refused or dropped carries none) the words that announce it are left out.
+QString prefissoErroreServer(const QString &nativo)
+{
+    const QString numero = nativo.trimmed();
+    const QString testo = msg("msg_odbcerrno");
+    if (!numero.isEmpty())
+        return testo + numero;
+    static const QRegularExpression annuncio(QStringLiteral("\\s*n\\.\\s*$"));
+    return testo.trimmed().remove(annuncio);
+}
 } // namespace
 
 void impostaErrore(const ErroreMotore &e) { errore() = e; }
@@ -90,9 +101,11 @@ QString descrizioneErrore(const ErroreMotore &e)
 int IOErr()
 {
     const ErroreMotore &e = errore();
+    if (e.detto)
+        return e.numero;
     QString testo;
     if (e.numero == ERR_SERVER) {
-        testo = msg("msg_odbcerrno") + e.nativo.trimmed() + "\n" + (e.dalDriver ? descrizioneErrore(e) : e.testoServer);
+        testo = prefissoErroreServer(e.nativo) + "\n" + (e.dalDriver ? descrizioneErrore(e) : e.testoServer);
     } else {
         testo = msg("msg_ioerrno") + QString::number(e.numero) + "\n";
         QStringList righe;
@@ -108,6 +121,7 @@ int IOErr()
     if (!contesto.isEmpty())
         testo += "\n" + contesto;
     const int numero = e.numero;
+    errore().detto = true;
     FaMyAlert(testo, 0);
     return numero;
 }

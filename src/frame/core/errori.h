@@ -37,6 +37,7 @@ struct ErroreMotore {
     QString operazione{};   // what failed: "eseguiquery", "salvarecord", "commit", ...
     QString oggetto{};      // what it worked on: the tables, or the database file or service
     bool dalDriver = false; // messaggio is the database driver's own text, not for the user
+    bool detto = false;     // already shown to the user: IOErr does not show it again
 };
 
 // What failed, in Italian, for the user: the program's own message, or for an error the database
@@ -52,7 +53,8 @@ void impostaErrore(int numero, const QString &messaggio, const QString &parametr
 const ErroreMotore &ultimoErrore();
 void azzeraErrore();
 
-// Shows the most recent error with FaMyAlert and returns its number.
+// Shows the most recent error with FaMyAlert, unless it has been shown already, and returns its
+// number.
 int IOErr();
 // The number of the most recent error; shows nothing.
 int ErrNum();

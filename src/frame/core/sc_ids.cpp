@@ -167,7 +167,8 @@ std::vector<int> sc_ids::nuoviid(const std::vector<std::pair<QString, int>> &ric
         if (risultato.empty() && erroreOccupato(lasterror) && link.txnlevel() == 0 && link.riprovaSeOccupato())
             return nuoviid(richieste);
     }
-    if (risultato.empty() && !avvisato) {
+    // A dropped connection has been told already, by the link.
+    if (risultato.empty() && !avvisato && !(motivo.isEmpty() && ultimoErrore().detto)) {
         QStringList chiavi;
         for (const auto &r : richieste)
             chiavi << r.first.trimmed();

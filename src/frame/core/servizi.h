@@ -86,6 +86,13 @@ struct ServiziContabili {
     // The check of a company added to the list by its service: it leads to a company that the
     // program can open and write (schema).
     std::function<RisultatoArchivioServer(const QString &servizio)> verificaAziendaServer;
+    // The general data of a new company (chart, VAT codes, currencies, transaction types,
+    // payment terms, settings) taken from another company, each named by its folder or its
+    // service (schema); false when nothing was written, with why in `motivo` ("" when the
+    // database link has said it).
+    std::function<bool(const QString &daCartella, const QString &daServizio, const QString &aCartella,
+                       const QString &aServizio, QString &motivo)>
+        importaDatiGenerali;
     // The demo company in a folder, its supervisor "admin" with the password's hash.
     std::function<bool(const QString &cartella, const QString &hash)> creaAziendaDemo;
     // The linked demo company in a folder, with the family's archive it opens on beside it.

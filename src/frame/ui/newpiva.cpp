@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -28,7 +29,7 @@ NEWPIVA::NEWPIVA(const QString &elenco, QWidget *parent)
     : form_generica(true, parent), elenco_(elenco), griglia(new QTableWidget(0, 4)),
       Aggiungi(new butt_base(QStringLiteral("Aggiungi"))), Elimina(new butt_base(QStringLiteral("Elimina"))),
       Annulla(new butt_base(QStringLiteral("Annulla"))), Registra(new butt_base(QStringLiteral("Registra"))),
-      Nuovo(new butt_base(QStringLiteral("Nuovo Archivio")))
+      Nuovo(new butt_base(QStringLiteral("Nuovo Archivio"))), DatiGenerali(new butt_base(QStringLiteral("Dati Generali")))
 {
     setObjectName(QStringLiteral("NEWPIVA"));
     setWindowTitle(QStringLiteral("Partite Iva Gestite"));
@@ -49,6 +50,9 @@ NEWPIVA::NEWPIVA(const QString &elenco, QWidget *parent)
     Annulla->setObjectName(QStringLiteral("Annulla"));
     Registra->setObjectName(QStringLiteral("Registra"));
     Nuovo->setObjectName(QStringLiteral("Nuovo"));
+    DatiGenerali->setObjectName(QStringLiteral("DatiGenerali"));
+    DatiGenerali->setToolTip(QStringLiteral("Prende piano dei conti, codici IVA, valute, causali, condizioni di pagamento "
+                                            "e impostazioni da un'altra azienda dell'elenco, per l'azienda nuova scelta"));
 
     auto *v = new QVBoxLayout(this);
     v->addWidget(l1);
@@ -57,6 +61,7 @@ NEWPIVA::NEWPIVA(const QString &elenco, QWidget *parent)
     pulsanti->addWidget(Aggiungi);
     pulsanti->addWidget(Elimina);
     pulsanti->addWidget(Nuovo);
+    pulsanti->addWidget(DatiGenerali);
     pulsanti->addStretch();
     pulsanti->addWidget(Annulla);
     pulsanti->addWidget(Registra);
@@ -68,6 +73,14 @@ NEWPIVA::NEWPIVA(const QString &elenco, QWidget *parent)
     connect(Annulla, &QPushButton::clicked, this, &NEWPIVA::annulla);
     connect(Registra, &QPushButton::clicked, this, &NEWPIVA::registra);
     connect(Nuovo, &QPushButton::clicked, this, &NEWPIVA::nuovoarchivio);
+    connect(DatiGenerali, &QPushButton::clicked, this, &NEWPIVA::datigenerali);
+    scegliOrigine = [this](const QStringList &nomi) {
+        bool ok = false;
+        const QString scelta = QInputDialog::getItem(this, QStringLiteral("Dati Generali"),
+                                                     QStringLiteral("Azienda da cui prendere i dati generali:"), nomi, 0,
+                                                     false, &ok);
+        return ok ? int(nomi.indexOf(scelta)) : -1;
+    };
     connect(griglia, &QTableWidget::cellClicked, this, [this](int riga, int colonna) {
         if (colonna == COL_CANCELLA)
             scambiaMarca(riga);
@@ -148,6 +161,55 @@ void NEWPIVA::elimina()
 }
 
 void NEWPIVA::annulla() { chiudisubito(); }
+
+void NEWPIVA::datigenerali()
+{
+    // The rows as the grid shows them now.
+    const auto riga = [this](int i) {
+        Azienda a = righe_.at(i);
+        a.nome = griglia->item(i, COL_NOME)->text().trimmed();
+        a.path_win = griglia->item(i, COL_ARCHIVIO)->text().trimmed();
+        a.conn = griglia->item(i, COL_SERVIZIO)->text().trimmed();
+        a.cs = !a.conn.isEmpty();
+        return a;
+    };
+    const int destinazione = griglia->currentRow();
+    if (destinazione < 0 || destinazione >= righe_.size()) {
+        FaMyAlert(QStringLiteral("Scegliere nell'elenco l'azienda nuova che riceve i dati generali."));
+        return;
+    }
+    const Azienda a = riga(destinazione);
+    QList<Azienda> origini;
+    QStringList nomi;
+    for (int i = 0; i < righe_.size(); ++i) {
+        const Azienda o = riga(i);
+        if (i == destinazione || !griglia->item(i, COL_CANCELLA)->text().isEmpty() ||
+            (o.path_win.isEmpty() && !o.cs))
+            continue;
+        origini << o;
+        nomi << (o.cs ? QStringLiteral("%1 (server: %2)").arg(o.nome, o.conn)
+                      : QStringLiteral("%1 (%2)").arg(o.nome, QDir::toNativeSeparators(o.path_win)));
+    }
+    if (origini.isEmpty()) {
+        FaMyAlert(QStringLiteral("Nell'elenco non c'è un'altra azienda da cui prendere i dati generali."));
+        return;
+    }
+    const int scelta = scegliOrigine ? scegliOrigine(nomi) : -1;
+    if (scelta < 0 || scelta >= origini.size())
+        return;
+    const Azienda &o = origini.at(scelta);
+    const auto &importa = servizi().importaDatiGenerali;
+    QString motivo;
+    if (importa && importa(o.cs ? QString() : o.path_win, o.cs ? o.conn : QString(), a.cs ? QString() : a.path_win,
+                           a.cs ? a.conn : QString(), motivo)) {
+        FaMyAlert(QStringLiteral("L'azienda %1 ha ora piano dei conti, codici IVA, valute, causali, condizioni di "
+                                 "pagamento e impostazioni generali di %2.")
+                      .arg(a.nome, o.nome),
+                  3);
+        return;
+    }
+    FaMyAlert(QStringLiteral("Dati generali non importati.") + (motivo.isEmpty() ? QString() : QStringLiteral("\n") + motivo));
+}
 
 void NEWPIVA::done(int r)
 {

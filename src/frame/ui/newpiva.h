@@ -3,6 +3,8 @@
 #include "frame/ui/form_generica.h"
 #include "frame/ui/nuovoarchivio.h"
 
+#include <functional>
+
 class QTableWidget;
 
 namespace tavrin {
@@ -28,6 +30,11 @@ public:
     void annulla();
     void registra();
     void nuovoarchivio();
+    // The general data of the company of the current row taken from another company of the
+    // list, chosen with `scegliOrigine`.
+    void datigenerali();
+    // Asks which company of `nomi` gives its general data; -1 when the user gives up.
+    std::function<int(const QStringList &nomi)> scegliOrigine;
 
     // The grid's columns: the deletion mark, the name, the folder, the server's service.
     enum { COL_CANCELLA = 0, COL_NOME = 1, COL_ARCHIVIO = 2, COL_SERVIZIO = 3 };
@@ -51,6 +58,7 @@ private:
     butt_base *Annulla;
     butt_base *Registra;
     butt_base *Nuovo;
+    butt_base *DatiGenerali;
 };
 
 } // namespace tavrin

@@ -301,6 +301,12 @@ bool NUOVOARCHIVIO::creaSulServer(const QString &dove)
         return false;
     }
     creato.creatoSulServer = esito.esito == EsitoArchivioServer::Creato;
+    if (creato.creatoSulServer)
+        FaMyAlert(QStringLiteral("L'azienda è stata creata sul %1 senza piano dei conti, codici IVA e causali.\n"
+                                 "Passo successivo: in \"Partite Iva Gestite\" sceglierla nell'elenco e premere "
+                                 "\"Dati Generali\" per prenderli da un'altra azienda (anche dall'azienda dimostrativa).")
+                      .arg(descrizioneServizio(creato.servizio)),
+                  3);
     if (esito.esito == EsitoArchivioServer::Aperto)
         FaMyAlert(QStringLiteral("Il %1 contiene già l'archivio di un'azienda: viene aggiunto all'elenco così "
                                  "com'è, con i suoi utenti.")

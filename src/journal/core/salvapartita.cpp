@@ -475,6 +475,10 @@ std::optional<Premesse> controllaPrimaDiScrivere(database_link &link, Partita &p
         const ContiLettiUnaVolta conti;
         // The chart first: its read finds the file as it is now, changed or not.
         const bool contiLetti = leggiContiDelleRighe(partita);
+        // A server that dropped the link, or cannot be reached, has been named by the link: the
+        // save stops here, before any check reads what the link cannot give.
+        if (!contiLetti && link.connessioneCaduta())
+            return std::nullopt;
         const std::optional<quint64> versione =
             contiLetti && link.txnlevel() == 0 ? link.versioneDati() : std::nullopt;
         // The current year made current again: read, unless the row the last save left is what

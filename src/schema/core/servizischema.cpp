@@ -2,6 +2,7 @@
 #include "frame/core/servizi.h"
 #include "schema/core/aggiornamentoarchivio.h"
 #include "schema/core/archivioserver.h"
+#include "schema/core/datigenerali.h"
 #include "schema/core/nuovaazienda.h"
 #include "schema/core/rigeneralocale.h"
 #include "schema/core/schema.h"
@@ -23,6 +24,13 @@ void registraServiziSchema()
     };
     s.eliminaAziendaServerNuova = eliminaArchivioServerNuovo;
     s.verificaAziendaServer = verificaArchivioServer;
+    s.importaDatiGenerali = [](const QString &daCartella, const QString &daServizio, const QString &aCartella,
+                               const QString &aServizio, QString &motivo) {
+        const EsitoDatiGenerali e = importaDatiGenerali(ArchivioDatiGenerali{daCartella, daServizio},
+                                                        ArchivioDatiGenerali{aCartella, aServizio});
+        motivo = e.messaggio;
+        return e.riuscito;
+    };
     s.creaAziendaDemo = [](const QString &cartella, const QString &hash) { return creaAziendaDemo(cartella, 0, hash); };
     s.aggiornaArchivio = [](database_link &link, QString &motivo) {
         AggiornamentoArchivio::Esito esito;

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -282,18 +284,110 @@ TEST_F(ServerConPassword, ChiestaNonMostrataNeConservata)
         nessunMessaggioTecnico(r);
     }
     {
-        // Each connection asks again: the password was kept nowhere.
+        // The password given is kept for the run: a new connection asks nothing.
         RisponditoreScriptato r;
-        r.poi(PAROLA, QStringLiteral("chiede la parola chiave"));
         database_link link;
         ASSERT_TRUE(link.connettidatabase(QString(), false, true, ruolo_));
         EXPECT_EQ(valore(link, QStringLiteral("SELECT current_user")).toString(), ruolo_);
-        EXPECT_EQ(r.visti().size(), 1);
+        EXPECT_TRUE(r.visti().isEmpty());
     }
     // Nothing of it in the service file.
     QFile f(cartella_.filePath(QStringLiteral("pg_service.conf")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(f.readAll().contains(PAROLA.toUtf8()));
+}
+
+// One question for the run: the password given at the first connection of a service opens every
+// later one (the login's, the queries' regeneration's, the company list's), and a connection
+// that the server dropped is opened again without asking.
+TEST_F(ServerConPassword, ChiestaUnaVoltaPerTutteLeConnessioni)
+{
+    RisponditoreScriptato r;
+    r.poi(PAROLA, QStringLiteral("chiede la parola chiave"));
+    std::vector<std::unique_ptr<database_link>> link;
+    for (int i = 0; i < 4; ++i) {
+        link.push_back(std::make_unique<database_link>());
+        ASSERT_TRUE(link.back()->connettidatabase(QString(), false, true, ruolo_)) << i;
+    }
+    EXPECT_EQ(valore(*link.back(), QStringLiteral("SELECT current_user")).toString(), ruolo_);
+    link.front()->disconnettidatabase();
+    ASSERT_TRUE(link.front()->connettidatabase(QString(), false, true, ruolo_));
+    // The server ends the first link's session (a restart): the next statement opens it again.
+    const qint64 pid = valore(*link.front(), QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    ASSERT_TRUE(amministra(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+    for (int i = 0; i < 100 && valore(*link.back(), QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1")
+                                                        .arg(pid))
+                                       .toInt() > 0;
+         ++i)
+        QThread::msleep(50);
+    QCoreApplication::processEvents();
+    const auto dopo = link.front()->eseguiquery2(QStringLiteral("SELECT current_user"));
+    ASSERT_TRUE(dopo);
+    EXPECT_EQ(dopo->testo(0, 0), ruolo_);
+    ASSERT_EQ(r.visti().size(), 1);
+    EXPECT_EQ(r.visti()[0].tipo, RisponditoreScriptato::TIPO_SEGRETO);
+}
+
+// A kept password that the server no longer accepts (changed meanwhile) is asked again, once,
+// and the new one is kept in its place.
+TEST_F(ServerConPassword, RifiutataVieneChiestaDiNuovo)
+{
+    const QString nuova = QStringLiteral("Nuova-Parola-Del-Server-8");
+    {
+        RisponditoreScriptato r;
+        r.poi(PAROLA, QStringLiteral("chiede la parola chiave"));
+        database_link link;
+        ASSERT_TRUE(link.connettidatabase(QString(), false, true, ruolo_));
+    }
+    ASSERT_TRUE(amministra(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(ruolo_, nuova)));
+    {
+        RisponditoreScriptato r;
+        r.poi(nuova, QStringLiteral("Il server non accetta più la parola chiave data prima"));
+        database_link link;
+        ASSERT_TRUE(link.connettidatabase(QString(), false, true, ruolo_));
+        ASSERT_EQ(r.visti().size(), 1);
+        EXPECT_EQ(r.visti()[0].tipo, RisponditoreScriptato::TIPO_SEGRETO);
+        EXPECT_TRUE(r.visti()[0].testo.contains(ruolo_));
+    }
+    RisponditoreScriptato r;
+    database_link link;
+    ASSERT_TRUE(link.connettidatabase(QString(), false, true, ruolo_));
+    EXPECT_TRUE(r.visti().isEmpty());
+}
+
+// A wrong password kept in the password file: the question names the file, and the password
+// typed opens the connection.
+TEST_F(ServerConPassword, ParolaErrataNelFileDellePasswordNominaIlFile)
+{
+    const QString pgpass = cartella_.filePath(QStringLiteral("pgpass"));
+    scrivi(pgpass, QStringLiteral("*:*:*:%1:sbagliata\n").arg(ruolo_).toUtf8(), PRIVATO);
+    Variabile file("PGPASSFILE", QFile::encodeName(pgpass));
+    RisponditoreScriptato r;
+    r.poi(PAROLA, QStringLiteral("Il server rifiuta la parola chiave dell'utente ") + ruolo_ +
+                      QStringLiteral(" scritta nel file delle parole chiave ") + QDir::toNativeSeparators(pgpass));
+    database_link link;
+    ASSERT_TRUE(link.connettidatabase(QString(), false, true, ruolo_));
+    ASSERT_EQ(r.visti().size(), 1);
+    EXPECT_EQ(r.visti()[0].tipo, RisponditoreScriptato::TIPO_SEGRETO);
+    nessunMessaggioTecnico(r);
+}
+
+// A connection refused for a reason the user can mend is told in words: the server's number
+// only when it gave one, the service named, no internal names of the program.
+TEST_F(ServerConPassword, MessaggioDiConnessioneSenzaNomiInterni)
+{
+    RisponditoreScriptato r;
+    r.poi(QString(), QStringLiteral("chiede la parola chiave"))
+        .poi(QStringLiteral("S"), QStringLiteral("la parola chiave non è stata data"));
+    database_link link;
+    EXPECT_FALSE(link.connettidatabase(QString(), false, true, ruolo_));
+    ASSERT_EQ(r.visti().size(), 2);
+    const QString testo = r.visti()[1].testo;
+    EXPECT_TRUE(testo.startsWith(QStringLiteral("Errore del server\n"))) << qPrintable(testo);
+    EXPECT_FALSE(testo.contains(QStringLiteral(" n. "))) << qPrintable(testo);
+    EXPECT_TRUE(testo.contains(QStringLiteral("Server: servizio ") + ruolo_)) << qPrintable(testo);
+    for (const char *interno : {"Operazione", "connettidatabase", "Connessione: "})
+        EXPECT_FALSE(testo.contains(QLatin1String(interno))) << qPrintable(testo);
 }
 
 // A service file that holds a password and that others can read, and a password file that

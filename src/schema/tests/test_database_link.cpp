@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -780,38 +782,73 @@ TEST_P(LinkMotore, OccupatoNellaTransazioneAnnullaSenzaDomandaERiprova)
     QSqlDatabase::removeDatabase(nomeLettore);
 }
 
-// The server drops the connection (as at its restart): the user action that meets the drop
-// fails once, with one clear message, and the next one opens the connection again.
+// The server drops the connection (as at its restart). Dropped while the link is idle outside a
+// transaction, the next step opens it again and runs, with nothing said. Dropped inside a
+// transaction, the step that meets the drop fails with one clear message, and so does the rest
+// of that user action, quietly, also while a message's own event loop runs; the next action
+// opens the connection again and goes on.
 TEST_P(LinkMotore, ConnessioneCadutaRiapertaAllAzioneSeguente)
 {
     if (!pg())
         GTEST_SKIP() << "solo PostgreSQL";
     creaTabellaNomi();
     ASSERT_TRUE(apri(altro_));
-    const auto pid = link_.eseguiquery2(QStringLiteral("SELECT pg_backend_pid()"));
-    ASSERT_TRUE(pid);
-    const qint64 numero = pid->intero(0, 0);
-    ASSERT_TRUE(altro_.eseguiquery2(QStringLiteral("SELECT pg_terminate_backend(?)"), {numero}));
-    for (int i = 0; i < 100; ++i) {
-        const auto vivo = altro_.eseguiquery2(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {numero});
-        ASSERT_TRUE(vivo);
-        if (vivo->intero(0, 0) == 0)
-            break;
-        QThread::msleep(50);
-    }
+    const auto termina = [this] {
+        const auto pid = link_.eseguiquery2(QStringLiteral("SELECT pg_backend_pid()"));
+        ASSERT_TRUE(pid);
+        const qint64 numero = pid->intero(0, 0);
+        ASSERT_TRUE(altro_.eseguiquery2(QStringLiteral("SELECT pg_terminate_backend(?)"), {numero}));
+        for (int i = 0; i < 100; ++i) {
+            const auto vivo =
+                altro_.eseguiquery2(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {numero});
+            ASSERT_TRUE(vivo);
+            if (vivo->intero(0, 0) == 0)
+                break;
+            QThread::msleep(50);
+        }
+    };
+    // The program's event loop runs again between two user actions.
+    const auto azioneSeguente = [] {
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    };
+    const QString inserisci = QStringLiteral("INSERT INTO czelnor.nomi (id, nome) VALUES (?, ?)");
+
+    termina();
+    EXPECT_TRUE(link_.eseguicomando(inserisci, {1, QStringLiteral("a")}));
+    EXPECT_FALSE(link_.connessioneCaduta());
+    EXPECT_TRUE(avvisi_.visti().isEmpty());
+    EXPECT_EQ(contaNomi(link_), 1);
+
+    ASSERT_TRUE(link_.begintransaction());
+    termina();
     avvisi_.poi("S", QStringLiteral("Connessione al server interrotta"));
-    EXPECT_FALSE(link_.eseguiquery({"nomi"}, {"id"}, QString(), std::nullopt));
+    EXPECT_FALSE(link_.eseguicomando(inserisci, {2, QStringLiteral("b")}));
     EXPECT_TRUE(link_.connessioneCaduta());
+    link_.rollback();
+    EXPECT_EQ(link_.txnlevel(), 0);
+    {
+        // A message's own loop does not end the action.
+        QEventLoop ciclo;
+        QTimer::singleShot(50, &ciclo, &QEventLoop::quit);
+        ciclo.exec();
+    }
     // The rest of the same action fails quietly, inside a transaction too.
-    EXPECT_FALSE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'a')"));
+    EXPECT_FALSE(link_.eseguicomando(inserisci, {2, QStringLiteral("b")}));
     EXPECT_FALSE(link_.begintransaction());
     EXPECT_EQ(avvisi_.visti().size(), 1);
     EXPECT_EQ(link_.txnlevel(), 0);
+    ASSERT_EQ(avvisi_.visti().size(), 1);
+    const QString testo = avvisi_.visti().first().testo;
+    EXPECT_FALSE(testo.contains(QStringLiteral("Operazione"))) << qPrintable(testo);
+    EXPECT_FALSE(testo.contains(QStringLiteral(" n. \n"))) << qPrintable(testo);
     // The next user action: the connection is opened again and the step runs.
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(link_.eseguicomando("INSERT INTO czelnor.nomi (id, nome) VALUES (1, 'a')"));
+    azioneSeguente();
+    EXPECT_TRUE(link_.eseguicomando(inserisci, {2, QStringLiteral("b")}));
     EXPECT_FALSE(link_.connessioneCaduta());
-    EXPECT_EQ(contaNomi(link_), 1);
+    EXPECT_EQ(contaNomi(link_), 2);
     EXPECT_EQ(avvisi_.visti().size(), 1);
 }
 
@@ -892,7 +929,8 @@ TEST(DatabaseLink, ServizioPostgreSQLSconosciuto)
     DatabasePostgresProva server;
     ASSERT_TRUE(server.valido()) << server.errore().toStdString();
     RisponditoreScriptato avvisi;
-    avvisi.poi("S", msg("msg_odbcerrno"));
+    // A refused connection carries no number of the server: the words that announce one go.
+    avvisi.poi("S", QStringLiteral("Errore del server\nConnessione al server non riuscita"));
     database_link l;
     EXPECT_FALSE(l.connettidatabase(QString(), false, true, "nessun_servizio"));
     EXPECT_EQ(l.lasterror(), ERR_SERVER);

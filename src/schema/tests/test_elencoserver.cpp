@@ -6,6 +6,7 @@
 
 #include "frame/core/accessoarchivio.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
 #include "frame/ui/cd_pwserver.h"
 #include "frame/ui/info.h"
@@ -134,6 +135,56 @@ TEST_F(ElencoServer, NuovoArchivioSulServerPoiLoginEInformazioni)
     rilasciaLink(odbzelnor);
     _clientserver = false;
     _connessione.clear();
+}
+
+// The company just created on the server says what it lacks and which step gives it: "Dati
+// Generali" takes the chart and settings of another company of the list, chosen by the user.
+TEST_F(ElencoServer, DatiGeneraliDaUnAltraAziendaDellElenco)
+{
+    ASSERT_TRUE(eseguiSql(azienda.db(), QStringLiteral("INSERT INTO czelnor.pconti (id, classe, gruppo, conto, sotto, descr) "
+                                                       "VALUES ('101001', 'A', 1, 1, 1, 'Cassa contanti')")));
+    ASSERT_TRUE(eseguiSql(azienda.db(), QStringLiteral("UPDATE czelnor.datigen SET contocli = '101001'")));
+    DatabasePostgresProva server;
+    ASSERT_TRUE(server.valido()) << server.errore().toStdString();
+    ElencoAziende elenco(outente->tavrinpath);
+    NEWPIVA form(elenco.file());
+    ASSERT_TRUE(form.Init());
+    form.show();
+    {
+        RisponditoreScriptato r;
+        r.accettaTutto();
+        nuovoArchivio(form, {QStringLiteral("Studio sul server"), QString(), server.servizio()});
+        EXPECT_TRUE(r.haVisto(QStringLiteral("senza piano dei conti, codici IVA e causali")));
+        EXPECT_TRUE(r.haVisto(QStringLiteral("Passo successivo")));
+        EXPECT_TRUE(r.haVisto(QStringLiteral("\"Dati Generali\"")));
+    }
+    auto *griglia = controllo<QTableWidget>(&form, "Grid1");
+    ASSERT_EQ(griglia->rowCount(), 2);
+    griglia->setCurrentCell(1, NEWPIVA::COL_NOME);
+    QStringList offerte;
+    form.scegliOrigine = [&offerte](const QStringList &nomi) {
+        offerte = nomi;
+        return 0;
+    };
+    {
+        RisponditoreScriptato r;
+        r.poi(QStringLiteral("S"), QStringLiteral("ha ora piano dei conti"));
+        controllo<QAbstractButton>(&form, "DatiGenerali")->click();
+    }
+    ASSERT_EQ(offerte.size(), 1);
+    EXPECT_TRUE(offerte.first().startsWith(QStringLiteral("Studio Prova"))) << offerte.first().toStdString();
+    {
+        database_link link;
+        ASSERT_TRUE(link.connettidatabase(QString(), false, true, server.servizio()));
+        const auto conti = link.eseguiquery2(QStringLiteral("SELECT descr FROM czelnor.pconti"));
+        ASSERT_TRUE(conti);
+        ASSERT_EQ(conti->righe(), 1);
+        EXPECT_EQ(conti->testo(0, 0).trimmed(), QStringLiteral("Cassa contanti"));
+        const auto cliente = link.eseguiquery2(QStringLiteral("SELECT contocli FROM czelnor.datigen WHERE id = 1"));
+        ASSERT_TRUE(cliente && cliente->righe() == 1);
+        EXPECT_EQ(cliente->testo(0, 0).trimmed(), QStringLiteral("101001"));
+    }
+    controllo<QAbstractButton>(&form, "Annulla")->click();
 }
 
 // Annulla in the list editor takes back what "Nuovo Archivio" made: the folders and files of a
