@@ -1,4 +1,5 @@
 #include "fiscal/core/filetelematico.h"
+#include "frame/core/discopieno.h"
 #include "frame/core/database_link.h"
 #include "frame/core/errori.h"
 #include "frame/core/risultato.h"
@@ -296,19 +297,27 @@ bool scriviFileTelematico(const QString &file, const QList<QByteArray> &record, 
             return false;
         }
     }
+    qint64 dimensione = 0;
+    for (const QByteArray &r : record)
+        dimensione += r.size();
     QSaveFile f(file);
+    // A full disk is named as such, whatever the system's text says.
+    const auto nonScritto = [&] {
+        errore = QStringLiteral("Scrittura del file %1 non riuscita: %2")
+                     .arg(file, motivoScrittura(file, f.errorString(), dimensione));
+    };
     if (!f.open(QIODevice::WriteOnly)) {
-        errore = QStringLiteral("Impossibile creare il file %1: %2").arg(file, f.errorString());
+        errore = QStringLiteral("Impossibile creare il file %1: %2").arg(file, motivoScrittura(file, f.errorString()));
         return false;
     }
     for (const QByteArray &r : record)
         if (f.write(r) != r.size()) {
-            errore = QStringLiteral("Scrittura del file %1 non riuscita: %2").arg(file, f.errorString());
+            nonScritto();
             f.cancelWriting();
             return false;
         }
     if (!f.flush()) {
-        errore = QStringLiteral("Scrittura del file %1 non riuscita: %2").arg(file, f.errorString());
+        nonScritto();
         f.cancelWriting();
         return false;
     }
@@ -319,7 +328,7 @@ bool scriviFileTelematico(const QString &file, const QList<QByteArray> &record, 
         return false;
     }
     if (!f.commit()) {
-        errore = QStringLiteral("Scrittura del file %1 non riuscita: %2").arg(file, f.errorString());
+        nonScritto();
         return false;
     }
     return true;

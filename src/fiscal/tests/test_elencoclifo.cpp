@@ -3,6 +3,8 @@
 // the golden file of the fixture, the replacing write).
 #include "fiscal/core/elencoclifo.h"
 #include "fiscal/core/filetelematico.h"
+#include "frame/core/discopieno.h"
+#include "frame/core/stringhe.h"
 #include "fiscal/tests/elencoprova.h"
 #include "testsupport/core/filedati.h"
 
@@ -487,26 +489,41 @@ TEST_F(ScritturaFile, UnRecordSbagliatoNonScriveNulla)
 
 TEST_F(ScritturaFile, UnGuastoDuranteLaScritturaLasciaIlFileDiPrima)
 {
-    // The process may not write files longer than one record: the second record fails.
+    // The process may not write files longer than one record: the second record fails. On a
+    // disk with room the system's reason is given; on a full one (as the disk tells it) the
+    // message says the disk is full.
     QList<QByteArray> molti;
     for (int i = 0; i < 40; ++i)
         molti << record[0];
-    struct rlimit prima {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
-    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limite = prima;
-    limite.rlim_cur = LUNGHEZZA_RECORD + 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-    QString errore;
-    bool chiesto = false;
-    const bool scritto = scriviFileTelematico(file, molti, [&] { return chiesto = true; }, errore);
-    setrlimit(RLIMIT_FSIZE, &prima);
-    std::signal(SIGXFSZ, segnale);
-    EXPECT_FALSE(scritto);
-    EXPECT_FALSE(chiesto);
-    EXPECT_FALSE(errore.isEmpty());
-    EXPECT_EQ(contenuto(), "il file di prima\r\n");
-    EXPECT_EQ(fileNellaCartella(), 1);
+    struct Caso {
+        const char *descrizione;
+        qint64 libero;  // -1: the disk as it is
+        bool pieno;
+    };
+    const auto veroLibero = spazioLiberoDisco();
+    for (const Caso &c : {Caso{"disco con spazio", -1, false}, Caso{"disco pieno", 4096, true}}) {
+        SCOPED_TRACE(c.descrizione);
+        if (c.libero >= 0)
+            spazioLiberoDisco() = [&c](const QString &) { return c.libero; };
+        struct rlimit prima {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
+        const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limite = prima;
+        limite.rlim_cur = LUNGHEZZA_RECORD + 100;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+        QString errore;
+        bool chiesto = false;
+        const bool scritto = scriviFileTelematico(file, molti, [&] { return chiesto = true; }, errore);
+        setrlimit(RLIMIT_FSIZE, &prima);
+        std::signal(SIGXFSZ, segnale);
+        spazioLiberoDisco() = veroLibero;
+        EXPECT_FALSE(scritto);
+        EXPECT_FALSE(chiesto);
+        EXPECT_FALSE(errore.isEmpty());
+        EXPECT_EQ(errore.contains(msg(QStringLiteral("msg_discopieno"))), c.pieno) << errore.toStdString();
+        EXPECT_EQ(contenuto(), "il file di prima\r\n");
+        EXPECT_EQ(fileNellaCartella(), 1);
+    }
 }
 
 } // namespace

@@ -217,20 +217,32 @@ bool CursoreVista::impostaColonne(const QSqlRecord &record)
     return true;
 }
 
+// On a busy archive whose wait ran out, outside a transaction, msg_archoccupato asks whether to
+// try again.
 bool CursoreVista::leggiStruttura(database_link &link)
 {
-    if (link.rifiutaSeFallita())
-        return false;
-    return sottoSavepoint(link, [&] {
-        QSqlQuery q(link.connessioneSql());
-        if (!q.exec(testoSelect(true))) {
-            registraErroreSql(link, q.lastError(), QStringLiteral("leggistruttura"), prefisso + vista_.tabella);
+    for (;;) {
+        if (link.rifiutaSeFallita())
             return false;
-        }
-        impostaColonne(q.record());
-        aperto_ = true;
-        return true;
-    }) || (link.verificaDopoErrore(), false);
+        int errore = ERR_NESSUNO;
+        const bool letta = sottoSavepoint(link, [&] {
+            QSqlQuery q(link.connessioneSql());
+            if (!q.exec(testoSelect(true))) {
+                errore = registraErroreSql(link, q.lastError(), QStringLiteral("leggistruttura"), prefisso + vista_.tabella);
+                return false;
+            }
+            impostaColonne(q.record());
+            aperto_ = true;
+            return true;
+        });
+        if (letta)
+            return true;
+        link.verificaDopoErrore();
+        // The engine's wait on a busy archive ran out (another workstation writing for long):
+        // outside a transaction the user is asked whether to wait again, as for every other read.
+        if (!erroreOccupato(errore) || !link.riprovaSeOccupato())
+            return false;
+    }
 }
 
 bool CursoreVista::requery(database_link &link)

@@ -4,6 +4,7 @@
 #include "frame/core/defschema.h"
 #include "frame/core/marcamanutenzione.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/transazioniaperte.h"
 #include "frame/core/stringhe.h"
 
 #include <QCoreApplication>
@@ -255,7 +256,11 @@ QString identificatore(const QString &nome) { return QLatin1Char('"') + QString(
 
 database_link::database_link() = default;
 
-database_link::~database_link() { disconnettidatabase(); }
+database_link::~database_link()
+{
+    disconnettidatabase();
+    dimenticaTransazioni(this);
+}
 
 bool database_link::aperto() const { return !nomeConnessione_.isEmpty(); }
 
@@ -1064,7 +1069,8 @@ void database_link::chiudiConnessione()
 
 void database_link::disconnettidatabase()
 {
-    if (txnlevel_ > 0) {
+    const bool inTransazione = txnlevel_ > 0;
+    if (inTransazione) {
         // The transaction ends with the connection: its owners' guards find it gone.
         QSqlError ignorato;
         if (!fallita_ && aperto() && transazioneAperta())
@@ -1078,6 +1084,8 @@ void database_link::disconnettidatabase()
     chiudiConnessione();
     database_.clear();
     hconnect_ = 0;
+    if (inTransazione)
+        transazioneTerminata(this);
 }
 
 // ---- counted transaction
@@ -1095,6 +1103,7 @@ bool database_link::begintransaction()
             return false;
         soloRollback_ = false;
         ++serieTransazione_;
+        transazioneIniziata(this);
     }
     ++txnlevel_;
     return true;
@@ -1172,8 +1181,10 @@ bool database_link::commit()
     }
     if (fallita_) {
         registraErrore(erroreFallimento_);
-        if (--txnlevel_ == 0)
+        if (--txnlevel_ == 0) {
             fallita_ = false;
+            transazioneTerminata(this);
+        }
         diciCadutaRimandata();
         return false;
     }
@@ -1187,6 +1198,7 @@ bool database_link::commit()
         soloRollback_ = false;
         sql(QStringLiteral("ROLLBACK"), ignorato);
         chiudiTransazione(false);
+        transazioneTerminata(this);
         return false;
     }
     nelCommit_ = true;
@@ -1199,10 +1211,13 @@ bool database_link::commit()
         if (transazioneAperta())
             sql(QStringLiteral("ROLLBACK"), ignorato);
         chiudiTransazione(false);
+        transazioneTerminata(this);
         return false;
     }
     chiudiTransazione(true);
-    return lasterror_ == 0;
+    const bool riuscito = lasterror_ == 0;
+    transazioneTerminata(this);
+    return riuscito;
 }
 
 void database_link::allaChiusura(std::function<void(bool)> esito)
@@ -1225,8 +1240,10 @@ void database_link::rollback()
         return;
     if (fallita_) {
         // The engine's transaction is already rolled back: only the depth falls.
-        if (--txnlevel_ == 0)
+        if (--txnlevel_ == 0) {
             fallita_ = false;
+            transazioneTerminata(this);
+        }
         diciCadutaRimandata();
         return;
     }
@@ -1246,6 +1263,7 @@ void database_link::rollback()
             IOErr();
     }
     chiudiTransazione(false);
+    transazioneTerminata(this);
 }
 
 void database_link::abort()

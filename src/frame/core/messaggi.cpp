@@ -1,5 +1,9 @@
 #include "frame/core/messaggi.h"
 #include "frame/core/globali.h"
+#include "frame/core/transazioniaperte.h"
+
+#include <QList>
+#include <QSet>
 
 namespace tavrin {
 
@@ -24,8 +28,49 @@ quint64 g_avvisi = 0;
 
 quint64 avvisiMostrati() { return g_avvisi; }
 
+namespace {
+struct Rinviato {
+    QString testo;
+    int tipo = 0;
+    QString predefinito;
+    bool grande = false;
+};
+int g_transazioni = 0;
+QList<Rinviato> g_rinviati;
+QSet<const void *> g_altrui;
+} // namespace
+
+void transazioneIniziata(const void *chi)
+{
+    if (!g_altrui.contains(chi))
+        ++g_transazioni;
+}
+
+void transazioniAltrui(const void *chi) { g_altrui.insert(chi); }
+
+void dimenticaTransazioni(const void *chi) { g_altrui.remove(chi); }
+
+void transazioneTerminata(const void *chi)
+{
+    if (g_altrui.contains(chi))
+        return;
+    if (g_transazioni > 0)
+        --g_transazioni;
+    // One kept message may come from a step that a shown one leads to: each is taken in turn.
+    while (g_transazioni == 0 && !g_rinviati.isEmpty()) {
+        const Rinviato r = g_rinviati.takeFirst();
+        FaMyAlert(r.testo, r.tipo, r.predefinito, r.grande);
+    }
+}
+
+int transazioniAperte() { return g_transazioni; }
+
 QString FaMyAlert(const QString &testo, int tipo, const QString &predefinito, bool grande)
 {
+    if (g_transazioni > 0 && (tipo == 0 || tipo == 3)) {
+        g_rinviati.append({testo, tipo, predefinito, grande});
+        return predefinito;
+    }
     ++g_avvisi;
     BloccoTastiFunzione blocco;
     if (!g_risponditore)

@@ -14,7 +14,8 @@ bool inizializza()
 
 QString hashPassword(const QString &password)
 {
-    if (password.isEmpty() || !inizializza())
+    // A password of blanks alone could never be typed back: the login trims what is typed.
+    if (password.trimmed().isEmpty() || !inizializza())
         return QString();
     const QByteArray pw = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
@@ -36,6 +37,9 @@ bool verificaPassword(const QString &hash, const QString &password)
     return crypto_pwhash_str_verify(h.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
 }
 
-bool passwordAccettabile(const QString &password) { return password.size() >= LUNGHEZZA_MINIMA_PASSWORD; }
+bool passwordAccettabile(const QString &password)
+{
+    return password.size() >= LUNGHEZZA_MINIMA_PASSWORD && !password.trimmed().isEmpty();
+}
 
 } // namespace tavrin

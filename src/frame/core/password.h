@@ -10,10 +10,12 @@ inline constexpr int LUNGHEZZA_MAX_PASSWORD = 128;
 // carries the algorithm, its parameters and the salt).
 // The fewest characters of a new or changed password.
 inline constexpr int LUNGHEZZA_MINIMA_PASSWORD = 8;
-// True when a new or changed password may be set: at least LUNGHEZZA_MINIMA_PASSWORD characters.
+// True when a new or changed password may be set: at least LUNGHEZZA_MINIMA_PASSWORD characters,
+// not all of them blanks.
 bool passwordAccettabile(const QString &password);
 
-// Returns "" when the password is empty or the hash could not be made.
+// Returns "" when the password is empty or only blanks (it could never be typed back: the login
+// trims what is typed), or when the hash could not be made.
 QString hashPassword(const QString &password);
 // True when the password matches the stored hash; an empty hash never matches.
 bool verificaPassword(const QString &hash, const QString &password);

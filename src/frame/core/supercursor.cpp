@@ -189,6 +189,7 @@ bool supercursor::salva(bool forza, bool tutti)
     }
     const bool forzato = salvataggio_ == Salvataggio::Forzato;
     bool esito = false;
+    bool sovrascrivere = false;  // a conflict to ask about once the lock is let go
     for (;;) {
         int errore = 0;
         if (cursore_->scrivi(link, righe, forza, errore)) {
@@ -203,10 +204,7 @@ bool supercursor::salva(bool forza, bool tutti)
         lasterror = errore;
         if (erroreConflitto(errore) && !forza && !forzato) {
             // Another workstation changed or deleted the row since it was read.
-            if (FaMyAlert(msg(QStringLiteral("msg_sovrascrivi")), 1, QStringLiteral("N")) == QLatin1String("S")) {
-                forza = true;
-                continue;
-            }
+            sovrascrivere = true;
         } else if (erroreOccupato(errore)) {
             // Rolled back first: the question comes after the lock is let go.
         } else if (errore == ERR_INDICEUNIVOCO && salvataggio_ == Salvataggio::Base) {
@@ -227,6 +225,14 @@ bool supercursor::salva(bool forza, bool tutti)
         ripristinaChiavi();
         if (erroreOccupato(lasterror) && link.txnlevel() == 0 && link.riprovaSeOccupato())
             return salva(forza, tutti);
+        if (sovrascrivere) {
+            // The question waits for no lock: inside another owner's transaction the save fails,
+            // saying why once that transaction has ended.
+            if (link.txnlevel() > 0)
+                IOErr();
+            else if (FaMyAlert(msg(QStringLiteral("msg_sovrascrivi")), 1, QStringLiteral("N")) == QLatin1String("S"))
+                return salva(true, tutti);
+        }
         return false;
     }
     chiaviImpostate_.clear();

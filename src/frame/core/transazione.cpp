@@ -3,6 +3,7 @@
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/errori.h"
+#include "frame/core/transazioniaperte.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -56,6 +57,8 @@ TransazioneSql::TransazioneSql(QSqlDatabase db) : db_(std::move(db))
     aperta_ = esegui(motoreDi(db_) == Motore::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
                                                                 : QStringLiteral("BEGIN"),
                      QStringLiteral("begintransaction"));
+    if (aperta_)
+        transazioneIniziata(this);
 }
 
 TransazioneSql::~TransazioneSql() { rollback(); }
@@ -77,12 +80,15 @@ bool TransazioneSql::commit()
     if (!aperta_)
         return false;
     aperta_ = false;
-    if (esegui(QStringLiteral("COMMIT"), QStringLiteral("commit")))
+    if (esegui(QStringLiteral("COMMIT"), QStringLiteral("commit"))) {
+        transazioneTerminata(this);
         return true;
+    }
     // A refused commit leaves nothing open (SQLite keeps the transaction after a refused COMMIT).
     const ErroreMotore errore = ultimoErrore();
     QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
     impostaErrore(errore);
+    transazioneTerminata(this);
     return false;
 }
 
@@ -94,6 +100,7 @@ void TransazioneSql::rollback()
     const ErroreMotore errore = ultimoErrore();
     QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
     impostaErrore(errore);
+    transazioneTerminata(this);
 }
 
 Savepoint::Savepoint(database_link &link, const QString &nome, const QString &operazione)

@@ -1,6 +1,8 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,8 +22,18 @@ struct UtenteRiconosciuto {
 struct EsitoAccesso {
     bool letturaFallita = false;               // the users could not be read (the error recorded)
     std::optional<UtenteRiconosciuto> utente;  // nothing: no user with that login and password
+    int secondiDiAttesa = 0;                   // > 0: the attempt came too early and was not checked
 };
-EsitoAccesso verificaAccesso(database_link &link, const QString &login, const QString &password);
+// The login check. The delay after wrong passwords (RitardoAccesso::ritardo) is kept per user in
+// the company's database (`errate`, `attesa` of `utenti`), so that it holds on every
+// workstation and across restarts: an attempt for a user whose delay runs at `adesso` is not
+// checked (secondiDiAttesa); a wrong password counts one more and sets the next delay; the
+// right one clears both.
+// `adesso` invalid: the time of orologioAccessi.
+EsitoAccesso verificaAccesso(database_link &link, const QString &login, const QString &password,
+                             const QDateTime &adesso = QDateTime());
+// The clock of the login's delay: the system's (UTC) unless replaced (a test's).
+std::function<QDateTime()> &orologioAccessi();
 
 // Whether the logged-in user (utenteCollegato) may save the card of user `id_utente` (0: a new
 // user): the supervisor (user 1) any card, every other user only their own.

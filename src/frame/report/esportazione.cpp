@@ -1,4 +1,5 @@
 #include "frame/report/esportazione.h"
+#include "frame/core/discopieno.h"
 #include "frame/core/files.h"
 #include "frame/core/globali.h"
 #include "frame/core/messaggi.h"
@@ -135,7 +136,7 @@ bool scrivixlsx(const QList<FoglioEsportazione> &fogli, const QString &file, QSt
     QTemporaryFile temporaneo(destinazione.absolutePath() + QStringLiteral("/.") + destinazione.fileName() +
                               QStringLiteral(".XXXXXX"));
     if (!temporaneo.open()) {
-        errore = temporaneo.errorString();
+        errore = motivoScrittura(temporaneo.fileName(), temporaneo.errorString());
         return false;
     }
     temporaneo.close();
@@ -220,7 +221,8 @@ bool scrivixlsx(const QList<FoglioEsportazione> &fogli, const QString &file, QSt
     const lxw_error chiusura = workbook_close(libro);
     annota(chiusura);
     if (esito != LXW_NO_ERROR) {
-        errore = QString::fromUtf8(lxw_strerror(esito));
+        // The temporary file still holds what was written: a full disk shows as no room left.
+        errore = motivoScrittura(temporaneo.fileName(), QString::fromUtf8(lxw_strerror(esito)));
         return false;
     }
     QFile::setPermissions(temporaneo.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |

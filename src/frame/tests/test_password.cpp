@@ -21,6 +21,7 @@ TEST(Password, HashSalatoEVerifica)
     EXPECT_FALSE(verificaPassword(QString(), QStringLiteral("segreta")));
     EXPECT_FALSE(verificaPassword(QStringLiteral("0"), QStringLiteral("segreta")));
     EXPECT_TRUE(hashPassword(QString()).isEmpty());
+    EXPECT_TRUE(hashPassword(QStringLiteral("          ")).isEmpty());
 }
 
 namespace {
@@ -30,7 +31,10 @@ TEST(ParolaChiave, AlmenoOttoCaratteri)
     struct Caso {
         const char *pw;
         bool accettata;
-    } casi[] = {{"", false}, {"corta", false}, {"sette77", false}, {"otto8888", true}, {"una frase lunga e sicura", true}};
+    } casi[] = {{"", false},         {"corta", false},        {"sette77", false},
+                {"otto8888", true},  {"una frase lunga e sicura", true},
+                {"        ", false}, {"\t \t \t \t \t", false},  // blanks only: never typed back
+                {" otto 888 ", true}};
     for (const Caso &c : casi)
         EXPECT_EQ(tavrin::passwordAccettabile(QString::fromLatin1(c.pw)), c.accettata) << c.pw;
 }

@@ -1,4 +1,5 @@
 #include "frame/core/messaggi.h"
+#include "frame/core/transazioniaperte.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 #include <gtest/gtest-spi.h>
@@ -61,4 +62,28 @@ TEST(RisponditoreScriptato, RisposteNonUsateFallisconoAllaFine)
             r.poi("S");
         },
         "risposte non usate");
+}
+
+// While a write transaction is open a message that asks nothing waits for its end, and a
+// question fails the test.
+TEST(RisponditoreScriptato, NienteSulloSchermoConUnaTransazioneAperta)
+{
+    RisponditoreScriptato r;
+    r.poi("N", "Riprovare?").poi("S", "primo").poi("S", "secondo");  // the question comes first
+    int primo = 0, secondo = 0;  // two links
+    transazioneIniziata(&primo);
+    transazioneIniziata(&secondo);
+    EXPECT_EQ(FaMyAlert("Il primo"), "S");
+    EXPECT_EQ(FaMyAlert("Il secondo", 3, "A"), "A");  // its default at once
+    QString risposta;
+    EXPECT_NONFATAL_FAILURE(risposta = FaMyAlert("Riprovare?", 1, "S"), "domanda con una transazione aperta");
+    EXPECT_EQ(risposta, "N");
+    transazioneTerminata(&primo);
+    EXPECT_EQ(r.visti().size(), 1);  // the question only
+    transazioneTerminata(&secondo);
+    EXPECT_EQ(transazioniAperte(), 0);
+    ASSERT_EQ(r.visti().size(), 3);
+    EXPECT_EQ(r.visti()[1].testo, "Il primo");
+    EXPECT_EQ(r.visti()[2].testo, "Il secondo");
+    EXPECT_EQ(r.visti()[2].tipo, 3);
 }

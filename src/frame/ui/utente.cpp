@@ -259,6 +259,14 @@ bool utente::verificapw(const QString &login, const QString &password, int azien
         rilasciaLink(odbzelnor);
         return false;
     }
+    if (accesso.secondiDiAttesa > 0) {
+        // The delay after wrong passwords, kept by the company for this user, still runs.
+        if (otavrin)
+            otavrin->ute_piva = 0;
+        rilasciaLink(odbzelnor);
+        FaMyAlert(msg(QStringLiteral("msg_pwattesa")).replace(QStringLiteral("#1"), QString::number(accesso.secondiDiAttesa)));
+        return false;
+    }
     if (accesso.utente) {
         testok = true;
         id_utente = accesso.utente->id_utente;

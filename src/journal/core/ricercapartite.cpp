@@ -288,6 +288,9 @@ SelezioneRicerca selezioneRicerca(int tipo, CriteriRicerca &k)
     }
 
     Lettura l{k.testoricerca.trimmed(), QString()};
+    s.errore = Condizione::rifiutoRicerca(l.testo);
+    if (!s.errore.isEmpty())
+        return s;
     if (fatture) {
         const int settore = tipo == RICERCA_EMESSE ? SETTORE_VENDITE : SETTORE_ACQUISTI;
         c.e(uguale("settore", settore));

@@ -2,12 +2,14 @@
 // normalisation, the invoice numbering, the findings shown only for an erroneous entry.
 #include "frame/core/datigen.h"
 #include "library/core/controllopartita.h"
+#include "library/core/importi.h"
 #include "testsupport/libro/libroprova.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -28,6 +30,7 @@ const QString INESISTENTE = QStringLiteral("ERRORE: Movimento con conto inesiste
 const QString INCOERENZA = QStringLiteral("ERRORE: Incoerenza tra saldo contestuale e movimento di cassa o banca.");
 const QString NON_SIGNIFICATIVI = QStringLiteral("ERRORE: Importi non significativi.");
 const QString PAREGGIO = QStringLiteral("ERRORE: La scrittura non risulta in pareggio. Differenza = ");
+const QString TROPPO_GRANDE = QStringLiteral("ERRORE: Movimento con importo non registrabile perché troppo grande.");
 const QString PROTOCOLLO = QStringLiteral("ERRORE: Protocollo inaccettabile");
 const QString NUMERO = QStringLiteral("ERRORE: Numero Fattura inaccettabile.");
 const QString DATA_FATTURA = QStringLiteral("ERRORE: Data Fattura inaccettabile");
@@ -281,6 +284,29 @@ TEST_F(ControlloPartita, OgniRilievoConLaScritturaPiuPiccola)
              return p;
          },
          {PAREGGIO + QStringLiteral("-10,50"), SBILANCIO + QStringLiteral("-10,50")}},
+        // Amounts the books cannot hold are refused as such, never balanced into "nan".
+        {"movimento con importi troppo grandi",
+         [](const ControlloPartita &c) {
+             auto p = c.movimento();
+             p.righe[0].importo = 1e308;
+             p.righe[1].importo = -1e308;
+             return p;
+         },
+         {TROPPO_GRANDE, TROPPO_GRANDE}},
+        {"fattura con un importo infinito",
+         [](const ControlloPartita &c) {
+             auto p = c.vendita();
+             p.righe[0].importo = std::numeric_limits<double>::infinity();
+             return p;
+         },
+         {TROPPO_GRANDE}},
+        {"movimento al limite", [](const ControlloPartita &c) {
+             auto p = c.movimento();
+             p.righe[0].importo = IMPORTO_LIMITE;
+             p.righe[1].importo = IMPORTO_LIMITE - 1;
+             return p;
+         },
+         {TROPPO_GRANDE}},
     };
     for (const Caso &c : casi)
         EXPECT_EQ(rilievi(c.partita(*this)), c.attesi) << c.descrizione;

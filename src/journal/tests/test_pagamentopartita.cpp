@@ -10,6 +10,7 @@
 #include "journal/tests/libroregistrazioni.h"
 #include "library/core/importi.h"
 #include "testsupport/core/risponditorescriptato.h"
+#include "frame/core/transazioniaperte.h"
 #include "testsupport/libro/libroprova.h"
 
 #include <QRegularExpression>
@@ -290,7 +291,11 @@ TEST_F(Pagamenti, GuastoNellAggiornamentoDellaFatturaNonLasciaNulla)
     ASSERT_TRUE(libro->esegui(QStringLiteral("CREATE TRIGGER czelnor.blocca BEFORE UPDATE ON partcapo "
                                              "WHEN old.numreg = %1 BEGIN SELECT RAISE(ABORT, 'fattura bloccata'); END")
                                   .arg(fattura.testata.numreg)));
-    r.poi(QStringLiteral("S"));  // the engine's error
+    r.poi(QStringLiteral("S"));  // the engine's error, once the payment's transaction has rolled back
+    r.allaProssima([] {
+        EXPECT_EQ(transazioniAperte(), 0);
+        EXPECT_EQ(odbzelnor->txnlevel(), 0);
+    });
     const Partita primaDelTentativo = fattura;
     const EsitoPagamento e = creascritpag(PAGAMENTO_INCASSO, fattura, dati(QDate(2012, 4, 2), 61, 122));
     EXPECT_FALSE(e.registrato);

@@ -5,6 +5,7 @@
 #include "frame/core/transazione.h"
 #include "journal/core/archiviopartite.h"
 #include "journal/core/ricercapartite.h"
+#include "library/core/condizione.h"
 #include "journal/tests/libroricerche.h"
 #include "testsupport/azienda/aziendaserver.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -273,6 +274,41 @@ TEST_F(RicercaPartite, UnCriterioNumericoNonNumericoNonCercaNulla)
             k.generale = c.riga;
         EXPECT_FALSE(cercapartite(c.tipo, k)) << c.testo;
         EXPECT_EQ(r.rimasti(), 0) << c.testo;
+    }
+}
+
+// A text the engine cannot take (100 KB) or one holding NUL, which a bound text loses so that
+// it would match every entry, is refused with a message before any query.
+TEST_F(RicercaPartite, TestoTroppoLungoOConNulRifiutato)
+{
+    struct CasoTesto {
+        const char *descrizione;
+        QString testo;
+        QString messaggio;  // "" searched
+    };
+    const QString lungo = QStringLiteral("troppo lungo");
+    const QString nullo = QStringLiteral("carattere nullo");
+    const CasoTesto casiTesto[] = {
+        {"100 KB", QString(100 * 1024, u'a'), lungo},
+        {"un carattere oltre", QString(Condizione::LUNGHEZZA_MASSIMA_RICERCA + 1, u'a'), lungo},
+        {"solo NUL", QString(QChar(0)), nullo},
+        {"NUL in mezzo", QStringLiteral("ros") + QChar(0) + QStringLiteral("si"), nullo},
+        {"al limite", QString(Condizione::LUNGHEZZA_MASSIMA_RICERCA, u'a'), QString()},
+    };
+    for (const CasoTesto &c : casiTesto) {
+        SCOPED_TRACE(c.descrizione);
+        RisponditoreScriptato r;
+        if (!c.messaggio.isEmpty())
+            r.poi(QStringLiteral("S"), c.messaggio);
+        CriteriRicerca k = criteri();
+        k.vendite.esclusivo = 2;  // the name contains the text
+        k.testoricerca = c.testo;
+        const auto esito = cercapartite(RICERCA_EMESSE, k);
+        EXPECT_EQ(bool(esito), c.messaggio.isEmpty());
+        if (esito) {
+            EXPECT_EQ(esito->rectrovati, 0);
+        }
+        EXPECT_EQ(r.rimasti(), 0);
     }
 }
 

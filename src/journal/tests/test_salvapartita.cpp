@@ -88,13 +88,19 @@ TEST_F(Salvataggio, ImportoOltreIlLimiteRifiutatoSenzaScrivereNulla)
     const QStringList prima = istantanea();
     const int protocolli = anno().ctprotacq;
     Partita p = movimento(QDate(2012, 3, 10), 1e13);
+    // The entry's check refuses it, among its findings (the form shows them).
+    QStringList rilievi;
+    const PresentatoreRilievi presentatore = impostaPresentatoreRilievi([&rilievi](const QString &t) { rilievi << t; });
     EXPECT_FALSE(scrivipartita(p).registrata);
+    impostaPresentatoreRilievi(presentatore);
     EXPECT_EQ(conta(QStringLiteral("partcapo")), 0);
     EXPECT_EQ(istantanea(), prima);
     EXPECT_EQ(anno().ctprotacq, protocolli);
     bool detto = false;
     for (const AvvisoVisto &a : r.visti())
-        detto = detto || a.testo.contains(QStringLiteral("non registrabile"));
+        rilievi << a.testo;
+    for (const QString &t : rilievi)
+        detto = detto || t.contains(QStringLiteral("non registrabile"));
     EXPECT_TRUE(detto);
     // Just below the limit it is stored to the cent.
     Partita q = movimento(QDate(2012, 3, 10), 9999999999999.99);

@@ -48,6 +48,15 @@ Condizione Condizione::iniziaCon(const QString &campo, const QString &testo)
     return Condizione(campo + QStringLiteral(" LIKE ? ESCAPE '\\'"), {database_link::escapeLike(testo) + QLatin1Char('%')});
 }
 
+QString Condizione::rifiutoRicerca(const QString &testo)
+{
+    if (testo.contains(QChar(0)))
+        return QStringLiteral("Il testo da cercare contiene un carattere nullo: la ricerca non è possibile.");
+    if (testo.size() > LUNGHEZZA_MASSIMA_RICERCA)
+        return QStringLiteral("Il testo da cercare è troppo lungo: al massimo %1 caratteri.").arg(LUNGHEZZA_MASSIMA_RICERCA);
+    return QString();
+}
+
 Condizione Condizione::inElenco(const database_link &link, const QString &campo, const QList<qint64> &numeri)
 {
     if (numeri.isEmpty())

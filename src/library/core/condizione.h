@@ -32,6 +32,11 @@ struct Condizione {
     static Condizione contiene(const QString &campo, const QString &testo);
     // Typed text at the start of the field, matched literally.
     static Condizione iniziaCon(const QString &campo, const QString &testo);
+    // Why typed text cannot be searched for, "" when it can: longer than LUNGHEZZA_MASSIMA_RICERCA
+    // characters (the engine takes patterns of limited size), or holding a NUL character (which
+    // no stored text holds, and which a bound text loses: it would match every row).
+    static QString rifiutoRicerca(const QString &testo);
+    static constexpr int LUNGHEZZA_MASSIMA_RICERCA = 5000;
     // The field among the numbers, as one bound value (SQLite: a JSON array read with
     // json_each; PostgreSQL: an integer array); no numbers is a condition that is never true.
     static Condizione inElenco(const database_link &link, const QString &campo, const QList<qint64> &numeri);

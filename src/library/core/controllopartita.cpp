@@ -180,12 +180,17 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
     // The lines.
     RegoleRighe regole;
     bool cassaBanca = false;
+    bool fuoriMisura = false;  // an amount the books cannot hold: no balance can be told
     for (int i = 0; i < righe.size();) {
         RigaPartita &r = righe[i];
         r.importo = Arrotonda(r.importo, valuta);
         if (r.senzaConto() || zeroEsatto(r.importo)) {
             righe.removeAt(i);
             continue;
+        }
+        if (!importoRegistrabile(r.importo)) {
+            rileva(QStringLiteral("ERRORE: Movimento con importo non registrabile perché troppo grande."), i);
+            fuoriMisura = true;
         }
         if (r.dareavere != QLatin1String("D") && r.dareavere != QLatin1String("A"))
             rileva(QStringLiteral("ERRORE: Movimento con segno errato."), i);
@@ -223,7 +228,7 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
     if (zeroEsatto(dare) && zeroEsatto(avere))
         rileva(QStringLiteral("ERRORE: Importi non significativi."));
     double differenza = arrotondaDecimali(dare - avere, decimali);
-    if (!zeroEsatto(differenza))
+    if (!zeroEsatto(differenza) && !fuoriMisura)
         rileva(QStringLiteral("ERRORE: La scrittura non risulta in pareggio. Differenza = ") +
                VTOC(differenza, valuta, valuta, false, true));
 
@@ -249,7 +254,7 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
     }
 
     // Balance sheet against income statement, for documents.
-    if (documento) {
+    if (documento && !fuoriMisura) {
         const double sbilancio = arrotondaDecimali(regole.patrimoniale + regole.economico, 2);
         if (!zeroEsatto(sbilancio))
             rileva(QStringLiteral("ERRORE: Stato patrimoniale e Conto economico non bilanciano per:") +

@@ -1,4 +1,5 @@
 #include "library/core/elencoclifo.h"
+#include "frame/core/discopieno.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
@@ -197,11 +198,11 @@ bool ElencoClientiFornitori(const QString &lcfile, const Risultato &dichiarante,
     QSaveFile file(lcfile);
     QString motivo;
     if (!file.open(QIODevice::WriteOnly))
-        motivo = file.errorString();
+        motivo = motivoScrittura(lcfile, file.errorString());
     else if (file.write(contenuto) != contenuto.size())
-        motivo = file.errorString();
+        motivo = motivoScrittura(lcfile, file.errorString(), contenuto.size());
     else if (!file.commit())
-        motivo = file.errorString();
+        motivo = motivoScrittura(lcfile, file.errorString(), contenuto.size());
     if (motivo.isEmpty())
         return true;
     file.cancelWriting();

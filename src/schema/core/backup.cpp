@@ -46,12 +46,21 @@ bool fileDiBlocco(const QString &nome)
     return nome.endsWith(QLatin1String(".lock")) || nome.endsWith(MarcaManutenzione::fileMarca(QString()));
 }
 
-// libpq's service and password files: the server's address and credentials of a user.
-bool fileCredenziali(const QString &nome)
+// libpq's service and password files: the server's address and credentials of a user. Known
+// by their standard names in any letter case (one file on a disk that ignores case), and by
+// the files that PGPASSFILE and PGSERVICEFILE name, whatever they are called.
+bool fileCredenziali(const QFileInfo &info)
 {
+    const QString nome = info.fileName();
     for (const char *c : {"pg_service.conf", ".pg_service.conf", ".pgpass", "pgpass.conf"})
-        if (nome == QLatin1String(c))
+        if (nome.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
             return true;
+    const QString file = info.canonicalFilePath();
+    for (const char *variabile : {"PGPASSFILE", "PGSERVICEFILE"}) {
+        const QString indicato = qEnvironmentVariable(variabile);
+        if (!indicato.isEmpty() && !file.isEmpty() && QFileInfo(indicato).canonicalFilePath() == file)
+            return true;
+    }
     return false;
 }
 
@@ -81,7 +90,7 @@ bool elencaFile(const QDir &base, const QString &archivio, QList<FileDaSalvare> 
             continue;
         if (!escluso.isEmpty() && info.canonicalFilePath() == escluso)
             continue;
-        if (fileDiBlocco(info.fileName()) || fileCredenziali(info.fileName()))
+        if (fileDiBlocco(info.fileName()) || fileCredenziali(info))
             continue;
         percorsi.append(percorso);
     }

@@ -1,5 +1,6 @@
 #include "schema/core/definizioniarchivio.h"
 #include "schema/core/riparazione.h"
+#include "frame/core/discopieno.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -22,10 +23,11 @@ bool scriviDefinizioniArchivio(const QString &file, const QString &cartella, QSt
         const QByteArray dati = d.testo.toUtf8();
         if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.commit()) {
             tutte = false;
+            const QString motivo = motivoScrittura(f.fileName(), f.errorString(), dati.size());
             if (falliti)
-                falliti->append(d.nome + QStringLiteral(": ") + f.errorString());
+                falliti->append(d.nome + QStringLiteral(": ") + motivo);
             if (errore.isEmpty())
-                errore = QStringLiteral("Errore nel file ") + d.nome + QStringLiteral(": ") + f.errorString();
+                errore = QStringLiteral("Errore nel file ") + d.nome + QStringLiteral(": ") + motivo;
         }
     }
     return tutte;

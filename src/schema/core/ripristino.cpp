@@ -107,9 +107,42 @@ bool toccaInUso(const QString &destinazione, const QStringList &inUso)
     return false;
 }
 
-// Reads the archive's list of entries and checks every one before anything is written.
+bool carattereDiControllo(QChar c) { return c.category() == QChar::Other_Control; }
+
+// An entry's name as a report shows it: every control character as "\xNN".
+QString nomeLeggibile(const QString &nome)
+{
+    QString uscita;
+    for (const QChar c : nome) {
+        if (carattereDiControllo(c))
+            uscita += QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            uscita += c;
+    }
+    return uscita;
+}
+
+// An entry that is never unpacked, the rest of the archive being: a name holding a control
+// character (no file may be called so), or a database's journal or write-ahead file (a copy
+// taken with its database holds all of it; beside a restored database the engine would play it
+// back into it).
+bool daSaltare(const QString &nome)
+{
+    if (std::any_of(nome.cbegin(), nome.cend(), carattereDiControllo))
+        return true;
+    if (nome.endsWith(QLatin1Char('/')))
+        return false;
+    const QString file = nome.section(QLatin1Char('/'), -1);
+    for (const char *suffisso : {"-journal", "-wal", "-shm"})
+        if (file.endsWith(QLatin1String(suffisso), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Reads the archive's list of entries and checks every one before anything is written; the
+// entries not to be unpacked go to `saltate`, named as a report shows them.
 bool leggiVoci(const ArchivioZip &zip, const QString &radice, const QStringList &inUso, QList<Voce> &voci,
-               ErroreArchivio &errore)
+               QStringList &saltate, ErroreArchivio &errore)
 {
     const zip_int64_t quante = zip_get_num_entries(zip.zip(), 0);
     if (quante < 0)
@@ -124,6 +157,10 @@ bool leggiVoci(const ArchivioZip &zip, const QString &radice, const QStringList 
         Voce voce;
         voce.indice = i;
         voce.nome = QString::fromUtf8(grezzo);
+        if (daSaltare(voce.nome)) {
+            saltate.append(nomeLeggibile(voce.nome));
+            continue;
+        }
         const QString rifiutata = QStringLiteral("Elemento dell'archivio non ammesso: ") + voce.nome;
         if (!Ripristino::nomeAmmesso(voce.nome))
             return impostaErroreArchivio(errore, ERRZIP_VOCE, rifiutata);
@@ -332,6 +369,17 @@ bool stessaCartella(const QString &a, const QString &b)
 
 }  // namespace
 
+QString RisultatoRipristino::resoconto() const
+{
+    QString testo = QStringLiteral("Ripristino eseguito: l'archivio\n") + QDir::toNativeSeparators(archivio) +
+                    QStringLiteral("\nè stato decompresso nella cartella\n") + QDir::toNativeSeparators(cartella);
+    if (!saltate.isEmpty())
+        testo += QStringLiteral("\n\nNon sono stati ripristinati (nomi con caratteri di controllo, file di giornale "
+                                "dei database):\n") +
+                 saltate.join(QLatin1Char('\n'));
+    return testo;
+}
+
 std::function<qint64(const QString &)> &Ripristino::spazioLibero()
 {
     static std::function<qint64(const QString &)> libero = [](const QString &cartella) {
@@ -351,17 +399,16 @@ bool Ripristino::nomeAmmesso(const QString &nome)
     for (const QString &parte : percorso.split(QLatin1Char('/'))) {
         if (parte.isEmpty() || parte == QLatin1String(".") || parte == QLatin1String(".."))
             return false;
-        for (const QChar c : parte) {
-            if (c.unicode() < 0x20)
-                return false;
-        }
+        if (std::any_of(parte.cbegin(), parte.cend(), carattereDiControllo))
+            return false;
     }
     return true;
 }
 
 bool Ripristino::estrai(const QString &archivio, const QString &cartella, ErroreArchivio &errore,
-                        const QStringList &inUso)
+                        const QStringList &inUso, QStringList *saltate)
 {
+    QStringList nonScritte;
     const QFileInfo infoCartella(cartella);
     const QString radice = infoCartella.canonicalFilePath();
     if (radice.isEmpty() || !infoCartella.isDir())
@@ -371,8 +418,10 @@ bool Ripristino::estrai(const QString &archivio, const QString &cartella, Errore
         return impostaErroreArchivio(
             errore, ERRZIP_APERTURA, QStringLiteral("Archivio illeggibile: ") + archivio, zip.testoErrore());
     QList<Voce> voci;
-    if (!leggiVoci(zip, radice, canoniche(inUso), voci, errore))
+    if (!leggiVoci(zip, radice, canoniche(inUso), voci, nonScritte, errore))
         return false;
+    if (saltate)
+        *saltate = nonScritte;
     // The expanded entries must fit on the folder's disk, where they are written before they
     // are moved into place.
     zip_uint64_t totale = 0;
@@ -421,7 +470,7 @@ RisultatoRipristino Ripristino::esegui(const QString &pathbase, const QStringLis
         return risultato;
     }
     ErroreArchivio errore;
-    bool ok = estrai(archivio, cartella, errore, QStringList{pathbase} + altriInUso);
+    bool ok = estrai(archivio, cartella, errore, QStringList{pathbase} + altriInUso, &risultato.saltate);
     // The restored companies' stored paths name the files of their new folder.
     QString motivo;
     if (ok && !ripuntaPercorsiRipristinati(cartella, motivo)) {
@@ -440,6 +489,7 @@ RisultatoRipristino Ripristino::esegui(const QString &pathbase, const QStringLis
     if (ok) {
         risultato.esito = EsitoOperazione::Riuscito;
     } else {
+        risultato.saltate.clear();
         mostraErroreArchivio(errore);
         risultato.esito = EsitoOperazione::Fallito;
     }

@@ -12,6 +12,10 @@ struct RisultatoRipristino {
     EsitoOperazione esito = EsitoOperazione::Annullato;
     QString archivio;
     QString cartella;
+    // The entries of the archive left out (see Ripristino::estrai), as the report names them.
+    QStringList saltate;
+    // The report of a restore that succeeded: the archive, the folder and the entries left out.
+    QString resoconto() const;
 };
 
 // The restore of a backup archive into a folder that the user chooses, never over the live
@@ -45,8 +49,11 @@ public:
     // firm is put in place only when the user confirms the question that names both
     // (ERRZIP_ANNULLATO when not); a firm that cannot be read, over a company of the folder,
     // refuses the restore. False with the error, and the folder as it was.
+    // Two kinds of entry are never written, the rest being restored: a name that holds a control
+    // character, and a database's journal or write-ahead file ("-journal", "-wal", "-shm"); they
+    // go to `saltate`, each control character shown as "\xNN".
     static bool estrai(const QString &archivio, const QString &cartella, ErroreArchivio &errore,
-                       const QStringList &inUso = QStringList());
+                       const QStringList &inUso = QStringList(), QStringList *saltate = nullptr);
 
     // True when an entry name is a plain relative path that may be unpacked.
     static bool nomeAmmesso(const QString &nome);

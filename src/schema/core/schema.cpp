@@ -58,7 +58,10 @@ DefTabella comuni()
 QList<DefTabella> tabelleUtenti()
 {
     QList<DefTabella> t;
-    t << tabella("utenti", "id_utente", {I("id_utente"), C("nome", 30), M("pw"), C("login", 10)}, {},
+    // `errate` counts the wrong passwords given in a row, `attesa` is the time (UTC, ISO 8601)
+    // before which no further attempt is checked: the login's delay, kept across restarts.
+    t << tabella("utenti", "id_utente",
+                 {I("id_utente"), C("nome", 30), M("pw"), C("login", 10), I("errate"), C("attesa", 20)}, {},
                  {univoco("login", {"login"})});
     t << tabella("ids", "tabella", {C("tabella", 10), I("nextid")});
     return t;

@@ -5,6 +5,7 @@
 #include "schema/core/viste.h"
 #include "testsupport/azienda/aziendatemporanea.h"
 #include "frame/core/database_link.h"
+#include "frame/core/transazioniaperte.h"
 #include "testsupport/azienda/databaseprova.h"
 
 #include <QSqlError>
@@ -34,7 +35,13 @@ protected:
     }
 
     QString file() const { return azienda.fileAzienda(); }
-    std::unique_ptr<database_link> altraPostazione() const { return apriAziendaSQLite(file()); }
+    // Its transactions are the other workstation's: messages of this one are not held back by them.
+    std::unique_ptr<database_link> altraPostazione() const
+    {
+        auto l = apriAziendaSQLite(file());
+        transazioniAltrui(l.get());
+        return l;
+    }
 
     static bool esegui(database_link &l, const QString &sql, const QVariantList &valori = {})
     {

@@ -681,9 +681,82 @@ TEST(Ripristino, NomiDelleVoci)
         {"", false},
         {"/", false},
         {"a\nb", false},
+        {"a\x7f", false},
+        {"a\xc2\x85", false},  // a control character of the second block
     };
     for (const auto &[nome, ammesso] : casi)
         EXPECT_EQ(Ripristino::nomeAmmesso(QString::fromUtf8(nome)), ammesso) << nome;
+}
+
+namespace {
+
+// A supervisor logged in, a temporary folder holding the chosen folder "scelta", and where the
+// archive to restore is written.
+struct ProvaRipristino {
+    ProvaRipristino() { QDir().mkpath(scelta); }
+    const Collegato supervisore{1};
+    QTemporaryDir tmp;
+    const QString scelta = tmp.filePath(QStringLiteral("scelta"));
+    const QString archivio = tmp.filePath(QStringLiteral("zip/b.zip"));
+};
+
+} // namespace
+
+// Entries named with control characters and the databases' journal files are left out, the
+// rest restored, and the report names each one left out.
+TEST(Ripristino, VociConCaratteriDiControlloEGiornaliSaltate)
+{
+    ProvaRipristino prova;
+    QTemporaryDir &tmp = prova.tmp;
+    const QString &scelta = prova.scelta, &archivio = prova.archivio;
+    struct Caso {
+        QString nome;
+        QString nelResoconto;  // empty for an entry restored
+    };
+    const Caso casi[] = {
+        {QStringLiteral("leggimi.txt"), {}},
+        {QStringLiteral("dati/czelnor.db"), {}},
+        {QStringLiteral("dati/czelnor.db-journal"), QStringLiteral("dati/czelnor.db-journal")},
+        {QStringLiteral("dati/czelnor.db-wal"), QStringLiteral("dati/czelnor.db-wal")},
+        {QStringLiteral("dati/czelnor.db-shm"), QStringLiteral("dati/czelnor.db-shm")},
+        {QStringLiteral("tab\tb.txt"), QStringLiteral("tab\\x09b.txt")},
+        {QStringLiteral("riga\n.txt"), QStringLiteral("riga\\x0A.txt")},
+        {QStringLiteral("canc\u007f.txt"), QStringLiteral("canc\\x7F.txt")},
+        {QStringLiteral("nel\u0085/dentro.txt"), QStringLiteral("nel\\x85/dentro.txt")},
+    };
+    QList<VoceProva> voci;
+    QStringList attesi;
+    for (const Caso &c : casi) {
+        voci.append({c.nome, c.nome.toUtf8()});
+        if (!c.nelResoconto.isEmpty())
+            attesi.append(c.nelResoconto);
+    }
+    creaZip(archivio, voci);
+
+    ErroreArchivio errore;
+    QStringList saltate;
+    ASSERT_TRUE(Ripristino::estrai(archivio, scelta, errore, {}, &saltate)) << errore.descrizione.toStdString();
+    EXPECT_EQ(saltate, attesi);
+    const QMap<QString, QByteArray> scritti = fotografia(scelta);
+    EXPECT_EQ(scritti.keys(),
+              (QStringList{QStringLiteral("dati/"), QStringLiteral("dati/czelnor.db"), QStringLiteral("leggimi.txt")}));
+    EXPECT_EQ(scritti.value(QStringLiteral("dati/czelnor.db")), QByteArray("dati/czelnor.db"));
+
+    // Through the operation the report of success names them.
+    const QString altra = tmp.filePath(QStringLiteral("altra"));
+    QDir().mkpath(altra);
+    creaZip(archivio, {{QStringLiteral("leggimi.txt"), "x"}, {QStringLiteral("dati/archivio.db-wal"), "y"},
+                       {QStringLiteral("z\r"), "z"}});
+    AmbienteProva amb;
+    amb.archivio = archivio;
+    amb.cartelle << altra;
+    RisponditoreScriptato r;
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_restoreistruz")));
+    const RisultatoRipristino ris = Ripristino(amb).esegui(tmp.filePath(QStringLiteral("azienda")));
+    EXPECT_EQ(ris.esito, EsitoOperazione::Riuscito);
+    EXPECT_EQ(ris.saltate, (QStringList{QStringLiteral("dati/archivio.db-wal"), QStringLiteral("z\\x0D")}));
+    EXPECT_TRUE(ris.resoconto().endsWith(QStringLiteral(":\ndati/archivio.db-wal\nz\\x0D"))) << ris.resoconto().toStdString();
+    EXPECT_EQ(fotografia(altra).keys(), QStringList{QStringLiteral("leggimi.txt")});
 }
 
 TEST(Ripristino, ArchiviManomessiNonScrivonoNulla)
@@ -746,11 +819,9 @@ struct SpazioLibero {
 
 TEST(Ripristino, RifiutatoSeLoSpazioLiberoNonBasta)
 {
-    const Collegato supervisore(1);
-    QTemporaryDir tmp;
-    const QString scelta = tmp.filePath(QStringLiteral("scelta"));
-    QDir().mkpath(scelta);
-    const QString archivio = tmp.filePath(QStringLiteral("zip/b.zip"));
+    ProvaRipristino prova;
+    QTemporaryDir &tmp = prova.tmp;
+    const QString &scelta = prova.scelta, &archivio = prova.archivio;
     const QByteArray grande(5000, 'x');
     creaZip(archivio, {{QStringLiteral("dati/czelnor.db"), grande}, {QStringLiteral("leggimi.txt"), "12345"}});
     const qint64 espanso = grande.size() + 5;
@@ -922,9 +993,10 @@ TEST(Ripristino, MaiSullaCartellaDegliArchivi)
 }
 
 // An archive whose entries begin with the company folder's own name, restored into that
-// folder's parent, would write over the live archives: refused before anything is written,
-// as is an entry that would put a journal beside a live database. New files in folders of the
-// company that hold nothing of the same name are written.
+// folder's parent, would write over the live archives: refused before anything is written. An
+// entry that would put a journal beside a live database is never written (journals are left
+// out of every restore, see VociConCaratteriDiControlloEGiornaliSaltate). New files in folders
+// of the company that hold nothing of the same name are written.
 TEST(Ripristino, MaiSuiFileDegliArchiviInUso)
 {
     const Collegato supervisore(1);
@@ -937,21 +1009,23 @@ TEST(Ripristino, MaiSuiFileDegliArchiviInUso)
         QString cartella;
         QStringList altriInUso;
         bool rifiutato;
+        QString saltata;  // an entry left out, nothing else written
     };
     const QString fuori = a.tmp.filePath(QStringLiteral("famiglia"));
     scriviFile(fuori + QStringLiteral("/zelnor.db"), "archivio della famiglia");
     const Caso casi[] = {
         {"la cartella della societa' dentro il suo genitore",
          {{QStringLiteral("nuovo.txt"), "x"}, {nome + QStringLiteral("/dati/czelnor.db"), "sovrascritto"}}, genitore,
-         {}, true},
-        {"un file d'esportazione", {{nome + QStringLiteral("/ESPORTAZIONI/export.txt"), "altro"}}, genitore, {}, true},
+         {}, true, {}},
+        {"un file d'esportazione", {{nome + QStringLiteral("/ESPORTAZIONI/export.txt"), "altro"}}, genitore, {}, true, {}},
         {"il giornale accanto al database", {{QStringLiteral("czelnor.db-journal"), "falso giornale"}},
-         a.base + QStringLiteral("/dati"), {}, true},
-        {"il file write-ahead", {{nome + QStringLiteral("/dati/czelnor.db-wal"), "falso"}}, genitore, {}, true},
+         a.base + QStringLiteral("/dati"), {}, false, QStringLiteral("czelnor.db-journal")},
+        {"il file write-ahead", {{nome + QStringLiteral("/dati/czelnor.db-wal"), "falso"}}, genitore, {}, false,
+         nome + QStringLiteral("/dati/czelnor.db-wal")},
         {"un altro archivio in uso", {{QStringLiteral("zelnor.db"), "sovrascritto"}}, fuori, {fuori + QStringLiteral("/zelnor.db")},
-         true},
+         true, {}},
         {"file nuovi nella cartella dei dati", {{QStringLiteral("dati/czelnor.db"), "copia"}, {QStringLiteral("leggimi.txt"), "x"}},
-         a.base + QStringLiteral("/dati"), {}, false},
+         a.base + QStringLiteral("/dati"), {}, false, {}},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.descrizione);
@@ -968,7 +1042,12 @@ TEST(Ripristino, MaiSuiFileDegliArchiviInUso)
         amb.cartelle << c.cartella;
         const RisultatoRipristino ris = Ripristino(amb).esegui(a.base, c.altriInUso);
         EXPECT_EQ(r.rimasti(), 0);
-        if (c.rifiutato) {
+        if (!c.saltata.isEmpty()) {
+            EXPECT_EQ(ris.esito, EsitoOperazione::Riuscito);
+            EXPECT_EQ(ris.saltate, QStringList{c.saltata});
+            EXPECT_EQ(fotografia(a.base), prima);
+            EXPECT_EQ(Db(a.base + QStringLiteral("/dati/czelnor.db")).integrita(), "ok");
+        } else if (c.rifiutato) {
             EXPECT_EQ(ris.esito, EsitoOperazione::Annullato);
             EXPECT_EQ(fotografia(a.base), prima);
             EXPECT_EQ(fotografia(fuori), primaFuori);
@@ -1260,6 +1339,19 @@ void scrivi(const QString &file, const QByteArray &testo)
     f.write(testo);
 }
 
+// The backup of the company on the server "studio" whose own folder is `propria`, into `dest`,
+// its three messages answered by `r`.
+RisultatoBackup salvaAziendaSulServer(const QString &propria, const QString &dest, RisponditoreScriptato &r)
+{
+    r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_backup")))
+        .poi(QStringLiteral("S"), QStringLiteral("pg_dump -Fc -f azienda.dump \"service=studio\""))
+        .poi(QStringLiteral("S"), QStringLiteral("Indica dove vuoi salvare il file di Backup."));
+    AmbienteProva amb;
+    amb.cartelle << dest;
+    ParametriBackup p{propria, 3, true, giornoProva, QStringLiteral("studio")};
+    return Backup(amb).esegui(p);
+}
+
 } // namespace
 
 // A company on a server: the backup holds its own folder's files only, never the folders beside
@@ -1282,13 +1374,7 @@ TEST(Backup, AziendaSulServerSalvaSoloLaSuaCartella)
 
     {
         RisponditoreScriptato r;
-        r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_backup")))
-            .poi(QStringLiteral("S"), QStringLiteral("pg_dump -Fc -f azienda.dump \"service=studio\""))
-            .poi(QStringLiteral("S"), QStringLiteral("Indica dove vuoi salvare il file di Backup."));
-        AmbienteProva amb;
-        amb.cartelle << dest;
-        ParametriBackup p{propria, 3, true, giornoProva, QStringLiteral("studio")};
-        const RisultatoBackup ris = Backup(amb).esegui(p);
+        const RisultatoBackup ris = salvaAziendaSulServer(propria, dest, r);
         ASSERT_EQ(ris.esito, EsitoOperazione::Riuscito);
         ASSERT_GE(r.visti().size(), 2);
         EXPECT_TRUE(r.visti()[1].testo.contains(QDir::toNativeSeparators(propria)));
@@ -1309,4 +1395,51 @@ TEST(Backup, AziendaSulServerSalvaSoloLaSuaCartella)
         EXPECT_EQ(amb.chiusure, 0);
     }
     EXPECT_EQ(contenutoCartella(dest), QStringList{nomeProva});
+}
+
+// libpq's credential files never go into a backup: by their names in any letter case, and the
+// files that PGPASSFILE and PGSERVICEFILE name, whatever they are called.
+TEST(Backup, NessunFileDiCredenzialiNellArchivio)
+{
+    QTemporaryDir tmp;
+    const QString propria = tmp.path() + QStringLiteral("/studio");
+    const QString dest = tmp.path() + QStringLiteral("/dest");
+    ASSERT_TRUE(QDir().mkpath(dest));
+    scrivi(propria + QStringLiteral("/note.txt"), "note");
+    struct Caso {
+        const char *nome;  // under the company's folder
+        const char *variabile;  // the environment variable that names it, or null
+    };
+    const Caso casi[] = {
+        {"PGPASS.CONF", nullptr},
+        {".PgPass", nullptr},
+        {"PG_SERVICE.CONF", nullptr},
+        {"sotto/.Pg_Service.Conf", nullptr},
+        {"accesso.txt", "PGPASSFILE"},
+        {"sotto/servizi.ini", "PGSERVICEFILE"},
+    };
+    const QByteArray primaPass = qgetenv("PGPASSFILE");
+    const QByteArray primaServizi = qgetenv("PGSERVICEFILE");
+    const bool avevaPass = qEnvironmentVariableIsSet("PGPASSFILE");
+    const bool avevaServizi = qEnvironmentVariableIsSet("PGSERVICEFILE");
+    for (const Caso &c : casi) {
+        const QString file = propria + QLatin1Char('/') + QString::fromLatin1(c.nome);
+        scrivi(file, "db:5432:*:studio:segreta\n");
+        if (c.variabile)
+            qputenv(c.variabile, file.toLocal8Bit());
+    }
+    {
+        RisponditoreScriptato r;
+        const RisultatoBackup ris = salvaAziendaSulServer(propria, dest, r);
+        ASSERT_EQ(ris.esito, EsitoOperazione::Riuscito);
+        EXPECT_EQ(scompatta(ris.archivio).keys(), QStringList{QStringLiteral("note.txt")});
+    }
+    auto ripristina = [](const char *nome, bool aveva, const QByteArray &valore) {
+        if (aveva)
+            qputenv(nome, valore);
+        else
+            qunsetenv(nome);
+    };
+    ripristina("PGPASSFILE", avevaPass, primaPass);
+    ripristina("PGSERVICEFILE", avevaServizi, primaServizi);
 }

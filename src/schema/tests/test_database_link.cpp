@@ -1,3 +1,4 @@
+#include "frame/core/transazioniaperte.h"
 #include "frame/core/database_link.h"
 #include "frame/core/defschema.h"
 #include "frame/core/stringhe.h"
@@ -63,6 +64,7 @@ class LinkMotore : public ::testing::TestWithParam<Motore> {
 protected:
     void SetUp() override
     {
+        transazioniAltrui(&altro_);  // another workstation's: its transactions hold no message back here
         database_link::attesaOccupatoMs = 300;
         ASSERT_TRUE(dir_.isValid());
         if (GetParam() == Motore::SQLite) {

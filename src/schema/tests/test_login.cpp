@@ -4,6 +4,7 @@
 #include "frame/tests/formfinte.h"
 #include "postazione.h"
 
+#include "frame/core/utenti.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/sessione.h"
 #include "frame/core/stringhe.h"
@@ -131,6 +132,9 @@ TEST_F(Login, DopoTrePasswordErrateSiAttende)
     ASSERT_TRUE(form.Init());
     QDateTime ora = QDateTime::currentDateTimeUtc();
     form.ritardo() = RitardoAccesso([&ora] { return ora; });
+    // The company keeps the delay too, on the same clock.
+    const auto orologio = orologioAccessi();
+    orologioAccessi() = [&ora] { return ora; };
     auto prova = [&form](const char *pw) {
         form.findChild<QLineEdit *>(QStringLiteral("Utente"))->setText(QStringLiteral("admin"));
         form.findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QString::fromLatin1(pw));
@@ -150,6 +154,44 @@ TEST_F(Login, DopoTrePasswordErrateSiAttende)
     EXPECT_TRUE(outente->testok);
     EXPECT_EQ(form.ritardo().errate(), 0);
     EXPECT_EQ(r.rimasti(), 0);
+    orologioAccessi() = orologio;
+}
+
+// The delay is the company's: a new start of the program (a new login form) finds it running
+// and gives no free attempts.
+TEST_F(Login, IlRitardoResisteAUnNuovoAvvio)
+{
+    if (!QFile::exists(localpath2 + FILE_LOCALE))
+        creaDatabaseLocale(localpath2);
+    QDateTime ora = QDateTime::currentDateTimeUtc();
+    const auto orologio = orologioAccessi();
+    orologioAccessi() = [&ora] { return ora; };
+    auto prova = [](LOGIN &form, const char *pw) {
+        form.findChild<QLineEdit *>(QStringLiteral("Utente"))->setText(QStringLiteral("admin"));
+        form.findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QString::fromLatin1(pw));
+        form.ok();
+    };
+    RisponditoreScriptato r;
+    {
+        LOGIN prima(outente->tavrinpath, idAzienda);
+        ASSERT_TRUE(prima.Init());
+        for (int i = 0; i < 3; ++i) {
+            r.poi(QStringLiteral("S"), msg(QStringLiteral("msg_pwerrata")));
+            prova(prima, "sbagliata");
+        }
+    }
+    LOGIN dopo(outente->tavrinpath, idAzienda);
+    ASSERT_TRUE(dopo.Init());
+    dopo.ritardo() = RitardoAccesso([&ora] { return ora; });
+    ora = ora.addSecs(2);
+    r.poi(QStringLiteral("S"), QStringLiteral("fra 3 secondi"));
+    prova(dopo, "segreta");
+    EXPECT_FALSE(outente->testok);
+    ora = ora.addSecs(3);
+    prova(dopo, "segreta");
+    EXPECT_TRUE(outente->testok);
+    EXPECT_EQ(r.rimasti(), 0);
+    orologioAccessi() = orologio;
 }
 
 TEST_F(Login, CambioDiVersioneRigeneraUnaVolta)

@@ -125,7 +125,7 @@ struct TabellaAttesa {
 };
 
 const TabellaAttesa TABELLE_ATTESE[] = {
-    {"utenti", 4, {{1, "id_utente"}, {4, "login"}}},
+    {"utenti", 6, {{1, "id_utente"}, {4, "login"}, {5, "errate"}, {6, "attesa"}}},
     {"ids", 2, {{1, "tabella"}, {2, "nextid"}}},
     {"datigen", 92, {{1, "id"}, {6, "qualecont"}, {67, "prcirpef"}, {78, "parabbacq"}, {91, "ultfilegot"}, {92, "pathlinux"}}},
     {"pivadati", 15, {{1, "id_piva"}, {15, "codatt"}}},

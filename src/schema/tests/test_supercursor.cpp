@@ -9,6 +9,7 @@
 #include "frame/core/utenti.h"
 #include "frame/core/stringhe.h"
 #include "frame/core/transazione.h"
+#include "frame/core/transazioniaperte.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 #include <functional>
@@ -123,6 +124,94 @@ TEST_F(SupercursorTest, NuovoidConArchivioOccupatoRifiutato)
     altra->rollback();
     EXPECT_EQ(nextid("partcapo"), 9);
     rilasciaOcursorid();
+}
+
+TEST_F(SupercursorTest, ContatoriApertiMentreUnAltraPostazioneScriveChiedonoDiRiprovare)
+{
+    contatore("partcapo", 9);
+    struct Caso {
+        const char *risposta;
+        bool aperti;
+    };
+    for (const Caso &caso : {Caso{"S", true}, Caso{"N", false}}) {
+        rilasciaOcursorid();
+        // This workstation meets the lock at once instead of after the engine's wait.
+        const int attesa = database_link::attesaOccupatoMs;
+        database_link::attesaOccupatoMs = 0;
+        auto subito = apriAziendaSQLite(file());
+        database_link::attesaOccupatoMs = attesa;
+        auto altra = altraPostazione();
+        // Another workstation writes: not even a read can take the file.
+        ASSERT_TRUE(esegui(*altra, "BEGIN EXCLUSIVE"));
+        {
+            RisponditoreScriptato r;
+            // The one who writes ends while the question is on screen.
+            if (QString::fromLatin1(caso.risposta) == QLatin1String("S"))
+                r.allaProssima([&] { EXPECT_TRUE(esegui(*altra, "COMMIT")); });
+            r.poi(QString::fromLatin1(caso.risposta), msg("msg_archoccupato"));
+            EXPECT_EQ(creaOcursorid(subito.get()), caso.aperti) << caso.risposta;
+            EXPECT_EQ(r.rimasti(), 0) << caso.risposta;
+        }
+        if (caso.aperti) {
+            EXPECT_EQ(ocursorid->nuovoid("partcapo"), 9);
+            EXPECT_EQ(nextid("partcapo"), 10);
+        } else {
+            EXPECT_TRUE(erroreOccupato(ErrNum()));
+            EXPECT_TRUE(esegui(*altra, "ROLLBACK"));
+        }
+        rilasciaOcursorid();
+    }
+    ASSERT_TRUE(creaOcursorid(link.get()));
+}
+
+// A refusal inside a save's transaction (a missing id counter, a totals row that cannot be
+// created) is said once the outermost transaction has rolled back: then no transaction is open
+// and another workstation can take the write lock.
+TEST_F(SupercursorTest, MessaggiDiUnPassoRifiutatoDopoIlRollback)
+{
+    esegui("DELETE FROM czelnor.ids WHERE tabella IN ('benimov', 'conteser')");
+    // Another workstation that meets a held lock at once, without the engine's wait.
+    const int attesa = database_link::attesaOccupatoMs;
+    database_link::attesaOccupatoMs = 0;
+    auto altra = altraPostazione();
+    database_link::attesaOccupatoMs = attesa;
+    struct Caso {
+        const char *nome;
+        std::function<bool()> passo;
+    };
+    sc_conteser totali;
+    totali.Init(link.get(), nullptr);
+    ImportiConteser importi;
+    importi.darecompe = 5;
+    const Caso casi[] = {
+        {"contatore mancante", [] { return ocursorid->nuovoid("benimov") > 0; }},
+        {"riga dei totali senza id", [&] { return totali.aggiungiimporti(2012, "101002", importi); }},
+    };
+    for (const Caso &c : casi) {
+        bool liberoAllaDomanda = false;
+        {
+            RisponditoreScriptato r;
+            r.allaProssima([&] {
+                EXPECT_EQ(link->txnlevel(), 0) << c.nome;
+                EXPECT_EQ(transazioniAperte(), 0) << c.nome;
+                liberoAllaDomanda = altra->begintransaction();
+                altra->rollback();
+            });
+            r.poi("S", "Tabella IDS non trovata!");
+            Transazione salvataggio(*link);
+            ASSERT_TRUE(salvataggio.aperta());
+            {
+                Transazione interna(*link);  // the step's own, nested
+                EXPECT_FALSE(c.passo()) << c.nome;
+                EXPECT_EQ(link->txnlevel(), 2) << c.nome;
+            }
+            EXPECT_TRUE(r.visti().isEmpty()) << c.nome;  // nothing shown with the lock held
+            salvataggio.rollback();
+            EXPECT_EQ(r.rimasti(), 0) << c.nome;
+        }
+        EXPECT_TRUE(liberoAllaDomanda) << c.nome;
+    }
+    EXPECT_EQ(leggi("SELECT count(*) FROM czelnor.conteser").toInt(), 0);
 }
 
 TEST_F(SupercursorTest, SalvataggioBaseDiUnaRigaNuovaIntattaNonScriveNulla)
@@ -385,8 +474,10 @@ TEST_F(SupercursorTest, UnSalvataggioInternoFallitoFaAnnullareIlChiamante)
         RisponditoreScriptato r;
         r.poi("S", msg("msg_violatoindice"));
         EXPECT_FALSE(s->salvarecord());
+        EXPECT_TRUE(r.visti().isEmpty());  // said once the caller's transaction has ended
+        EXPECT_FALSE(link->commit());      // the inner rollback made the transaction roll back
+        EXPECT_EQ(r.rimasti(), 0);
     }
-    EXPECT_FALSE(link->commit());  // the inner rollback made the transaction roll back
     EXPECT_EQ(leggi("SELECT descr FROM czelnor.condpag").toString(), "Rimessa");
     EXPECT_TRUE(p->datachanged());
     EXPECT_TRUE(s->datachanged());

@@ -306,9 +306,7 @@ void formmanutenzione::procedi2()
     // The hidden tools run only once revealed, as their options can be chosen only then.
     if (scelta == 1) {
         const RisultatoRipristino r = Ripristino(*ambienteBackup_).esegui(pathbase, altriArchiviInUso());
-        comunicaEsito(r.esito, QStringLiteral("Ripristino eseguito: l'archivio\n") + QDir::toNativeSeparators(r.archivio) +
-                                   QStringLiteral("\nè stato decompresso nella cartella\n") +
-                                   QDir::toNativeSeparators(r.cartella));
+        comunicaEsito(r.esito, r.resoconto());
     } else if (scelta == 2 && rivelate_) {
         WaitEnd();
         Manutenzione(*ambiente_).ModificaTabella(chiamastart_, ck1_->isChecked());

@@ -1,6 +1,9 @@
 #include "testsupport/core/risponditorescriptato.h"
+#include "frame/core/transazioniaperte.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace tavrin::test {
 
@@ -33,6 +36,10 @@ bool RisponditoreScriptato::chiediSegreto(const QString &testo, QString &segreto
 
 QString RisponditoreScriptato::prossima(const QString &testo, const QString &predefinito)
 {
+    if (allaProssima_)
+        std::exchange(allaProssima_, nullptr)();
+    // Nothing may wait for the user while a write transaction holds the lock.
+    EXPECT_EQ(transazioniAperte(), 0) << "domanda con una transazione aperta: " << testo.toStdString();
     if (script_.isEmpty()) {
         if (accettaTutto_)
             return predefinito;

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace tavrin::test {
 
 // A message seen by the scripted responder.
@@ -15,7 +17,8 @@ struct AvvisoVisto {
 };
 
 // Answers FaMyAlert from a script and records every message. A message that arrives when the
-// script is empty fails the running test, as does a script left unused at destruction.
+// script is empty fails the running test, as does a script left unused at destruction, and so
+// does any question asked while a write transaction is open (transazioniAperte).
 // While alive it is the installed responder.
 class RisponditoreScriptato : public RisponditoreAvvisi {
 public:
@@ -26,6 +29,9 @@ public:
     RisponditoreScriptato &poi(const QString &risposta, const QString &contiene = QString());
     // Accepts every message with its default answer (for tests that do not care).
     void accettaTutto(bool si = true) { accettaTutto_ = si; }
+    // Runs `azione` once, when the next message arrives and before it is answered (what happens
+    // meanwhile elsewhere, or a look at the state the message is shown in).
+    void allaProssima(std::function<void()> azione) { allaProssima_ = std::move(azione); }
 
     const QList<AvvisoVisto> &visti() const { return visti_; }
     // True when some message seen so far holds `frammento`.
@@ -53,6 +59,7 @@ private:
     QList<Passo> script_;
     QList<AvvisoVisto> visti_;
     bool accettaTutto_ = false;
+    std::function<void()> allaProssima_;
     RisponditoreAvvisi *precedente_ = nullptr;
 };
 
