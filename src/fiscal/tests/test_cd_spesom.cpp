@@ -17,7 +17,7 @@
 #include "testsupport/azienda/ambienteazienda.h"
 #include "testsupport/core/avviotest.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 #include "testsupport/ui/schermata.h"
 
 #include <QDir>

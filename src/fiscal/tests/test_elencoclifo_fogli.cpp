@@ -11,7 +11,7 @@
 #include "frame/report/scrittorereport.h"
 #include "frame/tests/report_comune.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 #include "testsupport/ui/foglioxlsx.h"
 #include "testsupport/ui/schermata.h"
 

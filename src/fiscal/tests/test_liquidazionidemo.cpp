@@ -19,7 +19,7 @@
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/textedit_base.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 #include "testsupport/ui/schermata.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "frame/ui/textedit_base.h"
 #include "library/core/tipocontabilita.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 #include "testsupport/ui/schermata.h"
 
 #include <QDir>

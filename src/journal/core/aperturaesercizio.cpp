@@ -6,7 +6,7 @@
 #include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "journal/core/chiusuraesercizio.h"
 #include "ledger/core/esercizio.h"
 #include "ledger/core/ricostruzionetotali.h"

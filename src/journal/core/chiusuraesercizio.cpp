@@ -9,7 +9,7 @@
 #include "frame/core/sc_ids.h"
 #include "frame/core/stringhe.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "ledger/core/datibilan.h"
 #include "ledger/core/esercizio.h"
 #include "ledger/core/ricostruzionetotali.h"

@@ -1,7 +1,7 @@
 // The journal entry record: codes by position, document numbers, the tables' round trip.
 #include "frame/core/database_link.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "library/core/partita.h"
 #include "frame/core/sc_tabelle.h"
 #include "schema/core/vistaconcursore.h"

@@ -3,7 +3,7 @@
 #include "frame/core/datigen.h"
 #include "frame/core/risultato.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "journal/core/ricercapartite.h"
 #include "journal/tests/libroricerche.h"
 #include "testsupport/azienda/aziendaserver.h"

@@ -3,7 +3,7 @@
 // up to at most 100 percent, the row as stored, the deletion of a row, an entry deleted meanwhile.
 #include "frame/core/risultato.h"
 #include "journal/core/riclassificapartita.h"
-#include "journal/tests/libromotore.h"
+#include "ledger/tests/libromotore.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 using namespace tavrin;

@@ -19,7 +19,7 @@
 #include "prints/ui/stampsrv.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/core/testopdf.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 #include "testsupport/libro/libroprova.h"
 #include "testsupport/ui/foglioxlsx.h"
 #include "testsupport/ui/schermata.h"

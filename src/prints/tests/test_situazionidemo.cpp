@@ -8,7 +8,7 @@
 #include "prints/core/quadratura.h"
 #include "prints/core/situazioniclifo.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 
 #include <gtest/gtest.h>
 

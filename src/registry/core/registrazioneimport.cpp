@@ -1,7 +1,7 @@
 #include "registry/core/registrazioneimport.h"
 #include "frame/core/risultato.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "library/core/conti.h"
 #include "library/core/totaliconti.h"
 

@@ -3,7 +3,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

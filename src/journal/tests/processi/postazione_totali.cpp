@@ -13,7 +13,7 @@
 #include "frame/core/datigen.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "journal/core/salvapartita.h"
 #include "ledger/core/esercizio.h"
 #include "library/core/totaliconti.h"

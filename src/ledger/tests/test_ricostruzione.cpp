@@ -5,7 +5,7 @@
 #include "frame/core/servizi.h"
 #include "ledger/core/ricostruzionetotali.h"
 #include "ledger/core/serviziledger.h"
-#include "journal/tests/libromotore.h"
+#include "ledger/tests/libromotore.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "frame/core/database_link.h"
 #include "frame/core/defschema.h"
 #include "frame/core/errori.h"

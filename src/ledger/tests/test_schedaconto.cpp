@@ -1,7 +1,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/risultato.h"
 #include "ledger/core/schedaconto.h"
-#include "journal/tests/libroscheda.h"
+#include "ledger/tests/libroscheda.h"
 #include "testsupport/core/stampaqt.h"
 
 using namespace tavrin;
