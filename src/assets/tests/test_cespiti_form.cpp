@@ -443,7 +443,7 @@ TEST_F(LibroCespiti, VenditaContabilizzataDalGiornale)
     avvisi.poi(QStringLiteral("S"), QStringLiteral("Chiudere la registrazione aperta"));
     contabilizza->setEnabled(true);
     contabilizza->click();
-    voce->registrapartita();
+    voce->comandoRegistra();
     if (formAperti(QStringLiteral("PARTITA")).contains(voce))
         voce->chiudisubito();
     EXPECT_EQ(conta("SELECT count(*) FROM czelnor.partcapo WHERE datareg = '2012-03-15'"), 1);

@@ -1297,7 +1297,7 @@ void CESPITI::contabilizza()
     v.plusval = campo(QStringLiteral("plusval")).toDouble();
     v.minusval = campo(QStringLiteral("minusval")).toDouble();
     v.descrizione = descr;
-    apriPartita(vendita);
+    apriFormPartita(vendita);
     // The sale counts as posted only once the journal has saved its entry.
     PARTITE *voce = nullptr;
     for (QWidget *w : formAperti(QStringLiteral("PARTITA")))

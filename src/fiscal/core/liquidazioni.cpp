@@ -18,7 +18,7 @@ const char *const SELEZIONE =
     "FROM %1.partmovi m JOIN %1.partcapo c ON c.numreg = m.numreg_id "
     "WHERE c.datareg >= ? AND c.datareg <= ? AND ";
 
-double arrotonda(double v, int valuta) { return Arrotonda(v, valuta); }
+double arrotondaImporto(double v, int valuta) { return Arrotonda(v, valuta); }
 
 // What the split of one line gives: the signed amount booked on a VAT account, the taxable and
 // the tax that the line adds to its code.
@@ -29,7 +29,7 @@ struct Scomposizione {
     double t = 0, x = 0;    // taxable and tax of the line
 };
 
-bool rigaIva(const RigaLiquidazione &r)
+bool rigaConIva(const RigaLiquidazione &r)
 {
     return (r.codspesa > CODSPESA_MOVIMENTO || r.tipofatven == TIPOFATVEN_ATTIVAZIONE_IVA ||
             CodicePartita(r.codpartita).fc()) &&
@@ -39,7 +39,7 @@ bool rigaIva(const RigaLiquidazione &r)
 Scomposizione scomponi(const RigaLiquidazione &r, const ParametriLiquidazione &p, const QList<TotaliCodiceIva> &codici)
 {
     Scomposizione out;
-    if (!rigaIva(r))
+    if (!rigaConIva(r))
         return out;
     RigaPartita riga;
     riga.contoalfa = r.contoalfa;
@@ -77,19 +77,19 @@ void accumula(const RigaLiquidazione &r, const Scomposizione &z, TotaliCodiceIva
     const bool ivas = r.codnatura.trimmed() == NATURA_IVA_SOSPESA;
     if (r.settore == SETTORE_VENDITE && !ivas) {
         if (!r.tipo) {
-            cod.impven = arrotonda(cod.impven + (avere ? z.t : -std::abs(z.t)), valuta);
-            cod.ivaven = arrotonda(cod.ivaven + (avere ? z.x : -std::abs(z.x)), valuta);
+            cod.impven = arrotondaImporto(cod.impven + (avere ? z.t : -std::abs(z.t)), valuta);
+            cod.ivaven = arrotondaImporto(cod.ivaven + (avere ? z.x : -std::abs(z.x)), valuta);
         } else if (r.tipofatven == TIPOFATVEN_ATTIVAZIONE_IVA && !optconto1.isEmpty() && r.contoalfa == optconto1) {
-            cod.ivaattivata = arrotonda(cod.ivaattivata + r.importo, valuta);
+            cod.ivaattivata = arrotondaImporto(cod.ivaattivata + r.importo, valuta);
             attivata = true;
         }
     } else if (r.settore == SETTORE_VENDITE) {
-        cod.impsosp = arrotonda(cod.impsosp + (avere ? z.t : -std::abs(z.t)), valuta);
-        cod.ivasosp = arrotonda(cod.ivasosp + (avere ? z.x : -std::abs(z.x)), valuta);
+        cod.impsosp = arrotondaImporto(cod.impsosp + (avere ? z.t : -std::abs(z.t)), valuta);
+        cod.ivasosp = arrotondaImporto(cod.ivasosp + (avere ? z.x : -std::abs(z.x)), valuta);
         sospesa = true;
     } else {
-        cod.impacq = arrotonda(cod.impacq + z.t, valuta);
-        cod.ivaacq = arrotonda(cod.ivaacq + z.x, valuta);
+        cod.impacq = arrotondaImporto(cod.impacq + z.t, valuta);
+        cod.ivaacq = arrotondaImporto(cod.ivaacq + z.x, valuta);
     }
 }
 
@@ -101,7 +101,7 @@ double indetraibile(const TotaliCodiceIva &c, int valuta)
 {
     if (c.indetr <= 0 || c.impacq == 0)
         return 0;
-    return c.indetr == 100 ? c.ivaacq : arrotonda(c.ivaacq * c.indetr / 100.0, valuta);
+    return c.indetr == 100 ? c.ivaacq : arrotondaImporto(c.ivaacq * c.indetr / 100.0, valuta);
 }
 
 // The sums over the codes with any total.
@@ -249,14 +249,14 @@ Liquidazione calcolaLiquidazione(const QList<RigaLiquidazione> &righe, const Par
         if (r.settore == SETTORE_VENDITE)
             c += r.codspesa == CODSPESA_NOTA ? -std::abs(z.s) : std::abs(z.s);
         else
-            c += r.codspesa == CODSPESA_NOTA ? arrotonda(std::abs(z.s), valuta) : -arrotonda(z.s, valuta);
+            c += r.codspesa == CODSPESA_NOTA ? arrotondaImporto(std::abs(z.s), valuta) : -arrotondaImporto(z.s, valuta);
     }
     l.lineeEsaminate = esaminate;
     if (periodica)
         pagato();
     else
         c = 0;
-    l.riporto = arrotonda(c, valuta);
+    l.riporto = arrotondaImporto(c, valuta);
 
     // The cursor and the totals.
     l.righe = Risultato(QStringLiteral("liquidazione"), colonneLiquidazione());
@@ -287,18 +287,18 @@ Liquidazione calcolaLiquidazione(const QList<RigaLiquidazione> &righe, const Par
         }
     }
     l.righe.primo();
-    l.imponibileVendite = arrotonda(s.impven, valuta);
-    l.ivaVendite = arrotonda(ivaVendite, valuta);
-    l.imponibileAcquisti = arrotonda(s.impacq, valuta);
-    l.ivaAcquisti = arrotonda(s.ivaacq, valuta);
-    l.ivaIndetraibile = arrotonda(s.indetr, valuta);
-    l.ivaDetraibile = arrotonda(s.ivaacq - s.indetr, valuta);
-    l.ivaPeriodo = arrotonda(ivaVendite - l.ivaDetraibile, valuta);
-    double dovuto = arrotonda(l.ivaPeriodo + l.riporto, valuta);
+    l.imponibileVendite = arrotondaImporto(s.impven, valuta);
+    l.ivaVendite = arrotondaImporto(ivaVendite, valuta);
+    l.imponibileAcquisti = arrotondaImporto(s.impacq, valuta);
+    l.ivaAcquisti = arrotondaImporto(s.ivaacq, valuta);
+    l.ivaIndetraibile = arrotondaImporto(s.indetr, valuta);
+    l.ivaDetraibile = arrotondaImporto(s.ivaacq - s.indetr, valuta);
+    l.ivaPeriodo = arrotondaImporto(ivaVendite - l.ivaDetraibile, valuta);
+    double dovuto = arrotondaImporto(l.ivaPeriodo + l.riporto, valuta);
     if (p.trimestrale && dovuto - l.acconto > 0) {
         // Rounded to the currency, so that the amount due is one that can be paid.
-        l.interessi = arrotonda(CalPercento(dovuto - l.acconto, tasso), valuta);
-        dovuto = arrotonda(dovuto + l.interessi, valuta);
+        l.interessi = arrotondaImporto(CalPercento(dovuto - l.acconto, tasso), valuta);
+        dovuto = arrotondaImporto(dovuto + l.interessi, valuta);
     }
     if (dovuto > 0 && dovuto < minimo)
         dovuto = 0;
@@ -345,19 +345,19 @@ DatiComunicazione calcolaComunicazione(const QList<RigaLiquidazione> &righe, con
         }
     }
     const Somme s = somme(codici, valuta);
-    d.vp5 = arrotonda(s.ivaven, valuta);
-    d.vp7_2 = arrotonda(s.ivaacq - s.indetr, valuta);
+    d.vp5 = arrotondaImporto(s.ivaven, valuta);
+    d.vp7_2 = arrotondaImporto(s.ivaacq - s.indetr, valuta);
     if (d.vp5 >= d.vp7_2)
-        d.vp7_1 = arrotonda(d.vp5 - d.vp7_2, valuta);
+        d.vp7_1 = arrotondaImporto(d.vp5 - d.vp7_2, valuta);
     else
-        d.vp8_2 = arrotonda(d.vp7_2 - d.vp5, valuta);
-    d.vp1_1 = arrotonda(s.impven, valuta);
-    d.vp2_1 = arrotonda(s.impacq, valuta);
+        d.vp8_2 = arrotondaImporto(d.vp7_2 - d.vp5, valuta);
+    d.vp1_1 = arrotondaImporto(s.impven, valuta);
+    d.vp2_1 = arrotondaImporto(s.impacq, valuta);
     for (const auto &[codice, totale] : d.nature) {
         if (codice == QLatin1String("VP1"))
-            d.vp1_2 = arrotonda(totale, valuta);
+            d.vp1_2 = arrotondaImporto(totale, valuta);
         else if (codice == QLatin1String("VP2"))
-            d.vp2_2 = arrotonda(totale, valuta);
+            d.vp2_2 = arrotondaImporto(totale, valuta);
     }
     for (const TotaliCodiceIva &c : codici) {
         if (c.aliquota != 0)

@@ -62,7 +62,7 @@ const char *const SELEZIONE =
 
 bool speciale(const QString &codpartita) { return CodicePartita(codpartita).fc(); }
 
-double arrotonda(double v, int valuta) { return Arrotonda(v, valuta); }
+double arrotondaImporto(double v, int valuta) { return Arrotonda(v, valuta); }
 
 } // namespace
 
@@ -208,21 +208,21 @@ DestinazioneIva sommaRigaIva(TotaliCodiceIva &cod, const LineaIva &l, const Quot
     const double t = q.imponibile, x = q.imposta;
     if (l.settore == SETTORE_VENDITE && !l.sospesa) {
         if (!l.pagamento) {
-            cod.impven = arrotonda(cod.impven + (l.avere ? t : -std::abs(t)), valuta);
-            cod.ivaven = arrotonda(cod.ivaven + (l.avere ? x : -std::abs(x)), valuta);
+            cod.impven = arrotondaImporto(cod.impven + (l.avere ? t : -std::abs(t)), valuta);
+            cod.ivaven = arrotondaImporto(cod.ivaven + (l.avere ? x : -std::abs(x)), valuta);
         } else if (l.attivazione) {
-            cod.ivaattivata = arrotonda(cod.ivaattivata + l.importo, valuta);
+            cod.ivaattivata = arrotondaImporto(cod.ivaattivata + l.importo, valuta);
             return DestinazioneIva::Attivata;
         }
         return DestinazioneIva::Ordinaria;
     }
     if (l.settore == SETTORE_VENDITE) {
-        cod.impsosp = arrotonda(cod.impsosp + (l.avere ? t : -std::abs(t)), valuta);
-        cod.ivasosp = arrotonda(cod.ivasosp + (l.avere ? x : -std::abs(x)), valuta);
+        cod.impsosp = arrotondaImporto(cod.impsosp + (l.avere ? t : -std::abs(t)), valuta);
+        cod.ivasosp = arrotondaImporto(cod.ivasosp + (l.avere ? x : -std::abs(x)), valuta);
         return DestinazioneIva::Sospesa;
     }
-    cod.impacq = arrotonda(cod.impacq + t, valuta);
-    cod.ivaacq = arrotonda(cod.ivaacq + x, valuta);
+    cod.impacq = arrotondaImporto(cod.impacq + t, valuta);
+    cod.ivaacq = arrotondaImporto(cod.ivaacq + x, valuta);
     return DestinazioneIva::Ordinaria;
 }
 
@@ -243,7 +243,7 @@ TotaliRegistro totaliRegistro(const QList<TotaliCodiceIva> &codici, int tipo, bo
             continue;
         imponibile += tImp;
         if (cod.aliquota > 0) {
-            const double parte = cod.indetr > 0 ? arrotonda(tIva * cod.indetr / 100.0, valuta) : 0.0;
+            const double parte = cod.indetr > 0 ? arrotondaImporto(tIva * cod.indetr / 100.0, valuta) : 0.0;
             if (cod.indetr < 100)
                 detraibile += tIva - parte;
             indetraibile += parte;
@@ -257,7 +257,7 @@ TotaliRegistro totaliRegistro(const QList<TotaliCodiceIva> &codici, int tipo, bo
             detraibile += cod.ivaattivata;
         }
     }
-    return {arrotonda(imponibile, valuta), arrotonda(detraibile, valuta), arrotonda(indetraibile, valuta)};
+    return {arrotondaImporto(imponibile, valuta), arrotondaImporto(detraibile, valuta), arrotondaImporto(indetraibile, valuta)};
 }
 
 namespace {

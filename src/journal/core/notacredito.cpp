@@ -60,7 +60,7 @@ std::optional<AnnoNota> annoDellaNota(database_link &link, const QDate &data)
         FaMyAlert(QStringLiteral("Data pagamento inaccettabile."));
         return std::nullopt;
     }
-    const LetturaEsercizio annoLetto = leggiEsercizio(link, a.anno);
+    const LetturaEsercizio annoLetto = leggiRigaEsercizio(link, a.anno);
     if (!annoLetto.ok || !annoLetto.esercizio) {
         if (!annoLetto.ok)
             IOErr();
@@ -104,7 +104,7 @@ PassoNota scriviNota(Transazione &tx, Partita &nota, int annoNota, Partita &aggi
             r.numreg_id = t.numreg;
         }
     }
-    if (!scriviPartita(tx, nota, ScritturaPartita::Nuova))
+    if (!scriviTestataERighe(tx, nota, ScritturaPartita::Nuova))
         return PassoNota::ErroreMotore;
     // The note posts as the stored entry does in a rebuild of the totals.
     VariazioniTotali totali;

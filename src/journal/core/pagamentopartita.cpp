@@ -115,7 +115,7 @@ bool controllaDati(const TestataPartita &doc, const DatiPagamento &dati, Richies
     }
     if (r.anno != odatigen->esercur)
         odatigen->puntaesercizio(r.anno);
-    const LetturaEsercizio annoLetto = leggiEsercizio(*odbzelnor, r.anno);
+    const LetturaEsercizio annoLetto = leggiRigaEsercizio(*odbzelnor, r.anno);
     if (!annoLetto.ok || !annoLetto.esercizio) {
         if (!annoLetto.ok)
             IOErr();
@@ -348,7 +348,7 @@ bool registraPagamento(Partita &documento, Partita &pag, Partita *spesa, const O
     auto numera = [&](Partita &p) {
         if (!numeraPartita(p))
             return false;
-        if (!scriviPartita(tx, p, ScritturaPartita::Nuova)) {
+        if (!scriviTestataERighe(tx, p, ScritturaPartita::Nuova)) {
             IOErr();
             return false;
         }

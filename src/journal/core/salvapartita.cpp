@@ -433,7 +433,7 @@ std::optional<Premesse> controllaPrimaDiScrivere(database_link &link, Partita &p
     // (the user may have paused over it while another workstation stored an entry).
     const LetturaEsercizio anno = pr.annoLetto && avvisiMostrati() == avvisiAllaLettura
                                       ? LetturaEsercizio{true, pr.annoLetto}
-                                      : leggiEsercizio(link, odatigen->esercur);
+                                      : leggiRigaEsercizio(link, odatigen->esercur);
     if (!anno.ok || !anno.esercizio) {
         mostraErrore();
         return std::nullopt;
@@ -587,7 +587,7 @@ bool memorizza(database_link &link, Partita &p, const OpzioniSalvataggio &o, con
     const ScadenzeEntrata scadenze =
         scadenzeDelSalvataggio(t, memorizzata ? &memorizzata->testata : nullptr, terza, eliminaScadenze, o.riba);
 
-    if (!scriviPartita(tx, p, nuova ? ScritturaPartita::Nuova : ScritturaPartita::Aggiorna) ||
+    if (!scriviTestataERighe(tx, p, nuova ? ScritturaPartita::Nuova : ScritturaPartita::Aggiorna) ||
         !scriviVariazioniEsercizio(tx, *bloccato.esercizio, e) || !aggiornaScadenze(tx, scadenze)) {
         tx.rollback();
         mostraErrore();

@@ -137,7 +137,7 @@ TEST(ArchivioPartite, TestataERigheTornanoComeScritte)
     modificata.testata.datareg = QDate(2012, 3, 6);
     {
         Transazione t(*odbzelnor);
-        ASSERT_TRUE(scriviPartita(t, modificata));
+        ASSERT_TRUE(scriviTestataERighe(t, modificata));
         ASSERT_TRUE(t.commit());
     }
     const auto riletta = leggiPartita(*odbzelnor, 7);
@@ -152,7 +152,7 @@ TEST(ArchivioPartite, TestataERigheTornanoComeScritte)
     EXPECT_EQ(nessuna->testata.numreg, 0);
     Partita senzaNumero;
     Transazione t(*odbzelnor);
-    EXPECT_FALSE(scriviPartita(t, senzaNumero));
+    EXPECT_FALSE(scriviTestataERighe(t, senzaNumero));
 }
 
 TEST(ArchivioPartite, EliminazioneInUnaTransazioneAnnullata)

@@ -244,7 +244,7 @@ void verificaSuPostgreSQL(const QList<Partita> &partite, const CriteriRicerca &b
         for (Partita p : partite) {
             for (RigaPartita &r : p.righe)
                 r.id_movi = riga++;
-            ASSERT_TRUE(scriviPartita(t, p)) << p.testata.numreg;
+            ASSERT_TRUE(scriviTestataERighe(t, p)) << p.testata.numreg;
         }
         ASSERT_TRUE(t.commit());
     }

@@ -32,7 +32,7 @@ protected:
         for (RigaPartita &r : p.righe)
             r.id_movi = id++;
         Transazione t(libro.link());
-        ASSERT_TRUE(t.aperta() && scriviPartita(t, p) && t.commit());
+        ASSERT_TRUE(t.aperta() && scriviTestataERighe(t, p) && t.commit());
         riga.numreg = 5;
         riga.datareg = p.testata.datareg;
         riga.causale = p.testata.causale;

@@ -228,24 +228,24 @@ TEST_F(StatoPartitaTest, CalcolaformulaEsempi)
     };
     for (const Caso &c : casi) {
         double imponibile = 0;
-        int rigaIva = -1;
+        int rigaConIva = -1;
         const auto v = s.calcolaformula(2, QString::fromLatin1(c.formula), 1220, QString::fromLatin1(c.codice),
-                                        imponibile, rigaIva);
+                                        imponibile, rigaConIva);
         ASSERT_TRUE(v) << c.formula;
         EXPECT_DOUBLE_EQ(*v, c.atteso) << c.formula << " " << c.codice;
         EXPECT_DOUBLE_EQ(imponibile, c.imponibile) << c.formula << " " << c.codice;
-        EXPECT_EQ(rigaIva > 0, *c.codice != 0) << c.formula;
+        EXPECT_EQ(rigaConIva > 0, *c.codice != 0) << c.formula;
         EXPECT_DOUBLE_EQ(s.registri[1], c.atteso);
     }
     s.registri[0] = 1000;
     double imponibile = 0;
-    int rigaIva = 0;
-    EXPECT_DOUBLE_EQ(*s.calcolaformula(3, QStringLiteral("I-A"), 1220, QString(), imponibile, rigaIva), 220.00);
+    int rigaConIva = 0;
+    EXPECT_DOUBLE_EQ(*s.calcolaformula(3, QStringLiteral("I-A"), 1220, QString(), imponibile, rigaConIva), 220.00);
     // Position 9 stores no register.
-    EXPECT_DOUBLE_EQ(*s.calcolaformula(9, QStringLiteral("5"), 1220, QString(), imponibile, rigaIva), 5.0);
+    EXPECT_DOUBLE_EQ(*s.calcolaformula(9, QStringLiteral("5"), 1220, QString(), imponibile, rigaConIva), 5.0);
     EXPECT_DOUBLE_EQ(s.registri[0], 1000.0);
     QString perche;
-    EXPECT_FALSE(s.calcolaformula(1, QStringLiteral("I/(A-1000)"), 1220, QString(), imponibile, rigaIva, &perche));
+    EXPECT_FALSE(s.calcolaformula(1, QStringLiteral("I/(A-1000)"), 1220, QString(), imponibile, rigaConIva, &perche));
     EXPECT_TRUE(perche.contains(QStringLiteral("zero")));
 }
 
@@ -301,7 +301,7 @@ TEST_F(StatoPartitaTest, MovimentoLibero)
     RigaMaschera cassa;
     cassa.dareavere = QStringLiteral("A");
     cassa.importo = 50;
-    const int n = s.aggiungiRiga(cassa);
+    const int n = s.accodaRiga(cassa);
     ASSERT_TRUE(s.impostaConto(n, QStringLiteral("101001")));
     EXPECT_DOUBLE_EQ(s.totaleDare(), 50);
     EXPECT_DOUBLE_EQ(s.totaleAvere(), 50);
@@ -388,7 +388,7 @@ TEST_F(StatoPartitaTest, ScritturaRegistrataRiapertaEModificata)
         ASSERT_TRUE(s.impostaConto(0, QStringLiteral("102001")));
         s.righe[0].dareavere = QStringLiteral("D");
         s.righe[0].importo = 500;
-        const int seconda = s.aggiungiRiga();
+        const int seconda = s.accodaRiga();
         ASSERT_TRUE(s.impostaConto(seconda, QStringLiteral("102005")));
         s.righe[seconda].dareavere = QStringLiteral("A");
         s.righe[seconda].importo = 500;
@@ -893,7 +893,7 @@ TEST_F(StatoPartitaTest, AnteprimaIva)
     EXPECT_TRUE(s.showcalcoloiva(0));
     EXPECT_DOUBLE_EQ(s.righe[0].importo, 110.00);
     EXPECT_DOUBLE_EQ(importo(s, "102003", "D"), 10.00);
-    const int n = s.aggiungiRiga();
+    const int n = s.accodaRiga();
     s.righe[n].importo = 50;
     s.righe[n].dareavere = QStringLiteral("D");
     s.righe[n].codiva = QStringLiteral("50");
@@ -1086,7 +1086,7 @@ TEST_F(StatoPartitaTest, RegistraDalloStatoDellaMaschera)
         RigaMaschera r;
         r.dareavere = QStringLiteral("A");
         r.importo = cassa;
-        EXPECT_TRUE(s.impostaConto(s.aggiungiRiga(r), QStringLiteral("101001")));
+        EXPECT_TRUE(s.impostaConto(s.accodaRiga(r), QStringLiteral("101001")));
     };
     const auto registrate = [&] { return libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")).toInt(); };
     const int prima = registrate();

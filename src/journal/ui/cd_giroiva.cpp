@@ -90,7 +90,7 @@ void CD_GIROIVA::accept()
     if (!argomenti)
         return;
     chiededato::accept();
-    apriPartita(*argomenti);
+    apriFormPartita(*argomenti);
 }
 
 } // namespace tavrin

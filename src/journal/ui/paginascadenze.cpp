@@ -377,7 +377,7 @@ void PaginaScadenze::apertura()
     controlli_.rifOrigine = t.tipo;
     L20->setText(stato_.controlli.valutaPagina4);
     elenco_.reset();
-    mostraElenco();
+    mostraElencoScadenze();
 }
 
 void PaginaScadenze::attiva()
@@ -440,10 +440,10 @@ void PaginaScadenze::cerca()
         IOErr();
     else if (elenco_->righe() == 0)
         elenco_.reset();
-    mostraElenco();
+    mostraElencoScadenze();
 }
 
-void PaginaScadenze::mostraElenco()
+void PaginaScadenze::mostraElencoScadenze()
 {
     if (elenco_) {
         Grid1->carica(*elenco_);

@@ -137,7 +137,7 @@ PARTITE::PARTITE(const ParametriApertura &parametri, QWidget *parent)
     auto *l3 = new QVBoxLayout(pagina(3));
     l3->setContentsMargins(0, 0, 0, 0);
     costruiscipagine4a6();
-    comando(QStringLiteral("Registra"))->impostaClic([this] { registrapartita(); });
+    comando(QStringLiteral("Registra"))->impostaClic([this] { comandoRegistra(); });
     comando(QStringLiteral("Elimina"))->impostaClic([this] {
         if (eliminaPartita(stato_))
             chiudisubito();
@@ -881,7 +881,7 @@ void PARTITE::aggiungiriga()
         return;
     mylockscreen();
     griglia_->confermaEditor();
-    const int nuova = stato_.aggiungiRiga();
+    const int nuova = stato_.accodaRiga();
     mostraRighe();
     griglia_->setFocus();
     griglia_->setCurrentCell(nuova, GRUPPO);
@@ -931,7 +931,7 @@ bool PARTITE::importiValidi()
     return true;
 }
 
-void PARTITE::registrapartita()
+void PARTITE::comandoRegistra()
 {
     writebuffer();
     griglia_->confermaEditor();

@@ -174,7 +174,7 @@ public:
         VariazioniTotali v;
         if (posta)
             v.Contipartita(p, QStringLiteral("+"));
-        return t.aperta() && scriviPartita(t, p) && v.registra(t, p.testata.datareg.year()) && t.commit();
+        return t.aperta() && scriviTestataERighe(t, p) && v.registra(t, p.testata.datareg.year()) && t.commit();
     }
 
 private:

@@ -92,7 +92,7 @@ bool scriviRigaTabella(database_link &link, const QString &tabella, const QStrin
 }
 
 
-bool scriviPartita(Transazione &t, Partita &partita, ScritturaPartita modo)
+bool scriviTestataERighe(Transazione &t, Partita &partita, ScritturaPartita modo)
 {
     const bool nuova = modo == ScritturaPartita::Nuova;
     if (!t.aperta())

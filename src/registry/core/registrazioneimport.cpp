@@ -17,7 +17,7 @@ bool scriviImport(Transazione &t, Partita &p)
 {
     if (!numeraPartita(p))
         return false;
-    if (!scriviPartita(t, p, ScritturaPartita::Nuova))
+    if (!scriviTestataERighe(t, p, ScritturaPartita::Nuova))
         return false;
     VariazioniTotali totali;
     totali.Contipartita(p, QStringLiteral("+"));
