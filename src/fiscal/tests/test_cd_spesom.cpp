@@ -423,6 +423,6 @@ TEST_P(ImpostazioneElencoDemo, ImpostazioniCompleteSenzaMessaggi)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ImpostazioneElencoDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) { return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto &parametro) { return parametro.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
 
 } // namespace

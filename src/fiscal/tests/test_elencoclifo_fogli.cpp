@@ -210,6 +210,6 @@ TEST_P(ElencoDemo, IlListinoDellAnnoSenzaAvvisi)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ElencoDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) { return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto &parametro) { return parametro.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
 
 } // namespace

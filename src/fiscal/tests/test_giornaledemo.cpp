@@ -96,6 +96,6 @@ TEST_P(GiornaleDemo, LibroGiornaleERegistriDiCassaSenzaAvvisi)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, GiornaleDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) { return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto &parametro) { return parametro.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
 
 } // namespace

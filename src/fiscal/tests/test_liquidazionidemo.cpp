@@ -106,6 +106,6 @@ TEST_P(LiquidazioniDemo, SiStampanoSenzaAvvisiConCifreCoerenti)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, LiquidazioniDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) { return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto &parametro) { return parametro.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
 
 } // namespace

@@ -90,6 +90,6 @@ TEST_P(RegistriDemo, IRegistriIvaSiStampanoSenzaAvvisi)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, RegistriDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) { return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto &parametro) { return parametro.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
 
 } // namespace

@@ -109,9 +109,9 @@ const Conto CONTI[] = {
 
 class StatoPartitaTest : public ::testing::Test {
 protected:
-    void prepara(int anno, int valuta)
+    void prepara(int annoLibro, int valuta)
     {
-        libro = std::make_unique<LibroProva>(2, anno);
+        libro = std::make_unique<LibroProva>(2, annoLibro);
         ASSERT_TRUE(libro->valido());
         for (const Conto &c : CONTI) {
             ASSERT_TRUE(libro->conto(QString::fromLatin1(c.id), QString::fromUtf8(c.descr), QString::fromLatin1(c.classe)));
@@ -120,9 +120,9 @@ protected:
                                           {QString::fromLatin1(c.id)}));
             }
         }
-        ASSERT_TRUE(libro->righeTotali(anno));
+        ASSERT_TRUE(libro->righeTotali(annoLibro));
         ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.eserc SET valutaeser = ?, ctprotacq = 41 WHERE id_anno = ?"),
-                                  {valuta, anno}));
+                                  {valuta, annoLibro}));
         ASSERT_TRUE(libro->esegui(
             QStringLiteral("INSERT INTO czelnor.anagcf (anag_id, natclifo, codclifo, id_pondra, denom, citta, partiva, "
                            "causalestd, gruppostd, contostd, sottostd) VALUES "
@@ -133,8 +133,8 @@ protected:
                            "(1, '30 60 fm', 30, 60, 0, 'SI', ''), (2, '30 60 90', 30, 60, 90, '', ''), "
                            "(3, 'solo 60', 0, 60, 0, '', ''), (4, 'RIBA 30', 30, 0, 0, '', 'R'), (5, '30 90', 30, 0, 90, '', '')")));
         odatigen->caricadatigen();
-        odatigen->puntaesercizio(anno);
-        this->anno = anno;
+        odatigen->puntaesercizio(annoLibro);
+        this->anno = annoLibro;
     }
     void SetUp() override { prepara(2012, VALUTA_EURO); }
 

@@ -345,8 +345,8 @@ void PARTITE::costruiscipagina1(QWidget *p)
         QTableWidgetItem *item = griglia_->currentItem();
         if (!item || item->column() != IMPORTO)
             return;
-        double v = 0;
-        if (importoDigitato(item->text().trimmed(), stato_.valutaAnno, v)) {
+        double digitato = 0;
+        if (importoDigitato(item->text().trimmed(), stato_.valutaAnno, digitato)) {
             cellaCambiata(item);
         } else {
             // A refused amount given up: the cell shows the line's amount again.

@@ -228,9 +228,9 @@ void RICERCHE::costruisciGenerale()
     for (textedit_base *d : {dal3_, al3_}) {
         const bool inizio = d == dal3_;
         connect(d, &QLineEdit::editingFinished, this, [this, d, inizio] {
-            const QDate data = QDate::fromString(d->text().trimmed(), QStringLiteral("dd-MM-yyyy"));
-            if (data.isValid())
-                (inizio ? criteri.data_da : criteri.data_a) = data;
+            const QDate giorno = QDate::fromString(d->text().trimmed(), QStringLiteral("dd-MM-yyyy"));
+            if (giorno.isValid())
+                (inizio ? criteri.data_da : criteri.data_a) = giorno;
             scriviControlli();
         });
     }
@@ -320,9 +320,9 @@ void RICERCHE::costruisciPaginaCriteri(int n)
     for (textedit_base *d : {c.dal, c.al}) {
         const bool inizio = d == c.dal;
         connect(d, &QLineEdit::editingFinished, this, [this, d, inizio] {
-            const QDate data = QDate::fromString(d->text().trimmed(), QStringLiteral("dd-MM-yyyy"));
-            if (data.isValid())
-                (inizio ? criteri.data_da : criteri.data_a) = data;
+            const QDate giorno = QDate::fromString(d->text().trimmed(), QStringLiteral("dd-MM-yyyy"));
+            if (giorno.isValid())
+                (inizio ? criteri.data_da : criteri.data_a) = giorno;
             scriviControlli();
         });
     }

@@ -424,8 +424,8 @@ TEST_P(RitenuteDemo, ListeERiepilogo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, RitenuteDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == Motore::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
+                         [](const auto &parametro) {
+                             return parametro.param == Motore::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
                          });
 
 } // namespace

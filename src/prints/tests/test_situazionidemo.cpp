@@ -95,6 +95,6 @@ TEST_P(SituazioniDemoMotori, LaQuadraturaSommaLeRigheDeiConti)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, SituazioniDemoMotori, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) { return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto &parametro) { return parametro.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
 
 } // namespace
