@@ -184,7 +184,7 @@ public:
         while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
             const int numreg = sqlite3_column_int(st, 0);
             if (numreg != precedente && !partita.empty()) {
-                scriviPartita(partita);
+                scriviTestataERighe(partita);
                 partita.clear();
             }
             precedente = numreg;
@@ -207,7 +207,7 @@ public:
         // The last entry is kept with the closing totals.
         if (!partita.empty()) {
             conLaChiusura(double(partita.size()) * kRiga, 16, kTesta);
-            scriviPartita(partita);
+            scriviTestataERighe(partita);
         }
         banda(16, [&] {
             linea(0, 2, 277, 0.4);
@@ -235,7 +235,7 @@ private:
     };
 
     // An entry on one page when a page can hold it: a new page first when it does not fit.
-    void scriviPartita(const std::vector<Riga> &righe)
+    void scriviTestataERighe(const std::vector<Riga> &righe)
     {
         const double serve = double(righe.size()) * kRiga;
         if (serve <= area_ - piede_ - kTesta + 0.001 && y_ + serve > area_ - piede_ + 0.001) {

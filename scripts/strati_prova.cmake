@@ -34,6 +34,9 @@ set(casi
   "schema/core/aiuto.h|\"testsupport/core/risponditore.h\"|schema/core/aiuto.h: il codice del programma include \"testsupport/core/risponditore.h\""
   "testsupport/core/risponditore.h|\"testsupport/ui/schermata.h\"|testsupport/core/risponditore.h: include \"testsupport/ui/schermata.h\", di una parte di testsupport più alta"
   "testsupport/azienda/ambiente.h|\"schema/core/schema.h\"|"
+  "testsupport/libro/libro.h|\"library/core/partita.h\"|"
+  "testsupport/libro/demo.h|\"journal/core/librodemo.h\"|testsupport/libro/demo.h: include \"journal/core/librodemo.h\", di un sottosistema più alto"
+  "testsupport/demo/demo.h|\"journal/core/librodemo.h\"|"
   "pippo/core/a.h|<QString>|pippo/core/a.h: sottosistema non dichiarato"
   "ledger/extra/b.h|<QString>|ledger/extra/b.h: cartella sconosciuta"
 )

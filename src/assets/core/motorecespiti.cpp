@@ -32,7 +32,7 @@ std::optional<bool> euro2001(database_link &link)
     return r->righe() == 1 && r->intero(0, 0) == VALUTA_EURO;
 }
 
-RigaPiano leggiriga(const CursoreVista &c, int riga)
+RigaPiano leggiRigaPiano(const CursoreVista &c, int riga)
 {
     RigaPiano r;
     r.id_mov = c.valore(riga, QStringLiteral("id_mov")).toLongLong();
@@ -47,7 +47,7 @@ RigaPiano leggiriga(const CursoreVista &c, int riga)
     return r;
 }
 
-void scriviriga(CursoreVista &c, int riga, const RigaPiano &r, bool soloBene)
+void scriviRigaPiano(CursoreVista &c, int riga, const RigaPiano &r, bool soloBene)
 {
     c.imposta(riga, QStringLiteral("id_bene"), r.id_bene);
     if (soloBene)
@@ -181,7 +181,7 @@ EsitoPianoAmmto pianoammto(sc_cesp &cespite, sc_movcesp &piano, const ArgomentiP
     const QList<int> posizioni = righeInOrdine(*righeCursore);
     QList<RigaPiano> righe;
     for (int p : posizioni)
-        righe.append(leggiriga(*righeCursore, p));
+        righe.append(leggiRigaPiano(*righeCursore, p));
 
     const RisultatoPiano r = calcolapiano(scheda, righe, regole);
     esito.senzaCambio = r.senzaCambio;
@@ -196,12 +196,12 @@ EsitoPianoAmmto pianoammto(sc_cesp &cespite, sc_movcesp &piano, const ArgomentiP
             if (riga.eliminata)
                 righeCursore->cancella(posizioni.at(i));
             else
-                scriviriga(*righeCursore, posizioni.at(i), riga, false);
+                scriviRigaPiano(*righeCursore, posizioni.at(i), riga, false);
             continue;
         }
         if (!piano.nuovorecord())
             return EsitoPianoAmmto{};
-        scriviriga(*righeCursore, righeCursore->rigaCorrente(), riga, scheda.modif != 1);
+        scriviRigaPiano(*righeCursore, righeCursore->rigaCorrente(), riga, scheda.modif != 1);
     }
     if (r.eserfine)
         carta->imposta(QStringLiteral("eserfine"), *r.eserfine);

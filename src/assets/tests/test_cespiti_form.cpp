@@ -295,10 +295,10 @@ TEST_F(FormCespiti, PickerDelleCategorieRispondeLaRigaCorrente)
     };
     const Caso casi[] = {{"OK", "ELA"}, {"Ctrl+W", "ELA"}, {"Annulla", ""}};
     for (const Caso &caso : casi) {
-        CATBENI picker;
-        ASSERT_TRUE(picker.Init());
-        picker.show();
-        auto *griglia = picker.findChild<QTableView *>(QStringLiteral("Grid1"));
+        CATBENI sceltaCategoria;
+        ASSERT_TRUE(sceltaCategoria.Init());
+        sceltaCategoria.show();
+        auto *griglia = sceltaCategoria.findChild<QTableView *>(QStringLiteral("Grid1"));
         ASSERT_TRUE(griglia);
         griglia->setFocus();
         QTest::keyClick(griglia, Qt::Key_Down);  // the second row becomes the current one
@@ -306,10 +306,10 @@ TEST_F(FormCespiti, PickerDelleCategorieRispondeLaRigaCorrente)
         if (come == QLatin1String("Ctrl+W"))
             QTest::keyClick(griglia, Qt::Key_W, Qt::ControlModifier);
         else
-            picker.findChild<QPushButton *>(come == QLatin1String("OK") ? QStringLiteral("BT_ok") : QStringLiteral("BT_annulla"))
+            sceltaCategoria.findChild<QPushButton *>(come == QLatin1String("OK") ? QStringLiteral("BT_ok") : QStringLiteral("BT_annulla"))
                 ->click();
-        EXPECT_FALSE(picker.isVisible()) << caso.come;
-        EXPECT_EQ(picker.Unload().toMap().value(QStringLiteral("codcat")).toString().trimmed(),
+        EXPECT_FALSE(sceltaCategoria.isVisible()) << caso.come;
+        EXPECT_EQ(sceltaCategoria.Unload().toMap().value(QStringLiteral("codcat")).toString().trimmed(),
                   QString::fromLatin1(caso.codice))
             << caso.come;
     }
@@ -476,7 +476,7 @@ TEST_F(LibroCespiti, VenditaContabilizzataDalGiornale)
     avvisi.poi(QStringLiteral("S"), QStringLiteral("Chiudere la registrazione aperta"));
     contabilizza->setEnabled(true);
     contabilizza->click();
-    voce->registrapartita();
+    voce->comandoRegistra();
     if (formAperti(QStringLiteral("PARTITA")).contains(voce))
         voce->chiudisubito();
     EXPECT_EQ(conta("SELECT count(*) FROM czelnor.partcapo WHERE datareg = '2012-03-15'"), 1);
@@ -673,12 +673,12 @@ TEST_F(FormCespiti, RegistroInPdfETotali)
     const auto beni = tavrin::test::celle(tavrin::test::leggiZip(file.risposta, "xl/worksheets/sheet1.xml"));
     const auto totali = tavrin::test::celle(tavrin::test::leggiZip(file.risposta, "xl/worksheets/sheet2.xml"));
     QStringList righeBeni, righeTotali;
-    for (int r = 2; beni.contains(QStringLiteral("A%1").arg(r)); ++r)
-        righeBeni << beni.value(QStringLiteral("B%1").arg(r)).valore + u'|' +
-                         beni.value(QStringLiteral("G%1").arg(r)).valore;
-    for (int r = 2; totali.contains(QStringLiteral("A%1").arg(r)); ++r)
-        righeTotali << totali.value(QStringLiteral("B%1").arg(r)).valore + u'|' +
-                           totali.value(QStringLiteral("G%1").arg(r)).valore;
+    for (int n = 2; beni.contains(QStringLiteral("A%1").arg(n)); ++n)
+        righeBeni << beni.value(QStringLiteral("B%1").arg(n)).valore + u'|' +
+                         beni.value(QStringLiteral("G%1").arg(n)).valore;
+    for (int n = 2; totali.contains(QStringLiteral("A%1").arg(n)); ++n)
+        righeTotali << totali.value(QStringLiteral("B%1").arg(n)).valore + u'|' +
+                           totali.value(QStringLiteral("G%1").arg(n)).valore;
     EXPECT_EQ(righeBeni, (QStringList{"Scrivania noce|200", "Computer portatile|200", "Stampante ceduta|200",
                                       "Scrivania noce|200", "Computer portatile|200"}));
     EXPECT_EQ(righeTotali,

@@ -8,7 +8,7 @@
 #include "frame/core/servizi.h"
 #include "journal/core/chiusuraesercizio.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 
 #include <gtest/gtest.h>
 

@@ -660,8 +660,8 @@ void CESPITI::costruiscischeda(QWidget *p)
         int n = 0;
         for (const auto &[campo, testo] : campi) {
             griglia->addWidget(etich(campo, testo), n, 0);
-            const bool data = casellaDi(QString::fromLatin1(campo))->tipo == Casella::Data;
-            griglia->addWidget(box(campo, data ? 100 : 130), n++, 1);
+            const bool conData = casellaDi(QString::fromLatin1(campo))->tipo == Casella::Data;
+            griglia->addWidget(box(campo, conData ? 100 : 130), n++, 1);
         }
         return griglia;
     };
@@ -1307,7 +1307,7 @@ void CESPITI::contabilizza()
     v.plusval = campo(QStringLiteral("plusval")).toDouble();
     v.minusval = campo(QStringLiteral("minusval")).toDouble();
     v.descrizione = descr;
-    apriPartita(vendita);
+    apriFormPartita(vendita);
     // The sale counts as posted only once the journal has saved its entry.
     PARTITE *voce = nullptr;
     for (QWidget *w : formAperti(QStringLiteral("PARTITA")))

@@ -23,7 +23,7 @@ struct Scomposizione {
     double t = 0, x = 0;    // taxable and tax of the line
 };
 
-bool rigaIva(const RigaLiquidazione &r)
+bool rigaConIva(const RigaLiquidazione &r)
 {
     return (r.codspesa > CODSPESA_MOVIMENTO || r.tipofatven == TIPOFATVEN_ATTIVAZIONE_IVA ||
             CodicePartita(r.codpartita).fc()) &&
@@ -34,7 +34,7 @@ Scomposizione scomponi(const RigaLiquidazione &r, const ParametriLiquidazione &p
                        const ImpostazioniIva &iva)
 {
     Scomposizione out;
-    if (!rigaIva(r))
+    if (!rigaConIva(r))
         return out;
     RigaPartita riga;
     riga.contoalfa = r.contoalfa;

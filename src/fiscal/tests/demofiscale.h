@@ -6,7 +6,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/motore.h"
 #include "frame/report/reportenv.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "testsupport/azienda/ambienteazienda.h"
 #include "testsupport/core/avviotest.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 #include "testsupport/ui/schermata.h"
 
 #include <QDir>
@@ -444,6 +444,6 @@ TEST_P(ImpostazioneElencoDemo, ImpostazioniCompleteSenzaMessaggi)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ImpostazioneElencoDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) { return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto &parametro) { return parametro.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
 
 } // namespace

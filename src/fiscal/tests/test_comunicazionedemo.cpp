@@ -13,7 +13,7 @@
 #include "library/core/importi.h"
 #include "library/core/partita.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 #include "testsupport/libro/libroprova.h"
 
 #include <gtest/gtest.h>
@@ -93,10 +93,10 @@ protected:
         RisponditoreScriptato avvisi;
         avvisi.accettaTutto();
         const auto visti = [&avvisi] {
-            QStringList t;
+            QStringList testi;
             for (const AvvisoVisto &a : avvisi.visti())
-                t << a.testo;
-            return t.join(QLatin1Char('\n')).toStdString();
+                testi << a.testo;
+            return testi.join(QLatin1Char('\n')).toStdString();
         };
         ASSERT_TRUE(scrivipartita(p).registrata) << qPrintable(numero) << " " << visti() << " "
                                                   << ultimoErrore().messaggio.toStdString();
@@ -152,6 +152,6 @@ TEST_P(ComunicazioneDemo, LIvaDifferitaContaNellAnnoDellIncassoComeNellaLiquidaz
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ComunicazioneDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) { return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto &parametro) { return parametro.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
 
 } // namespace

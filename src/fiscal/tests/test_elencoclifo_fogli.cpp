@@ -11,7 +11,7 @@
 #include "frame/report/scrittorereport.h"
 #include "frame/tests/report_comune.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 #include "testsupport/ui/foglioxlsx.h"
 #include "testsupport/ui/schermata.h"
 
@@ -86,8 +86,8 @@ TEST_F(ElencoFogli, AvvisiStampatiPoiIDueFogli)
     const auto somme = [](const QMap<QString, Cella> &foglio, int &righe) {
         QMap<QString, double> s;
         for (righe = 0; foglio.contains(ref(colonna("cod_anagr"), righe + 2)); ++righe)
-            for (const char *c : {"fatturato", "imponibile", "iva", "non_imponibile", "esente"})
-                s[QString::fromLatin1(c)] += foglio.value(ref(colonna(c), righe + 2)).valore.toDouble();
+            for (const char *nome : {"fatturato", "imponibile", "iva", "non_imponibile", "esente"})
+                s[QString::fromLatin1(nome)] += foglio.value(ref(colonna(nome), righe + 2)).valore.toDouble();
         return s;
     };
     int documenti = 0, totali = 0;
@@ -254,6 +254,6 @@ TEST_P(ElencoDemo, IlListinoDellAnnoSenzaAvvisi)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ElencoDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) { return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto &parametro) { return parametro.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
 
 } // namespace

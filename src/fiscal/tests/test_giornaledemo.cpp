@@ -11,7 +11,7 @@
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/textedit_base.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 #include "testsupport/ui/schermata.h"
 
 #include <QDir>
@@ -98,6 +98,6 @@ TEST_P(GiornaleDemo, LibroGiornaleERegistriDiCassaSenzaAvvisi)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, GiornaleDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) { return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto &parametro) { return parametro.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "frame/ui/textedit_base.h"
 #include "library/core/tipocontabilita.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 #include "testsupport/ui/schermata.h"
 
 #include <QDir>
@@ -90,6 +90,6 @@ TEST_P(RegistriDemo, IRegistriIvaSiStampanoSenzaAvvisi)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, RegistriDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) { return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto &parametro) { return parametro.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
 
 } // namespace

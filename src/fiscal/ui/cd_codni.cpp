@@ -135,9 +135,9 @@ void CD_CODNI::costruiscisoggetto(QWidget *p, bool fisica)
         (fisica ? tipof_ : tipog_)->impostavalore(fisica ? 1 : 2);
     });
     g->addWidget(tipo, r++, 0, 1, 2);
-    const auto riga = [&](const QString &nome, const QString &testo, int larghezza, bool data = false) {
+    const auto riga = [&](const QString &nome, const QString &testo, int larghezza, bool conData = false) {
         auto *t = nominato(new textedit_base(p), nome);
-        if (data) {
+        if (conData) {
             t->impostaTipo(textedit_base::Tipo::Data);
             t->setMaxLength(10);
             t->setPlaceholderText(QStringLiteral("gg-mm-aaaa"));

@@ -210,7 +210,7 @@ bool STAMPFIS::Init()
     sceglitipo(1);
     esercizio = {};
     if (anno > 0 && odbzelnor) {
-        const LetturaEsercizio l = leggiEsercizio(*odbzelnor, anno);
+        const LetturaEsercizio l = leggiRigaEsercizio(*odbzelnor, anno);
         if (!l.ok) {
             FaMyAlert(QStringLiteral("Non è stato possibile leggere i dati dell'esercizio."));
             return false;

@@ -285,7 +285,7 @@ std::unique_ptr<Risultato> elencoValute(database_link &link, const QString &tabe
                             QString(), QStringList{QStringLiteral("id_valuta")});
 }
 
-void caricaArrayValute(int qualecont)
+void ricostruisciArrayValute(int qualecont)
 {
     database_link *link = qualecont <= 1 ? odbpondra : odbzelnor;
     if (!link)
@@ -299,7 +299,7 @@ void caricaArrayValute(int qualecont)
     arrayvaluta.swap(valute);
 }
 
-void caricaArrayCondpag()
+void ricostruisciArrayCondpag()
 {
     if (!odbzelnor)
         return;

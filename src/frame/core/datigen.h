@@ -99,7 +99,7 @@ extern Matrice arr_codiva_partita;
 bool caricaDatiAzienda(bool force, int &qualecont, bool primoavvio);
 // Rebuilds arrayvaluta from the currencies of the company (or of the family for kinds 0 and
 // 1); with none it keeps its content.
-void caricaArrayValute(int qualecont);
+void ricostruisciArrayValute(int qualecont);
 // The company's fiscal years (`id_anno`), the newest first; null when the read failed.
 std::unique_ptr<Risultato> anniDellAzienda(database_link &link);
 // The currencies of a list (`valute` of the family, `fvalute` of the company): `nome`,
@@ -107,7 +107,7 @@ std::unique_ptr<Risultato> anniDellAzienda(database_link &link);
 std::unique_ptr<Risultato> elencoValute(database_link &link, const QString &tabella);
 // Writes the default payment terms into a `condpag` table without rows, then rebuilds
 // arraytipopagnew; a table that already holds rows is never changed.
-void caricaArrayCondpag();
+void ricostruisciArrayCondpag();
 // Rebuilds arraytipopagnew from the terms of a result with `codice` and `descr`, in its order:
 // the empty choice ("", "00") first, then one row per term; with no term the empty choice alone.
 void costruisciArrayCondpag(const Risultato &condizioni);

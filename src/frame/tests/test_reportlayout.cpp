@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "gruppo 1: manca \"espressione\""},
         CasoGuasto{"band taller than the page", R"({"user": "a", "dettaglio": {"altezza": 400}})",
                    "dettaglio: è più alta dell'area stampabile"}),
-    [](const auto &info) { return test::nomeCaso(info.param.descrizione); });
+    [](const auto &parametro) { return test::nomeCaso(parametro.param.descrizione); });
 
 TEST(ReportLayout, SampleLayoutReads)
 {

@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{IP, IG, DE, DE, DE, DE, PG, PP}, {IP, RI, PP}}},
         // Room left: nothing moves.
         CasoChiusura{"everything fits", {}, 0, 1, 4, {{IP, IG, DE, DE, DE, DE, PG, RI, PP}}}),
-    [](const auto &info) { return test::nomeCaso(info.param.descrizione); });
+    [](const auto &parametro) { return test::nomeCaso(parametro.param.descrizione); });
 
 // A print to PDF paints each page as it is laid out: the same pages as the whole model, which
 // a destination given beside the file sees too; an expression failing on a later page leaves no
@@ -374,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFallito{"print-when throws", R"J({"user": "Guasto,G", "riepilogo": {"altezza": 5, "stampaquando": "nonce()"}})J",
                     "riepilogo, stampaquando", "ReferenceError"},
         CasoFallito{"missing file", "", "GUASTO", "non è JSON valido"}),
-    [](const auto &info) { return test::nomeCaso(info.param.descrizione); });
+    [](const auto &parametro) { return test::nomeCaso(parametro.param.descrizione); });
 
 // Words whose letters a font joins into ligature glyphs ("ff", "fi", "ffi"), long texts in
 // narrow boxes, wrapped or not, and an amount wider than its box.
@@ -570,7 +570,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAdatta{"breaks only a word longer than the line", "Precipitevolissimevolmente", 15, 12, true,
                    "Precipitev\nolissimevo\nlmente"},
         CasoAdatta{"empty", "", 10, 4, true, ""}),
-    [](const auto &info) { return test::nomeCaso(info.param.descrizione); });
+    [](const auto &parametro) { return test::nomeCaso(parametro.param.descrizione); });
 
 TEST_F(ReportStampa, RunawayExpressionIsInterrupted)
 {

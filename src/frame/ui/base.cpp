@@ -285,7 +285,7 @@ void base::caricaarrays()
     caricaarraycondpag();
 }
 
-void base::caricaarrayvalute() { caricaArrayValute(qualecont); }
-void base::caricaarraycondpag() { caricaArrayCondpag(); }
+void base::caricaarrayvalute() { ricostruisciArrayValute(qualecont); }
+void base::caricaarraycondpag() { ricostruisciArrayCondpag(); }
 
 } // namespace tavrin

@@ -51,11 +51,11 @@ form_base::form_base(bool llmodal, QWidget *parent)
         const char *nome;
         void (form_base::*azione)();
     };
-    const Comando elenco[] = {{"Precedente", &form_base::precedente}, {"Successivo", &form_base::successivo},
+    const Comando comandi[] = {{"Precedente", &form_base::precedente}, {"Successivo", &form_base::successivo},
                               {"Stampa", &form_base::stamp},          {"Aiuti", nullptr},
                               {"Elimina", &form_base::elimina},       {"Registra", &form_base::registra},
                               {"Chiudi", &form_base::chiudi}};
-    for (const Comando &c : elenco) {
+    for (const Comando &c : comandi) {
         const QString nome = QString::fromLatin1(c.nome);
         label_cmd *l = cornice_.aggiungicomando(nome, nome);
         if (c.azione) {

@@ -11,8 +11,7 @@ namespace tavrin {
 // receives it.
 class ErroreNonGestito : public std::exception {
 public:
-    ErroreNonGestito(int numero, QString programma, int riga = 0)
-        : numero(numero), programma(std::move(programma)), riga(riga) {}
+    ErroreNonGestito(int n, QString prog, int r = 0) : numero(n), programma(std::move(prog)), riga(r) {}
     const char *what() const noexcept override { return "errore non gestito"; }
     int numero;
     QString programma;

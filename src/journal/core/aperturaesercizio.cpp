@@ -6,7 +6,7 @@
 #include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "journal/core/chiusuraesercizio.h"
 #include "ledger/core/esercizio.h"
 #include "ledger/core/ricostruzionetotali.h"
@@ -34,8 +34,8 @@ std::optional<double> nellaValuta(double importo, int da, int valuta)
 std::optional<QString> rifiutoApertura(database_link &link, int anno, const ContiFineAnno &conti,
                                        LetturaEsercizio *precedente = nullptr)
 {
-    const LetturaEsercizio nuovo = leggiEsercizio(link, anno);
-    const LetturaEsercizio prima = leggiEsercizio(link, anno - 1);
+    const LetturaEsercizio nuovo = leggiRigaEsercizio(link, anno);
+    const LetturaEsercizio prima = leggiRigaEsercizio(link, anno - 1);
     if (!nuovo.ok || !prima.ok)
         return std::nullopt;
     if (!nuovo.esercizio || nuovo.esercizio->chiuso)

@@ -76,7 +76,7 @@ std::optional<QList<TipoCausale>> leggiTestate(const QString &condizione, const 
 
 std::optional<QList<TipoCausale>> leggiTipiCausale() { return leggiTestate(QString(), QStringLiteral("id_causc")); }
 
-std::optional<QList<TipoCausale>> cercaCausali(int codclifo, int natclifo)
+std::optional<QList<TipoCausale>> causaliDelSoggetto(int codclifo, int natclifo)
 {
     if (codclifo == 0)
         return leggiTestate(QString(), QStringLiteral("causale, numcau"));

@@ -52,7 +52,7 @@ std::optional<QList<RigaTipoCausale>> leggiRigheCausale(int numcau);
 // The types that suit a party, in description order: those meant for no party or for this one,
 // whose operation code ends in "V" for a customer (nature 1), is "M" or ends in "A" for a
 // supplier (nature 2); every type when the party code is 0. Nothing when the query failed.
-std::optional<QList<TipoCausale>> cercaCausali(int codclifo, int natclifo);
+std::optional<QList<TipoCausale>> causaliDelSoggetto(int codclifo, int natclifo);
 // The types whose description contains the text (any case, matched literally), in description
 // order, whatever the party. Nothing when the query failed.
 std::optional<QList<TipoCausale>> cercaCausaliPerDescrizione(const QString &testo);

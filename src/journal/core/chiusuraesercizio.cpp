@@ -9,7 +9,7 @@
 #include "frame/core/sc_ids.h"
 #include "frame/core/stringhe.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "ledger/core/datibilan.h"
 #include "ledger/core/esercizio.h"
 #include "ledger/core/ricostruzionetotali.h"
@@ -72,7 +72,7 @@ bool chiudiBase(Transazione &t, bool cassa, const ContiFineAnno &conti, int anno
 }
 
 // The depreciation entries inside the caller's transaction. False after its message.
-bool contabilizzaQuote(Transazione &t, int anno, int valuta)
+bool registraQuoteAmmortamento(Transazione &t, int anno, int valuta)
 {
     if (!servizi().quotechiusura)
         return true;  // no assets subsystem: nothing to post
@@ -130,7 +130,7 @@ bool eseguiChiusura(const PianoChiusura &piano)
     const auto esercizio = esercizioCorrente();
     const int valuta = esercizio ? esercizio->valutaeser : 2;
     const bool fatto = inUnaTransazione(QStringLiteral("Fase di chiusura dell'esercizio corrente."), [&](Transazione &t) {
-        if (piano.quote && !contabilizzaQuote(t, anno, valuta))
+        if (piano.quote && !registraQuoteAmmortamento(t, anno, valuta))
             return false;
         if (piano.soloQuote)
             return true;
@@ -333,7 +333,7 @@ bool scriviScritturaNuova(Transazione &t, Partita &p)
             p.righe[i].numreg_id = numreg;
         }
     }
-    return scriviPartita(t, p, ScritturaPartita::Nuova);
+    return scriviTestataERighe(t, p, ScritturaPartita::Nuova);
 }
 
 bool chiudieser2(int lnsolocespiti, int cassaecompe)
@@ -369,8 +369,8 @@ bool chiusuraEsercizio(const QDate &oggi, bool *avviata)
     if (!odbzelnor || !odatigen)
         return false;
     const int anno = odatigen->esercur;
-    const LetturaEsercizio questo = leggiEsercizio(*odbzelnor, anno);
-    const LetturaEsercizio successivo = leggiEsercizio(*odbzelnor, anno + 1);
+    const LetturaEsercizio questo = leggiRigaEsercizio(*odbzelnor, anno);
+    const LetturaEsercizio successivo = leggiRigaEsercizio(*odbzelnor, anno + 1);
     if (!questo.ok || !successivo.ok || !questo.esercizio) {
         IOErr();
         return false;

@@ -5,7 +5,7 @@
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "journal/core/scadenzepartita.h"
 #include "library/core/importi.h"
 #include "library/core/totaliconti.h"

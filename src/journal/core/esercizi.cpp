@@ -8,7 +8,7 @@
 #include "frame/core/risultato.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "ledger/core/esercizio.h"
 #include "ledger/core/ricostruzionetotali.h"
 

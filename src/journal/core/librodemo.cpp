@@ -579,7 +579,7 @@ EsitoLibroDemo popola(database_link &link, const RichiestaLibroDemo &richiesta, 
     dati.esercur = anno;
     dati.lasteserc = anno;
     dati.puntaesercizio(anno);
-    caricaArrayValute(2);
+    ricostruisciArrayValute(2);
     const QDate inizio(anno, 1, 1);
     const QDate oggi = QDate::currentDate();
     const QDate fine = oggi.year() == anno && oggi.dayOfYear() > 31 ? oggi : oggi.year() == anno ? QDate(anno, 1, 31)

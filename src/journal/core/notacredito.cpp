@@ -5,7 +5,7 @@
 #include "frame/core/messaggi.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "journal/core/pagamentopartita.h"
 #include "journal/core/ripristinoanno.h"
 #include "journal/core/statopartita.h"
@@ -91,7 +91,7 @@ PassoNota scriviNota(Transazione &tx, Partita &nota, int annoNota, Partita &aggi
             r.numreg_id = t.numreg;
         }
     }
-    if (!scriviPartita(tx, nota, ScritturaPartita::Nuova))
+    if (!scriviTestataERighe(tx, nota, ScritturaPartita::Nuova))
         return PassoNota::ErroreMotore;
     // The note posts as the stored entry does in a rebuild of the totals.
     VariazioniTotali totali;

@@ -6,7 +6,7 @@
 #include "frame/core/messaggi.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "journal/core/righepagamento.h"
 #include "journal/core/ripristinoanno.h"
 #include "journal/core/statopartita.h"
@@ -344,7 +344,7 @@ bool registraPagamento(Partita &documento, Partita &pag, Partita *spesa, const O
     auto numera = [&](Partita &p) {
         if (!numeraPartita(p))
             return false;
-        if (!scriviPartita(tx, p, ScritturaPartita::Nuova)) {
+        if (!scriviTestataERighe(tx, p, ScritturaPartita::Nuova)) {
             IOErr();
             return false;
         }

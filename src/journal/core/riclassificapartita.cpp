@@ -6,7 +6,7 @@
 #include "frame/core/sc_ids.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "library/core/importi.h"
 #include "schema/core/vistaconcursore.h"
 

@@ -8,7 +8,7 @@
 #include "frame/core/risultato.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "journal/core/scadenzepartita.h"
 #include "ledger/core/esercizio.h"
 #include "library/core/conti.h"
@@ -156,7 +156,7 @@ std::optional<bool> esercizioEsistente(database_link &link, int anno)
 {
     if (odatigen && anno == odatigen->esercur && odatigen->datiesercizio.righe() == 1)
         return true;
-    const LetturaEsercizio l = leggiEsercizio(link, anno);
+    const LetturaEsercizio l = leggiRigaEsercizio(link, anno);
     if (!l.ok)
         return std::nullopt;
     return l.esercizio.has_value();
@@ -234,7 +234,7 @@ std::optional<Esercizio> esercizioDellaData(database_link &link, const QDate &da
             return false;
         if (corrente && anno != odatigen->esercur)
             odatigen->puntaesercizio(anno);
-        letto = leggiEsercizio(link, anno);
+        letto = leggiRigaEsercizio(link, anno);
         return letto.ok ? std::optional<bool>(letto.esercizio.has_value()) : std::nullopt;
     };
     const std::optional<QString> rifiuto = rifiutoDataRegistrazione(data, anni, documento);
@@ -520,7 +520,7 @@ std::optional<Premesse> controllaPrimaDiScrivere(database_link &link, Partita &p
     // (the user may have paused over it while another workstation stored an entry).
     const LetturaEsercizio anno = pr.annoLetto && avvisiMostrati() == avvisiAllaLettura
                                       ? LetturaEsercizio{true, pr.annoLetto}
-                                      : leggiEsercizio(link, odatigen->esercur);
+                                      : leggiRigaEsercizio(link, odatigen->esercur);
     if (!anno.ok || !anno.esercizio) {
         mostraErrore();
         return std::nullopt;
@@ -674,7 +674,7 @@ bool memorizza(database_link &link, Partita &p, const OpzioniSalvataggio &o, con
     const ScadenzeEntrata scadenze =
         scadenzeDelSalvataggio(t, memorizzata ? &memorizzata->testata : nullptr, terza, eliminaScadenze, o.riba);
 
-    if (!scriviPartita(tx, p, nuova ? ScritturaPartita::Nuova : ScritturaPartita::Aggiorna) ||
+    if (!scriviTestataERighe(tx, p, nuova ? ScritturaPartita::Nuova : ScritturaPartita::Aggiorna) ||
         !scriviVariazioniEsercizio(tx, *bloccato.esercizio, e) || !aggiornaScadenze(tx, scadenze)) {
         tx.rollback();
         mostraErrore();

@@ -2,7 +2,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "library/core/importi.h"
 
 #include <QList>

@@ -231,7 +231,7 @@ bool StatoPartita::apriNuova(const ParametriApertura &p)
             return false;
         // A free movement and a document kind without generated lines get one line for typing.
         if (righe.isEmpty() && p.tipo <= 0)
-            aggiungiRiga();
+            accodaRiga();
         if (!testata.datasaldo.isValid() && !codpagtoanag.isEmpty() && !faiscadautom())
             return false;
     }
@@ -794,7 +794,7 @@ Partita StatoPartita::partita() const
     return p;
 }
 
-int StatoPartita::aggiungiRiga(const RigaMaschera &riga)
+int StatoPartita::accodaRiga(const RigaMaschera &riga)
 {
     righe << riga;
     if (!righe.last().datareg.isValid())
@@ -880,7 +880,7 @@ int StatoPartita::tabSuRiga(int posizione)
         nuova.dareavere = opposto;
         swautom_d_a = true;
     }
-    return aggiungiRiga(nuova);
+    return accodaRiga(nuova);
 }
 
 EsitoControllo StatoPartita::controlla() const
@@ -914,7 +914,7 @@ bool StatoPartita::bilanciata() const { return zeroEsatto(sbilancio()); }
 // ---- formulas and VAT ----
 
 std::optional<double> StatoPartita::calcolaformula(int posizione, const QString &formula, double operazione,
-                                                   const QString &codiva, double &imponibile, int &rigaIva,
+                                                   const QString &codiva, double &imponibile, int &rigaConIva,
                                                    QString *errore)
 {
     const EsitoFormula e = valutaEspressione(sostituisciFormula(formula, operazione, registri, valutaAnno));
@@ -926,14 +926,14 @@ std::optional<double> StatoPartita::calcolaformula(int posizione, const QString 
     const double lordo = Arrotonda(*e.valore, valutaAnno);
     double importo = lordo;
     imponibile = lordo;
-    rigaIva = 0;
+    rigaConIva = 0;
     const int riga = codiva.isEmpty() ? 0 : CercaElementoArray(array_codiva, IVA_CODICE, codiva);
     if (!noscorporo && riga > 0) {
         const double r = aliquotaIva(riga), p = indetraibileIva(riga);
         const double t = Arrotonda(CalcImponib(lordo, r), valutaAnno);
         importo = p >= 100 ? lordo : p > 0 ? Arrotonda(t + Arrotonda(CalcIvaInDetr(t, r, p), valutaAnno), valutaAnno) : t;
         imponibile = t;
-        rigaIva = riga;
+        rigaConIva = riga;
     }
     if (posizione >= 1 && posizione <= 8)
         registri[posizione - 1] = importo;

@@ -99,7 +99,7 @@ public:
 
     // Lines: a new line (empty, or as given) appended; a line replaced; a line removed. Positions
     // count from 0; out-of-range positions change nothing and answer false.
-    int aggiungiRiga(const RigaMaschera &riga = {});
+    int accodaRiga(const RigaMaschera &riga = {});
     bool cambiaRiga(int posizione, const RigaMaschera &riga);
     bool eliminaRiga(int posizione);
     // Puts the account on the line: group, account, sub-account, `contoalfa` and its chart
@@ -186,7 +186,7 @@ public:
     // Evaluates a transaction-type formula for line `posizione` (from 1): the registers and the
     // operation amount replaced, evaluated, rounded to the year's currency, VAT split out unless
     // `noscorporo`; stores the register of the line. `imponibile` gets the taxable amount and
-    // `rigaIva` the row of the VAT code in array_codiva (0 without split). Nothing when the
+    // `rigaConIva` the row of the VAT code in array_codiva (0 without split). Nothing when the
     // formula is not a valid expression (or divides by zero): `errore` says why.
     // A new entry from a transaction type: the amount of the type's line `posizione` (from 0)
     // was typed. The lines that depend on it follow the type's formulas as at the opening: the
@@ -197,7 +197,7 @@ public:
     bool ricalcolaDaCausale(int posizione);
 
     std::optional<double> calcolaformula(int posizione, const QString &formula, double operazione, const QString &codiva,
-                                         double &imponibile, int &rigaIva, QString *errore = nullptr);
+                                         double &imponibile, int &rigaConIva, QString *errore = nullptr);
     // The line builders (sides by the table of the side and kind).
     void rigaiva(double importo, int settore, int codspesa, const QString &codiva);
     void rigacassa(const QString &conto, double importo, int settore, int codspesa);

@@ -110,8 +110,8 @@ bool parteIva(const RigaTotali &riga, const ContiTotali &conti, CodiciIva &codic
     const QString conto = riga.contoalfa.trimmed();
     if (!conti.optconto1.isEmpty() && conto == conti.optconto1)
         return false;  // the deferred-VAT account adds nothing
-    const bool rigaIva = conto == conti.ivaven || conto == conti.ivaacq;
-    if (rigaIva) {
+    const bool rigaConIva = conto == conti.ivaven || conto == conti.ivaacq;
+    if (rigaConIva) {
         if (codice.indetr <= 0)
             imposta = std::abs(riga.importo);
     } else if (codice.indetr > 0) {

@@ -71,7 +71,7 @@ bool LibriSalvataggio::impostaAnno(const QString &assegnazioni)
 
 Esercizio LibriSalvataggio::anno()
 {
-    const LetturaEsercizio e = leggiEsercizio(*odbzelnor, 2012);
+    const LetturaEsercizio e = leggiRigaEsercizio(*odbzelnor, 2012);
     return e.esercizio.value_or(Esercizio{});
 }
 

@@ -194,9 +194,9 @@ TEST_F(Archivio, CausaliAdatteAllaParte)
             d << t.causale;
         return d;
     };
-    EXPECT_EQ(descrizioni(cercaCausali(7, 2)), QStringList({"a M", "b FA", "c NA", "d PA"}));
-    EXPECT_EQ(descrizioni(cercaCausali(7, 1)), QStringList({"e FV", "f PV", "g AV", "l NV 100%"}));
-    EXPECT_EQ(cercaCausali(0, 2)->size(), 10);
+    EXPECT_EQ(descrizioni(causaliDelSoggetto(7, 2)), QStringList({"a M", "b FA", "c NA", "d PA"}));
+    EXPECT_EQ(descrizioni(causaliDelSoggetto(7, 1)), QStringList({"e FV", "f PV", "g AV", "l NV 100%"}));
+    EXPECT_EQ(causaliDelSoggetto(0, 2)->size(), 10);
     // The description search, literal and in any case, whatever the party.
     EXPECT_EQ(descrizioni(cercaCausaliPerDescrizione(QStringLiteral("fa"))), QStringList({"b FA", "h FA altro"}));
     EXPECT_EQ(descrizioni(cercaCausaliPerDescrizione(QStringLiteral("0%"))), QStringList({"l NV 100%"}));

@@ -23,9 +23,9 @@
 #include "ledger/core/datibilan.h"
 #include "schema/core/schema.h"
 #include "schema/core/viste.h"
-#include "journal/tests/libromotore.h"
+#include "ledger/tests/libromotore.h"
 #include "journal/tests/libroregistrazioni.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 #include <QDir>

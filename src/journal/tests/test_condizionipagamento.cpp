@@ -145,7 +145,7 @@ TEST_F(Condizioni, UnCodiceGiaPresoNonSiRegistra)
 TEST_F(Condizioni, UnaTabellaConUnaSolaRigaNonRiceveIPredefiniti)
 {
     ASSERT_TRUE(aggiungicondizione(1, campiDaCaselle(QStringLiteral("Trenta giorni"), QStringLiteral("30"), {}, {}, {}, {})));
-    caricaArrayCondpag();
+    ricostruisciArrayCondpag();
     EXPECT_EQ(leggi(QStringLiteral("SELECT count(*) FROM czelnor.condpag")).toInt(), 1);
     EXPECT_EQ(leggi(QStringLiteral("SELECT descr FROM czelnor.condpag")).toString(), QStringLiteral("Trenta giorni"));
     EXPECT_EQ(arraytipopagnew.size(), 2);

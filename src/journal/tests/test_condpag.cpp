@@ -36,7 +36,7 @@ protected:
     {
         ASSERT_TRUE(amb.valido());
         ASSERT_TRUE(amb.esegui(QStringLiteral("DELETE FROM czelnor.condpag")));
-        caricaArrayCondpag();  // the defaults of an empty table, as at start
+        ricostruisciArrayCondpag();  // the defaults of an empty table, as at start
         f = std::make_unique<CONDPAG>();
         ASSERT_TRUE(f->apri());
     }

@@ -11,7 +11,7 @@
 #include "journal/tests/parcellademo.h"
 #include "testsupport/azienda/databaseprova.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -6,14 +6,14 @@
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/impostazioni.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "journal/core/pagamentopartita.h"
 #include "journal/core/salvapartita.h"
-#include "journal/tests/libromotore.h"
+#include "ledger/tests/libromotore.h"
 #include "ledger/core/esercizio.h"
 #include "library/core/importi.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ TEST_P(DataDiRegistrazione, FuoriDagliEserciziOPrimaDelDocumentoNonScriveNulla)
     const QDate documento = fattura->testata.datadocum;
     const QDate prima = documento.addDays(-6);
     ASSERT_EQ(prima.year(), ANNO);
-    const LetturaEsercizio mancante = leggiEsercizio(*odbzelnor, 2005);  // a year the company lacks
+    const LetturaEsercizio mancante = leggiRigaEsercizio(*odbzelnor, 2005);  // a year the company lacks
     ASSERT_TRUE(mancante.ok);
     ASSERT_FALSE(mancante.esercizio);
     const Caso casi[] = {

@@ -14,7 +14,7 @@
 #include "schema/core/schema.h"
 #include "testsupport/azienda/databaseprova.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

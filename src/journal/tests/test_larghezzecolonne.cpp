@@ -4,7 +4,7 @@
 #include "frame/core/globali.h"
 #include "frame/ui/label_cmd.h"
 #include "frame/ui/textedit_base.h"
-#include "journal/tests/libromotore.h"
+#include "ledger/tests/libromotore.h"
 #include "journal/ui/causali.h"
 #include "journal/ui/gestscad.h"
 #include "testsupport/core/risponditorescriptato.h"

@@ -205,8 +205,8 @@ TEST_P(LibroDemo, LoStatoDelProgrammaResta)
     EXPECT_EQ(ocursorid, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Anni, LibroDemo, ::testing::Values(2012, 0), [](const auto &info) {
-    return info.param > 0 ? std::string("AnnoIntero") : std::string("AnnoInCorso");
+INSTANTIATE_TEST_SUITE_P(Anni, LibroDemo, ::testing::Values(2012, 0), [](const auto &parametro) {
+    return parametro.param > 0 ? std::string("AnnoIntero") : std::string("AnnoInCorso");
 });
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "frame/core/datigen.h"
 #include "journal/core/notacredito.h"
 #include "journal/core/salvapartita.h"
-#include "journal/tests/libromotore.h"
+#include "ledger/tests/libromotore.h"
 #include "journal/tests/libroregistrazioni.h"
 #include "ledger/core/ricostruzionetotali.h"
 #include "testsupport/core/risponditorescriptato.h"

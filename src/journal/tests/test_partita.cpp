@@ -1,7 +1,7 @@
 // The journal entry record: codes by position, document numbers, the tables' round trip.
 #include "frame/core/database_link.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "library/core/partita.h"
 #include "frame/core/sc_tabelle.h"
 #include "schema/core/vistaconcursore.h"
@@ -137,7 +137,7 @@ TEST(ArchivioPartite, TestataERigheTornanoComeScritte)
     modificata.testata.datareg = QDate(2012, 3, 6);
     {
         Transazione t(*odbzelnor);
-        ASSERT_TRUE(scriviPartita(t, modificata));
+        ASSERT_TRUE(scriviTestataERighe(t, modificata));
         ASSERT_TRUE(t.commit());
     }
     const auto riletta = leggiPartita(*odbzelnor, 7);
@@ -152,7 +152,7 @@ TEST(ArchivioPartite, TestataERigheTornanoComeScritte)
     EXPECT_EQ(nessuna->testata.numreg, 0);
     Partita senzaNumero;
     Transazione t(*odbzelnor);
-    EXPECT_FALSE(scriviPartita(t, senzaNumero));
+    EXPECT_FALSE(scriviTestataERighe(t, senzaNumero));
 }
 
 TEST(ArchivioPartite, EliminazioneInUnaTransazioneAnnullata)

@@ -681,8 +681,8 @@ TEST_F(FormPartite, ApertaPerNomeDaiSuoiParametri)
         return aperti.isEmpty() ? nullptr : qobject_cast<PARTITE *>(aperti.first());
     };
     const auto chiudi = [&] {
-        if (PARTITE *f = aperta())
-            f->chiudisubito();
+        if (PARTITE *form = aperta())
+            form->chiudisubito();
         QApplication::processEvents();
     };
     ParametriApertura fattura;

@@ -3,7 +3,7 @@
 #include "frame/core/datigen.h"
 #include "frame/core/risultato.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "journal/core/ricercapartite.h"
 #include "library/core/condizione.h"
 #include "journal/tests/libroricerche.h"
@@ -245,7 +245,7 @@ void verificaSuPostgreSQL(const QList<Partita> &partite, const CriteriRicerca &b
         for (Partita p : partite) {
             for (RigaPartita &r : p.righe)
                 r.id_movi = riga++;
-            ASSERT_TRUE(scriviPartita(t, p)) << p.testata.numreg;
+            ASSERT_TRUE(scriviTestataERighe(t, p)) << p.testata.numreg;
         }
         ASSERT_TRUE(t.commit());
     }

@@ -301,7 +301,7 @@ TEST_F(FormRicerche, ApreLaPartitaEScorreLeTrovate)
     f->impostarigacorrente(0);
     cmd(*f, "Elimina")->clic();
     EXPECT_EQ(partiteAperte(), (QList<int>{3, 2, 1}));
-    EXPECT_EQ(f->rigacorrente(), 2);
+    EXPECT_EQ(f->rigaElencoAttivo(), 2);
     EXPECT_TRUE(odatigen->partitaprecsuc.isEmpty());
     // A later activation with a request past the last hit opens nothing either.
     FormFinta::aperture().clear();
@@ -316,7 +316,7 @@ TEST_F(FormRicerche, ApreLaPartitaEScorreLeTrovate)
     f->impostarigacorrente(1);
     cmd(*f, "Elimina")->clic();
     EXPECT_EQ(partiteAperte(), (QList<int>{2, 3}));
-    EXPECT_EQ(f->rigacorrente(), 0);
+    EXPECT_EQ(f->rigaElencoAttivo(), 0);
 
     // A double click on the customer's column opens the account card of customer 15.
     FormFinta::aperture().clear();

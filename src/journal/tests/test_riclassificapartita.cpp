@@ -3,7 +3,7 @@
 // up to at most 100 percent, the row as stored, the deletion of a row, an entry deleted meanwhile.
 #include "frame/core/risultato.h"
 #include "journal/core/riclassificapartita.h"
-#include "journal/tests/libromotore.h"
+#include "ledger/tests/libromotore.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 using namespace tavrin;
@@ -32,7 +32,7 @@ protected:
         for (RigaPartita &r : p.righe)
             r.id_movi = id++;
         Transazione t(libro.link());
-        ASSERT_TRUE(t.aperta() && scriviPartita(t, p) && t.commit());
+        ASSERT_TRUE(t.aperta() && scriviTestataERighe(t, p) && t.commit());
         riga.numreg = 5;
         riga.datareg = p.testata.datareg;
         riga.causale = p.testata.causale;

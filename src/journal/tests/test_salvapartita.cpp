@@ -10,7 +10,7 @@
 #include "library/core/controllopartita.h"
 #include "testsupport/libro/libroprova.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "journal/tests/libromotore.h"
+#include "ledger/tests/libromotore.h"
 #include "journal/tests/libroregistrazioni.h"
 
 #include <QSqlQuery>

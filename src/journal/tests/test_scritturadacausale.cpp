@@ -10,7 +10,7 @@
 #include "journal/core/scritturadacausale.h"
 #include "journal/core/statopartita.h"
 #include "journal/tests/causaliprova.h"
-#include "journal/tests/libromotore.h"
+#include "ledger/tests/libromotore.h"
 #include "library/core/importi.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/libro/libroprova.h"

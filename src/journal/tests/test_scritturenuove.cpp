@@ -10,10 +10,10 @@
 #include "journal/core/chiusuraesercizio.h"
 #include "journal/core/notacredito.h"
 #include "journal/core/pagamentopartita.h"
-#include "journal/tests/libromotore.h"
+#include "ledger/tests/libromotore.h"
 #include "library/core/importi.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 
 #include <gtest/gtest.h>
 

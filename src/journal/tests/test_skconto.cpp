@@ -11,7 +11,7 @@
 #include "frame/ui/combo_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/textedit_base.h"
-#include "journal/tests/libroscheda.h"
+#include "ledger/tests/libroscheda.h"
 #include "ledger/ui/formledger.h"
 #include "ledger/ui/grigliacursore.h"
 #include "ledger/ui/skconto.h"

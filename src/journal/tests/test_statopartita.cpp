@@ -110,9 +110,9 @@ const Conto CONTI[] = {
 
 class StatoPartitaTest : public ::testing::Test {
 protected:
-    void prepara(int anno, int valuta)
+    void prepara(int annoLibro, int valuta)
     {
-        libro = std::make_unique<LibroProva>(2, anno);
+        libro = std::make_unique<LibroProva>(2, annoLibro);
         ASSERT_TRUE(libro->valido());
         for (const Conto &c : CONTI) {
             ASSERT_TRUE(libro->conto(QString::fromLatin1(c.id), QString::fromUtf8(c.descr), QString::fromLatin1(c.classe)));
@@ -121,9 +121,9 @@ protected:
                                           {QString::fromLatin1(c.id)}));
             }
         }
-        ASSERT_TRUE(libro->righeTotali(anno));
+        ASSERT_TRUE(libro->righeTotali(annoLibro));
         ASSERT_TRUE(libro->esegui(QStringLiteral("UPDATE czelnor.eserc SET valutaeser = ?, ctprotacq = 41 WHERE id_anno = ?"),
-                                  {valuta, anno}));
+                                  {valuta, annoLibro}));
         ASSERT_TRUE(libro->esegui(
             QStringLiteral("INSERT INTO czelnor.anagcf (anag_id, natclifo, codclifo, id_pondra, denom, citta, partiva, "
                            "causalestd, gruppostd, contostd, sottostd) VALUES "
@@ -134,8 +134,8 @@ protected:
                            "(1, '30 60 fm', 30, 60, 0, 'SI', ''), (2, '30 60 90', 30, 60, 90, '', ''), "
                            "(3, 'solo 60', 0, 60, 0, '', ''), (4, 'RIBA 30', 30, 0, 0, '', 'R'), (5, '30 90', 30, 0, 90, '', '')")));
         odatigen->caricadatigen();
-        odatigen->puntaesercizio(anno);
-        this->anno = anno;
+        odatigen->puntaesercizio(annoLibro);
+        this->anno = annoLibro;
     }
     void SetUp() override { prepara(2012, VALUTA_EURO); }
 
@@ -220,24 +220,24 @@ TEST_F(StatoPartitaTest, CalcolaformulaEsempi)
     };
     for (const Caso &c : casi) {
         double imponibile = 0;
-        int rigaIva = -1;
+        int rigaConIva = -1;
         const auto v = s.calcolaformula(2, QString::fromLatin1(c.formula), 1220, QString::fromLatin1(c.codice),
-                                        imponibile, rigaIva);
+                                        imponibile, rigaConIva);
         ASSERT_TRUE(v) << c.formula;
         EXPECT_DOUBLE_EQ(*v, c.atteso) << c.formula << " " << c.codice;
         EXPECT_DOUBLE_EQ(imponibile, c.imponibile) << c.formula << " " << c.codice;
-        EXPECT_EQ(rigaIva > 0, *c.codice != 0) << c.formula;
+        EXPECT_EQ(rigaConIva > 0, *c.codice != 0) << c.formula;
         EXPECT_DOUBLE_EQ(s.registri[1], c.atteso);
     }
     s.registri[0] = 1000;
     double imponibile = 0;
-    int rigaIva = 0;
-    EXPECT_DOUBLE_EQ(*s.calcolaformula(3, QStringLiteral("I-A"), 1220, QString(), imponibile, rigaIva), 220.00);
+    int rigaConIva = 0;
+    EXPECT_DOUBLE_EQ(*s.calcolaformula(3, QStringLiteral("I-A"), 1220, QString(), imponibile, rigaConIva), 220.00);
     // Position 9 stores no register.
-    EXPECT_DOUBLE_EQ(*s.calcolaformula(9, QStringLiteral("5"), 1220, QString(), imponibile, rigaIva), 5.0);
+    EXPECT_DOUBLE_EQ(*s.calcolaformula(9, QStringLiteral("5"), 1220, QString(), imponibile, rigaConIva), 5.0);
     EXPECT_DOUBLE_EQ(s.registri[0], 1000.0);
     QString perche;
-    EXPECT_FALSE(s.calcolaformula(1, QStringLiteral("I/(A-1000)"), 1220, QString(), imponibile, rigaIva, &perche));
+    EXPECT_FALSE(s.calcolaformula(1, QStringLiteral("I/(A-1000)"), 1220, QString(), imponibile, rigaConIva, &perche));
     EXPECT_TRUE(perche.contains(QStringLiteral("zero")));
 }
 
@@ -293,7 +293,7 @@ TEST_F(StatoPartitaTest, MovimentoLibero)
     RigaMaschera cassa;
     cassa.dareavere = QStringLiteral("A");
     cassa.importo = 50;
-    const int n = s.aggiungiRiga(cassa);
+    const int n = s.accodaRiga(cassa);
     ASSERT_TRUE(s.impostaConto(n, QStringLiteral("101001")));
     EXPECT_DOUBLE_EQ(s.totaleDare(), 50);
     EXPECT_DOUBLE_EQ(s.totaleAvere(), 50);
@@ -380,7 +380,7 @@ TEST_F(StatoPartitaTest, ScritturaRegistrataRiapertaEModificata)
         ASSERT_TRUE(s.impostaConto(0, QStringLiteral("102001")));
         s.righe[0].dareavere = QStringLiteral("D");
         s.righe[0].importo = 500;
-        const int seconda = s.aggiungiRiga();
+        const int seconda = s.accodaRiga();
         ASSERT_TRUE(s.impostaConto(seconda, QStringLiteral("102005")));
         s.righe[seconda].dareavere = QStringLiteral("A");
         s.righe[seconda].importo = 500;
@@ -869,7 +869,7 @@ TEST_F(StatoPartitaTest, ImportoDigitatoSuUnaRigaDellaCausale)
     // computes nothing.
     StatoPartita s;
     ASSERT_TRUE(s.apri(daCausale(k, QDate(2012, 2, 10), 1459.12)));
-    s.aggiungiRiga();
+    s.accodaRiga();
     EXPECT_FALSE(s.ricalcolaDaCausale(5));
     s.righe[3].importo = 50;
     EXPECT_TRUE(s.ricalcolaDaCausale(3));
@@ -889,7 +889,7 @@ TEST_F(StatoPartitaTest, ImportoDigitatoSuUnaRigaDellaCausale)
     // A stored entry, or one not from a type, is left alone.
     StatoPartita m;
     ASSERT_TRUE(m.apri(diTipo(-2, QDate(2012, 2, 10), 100)));
-    m.aggiungiRiga();
+    m.accodaRiga();
     EXPECT_FALSE(m.ricalcolaDaCausale(0));
 }
 
@@ -960,7 +960,7 @@ TEST_F(StatoPartitaTest, AnteprimaIva)
     EXPECT_TRUE(s.showcalcoloiva(0));
     EXPECT_DOUBLE_EQ(s.righe[0].importo, 110.00);
     EXPECT_DOUBLE_EQ(importo(s, "102003", "D"), 10.00);
-    const int n = s.aggiungiRiga();
+    const int n = s.accodaRiga();
     s.righe[n].importo = 50;
     s.righe[n].dareavere = QStringLiteral("D");
     s.righe[n].codiva = QStringLiteral("50");
@@ -1153,7 +1153,7 @@ TEST_F(StatoPartitaTest, RegistraDalloStatoDellaMaschera)
         RigaMaschera r;
         r.dareavere = QStringLiteral("A");
         r.importo = cassa;
-        EXPECT_TRUE(s.impostaConto(s.aggiungiRiga(r), QStringLiteral("101001")));
+        EXPECT_TRUE(s.impostaConto(s.accodaRiga(r), QStringLiteral("101001")));
     };
     const auto registrate = [&] { return libro->leggi(QStringLiteral("SELECT count(*) FROM czelnor.partcapo")).toInt(); };
     const int prima = registrate();

@@ -7,7 +7,7 @@ namespace tavrin {
 
 // Opens the journal entry form through the application object's opener (which reopens a
 // modal entry's answer), or by name when there is no application object.
-inline void apriPartita(const ParametriApertura &parametri)
+inline void apriFormPartita(const ParametriApertura &parametri)
 {
     if (otavrin)
         otavrin->faipartita(parametri);

@@ -77,7 +77,7 @@ bool CD_CAUS::Init()
     if (!chiededato::Init())
         return false;
     numcau = 0;
-    mostra(cercaCausali(codclifo, natclifo));
+    mostra(causaliDelSoggetto(codclifo, natclifo));
     TE1->setFocus();
     return true;
 }

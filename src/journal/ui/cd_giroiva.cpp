@@ -34,11 +34,11 @@ CD_GIROIVA::CD_GIROIVA(int modo, QWidget *parent)
     anno->addStretch();
     v->addLayout(anno);
     v->addWidget(Testo);
-    auto *data = new QHBoxLayout;
-    data->addStretch();
-    data->addWidget(Data);
-    data->addStretch();
-    v->addLayout(data);
+    auto *rigaData = new QHBoxLayout;
+    rigaData->addStretch();
+    rigaData->addWidget(Data);
+    rigaData->addStretch();
+    v->addLayout(rigaData);
     resize(420, 170);
     connect(Data, &QLineEdit::editingFinished, this, [this] {
         const QDate d = leggiData(Data->text());
@@ -90,7 +90,7 @@ void CD_GIROIVA::accept()
     if (!argomenti)
         return;
     chiededato::accept();
-    apriPartita(*argomenti);
+    apriFormPartita(*argomenti);
 }
 
 } // namespace tavrin

@@ -320,11 +320,11 @@ void PaginaPagamenti::costruisci()
             apriSelezionata(Grid1->currentRow());
     });
     connect(C8, &QPushButton::clicked, this, [this] { apriPerOperare(); });
-    connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this](int riga, int colonna) {
-        if (!elencoAperto_ || riga < 0 || riga >= elenco_.size())
+    connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this](int rigaCliccata, int colonna) {
+        if (!elencoAperto_ || rigaCliccata < 0 || rigaCliccata >= elenco_.size())
             return;
-        if ((colonna == DATA && elenco_.at(riga).numreg > 0) || colonna == IMPORTO || colonna == RIFERIMENTO)
-            apriSelezionata(riga);
+        if ((colonna == DATA && elenco_.at(rigaCliccata).numreg > 0) || colonna == IMPORTO || colonna == RIFERIMENTO)
+            apriSelezionata(rigaCliccata);
     });
     connect(CK2, &QCheckBox::clicked, this, [this] { modifica(); });
     connect(C5, &QPushButton::clicked, this, [this] { notaDiCredito(); });
@@ -501,18 +501,18 @@ void PaginaPagamenti::mostra()
     riempiendo_ = false;
 }
 
-void PaginaPagamenti::impostaData(const QDate &data, textedit_base *da)
+void PaginaPagamenti::impostaData(const QDate &giorno, textedit_base *da)
 {
-    dataratamask_ = data;
+    dataratamask_ = giorno;
     riempiendo_ = true;
     for (textedit_base *t : {TE1, TE14})
-        if (t != da || !data.isValid())
-            t->setText(formatoData(data));
+        if (t != da || !giorno.isValid())
+            t->setText(formatoData(giorno));
     riempiendo_ = false;
-    if (!data.isValid())
+    if (!giorno.isValid())
         return;
-    CntlAnnoData(data, 0);
-    if (data.year() > 2001) {
+    CntlAnnoData(giorno, 0);
+    if (giorno.year() > 2001) {
         for (textedit_base *t : {TE2, TE9}) {
             const double v = t->importo();
             t->setvaluta(VALUTA_EURO);

@@ -173,19 +173,19 @@ PaginaScadenze::PaginaScadenze(StatoPartita &stato, QWidget *parent) : QWidget(p
     CK1->setObjectName(QStringLiteral("CK1"));
     CK1->setText(QStringLiteral("Attestato versamento Ritenuta IRPEF di Euro:"));
     destra->addWidget(CK1);
-    auto *data = new QHBoxLayout;
+    auto *rigaData = new QHBoxLayout;
     L13 = etichetta("L13", QString());
     L13->setMinimumWidth(60);
     L13->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     L3 = etichetta("L3", QStringLiteral("in data:"));
     TE1 = casellaPartita("TE1", 10);
     TE1->setMaximumWidth(100);
-    data->addWidget(L13);
-    data->addSpacing(10);
-    data->addWidget(L3);
-    data->addWidget(TE1);
-    data->addStretch(1);
-    destra->addLayout(data);
+    rigaData->addWidget(L13);
+    rigaData->addSpacing(10);
+    rigaData->addWidget(L3);
+    rigaData->addWidget(TE1);
+    rigaData->addStretch(1);
+    destra->addLayout(rigaData);
     L4 = etichetta("L4", QStringLiteral("Pervenuto"));
     destra->addWidget(L4);
     destra->addSpacing(4);
@@ -201,40 +201,40 @@ PaginaScadenze::PaginaScadenze(StatoPartita &stato, QWidget *parent) : QWidget(p
     // ---- currency and invoice of a payment entry ----
     destra->addSpacing(6);
     destra->addWidget(etichetta("L14", QStringLiteral("Particolarità della scrittura:")));
-    auto *valuta = new QGridLayout;
-    valuta->setVerticalSpacing(2);
+    auto *grigliaValuta = new QGridLayout;
+    grigliaValuta->setVerticalSpacing(2);
     auto *nomeValuta = new QHBoxLayout;
     nomeValuta->setSpacing(0);
     nomeValuta->addWidget(etichetta("L18", QStringLiteral("Valuta")));
     nomeValuta->addWidget(etichetta("L17", QStringLiteral(" docum.to:")));
-    valuta->addLayout(nomeValuta, 0, 0);
+    grigliaValuta->addLayout(nomeValuta, 0, 0);
     CB2 = new combo_base;
     CB2->setObjectName(QStringLiteral("CB2"));
-    valuta->addWidget(CB2, 0, 1, 1, 2);
+    grigliaValuta->addWidget(CB2, 0, 1, 1, 2);
     auto *nomeCambio = new QHBoxLayout;
     nomeCambio->setSpacing(4);  // the caption "c/euro:" has no blank of its own
     nomeCambio->addWidget(etichetta("L15", QStringLiteral("Cambio")));
     nomeCambio->addWidget(etichetta("Lb18", QStringLiteral("c/euro:")));
-    valuta->addLayout(nomeCambio, 1, 0);
+    grigliaValuta->addLayout(nomeCambio, 1, 0);
     TE12 = casellaPartita("TE12", 20);
-    valuta->addWidget(TE12, 1, 1, 1, 2);
-    valuta->addWidget(etichetta("L16", QStringLiteral("Cod.:")), 2, 0);
+    grigliaValuta->addWidget(TE12, 1, 1, 1, 2);
+    grigliaValuta->addWidget(etichetta("L16", QStringLiteral("Cod.:")), 2, 0);
     TE9 = casellaPartita("TE9", 3);
     TE9->setReadOnly(true);
     TE9->setFocusPolicy(Qt::NoFocus);
     TE9->setMaximumWidth(40);
-    valuta->addWidget(TE9, 2, 1);
+    grigliaValuta->addWidget(TE9, 2, 1);
     L20 = etichetta("L20", QString());
-    valuta->addWidget(L20, 2, 2);
+    grigliaValuta->addWidget(L20, 2, 2);
     L19 = etichetta("L19", QStringLiteral("Rif. 1° nota fattura origine:"));
-    valuta->addWidget(L19, 3, 0);
+    grigliaValuta->addWidget(L19, 3, 0);
     TE7 = casellaPartita("TE7", 10);
-    valuta->addWidget(TE7, 3, 1);
+    grigliaValuta->addWidget(TE7, 3, 1);
     C5 = new butt_base(QStringLiteral("Apri"));
     C5->setObjectName(QStringLiteral("C5"));
-    valuta->addWidget(C5, 3, 2);
-    valuta->setColumnStretch(2, 1);
-    destra->addLayout(valuta);
+    grigliaValuta->addWidget(C5, 3, 2);
+    grigliaValuta->setColumnStretch(2, 1);
+    destra->addLayout(grigliaValuta);
     destra->addStretch(1);
 
     // ---- bindings and events ----
@@ -377,7 +377,7 @@ void PaginaScadenze::apertura()
     controlli_.rifOrigine = t.tipo;
     L20->setText(stato_.controlli.valutaPagina4);
     elenco_.reset();
-    mostraElenco();
+    mostraElencoScadenze();
 }
 
 void PaginaScadenze::attiva()
@@ -440,10 +440,10 @@ void PaginaScadenze::cerca()
         IOErr();
     else if (elenco_->righe() == 0)
         elenco_.reset();
-    mostraElenco();
+    mostraElencoScadenze();
 }
 
-void PaginaScadenze::mostraElenco()
+void PaginaScadenze::mostraElencoScadenze()
 {
     if (elenco_) {
         Grid1->carica(*elenco_);

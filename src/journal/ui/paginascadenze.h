@@ -64,7 +64,7 @@ private:
     bool scrivibile() const;
     void riempiCondizioni();
     void riempiValute();
-    void mostraElenco();
+    void mostraElencoScadenze();
 
     StatoPartita &stato_;
     ControlliScadenze controlli_;

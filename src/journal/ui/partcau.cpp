@@ -309,7 +309,7 @@ void PARTCAU::annota()
     const std::optional<ParametriApertura> a = parametriScritturaCausale(d, &chiedicambio);
     if (!a)
         return;
-    apriPartita(*a);
+    apriFormPartita(*a);
     // Ready for the next entry: the date, the list and the type stay.
     importo->impostaImporto(0);
     numdoc->clear();

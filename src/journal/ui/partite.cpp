@@ -140,7 +140,7 @@ PARTITE::PARTITE(const ParametriApertura &parametri, QWidget *parent)
     auto *l3 = new QVBoxLayout(pagina(3));
     l3->setContentsMargins(0, 0, 0, 0);
     costruiscipagine4a6();
-    comando(QStringLiteral("Registra"))->impostaClic([this] { registrapartita(); });
+    comando(QStringLiteral("Registra"))->impostaClic([this] { comandoRegistra(); });
     comando(QStringLiteral("Elimina"))->impostaClic([this] {
         if (eliminaPartita(stato_))
             chiudisubito();
@@ -357,8 +357,8 @@ void PARTITE::costruiscipagina1(QWidget *p)
         QTableWidgetItem *item = griglia_->currentItem();
         if (!item || item->column() != IMPORTO)
             return;
-        double v = 0;
-        if (importoDigitato(item->text().trimmed(), stato_.valutaAnno, v)) {
+        double digitato = 0;
+        if (importoDigitato(item->text().trimmed(), stato_.valutaAnno, digitato)) {
             cellaCambiata(item);
         } else {
             // A refused amount given up: the cell shows the line's amount again.
@@ -901,7 +901,7 @@ void PARTITE::aggiungiriga()
         return;
     mylockscreen();
     griglia_->confermaEditor();
-    const int nuova = stato_.aggiungiRiga();
+    const int nuova = stato_.accodaRiga();
     mostraRighe();
     griglia_->setFocus();
     griglia_->setCurrentCell(nuova, GRUPPO);
@@ -951,7 +951,7 @@ bool PARTITE::importiValidi()
     return true;
 }
 
-void PARTITE::registrapartita()
+void PARTITE::comandoRegistra()
 {
     writebuffer();
     griglia_->confermaEditor();

@@ -47,7 +47,7 @@ public:
     std::function<QVariant(const QString &nome, const QVariantList &argomenti)> apripicker;
 
     // The frame's commands.
-    void registrapartita();
+    void comandoRegistra();
     void vaiaccanto(const QString &direzione);
     // Shows the state in every control again.
     void mostra();

@@ -123,8 +123,8 @@ RICERCHE::RICERCHE(const QVariantList &argomenti, bool llmodal, QWidget *parent)
     costruisciRisultati(1);
     costruisciRisultati(2);
     costruisciGenerale();
-    costruisciCriteri(4);
-    costruisciCriteri(5);
+    costruisciPaginaCriteri(4);
+    costruisciPaginaCriteri(5);
 
     comando(QStringLiteral("Registra"))->setcaption(QStringLiteral("Cerca"));
     comando(QStringLiteral("Registra"))->impostaClic([this] { prepararicerca(); });
@@ -231,9 +231,9 @@ void RICERCHE::costruisciGenerale()
     for (textedit_base *d : {dal3_, al3_}) {
         const bool inizio = d == dal3_;
         connect(d, &QLineEdit::editingFinished, this, [this, d, inizio] {
-            const QDate data = QDate::fromString(d->text().trimmed(), QStringLiteral("dd-MM-yyyy"));
-            if (data.isValid())
-                (inizio ? criteri.data_da : criteri.data_a) = data;
+            const QDate giorno = QDate::fromString(d->text().trimmed(), QStringLiteral("dd-MM-yyyy"));
+            if (giorno.isValid())
+                (inizio ? criteri.data_da : criteri.data_a) = giorno;
             scriviControlli();
         });
     }
@@ -245,7 +245,7 @@ void RICERCHE::costruisciGenerale()
     });
 }
 
-void RICERCHE::costruisciCriteri(int n)
+void RICERCHE::costruisciPaginaCriteri(int n)
 {
     QWidget *p = pagina(n);
     PaginaCriteri &c = pagine_[n - 4];
@@ -323,9 +323,9 @@ void RICERCHE::costruisciCriteri(int n)
     for (textedit_base *d : {c.dal, c.al}) {
         const bool inizio = d == c.dal;
         connect(d, &QLineEdit::editingFinished, this, [this, d, inizio] {
-            const QDate data = QDate::fromString(d->text().trimmed(), QStringLiteral("dd-MM-yyyy"));
-            if (data.isValid())
-                (inizio ? criteri.data_da : criteri.data_a) = data;
+            const QDate giorno = QDate::fromString(d->text().trimmed(), QStringLiteral("dd-MM-yyyy"));
+            if (giorno.isValid())
+                (inizio ? criteri.data_da : criteri.data_a) = giorno;
             scriviControlli();
         });
     }
@@ -388,7 +388,7 @@ bool RICERCHE::Init()
     vienedaanag = 0;
     scriviControlli();
     Pageframe1->setCurrentIndex(0);
-    mostraPeriodo();
+    mostraPeriodoRicerca();
 
     if (lnqualeric < 4 && lnanag > 0) {
         vienedaanag = lnanag;
@@ -454,7 +454,7 @@ bool RICERCHE::paginaFatture(int n)
     rapide_->opzione(2)->setText(n == 1 ? QStringLiteral("Incassi") : QStringLiteral("Pagamenti"));
     abilitaStampa(false);
     Pageframe1->setCurrentIndex(n - 1);
-    mostraPeriodo();
+    mostraPeriodoRicerca();
     mostraSceltaRapida();
     if (criteri.llspesom == 0) {
         criteri.ricercaattiva = 0;
@@ -493,7 +493,7 @@ void RICERCHE::tornaDaiCriteri(bool cerca)
     const int n = Pageframe1->currentIndex() == 3 ? 1 : 2;
     Pageframe1->setCurrentIndex(n - 1);
     Qualepag->setstringa(findChild<label_cmd *>(QStringLiteral("LC%1").arg(n))->text());
-    mostraPeriodo();
+    mostraPeriodoRicerca();
     if (cerca)
         prepararicerca();
     abilitaComandi(true);
@@ -516,7 +516,7 @@ void RICERCHE::abilitaStampa(bool si)
     comando(QStringLiteral("Stampa"))->setEnabled(si);
 }
 
-void RICERCHE::mostraPeriodo()
+void RICERCHE::mostraPeriodoRicerca()
 {
     for (int n : {1, 2}) {
         pagina(n)->findChild<label_base *>(QStringLiteral("L_dal"))->setText(QStringLiteral("Dal ") + formatoData(criteri.data_da));
@@ -693,7 +693,7 @@ void RICERCHE::mostraTotali()
 
 // ---- the lists
 
-int RICERCHE::rigacorrente() const
+int RICERCHE::rigaElencoAttivo() const
 {
     const QModelIndex i = griglia(listaAttiva())->currentIndex();
     return i.isValid() ? i.row() : -1;
@@ -745,7 +745,7 @@ void RICERCHE::apripartita()
 {
     if (!lcricerca_)
         return;
-    const int r = rigacorrente();
+    const int r = rigaElencoAttivo();
     const int numreg = r >= 0 && r < lcricerca_->righe() ? int(lcricerca_->valore(r, QStringLiteral("numreg")).toInt()) : 0;
     inApertura_ = true;
     ApriPartitaCont(numreg);
@@ -790,7 +790,7 @@ void RICERCHE::attivata()
         if (richiesta != QLatin1String("+") && richiesta != QLatin1String("-"))
             return;
         odatigen->partitaprecsuc.clear();
-        const int r = rigacorrente();
+        const int r = rigaElencoAttivo();
         const int prossima = richiesta == QLatin1String("+") ? r + 1 : r - 1;
         if (rectrovati <= 1 || r < 0 || prossima < 0 || prossima >= lcricerca_->righe())
             return;

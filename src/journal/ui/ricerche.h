@@ -66,7 +66,7 @@ public:
     const Risultato *lcricerca() const { return lcricerca_.get(); }
     const Risultato *lcaliasprint() const { return lcaliasprint_.get(); }
     // The current row of the active result list (0-based; -1 none), and its setting.
-    int rigacorrente() const;
+    int rigaElencoAttivo() const;
     void impostarigacorrente(int riga);
     ModelloPartite *modello(int lista) const { return modelli_[size_t(lista - 1)]; }
 
@@ -85,8 +85,8 @@ private:
     };
     void costruisciRisultati(int pagina);
     void costruisciGenerale();
-    void costruisciCriteri(int pagina);
-    void mostraPeriodo();
+    void costruisciPaginaCriteri(int pagina);
+    void mostraPeriodoRicerca();
     void leggiControlli();
     void scriviControlli();
     void mostraTotali();

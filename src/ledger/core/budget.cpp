@@ -319,7 +319,7 @@ std::unique_ptr<Risultato> caricabudgetclienti(const QDate &da, const QDate &a, 
         double budget = 0;
         double ricavo = 0;
     } somma;
-    const auto aggiungiRiga = [&](const QString &categ, const QString &denom, const QString &codcli, double annuo,
+    const auto accodaRiga = [&](const QString &categ, const QString &denom, const QString &codcli, double annuo,
                                   double budget, double ricavo) {
         r->aggiungi({categ, denom, codcli, budget, ricavo, 0.0, 0.0, 0.0, 0.0, 0.0});
         FigureBudget f = figureBudget(budget, ricavo, giorni);
@@ -330,7 +330,7 @@ std::unique_ptr<Risultato> caricabudgetclienti(const QDate &da, const QDate &a, 
         scriviFigure(*r, r->righe() - 1, f, false);
     };
     const auto chiudiCategoria = [&] {
-        aggiungiRiga(somma.categoria, QStringLiteral("TOTALE CATEGORIA"), QString(), somma.annuo, somma.budget,
+        accodaRiga(somma.categoria, QStringLiteral("TOTALE CATEGORIA"), QString(), somma.annuo, somma.budget,
                      somma.ricavo);
         somma = Somma();
     };
@@ -343,7 +343,7 @@ std::unique_ptr<Risultato> caricabudgetclienti(const QDate &da, const QDate &a, 
         const double annuo = parti->numero(i, 3);
         const double budget = annuo * lnmoltiplica;
         const double ricavo = ricavi->value(codice, 0.0);
-        aggiungiRiga(categ, parti->valore(i, 1).toString().left(40).trimmed(), QString::number(codice), annuo, budget,
+        accodaRiga(categ, parti->valore(i, 1).toString().left(40).trimmed(), QString::number(codice), annuo, budget,
                      ricavo);
         somma.annuo += annuo;
         somma.budget += budget;

@@ -86,7 +86,7 @@ QString controllacodbilcee(const QString &codice)
 }
 
 namespace {
-std::unique_ptr<Risultato> leggivoce(const QString &id)
+std::unique_ptr<Risultato> leggiVocePiano(const QString &id)
 {
     if (!odbzelnor) {
         impostaErrore(ERR_SERVER, QStringLiteral("Archivio dell'azienda non aperto"), QStringLiteral("pconti"));
@@ -99,7 +99,7 @@ std::unique_ptr<Risultato> leggivoce(const QString &id)
 
 std::optional<bool> voceesistente(const QString &id)
 {
-    const auto r = leggivoce(id);
+    const auto r = leggiVocePiano(id);
     if (!r)
         return std::nullopt;
     return r->righe() > 0;
@@ -107,7 +107,7 @@ std::optional<bool> voceesistente(const QString &id)
 
 QString vocegiapresente(const QString &id)
 {
-    const auto r = leggivoce(id);
+    const auto r = leggiVocePiano(id);
     if (!r || r->righe() == 0)
         return QString();
     return QStringLiteral("Il codice ") + id + QStringLiteral(" è già nel piano dei conti (\"") +

@@ -233,7 +233,7 @@ std::optional<FigureBilancio> figure(int lnpercosa, int lnctrlcespiti, QDate dat
     {
         Transazione t(link);
         if (!memorizza || bloccaTotaliAnno(t, figure.anno))
-            calcolo = calcolaTotali(t, figure);
+            calcolo = calcolaRicostruzione(t, figure);
         if (calcolo && !calcolo->contiInesistenti.isEmpty())
             esito = EsitoRicostruzione::ContiInesistenti;
         else if (calcolo)

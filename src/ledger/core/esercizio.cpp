@@ -31,7 +31,7 @@ LetturaEsercizio leggi(database_link &link, int anno, bool perAggiornare)
 
 } // namespace
 
-int valutaEsercizio(int anno, int valuta) { return anno >= 2002 ? 2 : valuta; }
+int valutaLibriAnno(int anno, int valuta) { return anno >= 2002 ? 2 : valuta; }
 
 Esercizio nuovoEsercizio(int anno, int natura, int valuta)
 {
@@ -39,7 +39,7 @@ Esercizio nuovoEsercizio(int anno, int natura, int valuta)
     e.id_anno = anno;
     e.natura = natura;
     e.n2fnonstd = QStringLiteral("B");
-    e.valutaeser = valutaEsercizio(anno, valuta);
+    e.valutaeser = valutaLibriAnno(anno, valuta);
     return e;
 }
 
@@ -69,7 +69,7 @@ QVariantList valoriEsercizio(const Esercizio &x)
 #undef TAVRIN_VALORE
 }
 
-LetturaEsercizio leggiEsercizio(database_link &link, int anno) { return leggi(link, anno, false); }
+LetturaEsercizio leggiRigaEsercizio(database_link &link, int anno) { return leggi(link, anno, false); }
 
 LetturaEsercizio leggiEsercizioPerAggiornare(Transazione &t, int anno)
 {

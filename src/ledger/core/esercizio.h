@@ -74,7 +74,7 @@ struct Esercizio {
 // letter "B", the currency of the year (euro from 2002, else as asked).
 Esercizio nuovoEsercizio(int anno, int natura = NATURA_NORMALE, int valuta = 2);
 // The currency of a year's books: 2 (euro) from 2002, else the one asked.
-int valutaEsercizio(int anno, int valuta);
+int valutaLibriAnno(int anno, int valuta);
 
 const QStringList &campiEserc();
 // The row from a result that holds the fields of `eserc` (missing fields stay empty).
@@ -88,7 +88,7 @@ struct LetturaEsercizio {
 };
 
 // Reads the year's row.
-LetturaEsercizio leggiEsercizio(database_link &link, int anno);
+LetturaEsercizio leggiRigaEsercizio(database_link &link, int anno);
 // Reads the year's row inside the caller's write transaction, locked until it ends.
 LetturaEsercizio leggiEsercizioPerAggiornare(Transazione &t, int anno);
 // Stores every field of the row (by `id_anno`) in the caller's transaction; false when the row

@@ -197,7 +197,7 @@ std::optional<QList<GruppoRighe>> leggiGruppi(database_link &link, const Richies
     return gruppi;
 }
 
-std::optional<QHash<QString, VoceRicostruzione>> leggiPiano(database_link &link)
+std::optional<QHash<QString, VoceRicostruzione>> leggiVociRicostruzione(database_link &link)
 {
     const auto r = link.eseguiquery2(QStringLiteral("SELECT id, classe, gestcassa FROM %1.pconti").arg(link.schema()));
     if (!r)
@@ -383,12 +383,12 @@ std::optional<QSet<QString>> bloccaTotaliAnno(Transazione &t, int anno)
     return voci;
 }
 
-std::optional<CalcoloTotali> calcolaTotali(Transazione &t, const RichiestaRicostruzione &r)
+std::optional<CalcoloTotali> calcolaRicostruzione(Transazione &t, const RichiestaRicostruzione &r)
 {
     if (!t.aperta())
         return std::nullopt;
     database_link &link = t.link();
-    const auto piano = leggiPiano(link);
+    const auto piano = leggiVociRicostruzione(link);
     if (!piano)
         return std::nullopt;
     const auto gruppi = leggiGruppi(link, r);
@@ -461,7 +461,7 @@ EsitoRicostruzione ricostruisciTotali(Transazione &t, const RichiestaRicostruzio
     const auto righe = bloccaTotaliAnno(t, r.anno);
     if (!righe)
         return EsitoRicostruzione::Errore;
-    const auto calcolo = calcolaTotali(t, r);
+    const auto calcolo = calcolaRicostruzione(t, r);
     if (!calcolo)
         return EsitoRicostruzione::Errore;
     if (!calcolo->contiInesistenti.isEmpty())

@@ -92,7 +92,7 @@ std::optional<QSet<QString>> bloccaTotaliAnno(Transazione &t, int anno);
 // Computes a run inside the caller's transaction (after bloccaTotaliAnno): one grouped query of
 // the lines, one of the chart, the posting rule applied to the sums. Writes nothing. Nothing
 // when a query failed.
-std::optional<CalcoloTotali> calcolaTotali(Transazione &t, const RichiestaRicostruzione &r);
+std::optional<CalcoloTotali> calcolaRicostruzione(Transazione &t, const RichiestaRicostruzione &r);
 
 // The outcome of a run.
 enum class EsitoRicostruzione {

@@ -25,8 +25,8 @@ TEST(Esercizio, ParametriEffettivi)
         EXPECT_DOUBLE_EQ(e.tassoTrimestrale(), c.attesoTasso);
         EXPECT_DOUBLE_EQ(e.minimoVersamento(), c.attesoMinimo);
     }
-    EXPECT_EQ(valutaEsercizio(2001, 1), 1);
-    EXPECT_EQ(valutaEsercizio(2002, 1), 2);
+    EXPECT_EQ(valutaLibriAnno(2001, 1), 1);
+    EXPECT_EQ(valutaLibriAnno(2002, 1), 2);
     const Esercizio nuovo = nuovoEsercizio(2013);
     EXPECT_EQ(nuovo.natura, NATURA_NORMALE);
     EXPECT_EQ(nuovo.n2fnonstd, QStringLiteral("B"));
@@ -40,7 +40,7 @@ TEST(Esercizio, LettoScrittoECorrente)
 {
     AmbienteAzienda ambiente(2, 2012);
     ASSERT_TRUE(ambiente.valido());
-    auto letto = leggiEsercizio(*odbzelnor, 2012);
+    auto letto = leggiRigaEsercizio(*odbzelnor, 2012);
     ASSERT_TRUE(letto.ok);
     ASSERT_TRUE(letto.esercizio);
     EXPECT_EQ(letto.esercizio->n2fnonstd, QStringLiteral("B"));
@@ -74,7 +74,7 @@ TEST(Esercizio, LettoScrittoECorrente)
     EXPECT_EQ(odatigen->esercinit, QDate(2012, 1, 1));
 
     // A year without a row: read, not found; written, refused; made current, nothing.
-    const auto mancante = leggiEsercizio(*odbzelnor, 2030);
+    const auto mancante = leggiRigaEsercizio(*odbzelnor, 2030);
     EXPECT_TRUE(mancante.ok);
     EXPECT_FALSE(mancante.esercizio);
     Transazione t(*odbzelnor);
@@ -94,7 +94,7 @@ TEST(Esercizio, UnaTransazioneAnnullataNonMuoveIContatori)
         e->ctprotacq = 99;
         ASSERT_TRUE(scriviEsercizio(t, *e));
     }
-    EXPECT_EQ(leggiEsercizio(*odbzelnor, 2012).esercizio->ctprotacq, 0);
+    EXPECT_EQ(leggiRigaEsercizio(*odbzelnor, 2012).esercizio->ctprotacq, 0);
     // Outside a transaction nothing is read for update.
     Transazione chiusa(*odbzelnor);
     chiusa.rollback();

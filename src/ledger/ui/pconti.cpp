@@ -98,7 +98,7 @@ bool PCONTI::Init()
     return cursor_ != nullptr;
 }
 
-void PCONTI::mostra(std::unique_ptr<Risultato> r, bool dopoRicerca)
+void PCONTI::mostra(std::unique_ptr<Risultato> lettura, bool dopoRicerca)
 {
     const int v = valutacur;
     const auto saldo = [v](const char *campo) {
@@ -132,8 +132,8 @@ void PCONTI::mostra(std::unique_ptr<Risultato> r, bool dopoRicerca)
               const auto c = GetColorePiano(id, r.valore(riga, QStringLiteral("codbilcee")).toString(), kind);
               return std::optional<ColoreRGB>(c ? *c : GetColorePiano(id));
           }}});
-    griglia_->carica(r.get(), r && r->righe() > 0 ? 0 : -1);
-    cursor_ = std::move(r);
+    griglia_->carica(lettura.get(), lettura && lettura->righe() > 0 ? 0 : -1);
+    cursor_ = std::move(lettura);
     cursor = cursor_ ? cursor_->nome() : QString();
     griglia_->setColumnWidth(0, 70);
     griglia_->setColumnWidth(1, 360);

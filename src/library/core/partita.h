@@ -12,7 +12,7 @@
 // `partmovi`), joined by `partmovi.numreg_id` = `partcapo.numreg`, with the codes that every
 // reader and writer of the books agrees on. The records hold values exactly as the tables do
 // (texts right-trimmed, the empty date a null QDate); reading and writing them is done by the
-// helpers below and by the journal's engine (journal/core/archiviopartite.h).
+// helpers below and by the store of the entry record (library/core/archiviopartite.h).
 
 namespace tavrin {
 

@@ -45,7 +45,7 @@ std::optional<VariazioniTotali> totaliPeriodo(int base, const QDate &da, const Q
     {
         // Read only: the transaction is rolled back when it ends.
         Transazione t(*odbzelnor);
-        calcolo = calcolaTotali(t, r);
+        calcolo = calcolaRicostruzione(t, r);
     }
     if (!calcolo) {
         IOErr();

@@ -12,7 +12,7 @@
 // quota that is not.
 //
 // The figures are those of a rebuild of the period's entries on the basis, computed without
-// writing the stored totals (ricostruzionetotali.h, calcolaTotali): another workstation reading
+// writing the stored totals (ricostruzionetotali.h, calcolaRicostruzione): another workstation reading
 // the totals meanwhile sees the stored year, and nothing is left to restore.
 
 namespace tavrin {

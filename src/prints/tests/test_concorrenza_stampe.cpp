@@ -67,7 +67,7 @@ TEST_P(ConcorrenzaStampe, LeStampeDelPeriodoNonToccanoITotaliDiUnAltraPostazione
     std::optional<CalcoloTotali> rifatto;
     {
         Transazione t(azienda.link());
-        rifatto = calcolaTotali(t, richiestaRicostruzione(MembroRicostruzione::TuttiConti, 1));
+        rifatto = calcolaRicostruzione(t, richiestaRicostruzione(MembroRicostruzione::TuttiConti, 1));
     }
     ASSERT_TRUE(rifatto);
     const auto r = azienda.link().eseguiquery2(QStringLiteral("SELECT vocepianoc, totcompe, darecompe, averecompe, "

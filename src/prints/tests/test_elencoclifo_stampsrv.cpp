@@ -8,7 +8,7 @@
 #include "frame/ui/butt_base.h"
 #include "prints/ui/stampsrv.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 #include "testsupport/ui/foglioxlsx.h"
 
 #include <QFileInfo>

@@ -19,7 +19,7 @@
 #include "prints/ui/stampsrv.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/core/testopdf.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 #include "testsupport/libro/libroprova.h"
 #include "testsupport/ui/foglioxlsx.h"
 #include "testsupport/ui/schermata.h"
@@ -474,8 +474,8 @@ TEST_P(RitenuteDemo, ListeERiepilogo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, RitenuteDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == Motore::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
+                         [](const auto &parametro) {
+                             return parametro.param == Motore::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
                          });
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "prints/core/quadratura.h"
 #include "prints/core/situazioniclifo.h"
 #include "testsupport/core/risponditorescriptato.h"
-#include "testsupport/libro/aziendademo.h"
+#include "testsupport/demo/aziendademo.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +95,6 @@ TEST_P(SituazioniDemoMotori, LaQuadraturaSommaLeRigheDeiConti)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, SituazioniDemoMotori, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) { return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto &parametro) { return parametro.param == Motore::SQLite ? "SQLite" : "PostgreSQL"; });
 
 } // namespace

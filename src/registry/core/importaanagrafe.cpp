@@ -34,7 +34,7 @@ QVariant taglia(const QString &campo, const QVariant &valore)
 void imposta(CursoreVista &c, const QString &campo, const QVariant &valore) { c.imposta(campo, taglia(campo, valore)); }
 
 // The entries asked for; null when the read failed.
-std::unique_ptr<Risultato> leggivoci(int numero, int natura, int qualecont)
+std::unique_ptr<Risultato> leggiSoggetti(int numero, int natura, int qualecont)
 {
     QString condizione = QStringLiteral("(categoria & %1) <> 0").arg(numero > 0 ? bitcategoria(natura, qualecont) : 1);
     QVariantList parametri;
@@ -56,7 +56,7 @@ std::unique_ptr<Risultato> leggivoci(int numero, int natura, int qualecont)
 // (told, the wait message closed, `esito` set) or they could not be read.
 std::unique_ptr<Risultato> vocitrovate(int numero, int natura, int qualecont, RisultatoImportazione &esito)
 {
-    auto voci = leggivoci(numero, natura, qualecont);
+    auto voci = leggiSoggetti(numero, natura, qualecont);
     if (voci && voci->righe() > 0)
         return voci;
     WaitEnd();

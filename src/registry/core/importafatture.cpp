@@ -176,7 +176,7 @@ bool Importazione::controlli()
         return false;
     }
     odatigen->caricadatigen();
-    const LetturaEsercizio letto = leggiEsercizio(*odbzelnor, odatigen->esercur);
+    const LetturaEsercizio letto = leggiRigaEsercizio(*odbzelnor, odatigen->esercur);
     if (!letto.ok || !letto.esercizio) {
         IOErr();
         return false;
@@ -873,7 +873,7 @@ UltimoImportato ultimoimportato(int opzione)
     UltimoImportato u;
     if (!odatigen || !odbzelnor)
         return u;
-    const LetturaEsercizio letto = leggiEsercizio(*odbzelnor, odatigen->esercur);
+    const LetturaEsercizio letto = leggiRigaEsercizio(*odbzelnor, odatigen->esercur);
     const Esercizio e = letto.esercizio.value_or(Esercizio{});
     const QDate nuovaCont = odatigen->impostazione(QStringLiteral("datanewcon")).toDate();
     int riferimentoFatt = e.ctfattven, riferimentoNote = e.ctnoteven;

@@ -1,7 +1,7 @@
 #include "registry/core/registrazioneimport.h"
 #include "frame/core/risultato.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "library/core/conti.h"
 #include "library/core/totaliconti.h"
 
@@ -17,7 +17,7 @@ bool scriviImport(Transazione &t, Partita &p)
 {
     if (!numeraPartita(p))
         return false;
-    if (!scriviPartita(t, p, ScritturaPartita::Nuova))
+    if (!scriviTestataERighe(t, p, ScritturaPartita::Nuova))
         return false;
     VariazioniTotali totali;
     totali.Contipartita(p, QStringLiteral("+"));

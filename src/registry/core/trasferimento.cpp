@@ -14,7 +14,7 @@ namespace tavrin {
 namespace {
 
 // The receiver's data that the headers take, in the order of the headers' fields below.
-const QStringList &campischeda()
+const QStringList &campiDestinatario()
 {
     static const QStringList c{QStringLiteral("tipoclifo"), QStringLiteral("denom"),   QStringLiteral("indir"),
                                QStringLiteral("citta"),     QStringLiteral("cap"),     QStringLiteral("prov"),
@@ -65,7 +65,7 @@ RisultatoTrasferimento trasferiscipartite(const RichiestaTrasferimento &r)
         return esito;
     // Both cards read again inside the transaction: a code changed or deleted since it was typed
     // never gives the entries an empty snapshot.
-    const auto ricevente = scheda(r.ricevente, r.natura, campischeda());
+    const auto ricevente = scheda(r.ricevente, r.natura, campiDestinatario());
     const auto cedente = scheda(r.cedente, r.natura, {QStringLiteral("codclifo")});
     if (!ricevente || !cedente)
         return esito;
@@ -95,7 +95,7 @@ RisultatoTrasferimento trasferiscipartite(const RichiestaTrasferimento &r)
     const QString sql = QStringLiteral("UPDATE %1.partcapo SET %2 WHERE numreg = ?")
                             .arg(odbzelnor->schema(), assegna.join(QStringLiteral(", ")));
     QVariantList dati{r.ricevente};
-    for (int i = 0; i < campischeda().size(); ++i)
+    for (int i = 0; i < campiDestinatario().size(); ++i)
         dati << ricevente->valore(0, i);
     for (int i = 0; i < testate->righe(); ++i) {
         int righe = 0;

@@ -48,7 +48,7 @@ public:
         odatigen->caricadatigen();
         odatigen->puntaesercizio(anno);
         odatigen->id_tavrin = odatigen->impostazione(QStringLiteral("id_tavrin")).toInt();
-        caricaArrayValute(1);
+        ricostruisciArrayValute(1);
         valido_ = odatigen->datigenerali.righe() == 1 && caricaarraycodiva(1);
     }
     ~DemoPondra()

@@ -5,7 +5,7 @@
 // On the linked demo's family archive; the booking of an imported entry on either engine.
 #include "demopondra.h"
 #include "frame/core/transazione.h"
-#include "journal/tests/libromotore.h"
+#include "ledger/tests/libromotore.h"
 #include "registry/core/importafatture.h"
 #include "registry/core/importaspese.h"
 #include "registry/core/registrazioneimport.h"

@@ -2,7 +2,7 @@
 // both engines (SQLite and the PostgreSQL test server).
 #include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
-#include "journal/tests/libromotore.h"
+#include "ledger/tests/libromotore.h"
 #include "registry/core/estrattoconto.h"
 #include "registry/core/trasferimento.h"
 

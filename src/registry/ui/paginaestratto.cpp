@@ -126,11 +126,11 @@ PaginaEstratto::PaginaEstratto(std::function<CursoreVista *()> cursore, QWidget 
     CK1_ = spunta(this, QStringLiteral("CK1"), QStringLiteral("Eventuale nota aggiuntiva al certificato"));
     connect(C4_, &QPushButton::clicked, this, &PaginaEstratto::stampacertificato);
     chiedinota = [] { return NOTACERTIF::chiedi(); };
-    auto *certificato = new QHBoxLayout;
-    certificato->addWidget(C4_);
-    certificato->addWidget(CK1_);
-    certificato->addStretch(1);
-    g->addLayout(certificato, 3, 0);
+    auto *rigaCertificato = new QHBoxLayout;
+    rigaCertificato->addWidget(C4_);
+    rigaCertificato->addWidget(CK1_);
+    rigaCertificato->addStretch(1);
+    g->addLayout(rigaCertificato, 3, 0);
     g->setRowStretch(4, 1);
 
     connect(TE1_, &QLineEdit::editingFinished, this, [this] {

@@ -393,10 +393,10 @@ void PaginaScrittura::showlastfatt()
 {
     if (esercizio(QStringLiteral("natura")).toInt() != 1)
         return;
-    auto estremi = [](const char *numero, const char *lettera, const char *data) {
+    auto estremi = [](const char *numero, const char *lettera, const char *campoData) {
         return QString::number(esercizio(QString::fromLatin1(numero)).toInt()) + QStringLiteral(" / ")
                + esercizio(QString::fromLatin1(lettera)).toString().trimmed() + QStringLiteral("  del ")
-               + formatoData(esercizio(QString::fromLatin1(data)).toDate());
+               + formatoData(esercizio(QString::fromLatin1(campoData)).toDate());
     };
     if (!num2fatture.isEmpty() && OG3_->valore() == 2) {
         L_aggiuntiva_->setText(QStringLiteral("Estremi ultima fattura emessa: N. ") + estremi("ctfnonstd", "n2fnonstd", "datafnstd"));

@@ -7,7 +7,7 @@
 
 namespace tavrin {
 
-qint64 numeroiniziale(const QString &testo)
+qint64 numeroInTesta(const QString &testo)
 {
     const QString t = testo.trimmed();
     qsizetype n = 0;
@@ -23,7 +23,7 @@ EsitoAggiorna aggiornaeconricl(supercursor &sc, bool nuovo, const QString &codic
         FaMyAlert(msg(QStringLiteral("msg_mancanodatinec")));
         return EsitoAggiorna::Rifiutato;
     }
-    const qint64 numero = numeroiniziale(codice);
+    const qint64 numero = numeroInTesta(codice);
     if (numero < 100000 || numero > 299999) {
         FaMyAlert(QStringLiteral("Conto formalmente errato."));
         return EsitoAggiorna::Rifiutato;

@@ -20,6 +20,6 @@ EsitoAggiorna aggiornaeconricl(supercursor &sc, bool nuovo, const QString &codic
                                const QString &riferto);
 
 // The value of the digits the text begins with (after leading blanks); 0 when none.
-qint64 numeroiniziale(const QString &testo);
+qint64 numeroInTesta(const QString &testo);
 
 } // namespace tavrin

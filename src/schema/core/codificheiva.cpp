@@ -66,7 +66,7 @@ bool salvavalute(supercursor &sc, int qualecont)
     const bool ok = salvalista(
         sc, [](const CursoreVista &c, int i) { return controllavaluta(c.valore(i, QStringLiteral("cambio")).toDouble()); });
     if (ok)
-        caricaArrayValute(qualecont);
+        ricostruisciArrayValute(qualecont);
     return ok;
 }
 

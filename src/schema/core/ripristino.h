@@ -28,14 +28,14 @@ public:
     }
 
     // The whole operation, for the supervisor only: the instructions, the archive and the
-    // folder chosen, the archive unpacked. `pathbase` is the live archive's folder, refused as
+    // folder chosen, the archive unpacked. `cartellaBase` is the live archive's folder, refused as
     // the target; no entry may write over a file under it, nor over the other files and
     // folders in use named by `altriInUso` (the open databases): such a restore is refused
     // with msg_norestoresuarchivi before anything is written. A company database of the
     // archive that would replace one of another company in the folder is restored only when
     // the user confirms the question that names both; when either name cannot be read, over a
     // folder that holds a company, the restore is refused.
-    RisultatoRipristino esegui(const QString &pathbase, const QStringList &altriInUso = QStringList());
+    RisultatoRipristino esegui(const QString &cartellaBase, const QStringList &altriInUso = QStringList());
 
     // Unpacks `archivio` into `cartella`. Every entry is checked first: no absolute path, no
     // drive letter, no backslash, no "." or ".." part, no link or other special file, and its

@@ -121,8 +121,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Motori, LinkMotore, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == Motore::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
+                         [](const auto &parametro) {
+                             return parametro.param == Motore::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
                          });
 
 } // namespace

@@ -62,8 +62,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Motori, ScritturaMotore, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == Motore::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
+                         [](const auto &parametro) {
+                             return parametro.param == Motore::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
                          });
 
 } // namespace

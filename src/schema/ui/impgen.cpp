@@ -496,11 +496,11 @@ void IMPGEN::piedepagina(QWidget *p, QGridLayout *g, int riga, int numero)
 }
 
 template <size_t N>
-int IMPGEN::righeconti(QWidget *p, QGridLayout *g, const CampoConto (&elenco)[N], int numero,
+int IMPGEN::righeconti(QWidget *p, QGridLayout *g, const CampoConto (&campi)[N], int numero,
                        const std::function<bool(const QString &)> &richiesto)
 {
     int r = 1;
-    for (const CampoConto &c : elenco) {
+    for (const CampoConto &c : campi) {
         const QString nome = QString::fromLatin1(c.campo);
         g->addWidget(etichetta(p, QStringLiteral("lbl_") + nome, QString::fromUtf8(c.caption)), r, 0);
         g->addWidget(casellalegata(p, nome, Tipo::Testo, numero, c.sempre ? Prova::Sempre : Prova::SeIndicato), r, 1);

@@ -113,7 +113,7 @@ private:
     void piedepagina(QWidget *p, QGridLayout *g, int riga, int numero);
     // The caption, box and mandatory mark of each account of a page from row 1; the next row.
     template <size_t N>
-    int righeconti(QWidget *p, QGridLayout *g, const CampoConto (&elenco)[N], int numero,
+    int righeconti(QWidget *p, QGridLayout *g, const CampoConto (&campi)[N], int numero,
                    const std::function<bool(const QString &)> &richiesto);
 
     // Binding of the controls to the row.

@@ -120,7 +120,7 @@ inline bool apriFamigliaPostazione(const char *nome, database_link &famiglia, co
     odbpondra = &famiglia;
     odatigen->id_tavrin = odatigen->impostazione(QStringLiteral("id_tavrin")).toInt();
     caricaarraycodiva(1);
-    caricaArrayValute(1);
+    ricostruisciArrayValute(1);
     return true;
 }
 

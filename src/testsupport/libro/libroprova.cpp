@@ -3,7 +3,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -105,7 +105,7 @@ bool LibroProva::registra(Partita p, int primaRiga)
     for (RigaPartita &r : p.righe)
         r.id_movi = primaRiga++;
     Transazione t(*odbzelnor);
-    return t.aperta() && scriviPartita(t, p) && t.commit();
+    return t.aperta() && scriviTestataERighe(t, p) && t.commit();
 }
 
 RigaPartita LibroProva::riga(const QString &conto, const QString &dareavere, double importo, const QString &codiva,

@@ -116,7 +116,7 @@ int main(int argc, char **argv)
             if (tipo == 0) {
                 p = fattura(SETTORE_ACQUISTI, QStringLiteral("A%1-%2").arg(a[3]).arg(i), importo, data);
             } else if (tipo == 1) {
-                const LetturaEsercizio e = leggiEsercizio(*postazione->link, 2012);
+                const LetturaEsercizio e = leggiRigaEsercizio(*postazione->link, 2012);
                 if (!e.ok || !e.esercizio)
                     continue;
                 // Sales invoices are dated in order of their numbers: the last date stays.

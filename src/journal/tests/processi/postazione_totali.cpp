@@ -13,7 +13,7 @@
 #include "frame/core/datigen.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "journal/core/salvapartita.h"
 #include "ledger/core/esercizio.h"
 #include "library/core/totaliconti.h"
@@ -64,7 +64,7 @@ bool registra(database_link &link, int numreg, int primaRiga, double importo)
                             p.testata.tipo, p.testata.diapertura, r.gruppo == 4 ? QStringLiteral("R") : QStringLiteral("A"),
                             false);
     Transazione t(link);
-    return t.aperta() && scriviPartita(t, p) && totali.registra(t, 2012) && t.commit();
+    return t.aperta() && scriviTestataERighe(t, p) && totali.registra(t, 2012) && t.commit();
 }
 
 // The next purchase protocol, taken in its own transaction; 0 when it was not committed.

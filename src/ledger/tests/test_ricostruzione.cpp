@@ -5,7 +5,7 @@
 #include "frame/core/servizi.h"
 #include "ledger/core/ricostruzionetotali.h"
 #include "ledger/core/serviziledger.h"
-#include "journal/tests/libromotore.h"
+#include "ledger/tests/libromotore.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 #include <QRandomGenerator>
@@ -71,7 +71,7 @@ TEST_P(RicostruzioneUgualeAlleRegistrazioni, OgniRigaAlCentesimo)
         VariazioniTotali v;
         v.Contipartita(vecchia, QStringLiteral("-"));
         v.Contipartita(nuova, QStringLiteral("+"));
-        ASSERT_TRUE(t.aperta() && scriviPartita(t, nuova) && v.registra(t, 2012) && t.commit());
+        ASSERT_TRUE(t.aperta() && scriviTestataERighe(t, nuova) && v.registra(t, 2012) && t.commit());
         registrate[i] = nuova;
     }
     for (int i = 3; i < registrate.size(); i += 11) {

@@ -6,7 +6,7 @@
 #include "frame/core/datigen.h"
 #include "frame/core/sc_ids.h"
 #include "frame/core/transazione.h"
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "library/core/totaliconti.h"
 #include "testsupport/azienda/aziendamotore.h"
 #include "testsupport/azienda/databaseprova.h"
@@ -174,7 +174,7 @@ public:
         VariazioniTotali v;
         if (posta)
             v.Contipartita(p, QStringLiteral("+"));
-        return t.aperta() && scriviPartita(t, p) && v.registra(t, p.testata.datareg.year()) && t.commit();
+        return t.aperta() && scriviTestataERighe(t, p) && v.registra(t, p.testata.datareg.year()) && t.commit();
     }
 
 private:

@@ -4,7 +4,7 @@
 #include "frame/core/arrayfissi.h"
 #include "frame/core/risultato.h"
 #include "frame/core/servizi.h"
-#include "journal/tests/libromotore.h"
+#include "ledger/tests/libromotore.h"
 #include "ledger/core/budget.h"
 #include "library/core/importi.h"
 #include "testsupport/core/risponditorescriptato.h"

@@ -1,4 +1,4 @@
-#include "journal/core/archiviopartite.h"
+#include "library/core/archiviopartite.h"
 #include "frame/core/database_link.h"
 #include "frame/core/defschema.h"
 #include "frame/core/errori.h"
@@ -92,7 +92,7 @@ bool scriviRigaTabella(database_link &link, const QString &tabella, const QStrin
 }
 
 
-bool scriviPartita(Transazione &t, Partita &partita, ScritturaPartita modo)
+bool scriviTestataERighe(Transazione &t, Partita &partita, ScritturaPartita modo)
 {
     const bool nuova = modo == ScritturaPartita::Nuova;
     if (!t.aperta())

@@ -4,7 +4,7 @@
 #include "frame/core/servizi.h"
 #include "ledger/core/datibilan.h"
 #include "ledger/core/ricostruzionetotali.h"
-#include "journal/tests/libromotore.h"
+#include "ledger/tests/libromotore.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 using namespace tavrin;

@@ -32,7 +32,7 @@ bool scriviRigaTabella(database_link &link, const QString &tabella, const QStrin
 // lines are only inserted, so a counter behind the stored rows makes the save fail instead of
 // overwriting another entry.
 enum class ScritturaPartita { Aggiorna, Nuova };
-bool scriviPartita(Transazione &t, Partita &partita, ScritturaPartita modo = ScritturaPartita::Aggiorna);
+bool scriviTestataERighe(Transazione &t, Partita &partita, ScritturaPartita modo = ScritturaPartita::Aggiorna);
 
 // Gives a new entry its number and its lines one block of consecutive ids from the allocator
 // `ocursorid` (each line's `numreg_id` the number); false when an id could not be taken.

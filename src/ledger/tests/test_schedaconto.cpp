@@ -1,7 +1,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/risultato.h"
 #include "ledger/core/schedaconto.h"
-#include "journal/tests/libroscheda.h"
+#include "ledger/tests/libroscheda.h"
 #include "library/core/importi.h"
 #include "testsupport/core/stampaqt.h"
 
@@ -180,13 +180,13 @@ protected:
 
 TEST_F(SchedaDueValute, OgniRigaConvertitaNellaValutaDellAnno)
 {
-    struct Caso {
+    struct CasoValute {
         const char *nome, *conto;
         int valuta;
         double primo, secondo;  // the two lines' amounts (debit positive)
         double saldo;
     };
-    const Caso casi[] = {
+    const CasoValute casi[] = {
         // A euro year: 1,220 lire / 1,936.27 = 0.630 -> 0.63; 1,220.00 + 0.63 = 1,220.63.
         {"euro e lire in un anno in euro", "105001", VALUTA_EURO, 1220.00, 0.63, 1220.63},
         // A lira year: 1,220.00 euro x 1,936.27 = 2,362,249.4 -> 2,362,249; + 1,220 = 2,363,469.
@@ -198,7 +198,7 @@ TEST_F(SchedaDueValute, OgniRigaConvertitaNellaValutaDellAnno)
         // Lire only in a lira year: as stored.
         {"solo lire in un anno in lire", "106001", VALUTA_LIRA, 1000000, -250000, 750000},
     };
-    for (const Caso &c : casi) {
+    for (const CasoValute &c : casi) {
         SCOPED_TRACE(c.nome);
         SchedaConto s = inValuta(QString::fromLatin1(c.conto), c.valuta);
         ASSERT_EQ(s.caricaconto(), 2);

@@ -41,7 +41,7 @@ public:
         ASSERT_TRUE(libro->esegui(QStringLiteral("INSERT INTO czelnor.fvalute (id_valuta, nome, simbolo, cambio) "
                                                  "VALUES (1, 'Lire', 'L', 0.000516456899089), (2, 'Euro', 'E', 1), "
                                                  "(3, 'Dollaro', '$', 1.2)")));
-        caricaArrayValute(2);
+        ricostruisciArrayValute(2);
         registraControlloPartitario();
         odatigen->caricadatigen();
         impostaPresentatoreControllo([this](const QString &testo, bool correzione) {
