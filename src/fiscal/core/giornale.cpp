@@ -34,11 +34,15 @@ int numeroInizialeGiornale(const RichiestaGiornale &r, const ImpostazioniRegistr
     return r.variante == VarianteGiornale::IncassiPagamenti ? 0 : numeroInizialeRegistro(3, r.anno, imp);
 }
 
-std::unique_ptr<Risultato> selezioneGiornale(database_link &link, const RichiestaGiornale &r)
+namespace {
+
+// The text and parameters of the selection, without the order; `campi`: the fields to read
+// (the book's cursor's, or the pass's own for its totals).
+void testoSelezione(const database_link &link, const RichiestaGiornale &r, QString &sql, QVariantList &par)
 {
     const QString s = link.schema();
-    QString sql = QString::fromLatin1(SELEZIONE).arg(s);
-    QVariantList par;
+    sql = QString::fromLatin1(SELEZIONE).arg(s);
+    par.clear();
     const QDate inizio(r.anno, 1, 1);
     switch (r.variante) {
     case VarianteGiornale::Giornale:
@@ -66,7 +70,19 @@ std::unique_ptr<Risultato> selezioneGiornale(database_link &link, const Richiest
         par << QStringLiteral("APRECOM") << QStringLiteral("CHIUCOM") << QStringLiteral("CHIUCAS3")
             << QStringLiteral("CHIUCAS4");
     }
-    std::unique_ptr<Risultato> q = link.eseguiquery2(sql, par);
+}
+
+// The day that orders the book first: the settlement date for the receipts and payments
+// register, the registration date otherwise.
+QString campoGiorno(const RichiestaGiornale &r)
+{
+    return r.variante == VarianteGiornale::IncassiPagamenti ? QStringLiteral("datasaldo") : QStringLiteral("datareg");
+}
+
+// The lines read made the book's cursor: the pass's columns added, sorted in the book's order.
+std::unique_ptr<Risultato> preparaSelezione(const database_link &link, std::unique_ptr<Risultato> q,
+                                            const RichiestaGiornale &r)
+{
     if (!q)
         return nullptr;
     link.rendiquerymodificabile(*q);
@@ -75,7 +91,7 @@ std::unique_ptr<Risultato> selezioneGiornale(database_link &link, const Richiest
     q->aggiungiColonna(QStringLiteral("prima"), TipoColonna::Logico);
     q->aggiungiColonna(QStringLiteral("righepartita"), TipoColonna::Intero);
     // Sorted here rather than by the engine, so that texts compare alike on every engine.
-    q->ordina({{r.variante == VarianteGiornale::IncassiPagamenti ? QStringLiteral("datasaldo") : QStringLiteral("datareg")},
+    q->ordina({{campoGiorno(r)},
                {QStringLiteral("protocollo")},
                {QStringLiteral("numfat")},
                {QStringLiteral("num2")},
@@ -85,80 +101,110 @@ std::unique_ptr<Risultato> selezioneGiornale(database_link &link, const Richiest
     return q;
 }
 
-LibroGiornale calcolaGiornale(std::unique_ptr<Risultato> selezione, const RichiestaGiornale &r,
-                              const ImpostazioniRegistro &imp, const std::function<void(int)> &avanzamento)
-{
-    LibroGiornale g;
-    if (!selezione)
-        return g;
-    Risultato &c = *selezione;
-    const int valuta = r.valuta;
-    const int n = r.ripartenza > 0 ? r.ripartenza : 0;
-    const QDate da = r.data_da;
-    const bool contanti = cassa(r.variante);
-    int numero = numeroInizialeGiornale(r, imp);
-    qint64 precedente = -1;
-    int inizioPartita = 0;
+} // namespace
+
+// The pass over the book's lines in its order, a run of whole entries at a time: the register
+// numbers, each entry's first line and count of lines, the period's, restart's and progressive
+// debit and credit.
+class PassoGiornale {
+public:
+    PassoGiornale(const RichiestaGiornale &r, const ImpostazioniRegistro &imp, LibroGiornale &g,
+          const std::function<void(int)> &avanzamento)
+        : r_(r), g_(g), avanzamento_(avanzamento), numero_(numeroInizialeGiornale(r, imp))
+    {
+    }
+
+    // The lines of whole entries, the next in the book's order.
+    void righe(Risultato &c)
+    {
+        const int valuta = r_.valuta;
+        const int n = r_.ripartenza > 0 ? r_.ripartenza : 0;
+        const QDate da = r_.data_da;
+        const bool contanti = cassa(r_.variante);
+        int inizioPartita = 0;
+        auto chiudiPartita = [&](int fine) {
+            for (int k = inizioPartita; k < fine; ++k)
+                c.sostituisci(k, C_RIGHEPARTITA, fine - inizioPartita);
+        };
+        const int righe = c.righe();
+        for (int i = 0; i < righe; ++i) {
+            if (avanzamento_ && (g_.lineeEsaminate + 1) % 50 == 0)
+                avanzamento_(g_.lineeEsaminate + 1);
+            const bool tipo = c.logico(i, C_TIPO);
+            const QDate datareg = c.data(i, C_DATAREG);
+            if (tipo)
+                c.sostituisci(i, C_DATASALDO, datareg);
+            const qint64 partita = c.intero(i, C_NUMREG_ID);
+            if (partita != precedente_) {
+                chiudiPartita(i);
+                inizioPartita = i;
+                ++numero_;
+                c.sostituisci(i, C_PROTOCOLLO, numero_);
+                c.sostituisci(i, C_PRIMA, true);
+                precedente_ = partita;
+            }
+            c.sostituisci(i, C_NUMREGISTRO, numero_);
+            const double importo = c.numero(i, C_IMPORTO);
+            const bool dare = c.testo(i, C_DAREAVERE).trimmed() == QLatin1String("D");
+            double &progressivo = dare ? g_.dareProgressivo : g_.avereProgressivo;
+            progressivo = Arrotonda(progressivo + importo, valuta);
+            const bool nelPeriodo = contanti ? (tipo && datareg >= da) || c.data(i, C_DATASALDO) >= da : datareg >= da;
+            if (nelPeriodo) {
+                double &t = dare ? dareData_ : avereData_;
+                t = Arrotonda(t + importo, valuta);
+            }
+            if (n > 0 && numero_ >= n) {
+                double &t = dare ? dareDaN_ : avereDaN_;
+                t = Arrotonda(t + importo, valuta);
+                if (nelPeriodo) {
+                    double &p = dare ? g_.darePeriodo : g_.averePeriodo;
+                    p = Arrotonda(p + importo, valuta);
+                }
+            }
+            ++g_.lineeEsaminate;
+        }
+        chiudiPartita(righe);
+    }
+
+    // After the last line: the book's figures.
+    void concludi()
+    {
+        const int valuta = r_.valuta;
+        const int n = r_.ripartenza > 0 ? r_.ripartenza : 0;
+        g_.ultimoNumero = numero_;
+        if (n == 0) {
+            g_.darePeriodo = dareData_;
+            g_.averePeriodo = avereData_;
+        }
+        g_.ripartenza = n > 0 && numero_ >= n;
+        g_.ripartenzaOltre = n > 0 && numero_ < n;
+        const double dareStampato = g_.ripartenza ? dareDaN_ : dareData_;
+        const double avereStampato = g_.ripartenza ? avereDaN_ : avereData_;
+        g_.dareRiporto = Arrotonda(g_.dareProgressivo - dareStampato, valuta);
+        g_.avereRiporto = Arrotonda(g_.avereProgressivo - avereStampato, valuta);
+    }
+
+private:
+    const RichiestaGiornale &r_;
+    LibroGiornale &g_;
+    const std::function<void(int)> &avanzamento_;
+    int numero_;
+    qint64 precedente_ = -1;
     // The debit and credit of the lines of entries from the restart number, and of the period's
     // lines: whichever is printed, the other lines are the carry-over.
-    double dareDaN = 0, avereDaN = 0, dareData = 0, avereData = 0;
-    auto chiudiPartita = [&](int fine) {
-        for (int k = inizioPartita; k < fine; ++k)
-            c.sostituisci(k, C_RIGHEPARTITA, fine - inizioPartita);
-    };
-    const int righe = c.righe();
-    for (int i = 0; i < righe; ++i) {
-        if (avanzamento && (i + 1) % 50 == 0)
-            avanzamento(i + 1);
-        const bool tipo = c.logico(i, C_TIPO);
-        const QDate datareg = c.data(i, C_DATAREG);
-        if (tipo)
-            c.sostituisci(i, C_DATASALDO, datareg);
-        const qint64 partita = c.intero(i, C_NUMREG_ID);
-        if (partita != precedente) {
-            chiudiPartita(i);
-            inizioPartita = i;
-            ++numero;
-            c.sostituisci(i, C_PROTOCOLLO, numero);
-            c.sostituisci(i, C_PRIMA, true);
-            precedente = partita;
-        }
-        c.sostituisci(i, C_NUMREGISTRO, numero);
-        const double importo = c.numero(i, C_IMPORTO);
-        const bool dare = c.testo(i, C_DAREAVERE).trimmed() == QLatin1String("D");
-        double &progressivo = dare ? g.dareProgressivo : g.avereProgressivo;
-        progressivo = Arrotonda(progressivo + importo, valuta);
-        const bool nelPeriodo = contanti ? (tipo && datareg >= da) || c.data(i, C_DATASALDO) >= da : datareg >= da;
-        if (nelPeriodo) {
-            double &t = dare ? dareData : avereData;
-            t = Arrotonda(t + importo, valuta);
-        }
-        if (n > 0 && numero >= n) {
-            double &t = dare ? dareDaN : avereDaN;
-            t = Arrotonda(t + importo, valuta);
-            if (nelPeriodo) {
-                double &p = dare ? g.darePeriodo : g.averePeriodo;
-                p = Arrotonda(p + importo, valuta);
-            }
-        }
-        ++g.lineeEsaminate;
-    }
-    chiudiPartita(righe);
-    g.ultimoNumero = numero;
-    if (n == 0) {
-        g.darePeriodo = dareData;
-        g.averePeriodo = avereData;
-    }
-    g.ripartenza = n > 0 && numero >= n;
-    g.ripartenzaOltre = n > 0 && numero < n;
-    const double dareStampato = g.ripartenza ? dareDaN : dareData;
-    const double avereStampato = g.ripartenza ? avereDaN : avereData;
-    g.dareRiporto = Arrotonda(g.dareProgressivo - dareStampato, valuta);
-    g.avereRiporto = Arrotonda(g.avereProgressivo - avereStampato, valuta);
+    double dareDaN_ = 0, avereDaN_ = 0, dareData_ = 0, avereData_ = 0;
+};
 
-    if (g.ripartenza) {
+namespace {
+
+// The printed lines only: from the restart number, or the period's.
+void filtraStampate(Risultato &c, const RichiestaGiornale &r, bool ripartenza)
+{
+    const int n = r.ripartenza;
+    const QDate da = r.data_da;
+    if (ripartenza) {
         c.filtra([n](const RigaRisultato &x) { return x.intero(QStringLiteral("numregistro")) >= n; });
-    } else if (contanti) {
+    } else if (cassa(r.variante)) {
         c.filtra([da](const RigaRisultato &x) {
             return (x.logico(QStringLiteral("tipo")) && x.data(QStringLiteral("datareg")) >= da) ||
                    x.data(QStringLiteral("datasaldo")) >= da;
@@ -167,8 +213,132 @@ LibroGiornale calcolaGiornale(std::unique_ptr<Risultato> selezione, const Richie
         c.filtra([da](const RigaRisultato &x) { return x.data(QStringLiteral("datareg")) >= da; });
     }
     c.primo();
+}
+
+} // namespace
+
+std::unique_ptr<Risultato> selezioneGiornale(database_link &link, const RichiestaGiornale &r)
+{
+    QString sql;
+    QVariantList par;
+    testoSelezione(link, r, sql, par);
+    return preparaSelezione(link, link.eseguiquery2(sql, par), r);
+}
+
+LibroGiornale calcolaGiornale(std::unique_ptr<Risultato> selezione, const RichiestaGiornale &r,
+                              const ImpostazioniRegistro &imp, const std::function<void(int)> &avanzamento)
+{
+    LibroGiornale g;
+    if (!selezione)
+        return g;
+    Risultato &c = *selezione;
+    PassoGiornale passo(r, imp, g, avanzamento);
+    passo.righe(c);
+    passo.concludi();
+    filtraStampate(c, r, g.ripartenza);
     g.righe = std::move(c);
     return g;
+}
+
+FlussoGiornale::FlussoGiornale(database_link &link, const RichiestaGiornale &r, const ImpostazioniRegistro &imp,
+                               int blocco)
+    : link_(link), r_(r), imp_(imp), blocco_(blocco)
+{
+}
+
+FlussoGiornale::~FlussoGiornale() = default;
+
+bool FlussoGiornale::leggi(const std::function<void(int)> &avanzamento)
+{
+    letto_ = false;
+    libro_ = LibroGiornale();
+    // The days of the selection and their lines, gathered into runs of at most `blocco_` lines: an
+    // entry's lines share their day, so that a run holds whole entries.
+    blocchi_.clear();
+    QString sql;
+    QVariantList par;
+    testoSelezione(link_, r_, sql, par);
+    const QString giorno = QStringLiteral("c.") + campoGiorno(r_);
+    const QString conta = QStringLiteral("SELECT ") + giorno + QStringLiteral(" AS giorno, COUNT(*) AS righe") +
+                          sql.mid(sql.indexOf(QStringLiteral(" FROM "))) + QStringLiteral(" GROUP BY ") + giorno;
+    std::unique_ptr<Risultato> q = link_.eseguiquery2(conta, par);
+    if (!q)
+        return false;
+    q->ordina({{QStringLiteral("giorno")}});
+    for (int i = 0; i < q->righe(); ++i) {
+        const int n = int(q->intero(i, 1));
+        if (blocchi_.empty() || blocchi_.back().righe + n > blocco_)
+            blocchi_.push_back({q->valore(i, 0), q->valore(i, 0), 0});
+        blocchi_.back().ultimo = q->valore(i, 0);
+        blocchi_.back().righe += n;
+    }
+    q.reset();
+    PassoGiornale passo(r_, imp_, libro_, avanzamento);
+    for (const Blocco &b : blocchi_) {
+        std::unique_ptr<Risultato> righe = leggiBlocco(&b);
+        if (!righe || righe->righe() != b.righe)
+            return false;
+        passo.righe(*righe);
+    }
+    passo.concludi();
+    letto_ = true;
+    return true;
+}
+
+std::unique_ptr<Risultato> FlussoGiornale::leggiBlocco(const Blocco *b) const
+{
+    QString sql;
+    QVariantList par;
+    testoSelezione(link_, r_, sql, par);
+    if (b) {
+        const QString giorno = QStringLiteral("c.") + campoGiorno(r_);
+        sql += QStringLiteral(" AND ") + giorno + QStringLiteral(" >= ? AND ") + giorno + QStringLiteral(" <= ?");
+        par << b->primo << b->ultimo;
+    } else {
+        sql += QStringLiteral(" AND 1 = 0");
+    }
+    return preparaSelezione(link_, link_.eseguiquery2(sql, par), r_);
+}
+
+bool FlussoGiornale::riavvolgi(QString &errore)
+{
+    if (!letto_) {
+        errore = QStringLiteral("il libro non è stato letto");
+        return false;
+    }
+    prossimo_ = 0;
+    corsa_ = LibroGiornale();
+    passo_ = std::make_unique<PassoGiornale>(r_, imp_, corsa_, std::function<void(int)>());
+    return true;
+}
+
+bool FlussoGiornale::prossimo(std::unique_ptr<Risultato> &blocco, QString &errore)
+{
+    blocco.reset();
+    if (!passo_) {
+        errore = QStringLiteral("il libro non è stato riavvolto");
+        return false;
+    }
+    if (prossimo_ > blocchi_.size() || (prossimo_ == blocchi_.size() && prossimo_ > 0))
+        return true;
+    // A book without lines still gives its columns.
+    const Blocco *b = blocchi_.empty() ? nullptr : &blocchi_.at(prossimo_);
+    ++prossimo_;
+    blocco = leggiBlocco(b);
+    if (!blocco) {
+        errore = QStringLiteral("lettura delle righe del libro non riuscita");
+        return false;
+    }
+    // The totals were read with these lines: lines saved or deleted since would print a book
+    // that does not add up.
+    if (b && blocco->righe() != b->righe) {
+        blocco.reset();
+        errore = QStringLiteral("le registrazioni del periodo sono cambiate durante la stampa: ripetere la stampa");
+        return false;
+    }
+    passo_->righe(*blocco);
+    filtraStampate(*blocco, r_, libro_.ripartenza);
+    return true;
 }
 
 } // namespace tavrin
