@@ -36,31 +36,33 @@ int numeroInizialeGiornale(const RichiestaGiornale &r, const ImpostazioniRegistr
 
 namespace {
 
-// The text and parameters of the selection, without the order; `campi`: the fields to read
-// (the book's cursor's, or the pass's own for its totals).
-void testoSelezione(const database_link &link, const RichiestaGiornale &r, QString &sql, QVariantList &par)
+// The text and parameters of the selection, without the order.
+// `da`, `a`: the days read, the year's to `data_a` unless given (a run's).
+void testoSelezione(const database_link &link, const RichiestaGiornale &r, QString &sql, QVariantList &par,
+                    const QVariant &da = {}, const QVariant &a = {})
 {
     const QString s = link.schema();
     sql = QString::fromLatin1(SELEZIONE).arg(s);
     par.clear();
-    const QDate inizio(r.anno, 1, 1);
+    const QVariant inizio = da.isValid() ? da : QVariant(QDate(r.anno, 1, 1));
+    const QVariant fine = a.isValid() ? a : QVariant(r.data_a);
     switch (r.variante) {
     case VarianteGiornale::Giornale:
         // The cash opening and closing entries belong to the cash books only.
         sql += QStringLiteral("WHERE c.datareg >= ? AND c.datareg <= ? AND SUBSTR(c.codpartita, 1, 7) NOT IN (?, ?)");
-        par << inizio << r.data_a << QStringLiteral("APRECAS") << QStringLiteral("CHIUCAS");
+        par << inizio << fine << QStringLiteral("APRECAS") << QStringLiteral("CHIUCAS");
         break;
     case VarianteGiornale::Cronologico:
         sql += QStringLiteral("WHERE ((c.datasaldo = c.datareg AND c.datasaldo >= ? AND c.datasaldo <= ?) OR "
                               "(c.tipo = ? AND c.datareg >= ? AND c.datareg <= ?)) ");
-        par << inizio << r.data_a << true << inizio << r.data_a;
+        par << inizio << fine << true << inizio << fine;
         break;
     case VarianteGiornale::IncassiPagamenti:
         sql += QStringLiteral("WHERE c.datasaldo = c.datareg AND c.datasaldo >= ? AND c.datasaldo <= ? AND "
                               "(c.diapertura = ? OR EXISTS (SELECT 1 FROM %1.partmovi r JOIN %1.pconti k "
                               "ON k.id = r.contoalfa WHERE r.numreg_id = c.numreg AND k.classe IN (?, ?))) ")
                    .arg(s);
-        par << inizio << r.data_a << 1 << QStringLiteral("R") << QStringLiteral("C");
+        par << inizio << fine << 1 << QStringLiteral("R") << QStringLiteral("C");
         break;
     }
     if (cassa(r.variante)) {
@@ -242,7 +244,7 @@ LibroGiornale calcolaGiornale(std::unique_ptr<Risultato> selezione, const Richie
 
 FlussoGiornale::FlussoGiornale(database_link &link, const RichiestaGiornale &r, const ImpostazioniRegistro &imp,
                                int blocco)
-    : link_(link), r_(r), imp_(imp), blocco_(blocco)
+    : FlussoABlocchi(blocco), link_(link), r_(r), imp_(imp)
 {
 }
 
@@ -250,38 +252,21 @@ FlussoGiornale::~FlussoGiornale() = default;
 
 bool FlussoGiornale::leggi(const std::function<void(int)> &avanzamento)
 {
-    letto_ = false;
     libro_ = LibroGiornale();
-    // The days of the selection and their lines, gathered into runs of at most `blocco_` lines: an
-    // entry's lines share their day, so that a run holds whole entries.
-    blocchi_.clear();
+    // The runs follow the book's first two keys, the day and the stored protocol, which an
+    // entry's lines share.
     QString sql;
     QVariantList par;
     testoSelezione(link_, r_, sql, par);
     const QString giorno = QStringLiteral("c.") + campoGiorno(r_);
-    const QString conta = QStringLiteral("SELECT ") + giorno + QStringLiteral(" AS giorno, COUNT(*) AS righe") +
-                          sql.mid(sql.indexOf(QStringLiteral(" FROM "))) + QStringLiteral(" GROUP BY ") + giorno;
-    std::unique_ptr<Risultato> q = link_.eseguiquery2(conta, par);
-    if (!q)
-        return false;
-    q->ordina({{QStringLiteral("giorno")}});
-    for (int i = 0; i < q->righe(); ++i) {
-        const int n = int(q->intero(i, 1));
-        if (blocchi_.empty() || blocchi_.back().righe + n > blocco_)
-            blocchi_.push_back({q->valore(i, 0), q->valore(i, 0), 0});
-        blocchi_.back().ultimo = q->valore(i, 0);
-        blocchi_.back().righe += n;
-    }
-    q.reset();
+    const QString conta = QStringLiteral("SELECT %1 AS giorno, c.protocollo AS protocollo, COUNT(*) AS righe")
+                              .arg(giorno) +
+                          sql.mid(sql.indexOf(QStringLiteral(" FROM "))) +
+                          QStringLiteral(" GROUP BY %1, c.protocollo").arg(giorno);
     PassoGiornale passo(r_, imp_, libro_, avanzamento);
-    for (const Blocco &b : blocchi_) {
-        std::unique_ptr<Risultato> righe = leggiBlocco(&b);
-        if (!righe || righe->righe() != b.righe)
-            return false;
-        passo.righe(*righe);
-    }
+    if (!leggiTutto(link_, conta, par, 2, [&passo](Risultato &righe) { passo.righe(righe); }))
+        return false;
     passo.concludi();
-    letto_ = true;
     return true;
 }
 
@@ -289,56 +274,30 @@ std::unique_ptr<Risultato> FlussoGiornale::leggiBlocco(const Blocco *b) const
 {
     QString sql;
     QVariantList par;
-    testoSelezione(link_, r_, sql, par);
     if (b) {
+        // The run's days (which the index of the day finds), from the first day's protocol to
+        // the last day's.
+        testoSelezione(link_, r_, sql, par, b->primo.at(0), b->ultimo.at(0));
         const QString giorno = QStringLiteral("c.") + campoGiorno(r_);
-        sql += QStringLiteral(" AND ") + giorno + QStringLiteral(" >= ? AND ") + giorno + QStringLiteral(" <= ?");
-        par << b->primo << b->ultimo;
+        sql += QStringLiteral(" AND (%1 > ? OR c.protocollo >= ?) AND (%1 < ? OR c.protocollo <= ?)").arg(giorno);
+        par << b->primo.at(0) << b->primo.at(1) << b->ultimo.at(0) << b->ultimo.at(1);
     } else {
+        testoSelezione(link_, r_, sql, par);
         sql += QStringLiteral(" AND 1 = 0");
     }
     return preparaSelezione(link_, link_.eseguiquery2(sql, par), r_);
 }
 
-bool FlussoGiornale::riavvolgi(QString &errore)
+void FlussoGiornale::avvia()
 {
-    if (!letto_) {
-        errore = QStringLiteral("il libro non è stato letto");
-        return false;
-    }
-    prossimo_ = 0;
     corsa_ = LibroGiornale();
     passo_ = std::make_unique<PassoGiornale>(r_, imp_, corsa_, std::function<void(int)>());
-    return true;
 }
 
-bool FlussoGiornale::prossimo(std::unique_ptr<Risultato> &blocco, QString &errore)
+void FlussoGiornale::passa(Risultato &blocco, bool)
 {
-    blocco.reset();
-    if (!passo_) {
-        errore = QStringLiteral("il libro non è stato riavvolto");
-        return false;
-    }
-    if (prossimo_ > blocchi_.size() || (prossimo_ == blocchi_.size() && prossimo_ > 0))
-        return true;
-    // A book without lines still gives its columns.
-    const Blocco *b = blocchi_.empty() ? nullptr : &blocchi_.at(prossimo_);
-    ++prossimo_;
-    blocco = leggiBlocco(b);
-    if (!blocco) {
-        errore = QStringLiteral("lettura delle righe del libro non riuscita");
-        return false;
-    }
-    // The totals were read with these lines: lines saved or deleted since would print a book
-    // that does not add up.
-    if (b && blocco->righe() != b->righe) {
-        blocco.reset();
-        errore = QStringLiteral("le registrazioni del periodo sono cambiate durante la stampa: ripetere la stampa");
-        return false;
-    }
-    passo_->righe(*blocco);
-    filtraStampate(*blocco, r_, libro_.ripartenza);
-    return true;
+    passo_->righe(blocco);
+    filtraStampate(blocco, r_, libro_.ripartenza);
 }
 
 } // namespace tavrin

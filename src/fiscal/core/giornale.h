@@ -1,13 +1,12 @@
 #pragma once
+#include "fiscal/core/flussoblocchi.h"
 #include "fiscal/core/registriiva.h"
-#include "frame/core/flussorighe.h"
 #include "frame/core/risultato.h"
 
 #include <QDate>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 // The journal book and the two cash registers of the current fiscal year: the journal book of
 // the accrual books, the cash chronological register of income components and financial
@@ -66,13 +65,14 @@ LibroGiornale calcolaGiornale(std::unique_ptr<Risultato> selezione, const Richie
 
 class PassoGiornale;
 
-// The book read forward in runs of days, for a print that keeps only the lines of the page
-// being laid out: `leggi` reads every line once for the figures (the totals, the last number)
-// and keeps none; each run of the layout then reads them again, run of days by run of days,
-// numbered and filtered as calcolaGiornale gives them.
-class FlussoGiornale : public FlussoRighe {
+// The book read forward in runs of whole entries (of days and stored protocols, its first two
+// keys), for a print that keeps only the lines of the page being laid out: `leggi` reads every
+// line once for the figures (the totals, the last number) and keeps none; each run of the
+// layout then reads them again, run by run, numbered and filtered as calcolaGiornale gives them.
+class FlussoGiornale : public FlussoABlocchi {
 public:
-    // `blocco`: the lines a run of days holds at most, unless one day holds more.
+    static constexpr int BLOCCO = 1000;
+    // `blocco`: the lines a run holds at most, unless one day and protocol hold more.
     FlussoGiornale(database_link &link, const RichiestaGiornale &r, const ImpostazioniRegistro &imp,
                    int blocco = BLOCCO);
     ~FlussoGiornale() override;
@@ -81,29 +81,16 @@ public:
     // The figures read by `leggi` (`righe` stays empty).
     const LibroGiornale &libro() const { return libro_; }
 
-    bool riavvolgi(QString &errore) override;
-    bool prossimo(std::unique_ptr<Risultato> &blocco, QString &errore) override;
-
-    static constexpr int BLOCCO = 1000;
-
 private:
-    struct Blocco {
-        QVariant primo, ultimo;  // the first and last day
-        int righe = 0;
-    };
-    // The lines of the days of `b`, as the selection gives them; none (only the columns)
-    // without `b`. Null when the query failed.
-    std::unique_ptr<Risultato> leggiBlocco(const Blocco *b) const;
+    std::unique_ptr<Risultato> leggiBlocco(const Blocco *b) const override;
+    void avvia() override;
+    void passa(Risultato &blocco, bool ultimo) override;
 
     database_link &link_;
     RichiestaGiornale r_;
     ImpostazioniRegistro imp_;
-    int blocco_;
     LibroGiornale libro_;
-    std::vector<Blocco> blocchi_;
-    bool letto_ = false;
     // The run of the layout under way.
-    size_t prossimo_ = 0;
     LibroGiornale corsa_;
     std::unique_ptr<PassoGiornale> passo_;
 };

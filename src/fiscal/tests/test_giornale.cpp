@@ -19,6 +19,7 @@
 #include "frame/ui/check_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/textedit_base.h"
+#include "fiscal/tests/righeflusso.h"
 #include "testsupport/core/filedati.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/core/testopdf.h"
@@ -410,28 +411,7 @@ TEST_F(GiornaleCassa, LettoAGiorniDaLeRigheELeCifreDelLibroIntero)
             EXPECT_EQ(l.ultimoNumero, intero.ultimoNumero) << qPrintable(caso);
             EXPECT_EQ(l.lineeEsaminate, intero.lineeEsaminate) << qPrintable(caso);
             EXPECT_EQ(l.ripartenza, intero.ripartenza) << qPrintable(caso);
-            // Twice, as a preview lays a print out again: the same lines each time.
-            for (int corsa = 0; corsa < 2; ++corsa) {
-                QString errore;
-                ASSERT_TRUE(flusso.riavvolgi(errore)) << qPrintable(caso);
-                int riga = 0, blocchi = 0;
-                std::unique_ptr<Risultato> b;
-                for (;;) {
-                    ASSERT_TRUE(flusso.prossimo(b, errore)) << qPrintable(caso + errore);
-                    if (!b)
-                        break;
-                    ++blocchi;
-                    ASSERT_EQ(b->numeroColonne(), intero.righe.numeroColonne()) << qPrintable(caso);
-                    for (int i = 0; i < b->righe(); ++i, ++riga) {
-                        ASSERT_LT(riga, intero.righe.righe()) << qPrintable(caso);
-                        for (int c = 0; c < b->numeroColonne(); ++c)
-                            EXPECT_EQ(b->valore(i, c), intero.righe.valore(riga, c))
-                                << qPrintable(caso) << " riga " << riga << " " << qPrintable(b->nomeColonna(c));
-                    }
-                }
-                EXPECT_EQ(riga, intero.righe.righe()) << qPrintable(caso);
-                EXPECT_GE(blocchi, 1) << qPrintable(caso);
-            }
+            stesseRighe(flusso, intero.righe, caso);
         }
     }
 }
