@@ -118,8 +118,9 @@ struct Esito {
 
 qint64 centesimi(double v) { return qRound64(v * 100); }
 
-// Our side: the book read and computed, laid out and painted page by page. `righeMb`: the
-// resident memory that the book's lines, read and computed, took before the layout.
+// Our side: the book's figures read, then its lines read again in runs of days as they are laid
+// out and painted page by page. `righeMb`: the resident memory that reading the figures left
+// taken before the layout.
 bool libro(pitturadiretta::TestiReport &testi, const QString &pdf, Esito &esito, double &righeMb)
 {
     const long prima = confronto::statoKb("VmRSS");
@@ -127,15 +128,15 @@ bool libro(pitturadiretta::TestiReport &testi, const QString &pdf, Esito &esito,
     r.anno = 2012;
     r.data_da = INIZIO;
     r.data_a = FINE;
-    auto selezione = selezioneGiornale(*odbzelnor, r);
-    if (!selezione)
+    FlussoGiornale flusso(*odbzelnor, r, impostazioniRegistro());
+    if (!flusso.leggi())
         return false;
-    const LibroGiornale g = calcolaGiornale(std::move(selezione), r, impostazioniRegistro());
+    const LibroGiornale &g = flusso.libro();
     righeMb = double(confronto::statoKb("VmRSS") - prima) / 1024;
     esito = {g.ultimoNumero, centesimi(g.dareProgressivo), centesimi(g.avereProgressivo)};
     const reportenv env = parametri(g);
     LavoroReport lavoro;
-    return preparaReport(fileLayout(), env, g.righe, lavoro) && stampaSuPdf(lavoro, pdf, &testi);
+    return preparaReport(fileLayout(), env, flusso, lavoro) && stampaSuPdf(lavoro, pdf, &testi);
 }
 
 // The plain side.

@@ -100,9 +100,9 @@ bool prepara(int n)
     return t.commit();
 }
 
-// Our side: the register computed and laid out, then painted.
-// `righeMb`: the resident memory that the register's lines, read and computed, took before the
-// layout.
+// Our side: the register's totals read, then its lines read again in runs of days as they are
+// laid out and painted page by page. `righeMb`: the resident memory that reading the totals left
+// taken before the layout.
 bool registro(const reportenv &env, pitturadiretta::TestiReport &testi, const QString &pdf, double &righeMb)
 {
     const long prima = confronto::statoKb("VmRSS");
@@ -114,17 +114,17 @@ bool registro(const reportenv &env, pitturadiretta::TestiReport &testi, const QS
     r.cassa = true;
     r.valuta = 2;
     const ImpostazioniRegistro imp = impostazioniRegistro();
-    auto selezione = selezioneRegistro(*lnk, r, imp);
-    if (!selezione)
+    FlussoRegistro flusso(*lnk, r, imp);
+    if (!flusso.leggi())
         return false;
-    const RegistroIva reg = calcolaRegistro(std::move(selezione), r, imp);
+    const RegistroIva &reg = flusso.registro();
     righeMb = double(confronto::statoKb("VmRSS") - prima) / 1024;
     reportenv e = env;
     e.totatti = reg.totatti();
     e.totpassi = reg.totpassi();
     e.totcosti = reg.totcosti();
     LavoroReport lavoro;
-    return preparaReport(fileLayout(), e, reg.righe, lavoro) && stampaSuPdf(lavoro, pdf, &testi);
+    return preparaReport(fileLayout(), e, flusso, lavoro) && stampaSuPdf(lavoro, pdf, &testi);
 }
 
 // The plain side.

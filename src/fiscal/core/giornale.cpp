@@ -34,29 +34,35 @@ int numeroInizialeGiornale(const RichiestaGiornale &r, const ImpostazioniRegistr
     return r.variante == VarianteGiornale::IncassiPagamenti ? 0 : numeroInizialeRegistro(3, r.anno, imp);
 }
 
-std::unique_ptr<Risultato> selezioneGiornale(database_link &link, const RichiestaGiornale &r)
+namespace {
+
+// The text and parameters of the selection, without the order.
+// `da`, `a`: the days read, the year's to `data_a` unless given (a run's).
+void testoSelezione(const database_link &link, const RichiestaGiornale &r, QString &sql, QVariantList &par,
+                    const QVariant &da = {}, const QVariant &a = {})
 {
     const QString s = link.schema();
-    QString sql = QString::fromLatin1(SELEZIONE).arg(s);
-    QVariantList par;
-    const QDate inizio(r.anno, 1, 1);
+    sql = QString::fromLatin1(SELEZIONE).arg(s);
+    par.clear();
+    const QVariant inizio = da.isValid() ? da : QVariant(QDate(r.anno, 1, 1));
+    const QVariant fine = a.isValid() ? a : QVariant(r.data_a);
     switch (r.variante) {
     case VarianteGiornale::Giornale:
         // The cash opening and closing entries belong to the cash books only.
         sql += QStringLiteral("WHERE c.datareg >= ? AND c.datareg <= ? AND SUBSTR(c.codpartita, 1, 7) NOT IN (?, ?)");
-        par << inizio << r.data_a << QStringLiteral("APRECAS") << QStringLiteral("CHIUCAS");
+        par << inizio << fine << QStringLiteral("APRECAS") << QStringLiteral("CHIUCAS");
         break;
     case VarianteGiornale::Cronologico:
         sql += QStringLiteral("WHERE ((c.datasaldo = c.datareg AND c.datasaldo >= ? AND c.datasaldo <= ?) OR "
                               "(c.tipo = ? AND c.datareg >= ? AND c.datareg <= ?)) ");
-        par << inizio << r.data_a << true << inizio << r.data_a;
+        par << inizio << fine << true << inizio << fine;
         break;
     case VarianteGiornale::IncassiPagamenti:
         sql += QStringLiteral("WHERE c.datasaldo = c.datareg AND c.datasaldo >= ? AND c.datasaldo <= ? AND "
                               "(c.diapertura = ? OR EXISTS (SELECT 1 FROM %1.partmovi r JOIN %1.pconti k "
                               "ON k.id = r.contoalfa WHERE r.numreg_id = c.numreg AND k.classe IN (?, ?))) ")
                    .arg(s);
-        par << inizio << r.data_a << 1 << QStringLiteral("R") << QStringLiteral("C");
+        par << inizio << fine << 1 << QStringLiteral("R") << QStringLiteral("C");
         break;
     }
     if (cassa(r.variante)) {
@@ -66,7 +72,19 @@ std::unique_ptr<Risultato> selezioneGiornale(database_link &link, const Richiest
         par << QStringLiteral("APRECOM") << QStringLiteral("CHIUCOM") << QStringLiteral("CHIUCAS3")
             << QStringLiteral("CHIUCAS4");
     }
-    std::unique_ptr<Risultato> q = link.eseguiquery2(sql, par);
+}
+
+// The day that orders the book first: the settlement date for the receipts and payments
+// register, the registration date otherwise.
+QString campoGiorno(const RichiestaGiornale &r)
+{
+    return r.variante == VarianteGiornale::IncassiPagamenti ? QStringLiteral("datasaldo") : QStringLiteral("datareg");
+}
+
+// The lines read made the book's cursor: the pass's columns added, sorted in the book's order.
+std::unique_ptr<Risultato> preparaSelezione(const database_link &link, std::unique_ptr<Risultato> q,
+                                            const RichiestaGiornale &r)
+{
     if (!q)
         return nullptr;
     link.rendiquerymodificabile(*q);
@@ -75,7 +93,7 @@ std::unique_ptr<Risultato> selezioneGiornale(database_link &link, const Richiest
     q->aggiungiColonna(QStringLiteral("prima"), TipoColonna::Logico);
     q->aggiungiColonna(QStringLiteral("righepartita"), TipoColonna::Intero);
     // Sorted here rather than by the engine, so that texts compare alike on every engine.
-    q->ordina({{r.variante == VarianteGiornale::IncassiPagamenti ? QStringLiteral("datasaldo") : QStringLiteral("datareg")},
+    q->ordina({{campoGiorno(r)},
                {QStringLiteral("protocollo")},
                {QStringLiteral("numfat")},
                {QStringLiteral("num2")},
@@ -85,80 +103,110 @@ std::unique_ptr<Risultato> selezioneGiornale(database_link &link, const Richiest
     return q;
 }
 
-LibroGiornale calcolaGiornale(std::unique_ptr<Risultato> selezione, const RichiestaGiornale &r,
-                              const ImpostazioniRegistro &imp, const std::function<void(int)> &avanzamento)
-{
-    LibroGiornale g;
-    if (!selezione)
-        return g;
-    Risultato &c = *selezione;
-    const int valuta = r.valuta;
-    const int n = r.ripartenza > 0 ? r.ripartenza : 0;
-    const QDate da = r.data_da;
-    const bool contanti = cassa(r.variante);
-    int numero = numeroInizialeGiornale(r, imp);
-    qint64 precedente = -1;
-    int inizioPartita = 0;
+} // namespace
+
+// The pass over the book's lines in its order, a run of whole entries at a time: the register
+// numbers, each entry's first line and count of lines, the period's, restart's and progressive
+// debit and credit.
+class PassoGiornale {
+public:
+    PassoGiornale(const RichiestaGiornale &r, const ImpostazioniRegistro &imp, LibroGiornale &g,
+          const std::function<void(int)> &avanzamento)
+        : r_(r), g_(g), avanzamento_(avanzamento), numero_(numeroInizialeGiornale(r, imp))
+    {
+    }
+
+    // The lines of whole entries, the next in the book's order.
+    void righe(Risultato &c)
+    {
+        const int valuta = r_.valuta;
+        const int n = r_.ripartenza > 0 ? r_.ripartenza : 0;
+        const QDate da = r_.data_da;
+        const bool contanti = cassa(r_.variante);
+        int inizioPartita = 0;
+        auto chiudiPartita = [&](int fine) {
+            for (int k = inizioPartita; k < fine; ++k)
+                c.sostituisci(k, C_RIGHEPARTITA, fine - inizioPartita);
+        };
+        const int righe = c.righe();
+        for (int i = 0; i < righe; ++i) {
+            if (avanzamento_ && (g_.lineeEsaminate + 1) % 50 == 0)
+                avanzamento_(g_.lineeEsaminate + 1);
+            const bool tipo = c.logico(i, C_TIPO);
+            const QDate datareg = c.data(i, C_DATAREG);
+            if (tipo)
+                c.sostituisci(i, C_DATASALDO, datareg);
+            const qint64 partita = c.intero(i, C_NUMREG_ID);
+            if (partita != precedente_) {
+                chiudiPartita(i);
+                inizioPartita = i;
+                ++numero_;
+                c.sostituisci(i, C_PROTOCOLLO, numero_);
+                c.sostituisci(i, C_PRIMA, true);
+                precedente_ = partita;
+            }
+            c.sostituisci(i, C_NUMREGISTRO, numero_);
+            const double importo = c.numero(i, C_IMPORTO);
+            const bool dare = c.testo(i, C_DAREAVERE).trimmed() == QLatin1String("D");
+            double &progressivo = dare ? g_.dareProgressivo : g_.avereProgressivo;
+            progressivo = Arrotonda(progressivo + importo, valuta);
+            const bool nelPeriodo = contanti ? (tipo && datareg >= da) || c.data(i, C_DATASALDO) >= da : datareg >= da;
+            if (nelPeriodo) {
+                double &t = dare ? dareData_ : avereData_;
+                t = Arrotonda(t + importo, valuta);
+            }
+            if (n > 0 && numero_ >= n) {
+                double &t = dare ? dareDaN_ : avereDaN_;
+                t = Arrotonda(t + importo, valuta);
+                if (nelPeriodo) {
+                    double &p = dare ? g_.darePeriodo : g_.averePeriodo;
+                    p = Arrotonda(p + importo, valuta);
+                }
+            }
+            ++g_.lineeEsaminate;
+        }
+        chiudiPartita(righe);
+    }
+
+    // After the last line: the book's figures.
+    void concludi()
+    {
+        const int valuta = r_.valuta;
+        const int n = r_.ripartenza > 0 ? r_.ripartenza : 0;
+        g_.ultimoNumero = numero_;
+        if (n == 0) {
+            g_.darePeriodo = dareData_;
+            g_.averePeriodo = avereData_;
+        }
+        g_.ripartenza = n > 0 && numero_ >= n;
+        g_.ripartenzaOltre = n > 0 && numero_ < n;
+        const double dareStampato = g_.ripartenza ? dareDaN_ : dareData_;
+        const double avereStampato = g_.ripartenza ? avereDaN_ : avereData_;
+        g_.dareRiporto = Arrotonda(g_.dareProgressivo - dareStampato, valuta);
+        g_.avereRiporto = Arrotonda(g_.avereProgressivo - avereStampato, valuta);
+    }
+
+private:
+    const RichiestaGiornale &r_;
+    LibroGiornale &g_;
+    const std::function<void(int)> &avanzamento_;
+    int numero_;
+    qint64 precedente_ = -1;
     // The debit and credit of the lines of entries from the restart number, and of the period's
     // lines: whichever is printed, the other lines are the carry-over.
-    double dareDaN = 0, avereDaN = 0, dareData = 0, avereData = 0;
-    auto chiudiPartita = [&](int fine) {
-        for (int k = inizioPartita; k < fine; ++k)
-            c.sostituisci(k, C_RIGHEPARTITA, fine - inizioPartita);
-    };
-    const int righe = c.righe();
-    for (int i = 0; i < righe; ++i) {
-        if (avanzamento && (i + 1) % 50 == 0)
-            avanzamento(i + 1);
-        const bool tipo = c.logico(i, C_TIPO);
-        const QDate datareg = c.data(i, C_DATAREG);
-        if (tipo)
-            c.sostituisci(i, C_DATASALDO, datareg);
-        const qint64 partita = c.intero(i, C_NUMREG_ID);
-        if (partita != precedente) {
-            chiudiPartita(i);
-            inizioPartita = i;
-            ++numero;
-            c.sostituisci(i, C_PROTOCOLLO, numero);
-            c.sostituisci(i, C_PRIMA, true);
-            precedente = partita;
-        }
-        c.sostituisci(i, C_NUMREGISTRO, numero);
-        const double importo = c.numero(i, C_IMPORTO);
-        const bool dare = c.testo(i, C_DAREAVERE).trimmed() == QLatin1String("D");
-        double &progressivo = dare ? g.dareProgressivo : g.avereProgressivo;
-        progressivo = Arrotonda(progressivo + importo, valuta);
-        const bool nelPeriodo = contanti ? (tipo && datareg >= da) || c.data(i, C_DATASALDO) >= da : datareg >= da;
-        if (nelPeriodo) {
-            double &t = dare ? dareData : avereData;
-            t = Arrotonda(t + importo, valuta);
-        }
-        if (n > 0 && numero >= n) {
-            double &t = dare ? dareDaN : avereDaN;
-            t = Arrotonda(t + importo, valuta);
-            if (nelPeriodo) {
-                double &p = dare ? g.darePeriodo : g.averePeriodo;
-                p = Arrotonda(p + importo, valuta);
-            }
-        }
-        ++g.lineeEsaminate;
-    }
-    chiudiPartita(righe);
-    g.ultimoNumero = numero;
-    if (n == 0) {
-        g.darePeriodo = dareData;
-        g.averePeriodo = avereData;
-    }
-    g.ripartenza = n > 0 && numero >= n;
-    g.ripartenzaOltre = n > 0 && numero < n;
-    const double dareStampato = g.ripartenza ? dareDaN : dareData;
-    const double avereStampato = g.ripartenza ? avereDaN : avereData;
-    g.dareRiporto = Arrotonda(g.dareProgressivo - dareStampato, valuta);
-    g.avereRiporto = Arrotonda(g.avereProgressivo - avereStampato, valuta);
+    double dareDaN_ = 0, avereDaN_ = 0, dareData_ = 0, avereData_ = 0;
+};
 
-    if (g.ripartenza) {
+namespace {
+
+// The printed lines only: from the restart number, or the period's.
+void filtraStampate(Risultato &c, const RichiestaGiornale &r, bool ripartenza)
+{
+    const int n = r.ripartenza;
+    const QDate da = r.data_da;
+    if (ripartenza) {
         c.filtra([n](const RigaRisultato &x) { return x.intero(QStringLiteral("numregistro")) >= n; });
-    } else if (contanti) {
+    } else if (cassa(r.variante)) {
         c.filtra([da](const RigaRisultato &x) {
             return (x.logico(QStringLiteral("tipo")) && x.data(QStringLiteral("datareg")) >= da) ||
                    x.data(QStringLiteral("datasaldo")) >= da;
@@ -167,8 +215,89 @@ LibroGiornale calcolaGiornale(std::unique_ptr<Risultato> selezione, const Richie
         c.filtra([da](const RigaRisultato &x) { return x.data(QStringLiteral("datareg")) >= da; });
     }
     c.primo();
+}
+
+} // namespace
+
+std::unique_ptr<Risultato> selezioneGiornale(database_link &link, const RichiestaGiornale &r)
+{
+    QString sql;
+    QVariantList par;
+    testoSelezione(link, r, sql, par);
+    return preparaSelezione(link, link.eseguiquery2(sql, par), r);
+}
+
+LibroGiornale calcolaGiornale(std::unique_ptr<Risultato> selezione, const RichiestaGiornale &r,
+                              const ImpostazioniRegistro &imp, const std::function<void(int)> &avanzamento)
+{
+    LibroGiornale g;
+    if (!selezione)
+        return g;
+    Risultato &c = *selezione;
+    PassoGiornale passo(r, imp, g, avanzamento);
+    passo.righe(c);
+    passo.concludi();
+    filtraStampate(c, r, g.ripartenza);
     g.righe = std::move(c);
     return g;
+}
+
+FlussoGiornale::FlussoGiornale(database_link &link, const RichiestaGiornale &r, const ImpostazioniRegistro &imp,
+                               int blocco)
+    : FlussoABlocchi(blocco), link_(link), r_(r), imp_(imp)
+{
+}
+
+FlussoGiornale::~FlussoGiornale() = default;
+
+bool FlussoGiornale::leggi(const std::function<void(int)> &avanzamento)
+{
+    libro_ = LibroGiornale();
+    // The runs follow the book's first two keys, the day and the stored protocol, which an
+    // entry's lines share.
+    QString sql;
+    QVariantList par;
+    testoSelezione(link_, r_, sql, par);
+    const QString giorno = QStringLiteral("c.") + campoGiorno(r_);
+    const QString conta = QStringLiteral("SELECT %1 AS giorno, c.protocollo AS protocollo, COUNT(*) AS righe")
+                              .arg(giorno) +
+                          sql.mid(sql.indexOf(QStringLiteral(" FROM "))) +
+                          QStringLiteral(" GROUP BY %1, c.protocollo").arg(giorno);
+    PassoGiornale passo(r_, imp_, libro_, avanzamento);
+    if (!leggiTutto(link_, conta, par, 2, [&passo](Risultato &righe) { passo.righe(righe); }))
+        return false;
+    passo.concludi();
+    return true;
+}
+
+std::unique_ptr<Risultato> FlussoGiornale::leggiBlocco(const Blocco *b) const
+{
+    QString sql;
+    QVariantList par;
+    if (b) {
+        // The run's days (which the index of the day finds), from the first day's protocol to
+        // the last day's.
+        testoSelezione(link_, r_, sql, par, b->primo.at(0), b->ultimo.at(0));
+        const QString giorno = QStringLiteral("c.") + campoGiorno(r_);
+        sql += QStringLiteral(" AND (%1 > ? OR c.protocollo >= ?) AND (%1 < ? OR c.protocollo <= ?)").arg(giorno);
+        par << b->primo.at(0) << b->primo.at(1) << b->ultimo.at(0) << b->ultimo.at(1);
+    } else {
+        testoSelezione(link_, r_, sql, par);
+        sql += QStringLiteral(" AND 1 = 0");
+    }
+    return preparaSelezione(link_, link_.eseguiquery2(sql, par), r_);
+}
+
+void FlussoGiornale::avvia()
+{
+    corsa_ = LibroGiornale();
+    passo_ = std::make_unique<PassoGiornale>(r_, imp_, corsa_, std::function<void(int)>());
+}
+
+void FlussoGiornale::passa(Risultato &blocco, bool)
+{
+    passo_->righe(blocco);
+    filtraStampate(blocco, r_, libro_.ripartenza);
 }
 
 } // namespace tavrin

@@ -1,4 +1,5 @@
 #pragma once
+#include "fiscal/core/flussoblocchi.h"
 #include "fiscal/core/registriiva.h"
 #include "frame/core/risultato.h"
 
@@ -61,5 +62,37 @@ struct LibroGiornale {
 // 50 lines with the count examined.
 LibroGiornale calcolaGiornale(std::unique_ptr<Risultato> selezione, const RichiestaGiornale &r,
                               const ImpostazioniRegistro &imp, const std::function<void(int)> &avanzamento = {});
+
+class PassoGiornale;
+
+// The book read forward in runs of whole entries (of days and stored protocols, its first two
+// keys), for a print that keeps only the lines of the page being laid out: `leggi` reads every
+// line once for the figures (the totals, the last number) and keeps none; each run of the
+// layout then reads them again, run by run, numbered and filtered as calcolaGiornale gives them.
+class FlussoGiornale : public FlussoABlocchi {
+public:
+    static constexpr int BLOCCO = 1000;
+    // `blocco`: the lines a run holds at most, unless one day and protocol hold more.
+    FlussoGiornale(database_link &link, const RichiestaGiornale &r, const ImpostazioniRegistro &imp,
+                   int blocco = BLOCCO);
+    ~FlussoGiornale() override;
+    // The figures of the book; false when a query failed. `avanzamento` as in calcolaGiornale.
+    bool leggi(const std::function<void(int)> &avanzamento = {});
+    // The figures read by `leggi` (`righe` stays empty).
+    const LibroGiornale &libro() const { return libro_; }
+
+private:
+    std::unique_ptr<Risultato> leggiBlocco(const Blocco *b) const override;
+    void avvia() override;
+    void passa(Risultato &blocco, bool ultimo) override;
+
+    database_link &link_;
+    RichiestaGiornale r_;
+    ImpostazioniRegistro imp_;
+    LibroGiornale libro_;
+    // The run of the layout under way.
+    LibroGiornale corsa_;
+    std::unique_ptr<PassoGiornale> passo_;
+};
 
 } // namespace tavrin

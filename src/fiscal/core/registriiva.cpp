@@ -6,6 +6,7 @@
 #include "library/core/partita.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tavrin {
 
@@ -116,13 +117,18 @@ const QStringList &colonneRegistro()
     return nomi;
 }
 
-std::unique_ptr<Risultato> selezioneRegistro(database_link &link, const RichiestaRegistro &r,
-                                             const ImpostazioniRegistro &imp)
+namespace {
+
+// The text and parameters of the selection, without the order.
+// `da`, `a`: the days read, the year's to `data_a` unless given (a run's).
+void testoSelezione(const database_link &link, const RichiestaRegistro &r, const ImpostazioniRegistro &imp,
+                    QString &sql, QVariantList &par, const QVariant &da = {}, const QVariant &a = {})
 {
-    QString sql = QString::fromLatin1(SELEZIONE).arg(link.schema());
-    QVariantList par;
+    sql = QString::fromLatin1(SELEZIONE).arg(link.schema());
+    par.clear();
     sql += QStringLiteral("WHERE c.settore = ? AND c.datareg >= ? AND c.datareg <= ? ");
-    par << (r.tipo == 1 ? SETTORE_VENDITE : SETTORE_ACQUISTI) << QDate(r.anno, 1, 1) << r.data_a;
+    par << (r.tipo == 1 ? SETTORE_VENDITE : SETTORE_ACQUISTI) << (da.isValid() ? da : QVariant(QDate(r.anno, 1, 1)))
+        << (a.isValid() ? a : QVariant(r.data_a));
     const QString documenti = QStringLiteral("(c.codspesa IN (?, ?) AND c.tipo = ?) OR "
                                              "(c.codspesa = ? AND SUBSTR(c.codpartita, 2, 2) = ?)");
     if (r.tipo == 1) {
@@ -147,7 +153,18 @@ std::unique_ptr<Risultato> selezioneRegistro(database_link &link, const Richiest
     sql += QStringLiteral("AND NOT EXISTS (SELECT 1 FROM %1.pconti b WHERE b.id = m.contoalfa AND b.cassabanca = ?)")
                .arg(link.schema());
     par << true;
-    const std::unique_ptr<Risultato> q = link.eseguiquery2(sql, par);
+}
+
+// The field that orders the register first: the registration date of the sales and fees, the
+// stored protocol of the purchases. An entry's lines share it.
+QString campoOrdine(const RichiestaRegistro &r)
+{
+    return r.tipo == 1 ? QStringLiteral("datareg") : QStringLiteral("protocollo");
+}
+
+// The lines read made the register's cursor, in its order.
+std::unique_ptr<Risultato> preparaSelezione(const std::unique_ptr<Risultato> &q, const RichiestaRegistro &r)
+{
     if (!q)
         return nullptr;
 
@@ -181,6 +198,17 @@ std::unique_ptr<Risultato> selezioneRegistro(database_link &link, const Richiest
     out->ordina(ordine);
     out->primo();
     return out;
+}
+
+} // namespace
+
+std::unique_ptr<Risultato> selezioneRegistro(database_link &link, const RichiestaRegistro &r,
+                                             const ImpostazioniRegistro &imp)
+{
+    QString sql;
+    QVariantList par;
+    testoSelezione(link, r, imp, sql, par);
+    return preparaSelezione(link.eseguiquery2(sql, par), r);
 }
 
 QuotaRigaIva quotaRigaIva(double segnato, bool contoIva, const TotaliCodiceIva &cod, double imponibileCalcolato,
@@ -306,12 +334,23 @@ void ripartisciRiga(Risultato &c, int i, const RigaPartita &riga, const Richiest
 // The line pass: each line's VAT share, the payment's date as its settlement date, and the
 // register number of each entry (the first line of an entry takes the next one). Returns the
 // last entry's `numreg`.
-int passaLinee(Risultato &c, const RichiestaRegistro &r, const ImpostazioniRegistro &imp, RegistroIva &reg,
-               const std::function<void(int)> &avanzamento)
-{
-    int numero = numeroInizialeRegistro(r.tipo, r.anno, imp);
+} // namespace
+
+// Where the line pass stands between runs of whole entries.
+struct StatoRegistro {
+    int numero = 0;
     int precedente = -1;
     int ultimaPartita = 0;
+};
+
+namespace {
+
+void passaLinee(Risultato &c, const RichiestaRegistro &r, const ImpostazioniRegistro &imp, RegistroIva &reg,
+                StatoRegistro &stato, const std::function<void(int)> &avanzamento)
+{
+    int &numero = stato.numero;
+    int &precedente = stato.precedente;
+    int &ultimaPartita = stato.ultimaPartita;
     const int n = c.righe();
     for (int i = 0; i < n; ++i) {
         const int codspesa = int(c.intero(i, C_CODSPESA));
@@ -319,8 +358,8 @@ int passaLinee(Risultato &c, const RichiestaRegistro &r, const ImpostazioniRegis
         const bool fc = speciale(c.testo(i, C_CODPARTITA));
         if (codspesa == CODSPESA_MOVIMENTO)
             c.sostituisci(i, C_DENOM, c.testo(i, C_CAUSALE));
-        if (avanzamento && (i + 1) % 50 == 0)
-            avanzamento(i + 1);
+        if (avanzamento && (reg.lineeEsaminate + 1) % 50 == 0)
+            avanzamento(reg.lineeEsaminate + 1);
         RigaPartita riga;
         riga.contoalfa = c.testo(i, C_CONTOALFA).trimmed();
         riga.dareavere = c.testo(i, C_DAREAVERE).trimmed();
@@ -342,7 +381,23 @@ int passaLinee(Risultato &c, const RichiestaRegistro &r, const ImpostazioniRegis
         ++reg.lineeEsaminate;
     }
     reg.ultimoNumero = numero;
-    return ultimaPartita;
+}
+
+// The register's totals from its codes' totals.
+void concludi(RegistroIva &reg, const RichiestaRegistro &r)
+{
+    const TotaliRegistro totali = totaliRegistro(reg.codici, r.tipo, reg.attivata, r.valuta);
+    reg.totaleImponibile = totali.imponibile;
+    reg.ivaDetraibile = totali.detraibile;
+    reg.ivaIndetraibile = totali.indetraibile;
+}
+
+// The printed cursor holds the period's rows only.
+void filtraPeriodo(Risultato &c, const RichiestaRegistro &r)
+{
+    const QDate da = r.data_da;
+    c.filtra([da](const RigaRisultato &x) { return x.data(QStringLiteral("datareg")) >= da; });
+    c.primo();
 }
 
 // The summary rows after the lines, dated at the period's end and numbered after the last
@@ -407,19 +462,77 @@ RegistroIva calcolaRegistro(std::unique_ptr<Risultato> selezione, const Richiest
     Risultato &c = *selezione;
 
     // The lines, then the summary rows and the register's totals from the codes' totals.
-    const int ultimaPartita = passaLinee(c, r, imp, reg, avanzamento);
-    aggiungiRiepilogo(c, r, reg, ultimaPartita);
-    const TotaliRegistro totali = totaliRegistro(reg.codici, r.tipo, reg.attivata, r.valuta);
-    reg.totaleImponibile = totali.imponibile;
-    reg.ivaDetraibile = totali.detraibile;
-    reg.ivaIndetraibile = totali.indetraibile;
-
-    // The printed cursor holds the period's rows only.
-    const QDate da = r.data_da;
-    c.filtra([da](const RigaRisultato &x) { return x.data(QStringLiteral("datareg")) >= da; });
-    c.primo();
+    StatoRegistro stato;
+    stato.numero = numeroInizialeRegistro(r.tipo, r.anno, imp);
+    passaLinee(c, r, imp, reg, stato, avanzamento);
+    aggiungiRiepilogo(c, r, reg, stato.ultimaPartita);
+    concludi(reg, r);
+    filtraPeriodo(c, r);
     reg.righe = std::move(c);
     return reg;
+}
+
+FlussoRegistro::FlussoRegistro(database_link &link, const RichiestaRegistro &r, const ImpostazioniRegistro &imp,
+                               int blocco)
+    : FlussoABlocchi(r.tipo == 1 ? blocco : std::numeric_limits<int>::max()), link_(link), r_(r), imp_(imp)
+{
+}
+
+FlussoRegistro::~FlussoRegistro() = default;
+
+bool FlussoRegistro::leggi(const std::function<void(int)> &avanzamento)
+{
+    registro_ = RegistroIva();
+    registro_.codici = codiciIvaAZero();
+    // The runs follow the register's first key, which an entry's lines share.
+    QString sql;
+    QVariantList par;
+    testoSelezione(link_, r_, imp_, sql, par);
+    const QString campo = QStringLiteral("c.") + campoOrdine(r_);
+    const QString conta = QStringLiteral("SELECT %1 AS chiave, COUNT(*) AS righe").arg(campo) +
+                          sql.mid(sql.indexOf(QStringLiteral(" FROM "))) + QStringLiteral(" GROUP BY ") + campo;
+    StatoRegistro stato;
+    stato.numero = numeroInizialeRegistro(r_.tipo, r_.anno, imp_);
+    if (!leggiTutto(link_, conta, par, 1,
+                    [&](Risultato &righe) { passaLinee(righe, r_, imp_, registro_, stato, avanzamento); }))
+        return false;
+    concludi(registro_, r_);
+    return true;
+}
+
+std::unique_ptr<Risultato> FlussoRegistro::leggiBlocco(const Blocco *b) const
+{
+    QString sql;
+    QVariantList par;
+    if (b && r_.tipo == 1) {
+        // The run's days, which the index of the day finds.
+        testoSelezione(link_, r_, imp_, sql, par, b->primo.at(0), b->ultimo.at(0));
+    } else if (b) {
+        testoSelezione(link_, r_, imp_, sql, par);
+        sql += QStringLiteral(" AND c.protocollo >= ? AND c.protocollo <= ?");
+        par << b->primo.at(0) << b->ultimo.at(0);
+    } else {
+        testoSelezione(link_, r_, imp_, sql, par);
+        sql += QStringLiteral(" AND 1 = 0");
+    }
+    return preparaSelezione(link_.eseguiquery2(sql, par), r_);
+}
+
+void FlussoRegistro::avvia()
+{
+    corsa_ = RegistroIva();
+    corsa_.codici = codiciIvaAZero();
+    stato_ = std::make_unique<StatoRegistro>();
+    stato_->numero = numeroInizialeRegistro(r_.tipo, r_.anno, imp_);
+}
+
+void FlussoRegistro::passa(Risultato &blocco, bool ultimo)
+{
+    passaLinee(blocco, r_, imp_, corsa_, *stato_, {});
+    // After the last lines, the summary rows of the totals read.
+    if (ultimo)
+        aggiungiRiepilogo(blocco, r_, registro_, stato_->ultimaPartita);
+    filtraPeriodo(blocco, r_);
 }
 
 } // namespace tavrin

@@ -1,4 +1,5 @@
 #pragma once
+#include "fiscal/core/flussoblocchi.h"
 #include "frame/core/risultato.h"
 
 #include <QDate>
@@ -124,5 +125,39 @@ RegistroIva calcolaRegistro(std::unique_ptr<Risultato> selezione, const Richiest
 
 // The names of the register cursor's columns, in their order.
 const QStringList &colonneRegistro();
+
+struct StatoRegistro;
+
+// The register read forward in runs of whole entries, for a print that keeps only the rows of
+// the page being laid out: `leggi` reads every line once for the codes' and the register's
+// totals and keeps none; each run of the layout then reads them again, run by run, with the
+// summary rows after the last, as calcolaRegistro gives them. The sales and fees run by days
+// (which the index of the registration date finds); the purchases, ordered by their stored
+// protocol, which no index finds, are read in one run.
+class FlussoRegistro : public FlussoABlocchi {
+public:
+    static constexpr int BLOCCO = 1000;
+    // `blocco`: the lines a run of days holds at most, unless one day holds more.
+    FlussoRegistro(database_link &link, const RichiestaRegistro &r, const ImpostazioniRegistro &imp,
+                   int blocco = BLOCCO);
+    ~FlussoRegistro() override;
+    // The totals of the register; false when a query failed. `avanzamento` as in calcolaRegistro.
+    bool leggi(const std::function<void(int)> &avanzamento = {});
+    // The totals read by `leggi` (`righe` stays empty).
+    const RegistroIva &registro() const { return registro_; }
+
+private:
+    std::unique_ptr<Risultato> leggiBlocco(const Blocco *b) const override;
+    void avvia() override;
+    void passa(Risultato &blocco, bool ultimo) override;
+
+    database_link &link_;
+    RichiestaRegistro r_;
+    ImpostazioniRegistro imp_;
+    RegistroIva registro_;
+    // The run of the layout under way.
+    RegistroIva corsa_;
+    std::unique_ptr<StatoRegistro> stato_;
+};
 
 } // namespace tavrin

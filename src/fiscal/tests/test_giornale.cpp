@@ -13,10 +13,13 @@
 #include "frame/core/impostazioni.h"
 #include "frame/core/stringhe.h"
 #include "frame/tests/formfinte.h"
+#include "frame/report/reportenv.h"
+#include "frame/report/scrittorereport.h"
 #include "frame/tests/report_comune.h"
 #include "frame/ui/check_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/textedit_base.h"
+#include "fiscal/tests/righeflusso.h"
 #include "testsupport/core/filedati.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/core/testopdf.h"
@@ -31,6 +34,17 @@ using namespace tavrin::test;
 namespace {
 
 QDate g(int m, int d) { return QDate(2012, m, d); }
+
+RichiestaGiornale richiesta(VarianteGiornale variante, QDate da, QDate a, int ripartenza = 0)
+{
+    RichiestaGiornale r;
+    r.variante = variante;
+    r.anno = 2012;
+    r.data_da = da;
+    r.data_a = a;
+    r.ripartenza = ripartenza;
+    return r;
+}
 
 // "1.234,56" as a number.
 double importo(const QString &t)
@@ -206,6 +220,43 @@ TEST_F(GiornaleMolte, ProgressiviSommaDelleRigheEPagineInPareggio)
     EXPECT_EQ(entrate, partite(g(2, 1), g(3, 31)));
 }
 
+TEST_F(GiornaleMolte, LettoAGiorniStampaLeStessePagineDelLibroIntero)
+{
+    for (int ripartenza : {0, 130}) {
+        const RichiestaGiornale r = richiesta(VarianteGiornale::Giornale, g(2, 1), g(12, 31), ripartenza);
+        const LibroGiornale intero = calcolaGiornale(selezioneGiornale(*odbzelnor, r), r, impostazioniRegistro());
+        reportenv env(cartellaShare() + QStringLiteral("/reports"));
+        env.titoloreport = QStringLiteral("LIBRO GIORNALE");
+        env.swreport = 3;
+        env.esercizio = 2012;
+        env.data_da = r.data_da;
+        env.data_a = r.data_a;
+        env.totatti = intero.darePeriodo;
+        env.totpassi = intero.averePeriodo;
+        env.totcosti = intero.dareProgressivo;
+        env.totricavi = intero.avereProgressivo;
+        env.importo1 = intero.dareRiporto;
+        env.importo2 = intero.avereRiporto;
+        const QString layout = env.trovaLayout(QStringLiteral("GIORNALE"));
+        ModelloPagine atteso;
+        ASSERT_TRUE(preparaReport(layout, env, intero.righe, atteso));
+        // Runs of about two entries: many runs on every page.
+        FlussoGiornale flusso(*odbzelnor, r, impostazioniRegistro(), 5);
+        ASSERT_TRUE(flusso.leggi());
+        LavoroReport lavoro;
+        ASSERT_TRUE(preparaReport(layout, env, flusso, lavoro));
+        ModelloPagine visto;
+        QString errore;
+        ASSERT_TRUE(lavoro.modello(visto, errore)) << qPrintable(errore);
+        ASSERT_EQ(visto.pagine.size(), atteso.pagine.size()) << ripartenza;
+        ASSERT_GE(atteso.pagine.size(), 3);
+        for (int p = 0; p < atteso.pagine.size(); ++p) {
+            EXPECT_EQ(visto.pagine[p].bande, atteso.pagine[p].bande) << ripartenza << " pagina " << p;
+            EXPECT_EQ(visto.pagine[p].testi(), atteso.pagine[p].testi()) << ripartenza << " pagina " << p;
+        }
+    }
+}
+
 TEST_F(GiornaleMolte, NumeroDiRipartenza)
 {
     GiornaleForm f;
@@ -308,11 +359,7 @@ TEST_F(GiornaleCassa, VariantiComeACalcoloAMano)
         {V::IncassiPagamenti, g(5, 1), g(5, 31), {7}, {3}, 244, 1344, 3},
     };
     for (const auto &k : casi) {
-        RichiestaGiornale r;
-        r.variante = k.variante;
-        r.anno = 2012;
-        r.data_da = k.da;
-        r.data_a = k.a;
+        const RichiestaGiornale r = richiesta(k.variante, k.da, k.a);
         const LibroGiornale l = calcolaGiornale(selezioneGiornale(*odbzelnor, r), r, impostazioniRegistro());
         const QString caso = QStringLiteral("variante %1 dal %2").arg(int(k.variante)).arg(formatoData(k.da));
         QList<int> partite, numeri;
@@ -330,6 +377,60 @@ TEST_F(GiornaleCassa, VariantiComeACalcoloAMano)
         EXPECT_DOUBLE_EQ(l.dareRiporto, k.dareProgressivo - k.darePeriodo) << qPrintable(caso);
         EXPECT_EQ(l.ultimoNumero, k.ultimo) << qPrintable(caso);
     }
+}
+
+TEST_F(GiornaleCassa, LettoAGiorniDaLeRigheELeCifreDelLibroIntero)
+{
+    using V = VarianteGiornale;
+    const struct {
+        V variante;
+        QDate da, a;
+        int ripartenza;
+    } casi[] = {
+        {V::Giornale, g(1, 1), g(12, 31), 0},   {V::Giornale, g(3, 1), g(4, 30), 0},
+        {V::Giornale, g(5, 1), g(12, 31), 10},  {V::Cronologico, g(5, 1), g(5, 31), 0},
+        {V::Cronologico, g(1, 1), g(12, 31), 11}, {V::IncassiPagamenti, g(5, 1), g(5, 31), 0},
+        {V::IncassiPagamenti, g(6, 1), g(6, 30), 0},
+    };
+    for (const auto &k : casi) {
+        const RichiestaGiornale r = richiesta(k.variante, k.da, k.a, k.ripartenza);
+        const LibroGiornale intero = calcolaGiornale(selezioneGiornale(*odbzelnor, r), r, impostazioniRegistro());
+        // Each day a run of its own, and every day in one run.
+        for (int blocco : {1, FlussoGiornale::BLOCCO}) {
+            const QString caso = QStringLiteral("variante %1 dal %2 da %3, righe %4")
+                                     .arg(int(k.variante)).arg(formatoData(k.da)).arg(k.ripartenza).arg(blocco);
+            FlussoGiornale flusso(*odbzelnor, r, impostazioniRegistro(), blocco);
+            ASSERT_TRUE(flusso.leggi()) << qPrintable(caso);
+            const LibroGiornale &l = flusso.libro();
+            EXPECT_EQ(l.darePeriodo, intero.darePeriodo) << qPrintable(caso);
+            EXPECT_EQ(l.averePeriodo, intero.averePeriodo) << qPrintable(caso);
+            EXPECT_EQ(l.dareProgressivo, intero.dareProgressivo) << qPrintable(caso);
+            EXPECT_EQ(l.avereProgressivo, intero.avereProgressivo) << qPrintable(caso);
+            EXPECT_EQ(l.dareRiporto, intero.dareRiporto) << qPrintable(caso);
+            EXPECT_EQ(l.avereRiporto, intero.avereRiporto) << qPrintable(caso);
+            EXPECT_EQ(l.ultimoNumero, intero.ultimoNumero) << qPrintable(caso);
+            EXPECT_EQ(l.lineeEsaminate, intero.lineeEsaminate) << qPrintable(caso);
+            EXPECT_EQ(l.ripartenza, intero.ripartenza) << qPrintable(caso);
+            stesseRighe(flusso, intero.righe, caso);
+        }
+    }
+}
+
+TEST_F(GiornaleCassa, RigheCambiateDopoLaLetturaFermanoLaStampa)
+{
+    const RichiestaGiornale r = richiesta(VarianteGiornale::Giornale, g(1, 1), g(12, 31));
+    FlussoGiornale flusso(*odbzelnor, r, impostazioniRegistro(), 1);
+    ASSERT_TRUE(flusso.leggi());
+    // A line of the May invoice deleted after the figures were read.
+    ASSERT_TRUE(libro.esegui(QStringLiteral("DELETE FROM czelnor.partmovi WHERE numreg_id = 7 AND contoalfa = '201003'")));
+    QString errore;
+    ASSERT_TRUE(flusso.riavvolgi(errore));
+    std::unique_ptr<Risultato> b;
+    bool letto = true;
+    while (letto && (letto = flusso.prossimo(b, errore)) && b) {
+    }
+    EXPECT_FALSE(letto);
+    EXPECT_TRUE(errore.contains(QStringLiteral("ripetere la stampa"))) << qPrintable(errore);
 }
 
 TEST_F(GiornaleCassa, PagamentoSenzaDataDiSaldoPrendeLaDataDiRegistrazione)

@@ -3,6 +3,7 @@
 #include "fiscal/core/registriiva.h"
 #include "fiscal/core/stampefiscali.h"
 #include "fiscal/tests/registriprova.h"
+#include "fiscal/tests/righeflusso.h"
 #include "testsupport/azienda/aziendaserver.h"
 #include "testsupport/core/stampaqt.h"
 
@@ -173,6 +174,42 @@ TEST_F(RegistriIva, DueRegistrazioniUgualiNonSiMescolano)
     ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.partmovi SET id_movi = 802 + 2 * (id_movi - 710) WHERE id_movi BETWEEN 710 AND 712")));
     const RegistroIva r = calcola(1, g(3, 30), g(3, 31));
     EXPECT_EQ(linee(r.righe), (QStringList{"40:8", "40:0", "41:9", "41:0"}));
+}
+
+TEST_F(RegistriIva, LettoABlocchiDaLeRigheEITotaliDelRegistroIntero)
+{
+    const struct {
+        int tipo;
+        QDate da, a;
+    } casi[] = {
+        {1, QDate(2012, 1, 1), QDate(2012, 3, 31)}, {1, QDate(2012, 2, 1), QDate(2012, 3, 31)},
+        {2, QDate(2012, 1, 1), QDate(2012, 3, 31)}, {2, QDate(2012, 3, 1), QDate(2012, 3, 31)},
+        {1, QDate(2012, 7, 1), QDate(2012, 7, 31)},
+    };
+    for (const auto &k : casi) {
+        const RegistroIva intero = calcola(k.tipo, k.da, k.a);
+        RichiestaRegistro r;
+        r.tipo = k.tipo;
+        r.anno = 2012;
+        r.data_da = k.da;
+        r.data_a = k.a;
+        r.cassa = true;
+        r.valuta = 2;
+        // Each day a run of its own, and every line in one run.
+        for (int blocco : {1, FlussoRegistro::BLOCCO}) {
+            const QString caso =
+                QStringLiteral("registro %1 dal %2, righe %3").arg(k.tipo).arg(k.da.toString()).arg(blocco);
+            FlussoRegistro flusso(*odbzelnor, r, impostazioniRegistro(), blocco);
+            ASSERT_TRUE(flusso.leggi()) << qPrintable(caso);
+            const RegistroIva &g = flusso.registro();
+            EXPECT_EQ(g.totaleImponibile, intero.totaleImponibile) << qPrintable(caso);
+            EXPECT_EQ(g.ivaDetraibile, intero.ivaDetraibile) << qPrintable(caso);
+            EXPECT_EQ(g.ivaIndetraibile, intero.ivaIndetraibile) << qPrintable(caso);
+            EXPECT_EQ(g.ultimoNumero, intero.ultimoNumero) << qPrintable(caso);
+            EXPECT_EQ(g.lineeEsaminate, intero.lineeEsaminate) << qPrintable(caso);
+            stesseRighe(flusso, intero.righe, caso);
+        }
+    }
 }
 
 TEST_F(RegistriIva, NessunaRigaNelPeriodo)

@@ -15,6 +15,7 @@
 
 namespace tavrin {
 
+class FlussoRighe;
 class Risultato;
 class reportenv;
 
@@ -59,6 +60,8 @@ public:
     virtual QString chiave() const { return QString(); }
     // The cursor to print.
     virtual const Risultato &cursore() const = 0;
+    // Rows read forward in blocks to print instead of the cursor, when the kind has them.
+    virtual FlussoRighe *flusso() { return nullptr; }
 };
 
 using CreaStampaFiscale = std::function<std::unique_ptr<StampaFiscale>()>;

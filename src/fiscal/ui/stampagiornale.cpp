@@ -51,42 +51,46 @@ public:
         r.data_a = c.data_a;
         r.ripartenza = c.ripartenza;
         r.valuta = c.valuta;
-        auto selezione = selezioneGiornale(*odbzelnor, r);
-        if (!selezione)
+        // Read in runs of days, page by page, rather than the whole year at once.
+        flusso_ = std::make_unique<FlussoGiornale>(*odbzelnor, r, impostazioniRegistro());
+        if (!flusso_->leggi(avanzamento))
             return EsitoLettura::Errore;
-        if (selezione->righe() == 0)
+        const LibroGiornale &libro = flusso_->libro();
+        if (libro.lineeEsaminate == 0)
             return EsitoLettura::Vuota;
-        libro_ = calcolaGiornale(std::move(selezione), r, impostazioniRegistro(), avanzamento);
-        if (libro_.ripartenzaOltre) {
+        if (libro.ripartenzaOltre) {
             // Printing the period with no line counted in its totals would be a book that does not
             // add up: the number is refused.
             FaMyAlert(QStringLiteral("Il numero di ripartenza %1 supera l'ultimo numero del periodo (%2): "
                                      "indica un numero fino a %2, oppure 0 per stampare il periodo.")
                           .arg(c.ripartenza)
-                          .arg(libro_.ultimoNumero));
+                          .arg(libro.ultimoNumero));
             return EsitoLettura::Rifiutata;
         }
         return EsitoLettura::Pronta;
     }
     void parametri(const ContestoStampaFiscale &, reportenv &env) const override
     {
-        env.totatti = libro_.darePeriodo;
-        env.totpassi = libro_.averePeriodo;
-        env.totcosti = libro_.dareProgressivo;
-        env.totricavi = libro_.avereProgressivo;
+        const LibroGiornale &libro = flusso_->libro();
+        env.totatti = libro.darePeriodo;
+        env.totpassi = libro.averePeriodo;
+        env.totcosti = libro.dareProgressivo;
+        env.totricavi = libro.avereProgressivo;
         // The lines read before those printed: the first page's carry-over.
-        env.importo1 = libro_.dareRiporto;
-        env.importo2 = libro_.avereRiporto;
+        env.importo1 = libro.dareRiporto;
+        env.importo2 = libro.avereRiporto;
     }
     QString modelli() const override
     {
         return variante_ == VarianteGiornale::Giornale ? QStringLiteral("GIORNALE") : QStringLiteral("CRONO");
     }
-    const Risultato &cursore() const override { return libro_.righe; }
+    const Risultato &cursore() const override { return nessuna_; }
+    FlussoRighe *flusso() override { return flusso_.get(); }
 
 private:
     VarianteGiornale variante_ = VarianteGiornale::Giornale;
-    LibroGiornale libro_;
+    std::unique_ptr<FlussoGiornale> flusso_;
+    Risultato nessuna_;
 };
 
 } // namespace

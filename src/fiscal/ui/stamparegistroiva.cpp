@@ -23,27 +23,30 @@ public:
         r.cassa = c.cassa;
         r.valuta = c.valuta;
         imp_ = impostazioniRegistro();
-        auto selezione = selezioneRegistro(*odbzelnor, r, imp_);
-        if (!selezione)
+        // Read in runs of whole entries, page by page, rather than the whole year at once.
+        flusso_ = std::make_unique<FlussoRegistro>(*odbzelnor, r, imp_);
+        if (!flusso_->leggi(avanzamento))
             return EsitoLettura::Errore;
-        if (selezione->righe() == 0)
+        if (flusso_->registro().lineeEsaminate == 0)
             return EsitoLettura::Vuota;
-        registro_ = calcolaRegistro(std::move(selezione), r, imp_, avanzamento);
         return EsitoLettura::Pronta;
     }
     void parametri(const ContestoStampaFiscale &, reportenv &env) const override
     {
-        env.totatti = registro_.totatti();
-        env.totpassi = registro_.totpassi();
-        env.totcosti = registro_.totcosti();
+        const RegistroIva &registro = flusso_->registro();
+        env.totatti = registro.totatti();
+        env.totpassi = registro.totpassi();
+        env.totcosti = registro.totcosti();
         env.campo1 = imp_.optconto1;
     }
     QString modelli() const override { return QStringLiteral("REGIVA*"); }
-    const Risultato &cursore() const override { return registro_.righe; }
+    const Risultato &cursore() const override { return nessuna_; }
+    FlussoRighe *flusso() override { return flusso_.get(); }
 
 private:
     ImpostazioniRegistro imp_;
-    RegistroIva registro_;
+    std::unique_ptr<FlussoRegistro> flusso_;
+    Risultato nessuna_;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "frame/core/datigen.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/flussorighe.h"
 #include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
 #include "frame/report/reportenv.h"
@@ -369,7 +370,10 @@ void STAMPFIS::stamp()
     env.chiediqualereport(lista, gestore->modelli(), gestore->chiave());
     if (env.param_reportnum < 1 || env.param_report.isEmpty())
         return;
-    env.stampapredefinita(gestore->cursore());
+    if (FlussoRighe *flusso = gestore->flusso())
+        env.stampapredefinita(*flusso);
+    else
+        env.stampapredefinita(gestore->cursore());
     gestore.reset();
     if (c.definitiva && SeiSicuro(msg(QStringLiteral("msg_buonfinestampa"))))
         memorizzabollato(c.tipo);

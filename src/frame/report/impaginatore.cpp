@@ -80,8 +80,8 @@ public:
     void esegui()
     {
         compilaTutto();
-        const int n = righe_.numeroRighe();
-        if (n > 0)
+        const bool alcuna = righe_.esiste(0);
+        if (alcuna)
             espr_.impostaRiga(righe_, 0);
         QJSValue v = valuta(primapagina_, QStringLiteral("primapagina"));
         if (!v.isNumber())
@@ -91,7 +91,10 @@ public:
         int r = 0;
         bool ripresa = false;
         for (;;) {
-            for (; r < n; ++r) {
+            for (; righe_.esiste(r); ++r) {
+                // What the layout may still read: the row before (its groups' footers) and the
+                // rows from the point that the closing bands may go back to.
+                righe_.rilascia(puntoValido_ && !tornato_ ? std::min(punto_.riga, r - 1) : r - 1);
                 espr_.impostaRiga(righe_, r);
                 int livello = int(gruppi_.size());
                 if (ripresa) {
@@ -123,7 +126,7 @@ public:
                 if (colloca(dettaglio_))
                     ++righePagina_;
             }
-            if (chiudiStampa(n))
+            if (chiudiStampa(alcuna))
                 break;
             // The closing bands would have started a page of their own: the last rows go with them.
             torna();
@@ -480,10 +483,10 @@ private:
 
     // The bands after the last row: the last groups' footers and the summary. False when they
     // asked to go back to the last rows' start.
-    bool chiudiStampa(int righe)
+    bool chiudiStampa(bool righe)
     {
         chiusura_.clear();
-        if (righe > 0)
+        if (righe)
             for (int g = int(gruppi_.size()) - 1; g >= 0; --g)
                 chiusura_.append(&gruppi_[g].piede);
         chiusura_.append(&riepilogo_);
@@ -693,21 +696,40 @@ Impaginatore::Impaginatore(const LayoutReport &layout, const QVariantMap &parame
 {
 }
 
-bool Impaginatore::impagina(const Risultato &cursore, DestinazionePagine &destinazione, QString &errore)
+template <class Sorgente>
+bool Impaginatore::esegui(Sorgente &sorgente, DestinazionePagine &destinazione, QString &errore)
 {
     EspressioniReport espr(parametri_, stampatoil_, stampatoilSoloData_);
     espr.impostaLimite(limite_);
     errore.clear();
     try {
-        const SorgenteRighe righe(cursore);
+        const SorgenteRighe righe(sorgente);
         Lavoro(layout_, espr, righe, destinazione).esegui();
     } catch (const Guasto &g) {
         errore = g.testo;
+        return false;
+    } catch (const SorgenteRighe::ErroreLettura &e) {
+        errore = QStringLiteral("lettura delle righe: ") + e.testo;
         return false;
     } catch (const Fermata &) {
         return false;
     }
     return true;
+}
+
+bool Impaginatore::impagina(const Risultato &cursore, DestinazionePagine &destinazione, QString &errore)
+{
+    return esegui(cursore, destinazione, errore);
+}
+
+bool Impaginatore::impagina(FlussoRighe &flusso, DestinazionePagine &destinazione, QString &errore)
+{
+    errore.clear();
+    if (!flusso.riavvolgi(errore)) {
+        errore = QStringLiteral("lettura delle righe: ") + errore;
+        return false;
+    }
+    return esegui(flusso, destinazione, errore);
 }
 
 bool Impaginatore::impagina(const Risultato &cursore, ModelloPagine &modello, QString &errore)

@@ -7,6 +7,7 @@
 
 namespace tavrin {
 
+class FlussoRighe;
 class Risultato;
 
 // Lays a layout out over rows, page by page: title on the first page, page header and footer on
@@ -27,6 +28,9 @@ public:
     // throws, or does not end (the pages before it were handed already); false with errore
     // empty when the destination stopped it.
     bool impagina(const Risultato &cursore, DestinazionePagine &destinazione, QString &errore);
+    // The same over rows read forward in blocks (rewound first), holding only the rows that
+    // the page being laid out may still read.
+    bool impagina(FlussoRighe &flusso, DestinazionePagine &destinazione, QString &errore);
     // The whole report as a page model, complete only when true.
     bool impagina(const Risultato &cursore, ModelloPagine &modello, QString &errore);
 
@@ -34,6 +38,8 @@ public:
     void impostaLimite(int millisecondi) { limite_ = millisecondi; }
 
 private:
+    template <class Sorgente> bool esegui(Sorgente &sorgente, DestinazionePagine &destinazione, QString &errore);
+
     const LayoutReport &layout_;
     QVariantMap parametri_;
     QString stampatoil_, stampatoilSoloData_;

@@ -119,7 +119,11 @@ QString reportenv::trovaLayout(const QString &nome) const
     return QString();
 }
 
-void reportenv::stampapredefinita(const Risultato &cursore)
+void reportenv::stampapredefinita(const Risultato &cursore) { stampaPredefinita(cursore); }
+
+void reportenv::stampapredefinita(FlussoRighe &righe) { stampaPredefinita(righe); }
+
+template <class Righe> void reportenv::stampaPredefinita(Righe &cursore)
 {
     if (param_report.isEmpty() || (param_dove != 1 && param_dove != 2))
         return;

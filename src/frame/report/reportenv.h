@@ -9,6 +9,7 @@
 
 namespace tavrin {
 
+class FlussoRighe;
 class Risultato;
 class reportenv;
 
@@ -110,6 +111,8 @@ public:
     void chiediqualereport(QList<QStringList> &lista, const QString &pattern, const QString &key = QString());
     // Prints param_report over the rows to the destination in param_dove.
     void stampapredefinita(const Risultato &cursore);
+    // The same over rows read forward in blocks, from the first at each run.
+    void stampapredefinita(FlussoRighe &righe);
     // Prints one named layout, asking only the destination.
     void stampa(const QString &layout, const Risultato &cursore);
     // The footer text of the layouts.
@@ -122,6 +125,7 @@ public:
     QString trovaLayout(const QString &nome) const;
 
 private:
+    template <class Righe> void stampaPredefinita(Righe &cursore);
     QString cartella_;
 };
 

@@ -68,6 +68,8 @@ bool LavoroReport::impagina(DestinazionePagine &destinazione, QString &errore) c
     static const Risultato nessuna;
     Impaginatore impaginatore(layout_, parametri_, stampatoil_, stampatoilSoloData_);
     impaginatore.impostaLimite(g_limite);
+    if (flusso_)
+        return impaginatore.impagina(*flusso_, destinazione, errore);
     return impaginatore.impagina(righe_ ? *righe_ : nessuna, destinazione, errore);
 }
 
@@ -87,6 +89,16 @@ bool LavoroReport::modello(ModelloPagine &modello, QString &errore) const
     if (!impagina(raccolta, errore))
         return false;
     modello = std::move(m);
+    return true;
+}
+
+bool preparaReport(const QString &fileLayout, const reportenv &env, FlussoRighe &righe, LavoroReport &lavoro)
+{
+    static const Risultato nessuna;
+    if (!preparaReport(fileLayout, env, nessuna, lavoro))
+        return false;
+    lavoro.righe_ = nullptr;
+    lavoro.flusso_ = &righe;
     return true;
 }
 

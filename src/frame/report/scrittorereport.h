@@ -11,6 +11,7 @@ class QPrinter;
 
 namespace tavrin {
 
+class FlussoRighe;
 class reportenv;
 class Risultato;
 
@@ -33,11 +34,13 @@ public:
 
 private:
     friend bool preparaReport(const QString &, const reportenv &, const Risultato &, LavoroReport &);
+    friend bool preparaReport(const QString &, const reportenv &, FlussoRighe &, LavoroReport &);
     LayoutReport layout_;
     QVariantMap parametri_;
     QString stampatoil_, stampatoilSoloData_;
     QString titolo_;
     const Risultato *righe_ = nullptr;
+    FlussoRighe *flusso_ = nullptr;  // instead of righe_: read anew at each run
 };
 
 // Who shows the system's printer prompt and the preview window: the program's dialogs, or a
@@ -59,6 +62,9 @@ PresentatoreStampa *impostaPresentatoreStampa(PresentatoreStampa *p);
 // cannot be read, shows a message naming it and answers false.
 bool preparaReport(const QString &fileLayout, const reportenv &env, const Risultato &righe,
                    LavoroReport &lavoro);
+// The same over rows read forward in blocks, from the first at each run (which must outlive
+// the work): a print whose rows are too many to hold.
+bool preparaReport(const QString &fileLayout, const reportenv &env, FlussoRighe &righe, LavoroReport &lavoro);
 // Reads a layout and lays it out over the rows with the report parameters of env into a whole
 // page model. When the layout cannot be read or an expression fails, shows a message naming
 // the layout and the element and answers false.

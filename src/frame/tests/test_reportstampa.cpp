@@ -4,6 +4,8 @@
 #include "frame/report/formatoreport.h"
 #include "frame/report/impaginatore.h"
 #include "frame/report/pittorereport.h"
+#include "frame/report/scrittorereport.h"
+#include "frame/report/sorgenterighe.h"
 #include "frame/tests/report_comune.h"
 #include "testsupport/core/risponditorescriptato.h"
 #include "testsupport/core/testopdf.h"
@@ -211,6 +213,43 @@ void PrintTo(const CasoChiusura &c, std::ostream *os) { *os << c.descrizione; }
 
 class ReportChiusura : public ReportStampa, public ::testing::WithParamInterface<CasoChiusura> {};
 
+// The rows of a cursor handed in blocks of `n`, or failing at block `guasto` (from 0).
+class Blocchi : public FlussoRighe {
+public:
+    Blocchi(const Risultato &righe, int n, int guasto = -1) : righe_(righe), n_(n), guasto_(guasto) {}
+    bool riavvolgi(QString &) override
+    {
+        prossimo_ = 0;
+        return true;
+    }
+    bool prossimo(std::unique_ptr<Risultato> &blocco, QString &errore) override
+    {
+        blocco.reset();
+        const int inizio = prossimo_ * n_;
+        if (prossimo_ == guasto_) {
+            errore = QStringLiteral("disco guasto");
+            return false;
+        }
+        if (inizio >= righe_.righe() && prossimo_ > 0)
+            return true;
+        ++prossimo_;
+        blocco = std::make_unique<Risultato>(righe_.nome(), righe_.colonne());
+        blocco->impostaModificabile(true);
+        for (int r = inizio; r < std::min(inizio + n_, righe_.righe()); ++r) {
+            QVariantList valori;
+            for (int c = 0; c < righe_.numeroColonne(); ++c)
+                valori << righe_.valore(r, c);
+            blocco->aggiungi(valori);
+        }
+        return true;
+    }
+
+private:
+    const Risultato &righe_;
+    int n_, guasto_;
+    int prossimo_ = 0;
+};
+
 TEST_P(ReportChiusura, LastRowsGoWithTheClosingTotals)
 {
     const CasoChiusura &c = GetParam();
@@ -238,6 +277,32 @@ TEST_P(ReportChiusura, LastRowsGoWithTheClosingTotals)
         << qPrintable(ultima.join(QLatin1Char('|')));
     for (int p = 0; p < m.pagine.size(); ++p)
         EXPECT_EQ(m.pagine[p].numero, p + 1);
+
+    // Read forward in blocks, keeping only the rows that the page may still read: the same pages,
+    // at each run.
+    for (int n : {1, 2, 3}) {
+        Blocchi blocchi(righe, n);
+        LavoroReport lavoro;
+        ASSERT_TRUE(preparaReport(env->trovaLayout(QStringLiteral("CHIUSURA")), *env, blocchi, lavoro));
+        for (int corsa = 0; corsa < 2; ++corsa) {
+            ModelloPagine b;
+            QString errore;
+            ASSERT_TRUE(lavoro.modello(b, errore)) << qPrintable(errore);
+            ASSERT_EQ(b.pagine.size(), m.pagine.size()) << n;
+            for (int p = 0; p < m.pagine.size(); ++p) {
+                EXPECT_EQ(b.pagine[p].bande, m.pagine[p].bande) << n << " pagina " << p;
+                EXPECT_EQ(b.pagine[p].testi(), m.pagine[p].testi()) << n << " pagina " << p;
+            }
+        }
+    }
+    // A block that cannot be read stops the layout with the reader's text.
+    Blocchi guasto(righe, 2, 1);
+    LavoroReport lavoro;
+    ASSERT_TRUE(preparaReport(env->trovaLayout(QStringLiteral("CHIUSURA")), *env, guasto, lavoro));
+    ModelloPagine b;
+    QString errore;
+    EXPECT_FALSE(lavoro.modello(b, errore));
+    EXPECT_TRUE(errore.contains(QStringLiteral("disco guasto"))) << qPrintable(errore);
 }
 
 const QString IP = QStringLiteral("intestazione di pagina"), PP = QStringLiteral("piede di pagina"),

@@ -1,0 +1,49 @@
+#pragma once
+#include "frame/core/flussorighe.h"
+
+#include <QVariantList>
+
+#include <functional>
+#include <vector>
+
+namespace tavrin {
+
+class database_link;
+
+// A print's lines read forward in runs of whole entries, planned from a count of the lines per
+// value of the print's first keys: a first pass over every run gives the print's figures, then
+// each run of the layout reads the runs again, one at a time.
+class FlussoABlocchi : public FlussoRighe {
+public:
+    bool riavvolgi(QString &errore) override;
+    bool prossimo(std::unique_ptr<Risultato> &blocco, QString &errore) override;
+
+protected:
+    struct Blocco {
+        QVariantList primo, ultimo;  // the keys of its first and last lines
+        int righe = 0;
+    };
+    // `blocco`: the lines a run holds at most, unless one value of the keys holds more.
+    explicit FlussoABlocchi(int blocco) : blocco_(blocco) {}
+
+    // The runs from the count query, whose columns are the keys, in the print's order, then the
+    // lines; then the first pass, each run handed to `passa`. False when a query failed or a
+    // run's lines are not those counted.
+    bool leggiTutto(database_link &link, const QString &conta, const QVariantList &parametri, int chiavi,
+                    const std::function<void(Risultato &)> &passa);
+    // The lines of a run in the print's order; none (only the columns) without `b`. Null when
+    // the query failed.
+    virtual std::unique_ptr<Risultato> leggiBlocco(const Blocco *b) const = 0;
+    // A run of the layout begins.
+    virtual void avvia() = 0;
+    // A run's lines, read in the layout's run, made the rows to print; `ultimo`: the last run.
+    virtual void passa(Risultato &blocco, bool ultimo) = 0;
+
+private:
+    int blocco_;
+    std::vector<Blocco> blocchi_;
+    bool letto_ = false, avviato_ = false;
+    size_t prossimo_ = 0;
+};
+
+} // namespace tavrin
