@@ -119,11 +119,11 @@ QString reportenv::trovaLayout(const QString &nome) const
     return QString();
 }
 
-void reportenv::stampapredefinita(const Risultato &cursore) { stampaPredefinita(cursore); }
+void reportenv::stampapredefinita(const Risultato &cursore) { stampaPredefinitaDalleRighe(cursore); }
 
-void reportenv::stampapredefinita(FlussoRighe &righe) { stampaPredefinita(righe); }
+void reportenv::stampapredefinita(FlussoRighe &righe) { stampaPredefinitaDalleRighe(righe); }
 
-template <class Righe> void reportenv::stampaPredefinita(Righe &cursore)
+template <class Righe> void reportenv::stampaPredefinitaDalleRighe(Righe &cursore)
 {
     if (param_report.isEmpty() || (param_dove != 1 && param_dove != 2))
         return;

@@ -125,7 +125,7 @@ public:
     QString trovaLayout(const QString &nome) const;
 
 private:
-    template <class Righe> void stampaPredefinita(Righe &cursore);
+    template <class Righe> void stampaPredefinitaDalleRighe(Righe &cursore);
     QString cartella_;
 };
 
