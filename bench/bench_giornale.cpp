@@ -3,9 +3,10 @@
 // plain work a careful engineer would write for the same book: one SELECT of the same lines in
 // the book's order stepped through SQLite's C API, the numbering, the totals carried from page
 // to page and the keeping of each entry on one page computed in the loop, and the same texts
-// painted straight onto a QPdfWriter with the layout's positions, fonts and page breaks (texts
-// wider than their box shortened as the writer does). Each repetition checks that both sides
-// print the same texts on the same pages and reach the same totals.
+// painted straight onto a QPdfWriter with the layout's positions, fonts and page breaks (the
+// dates shortened as the writer shortens them, the document, descriptions and accounts broken
+// into lines as the writer breaks them, their rows grown with them). Each repetition checks
+// that both sides print the same texts on the same pages and reach the same totals.
 //
 // The company is the demo company with a year of entries made by the entry save (the generator
 // of crea_azienda_bench), of as many entries as the benchmark's argument; with
@@ -201,16 +202,18 @@ public:
                 r.datadoc = formatoData(dataDaTesto(testo(7)));
                 const QString causale = testo(8), denom = testo(9);
                 r.descrizione = !denom.isEmpty() && denom != causale ? causale + QStringLiteral(" - ") + denom : causale;
+                aCapo(r.documento, normaleR_, 22, kRiga, r.altezza);
+                aCapo(r.descrizione, normaleR_, 70, kRiga, r.altezza);
             }
+            aCapo(r.conto, normaleR_, 13, kRiga, r.altezza);
+            aCapo(r.descr, normaleR_, 63, kRiga, r.altezza);
             partita.push_back(std::move(r));
         }
         const bool letto = passo == SQLITE_DONE && sqlite3_finalize(st) == SQLITE_OK;
         // The last entry is kept with the closing totals.
-        if (!partita.empty()) {
-            conLaChiusura(double(partita.size()) * kRiga, 16, kTesta);
-            scriviTestataERighe(partita);
-        }
-        banda(16, [&] {
+        if (!partita.empty())
+            scriviTestataERighe(partita, true);
+        banda(kChiusura, [&] {
             linea(0, 2, 277, 0.4);
             testo_(156, 4, 63, Qt::AlignLeft, true, QStringLiteral("Totali del periodo:"));
             scrivi(220, 4, 27, Qt::AlignRight, grassetto_, formatoEuro(dare_));
@@ -228,42 +231,92 @@ private:
     static constexpr double kPiede = 12;
     static constexpr double kTesta = 24;
     static constexpr double kRiga = 4.5;
+    static constexpr double kChiusura = 16;  // the closing totals
 
     struct Riga {
         bool dare = false;
         double importo = 0;
         QString conto, descr, datareg, documento, datadoc, descrizione;
+        double altezza = kRiga;  // grown with the lines of its texts
     };
 
-    // An entry on one page when a page can hold it: a new page first when it does not fit.
-    void scriviTestataERighe(const std::vector<Riga> &righe)
+    // The room an entry asks for on one page, its rows at their height, when a page can hold it.
+    double spazio(const std::vector<Riga> &righe) const
     {
         const double serve = double(righe.size()) * kRiga;
-        if (serve <= area_ - piede_ - kTesta + 0.001 && y_ + serve > area_ - piede_ + 0.001) {
-            chiudiPagina();
-            w_.newPage();
-            apriPagina();
+        return serve <= area_ - piede_ - kTesta + 0.001 ? serve : kRiga;
+    }
+
+    // The row of the last entry where the page must break for the entry's last rows to go with
+    // the closing totals, as the writer goes back: placed as they come, the rows leave no room for
+    // the totals, and the rows from the last row start on that page outside the room an entry asked
+    // for (and after a row of the page) fit with the totals on a new page. None: righe.size().
+    size_t taglioConLaChiusura(const std::vector<Riga> &righe) const
+    {
+        const double limite = area_ - piede_, serve = spazio(righe);
+        double y = y_, riserva = riservaFino_, inizio = 0;
+        int suPagina = righePagina_;
+        size_t punto = righe.size();
+        for (size_t i = 0; i < righe.size(); ++i) {
+            if (suPagina > 0 && y >= riserva - 0.001) {
+                punto = i;
+                inizio = y;
+            }
+            if (y + (i == 0 ? std::max(serve, righe[i].altezza) : righe[i].altezza) > limite + 0.001) {
+                y = kTesta;
+                riserva = 0;
+                suPagina = 0;
+                punto = righe.size();
+            }
+            if (i == 0 && serve > kRiga)
+                riserva = y + serve;
+            ++suPagina;
+            y += righe[i].altezza;
         }
+        if (punto < righe.size() && y + kChiusura > limite + 0.001 && y - inizio + kChiusura <= limite - kTesta + 0.001)
+            return punto;
+        return righe.size();
+    }
+
+    // An entry on one page when a page can hold it: a new page first when its room or its first
+    // row does not fit; each row after on a new page when it does not fit. The last one
+    // (`ultima`) goes with the closing totals.
+    void scriviTestataERighe(const std::vector<Riga> &righe, bool ultima = false)
+    {
+        const double limite = area_ - piede_, serve = spazio(righe);
+        const size_t taglio = ultima ? taglioConLaChiusura(righe) : righe.size();
         ++numero_;
-        bool prima = true;
-        for (const Riga &r : righe) {
-            banda(kRiga, [&] {
-                if (prima) {
-                    scrivi(0, 0, 10, Qt::AlignRight, normale_, formatoNumero(numero_, 0));
-                    testo_(12, 0, 17, Qt::AlignLeft, false, r.datareg);
-                    testo_(30, 0, 22, Qt::AlignLeft, false, r.documento);
-                    testo_(53, 0, 17, Qt::AlignLeft, false, r.datadoc);
-                    testo_(71, 0, 70, Qt::AlignLeft, false, r.descrizione);
-                }
-                testo_(142, 0, 13, Qt::AlignLeft, false, r.conto);
-                testo_(156, 0, 63, Qt::AlignLeft, false, r.descr);
-                const QString importo = r.importo != 0 ? formatoEuro(r.importo) : QString();
-                scrivi(220, 0, 27, Qt::AlignRight, normale_, r.dare ? importo : QString());
-                scrivi(249, 0, 28, Qt::AlignRight, normale_, r.dare ? QString() : importo);
-            });
-            prima = false;
+        for (size_t i = 0; i < righe.size(); ++i) {
+            const Riga &r = righe[i];
+            const bool prima = i == 0;
+            // The amount goes into the totals as the writer adds it: after the entry's first row
+            // is placed, before any other row is (a row that goes to the next page is already in
+            // the totals carried at the foot of the page it leaves, unless the page breaks there
+            // for the closing totals, the totals then taken back to where the rows go).
             double &t = r.dare ? dare_ : avere_;
-            t = Arrotonda(t + r.importo, 2);
+            const bool dopo = prima || i == taglio;
+            if (!dopo)
+                t = Arrotonda(t + r.importo, 2);
+            if (i == taglio || y_ + (prima ? std::max(serve, r.altezza) : r.altezza) > limite + 0.001)
+                saltaPagina();
+            if (dopo)
+                t = Arrotonda(t + r.importo, 2);
+            if (prima && serve > kRiga)
+                riservaFino_ = y_ + serve;
+            ++righePagina_;
+            if (prima) {
+                scrivi(0, 0, 10, Qt::AlignRight, normale_, formatoNumero(numero_, 0));
+                testo_(12, 0, 17, Qt::AlignLeft, false, r.datareg);
+                scriviRighe(30, 0, 22, Qt::AlignLeft, normale_, r.documento, r.altezza);
+                testo_(53, 0, 17, Qt::AlignLeft, false, r.datadoc);
+                scriviRighe(71, 0, 70, Qt::AlignLeft, normale_, r.descrizione, r.altezza);
+            }
+            scriviRighe(142, 0, 13, Qt::AlignLeft, normale_, r.conto, r.altezza);
+            scriviRighe(156, 0, 63, Qt::AlignLeft, normale_, r.descr, r.altezza);
+            const QString importo = r.importo != 0 ? formatoEuro(r.importo) : QString();
+            scrivi(220, 0, 27, Qt::AlignRight, normale_, r.dare ? importo : QString());
+            scrivi(249, 0, 28, Qt::AlignRight, normale_, r.dare ? QString() : importo);
+            y_ += r.altezza;
         }
     }
 
@@ -310,6 +363,8 @@ private:
         scrivi(220, 18.5, 27, Qt::AlignRight, grassetto_, formatoEuro(dare_));
         scrivi(249, 18.5, 28, Qt::AlignRight, grassetto_, formatoEuro(avere_));
         y_ = kTesta;
+        righePagina_ = 0;
+        riservaFino_ = 0;
     }
     void chiudiPagina() override
     {
@@ -325,7 +380,11 @@ private:
     QFont normale_{QStringLiteral("DejaVu Sans")};
     QFont grassetto_, titolo_, pagina_f_;
     std::optional<QFontMetricsF> metricheNormale_, metricheGrassetto_;
+    // The layout's style of the rows' texts, for their line breaking.
+    const CarattereReport normaleR_{QStringLiteral("DejaVu Sans"), 7};
     QString stampato_;
+    int righePagina_ = 0;  // the rows on the page
+    double riservaFino_ = 0;  // the end of the room that an entry of the page asked for
     double dare_ = 0, avere_ = 0;
     int numero_ = 0;
 };

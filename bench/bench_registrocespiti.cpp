@@ -70,8 +70,9 @@ Risultato registro(int beni)
 // The plain side: the layout's bands written out in C++.
 class Diretto {
 public:
-    Diretto(QPdfWriter &w, pitturadiretta::TestiPagine &testi, const QString &titolo, const QString &stampatoil)
-        : w_(w), testi_(testi), titolo_(titolo), stampatoil_(stampatoil)
+    Diretto(QPdfWriter &w, pitturadiretta::TestiPagine &testi, const QString &titolo, const QString &ditta,
+            const QString &stampatoil)
+        : w_(w), testi_(testi), titolo_(titolo), ditta_(ditta), stampatoil_(stampatoil)
     {
         normale_.setPointSizeF(8);
         grassetto_ = normale_;
@@ -141,6 +142,7 @@ private:
         testi_.nuovaPagina();
         y_ = 0;
         testo(0, 0, 277, Qt::AlignLeft, titoloFont_, titolo_, 7);
+        testo(0, 7.5, 277, Qt::AlignLeft, normale_, ditta_);
         const struct {
             double x, w;
             int a;
@@ -151,9 +153,9 @@ private:
                      {172, 26, Qt::AlignRight, "Fondo"},     {200, 24, Qt::AlignRight, "Quota deduc."},
                      {226, 25, Qt::AlignRight, "Residuo ded."}, {253, 24, Qt::AlignRight, "Residuo ind."}};
         for (const auto &t : teste)
-            testo(t.x, 9, t.w, t.a, grassetto_, QString::fromUtf8(t.t));
-        linea(0, 15, 277);
-        y_ = 16;
+            testo(t.x, 14, t.w, t.a, grassetto_, QString::fromUtf8(t.t));
+        linea(0, 20, 277);
+        y_ = 21;
     }
 
     void chiudiPagina()
@@ -166,7 +168,7 @@ private:
 
     QPdfWriter &w_;
     pitturadiretta::TestiPagine &testi_;
-    QString titolo_, stampatoil_;
+    QString titolo_, ditta_, stampatoil_;
     QPainter p_;
     QFont normale_{QStringLiteral("DejaVu Sans")};
     QFont grassetto_, titoloFont_;
@@ -185,7 +187,7 @@ bool dipingiDiretto(const Risultato &r, const QString &file, pitturadiretta::Tes
         QPdfWriter w(&uscita);
         w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                                     QPageLayout::Millimeter));
-        ok = Diretto(w, testi, QStringLiteral("REGISTRO dei cespiti ammortizzabili - esercizi ") + env.titoloreport,
+        ok = Diretto(w, testi, QStringLiteral("REGISTRO dei cespiti ammortizzabili - esercizi ") + env.titoloreport, env.inte,
                      env.stampatoil(false))
                  .dipingi(r);
     }

@@ -188,21 +188,33 @@ public:
                 precedente = partita;
             }
             const QString num2 = testo(7);
-            const QString documento = (testo(6) + (num2.isEmpty() ? QString() : QStringLiteral("/") + num2)).trimmed();
             const QString datareg = formatoData(dataDaTesto(testo(5)));
-            banda(4.5, [&] {
+            // The texts that grow with their lines, broken as the writer breaks them, and the
+            // row's height grown with them.
+            QString documento = (testo(6) + (num2.isEmpty() ? QString() : QStringLiteral("/") + num2)).trimmed();
+            QString nome = testo(9), conto_ = conto, descr = testo(10), iva_ = codiva, lato_ = lato;
+            QString nota = iva && codice ? QStringLiteral("IVA 22%") : QString();
+            double altezza = kRiga;
+            aCapo(documento, normaleR_, 24, kRiga, altezza);
+            aCapo(nome, normaleR_, 58, kRiga, altezza);
+            aCapo(conto_, normaleR_, 13, kRiga, altezza);
+            aCapo(descr, normaleR_, 44, kRiga, altezza);
+            aCapo(iva_, normaleR_, 8, kRiga, altezza);
+            aCapo(lato_, normaleR_, 6, kRiga, altezza);
+            aCapo(nota, piccoloR_, 22, kRiga, altezza);
+            banda(altezza, [&] {
                 scrivi(0, 0, 10, Qt::AlignRight, normale_, n);
                 scrivi(12, 0, 18, Qt::AlignLeft, normale_, datareg);
-                scrivi(31, 0, 24, Qt::AlignLeft, normale_, documento);
+                scriviRighe(31, 0, 24, Qt::AlignLeft, normale_, documento, altezza);
                 scrivi(56, 0, 18, Qt::AlignLeft, normale_, formatoData(dataDaTesto(testo(8))));
-                scrivi(75, 0, 58, Qt::AlignLeft, normale_, testo(9));
-                scrivi(134, 0, 13, Qt::AlignLeft, normale_, conto);
-                scrivi(148, 0, 44, Qt::AlignLeft, normale_, testo(10).trimmed());
-                scrivi(193, 0, 8, Qt::AlignLeft, normale_, codiva);
-                scrivi(202, 0, 6, Qt::AlignLeft, normale_, lato);
+                scriviRighe(75, 0, 58, Qt::AlignLeft, normale_, nome, altezza);
+                scriviRighe(134, 0, 13, Qt::AlignLeft, normale_, conto_, altezza);
+                scriviRighe(148, 0, 44, Qt::AlignLeft, normale_, descr, altezza);
+                scriviRighe(193, 0, 8, Qt::AlignLeft, normale_, iva_, altezza);
+                scriviRighe(202, 0, 6, Qt::AlignLeft, normale_, lato_, altezza);
                 scrivi(208, 0, 24, Qt::AlignRight, normale_, formatoEuro(importo));
                 scrivi(233, 0, 20, Qt::AlignRight, normale_, iva && codice ? formatoEuro(s) : QString());
-                scrivi(255, 0, 22, Qt::AlignLeft, piccolo_, iva && codice ? QStringLiteral("IVA 22%") : QString());
+                scriviRighe(255, 0, 22, Qt::AlignLeft, piccolo_, nota, altezza);
             });
         }
         const bool letto = sqlite3_finalize(st) == SQLITE_OK;
@@ -245,6 +257,7 @@ public:
 private:
     static constexpr double kArea = 190;  // printable height of landscape A4 with 10 mm margins
     static constexpr double kPiede = 7;
+    static constexpr double kRiga = 4.5;
 
     void apriPagina() override
     {
@@ -275,6 +288,9 @@ private:
 
     QFont normale_{QStringLiteral("DejaVu Sans")};
     QFont grassetto_, piccolo_, titolo_, pagina_f_;
+    // The layout's styles of the row's texts, for their line breaking.
+    const CarattereReport normaleR_{QStringLiteral("DejaVu Sans"), 7};
+    const CarattereReport piccoloR_{QStringLiteral("DejaVu Sans"), 6.5};
     QString stampato_;
 };
 

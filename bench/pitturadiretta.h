@@ -2,12 +2,16 @@
 // The plain sides of the print benchmarks: texts and lines painted at millimetre positions of
 // the printable area straight onto a QPdfWriter, bands placed in the flow with the report
 // writer's page breaks (a band that does not fit above the page footer starts a new page), and
-// the texts of every page recorded for the check against the writer's page model.
+// the texts of every page recorded for the check against the writer's page model. A text that
+// grows with its lines is broken as the writer breaks it (`adattaTestoIntero`) and its band
+// grows by a line for each line more, placed whole on a new page when it does not fit.
 #include "confronto.h"
 
 #include "frame/core/impostazioni.h"
 #include "frame/core/stringhe.h"
+#include "frame/report/layoutreport.h"
 #include "frame/report/modellopagine.h"
+#include "frame/report/pittorereport.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -21,6 +25,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace pitturadiretta {
 
@@ -126,13 +132,31 @@ protected:
     // A text of one line in its box; an empty text is recorded but not painted.
     void scrivi(double x, double y, double larghezza, int allinea, const QFont &f, const QString &t, double altezza = 5)
     {
+        dipingiTesto(x, y, larghezza, altezza, allinea | Qt::TextSingleLine, f, t);
+    }
+    // A text of as many lines as it holds ("\n" between them), painted from the top of its box.
+    void scriviRighe(double x, double y, double larghezza, int allinea, const QFont &f, const QString &t,
+                     double altezza)
+    {
+        dipingiTesto(x, y, larghezza, altezza, allinea | Qt::TextDontClip, f, t);
+    }
+    void dipingiTesto(double x, double y, double larghezza, double altezza, int flag, const QFont &f, const QString &t)
+    {
         testi_.aggiungi(t);
         if (t.isEmpty())
             return;
         p_.setFont(f);
         p_.setPen(Qt::black);
-        p_.drawText(QRectF(x * pxmm_, (y_ + y) * pxmm_, larghezza * pxmm_, altezza * pxmm_),
-                    allinea | Qt::AlignTop | Qt::TextSingleLine, t);
+        p_.drawText(QRectF(x * pxmm_, (y_ + y) * pxmm_, larghezza * pxmm_, altezza * pxmm_), flag | Qt::AlignTop, t);
+    }
+    // The text of a growing box `larghezza` wide and `riquadro` high broken into its lines as the
+    // writer breaks it; `altezza`, the band's height so far (at least the box's), grows to hold them.
+    static void aCapo(QString &t, const tavrin::CarattereReport &c, double larghezza, double riquadro,
+                      double &altezza)
+    {
+        double alta = riquadro;
+        t = tavrin::adattaTestoIntero(t, c, larghezza, alta);
+        altezza = std::max(altezza, alta);
     }
     void linea(double x, double y, double larghezza, double spessore)
     {
@@ -166,20 +190,21 @@ protected:
     void conLaChiusura(double altezza, double chiusura, double testa)
     {
         const double limite = area_ - piede_;
-        if (y_ > testa + 0.001 && y_ + altezza + chiusura > limite + 0.001 && altezza + chiusura <= limite - testa + 0.001) {
-            chiudiPagina();
-            w_.newPage();
-            apriPagina();
-        }
+        if (y_ > testa + 0.001 && y_ + altezza + chiusura > limite + 0.001 && altezza + chiusura <= limite - testa + 0.001)
+            saltaPagina();
+    }
+    // The page closed and a new one opened.
+    void saltaPagina()
+    {
+        chiudiPagina();
+        w_.newPage();
+        apriPagina();
     }
     // A band at the current position, on a new page when it does not fit above the footer.
     template <class Contenuto> void banda(double altezza, Contenuto &&contenuto)
     {
-        if (y_ + altezza > area_ - piede_ + 0.001) {
-            chiudiPagina();
-            w_.newPage();
-            apriPagina();
-        }
+        if (y_ + altezza > area_ - piede_ + 0.001)
+            saltaPagina();
         contenuto();
         y_ += altezza;
     }
