@@ -289,18 +289,12 @@ private:
         for (size_t i = 0; i < righe.size(); ++i) {
             const Riga &r = righe[i];
             const bool prima = i == 0;
-            // The amount goes into the totals as the writer adds it: after the entry's first row
-            // is placed, before any other row is (a row that goes to the next page is already in
-            // the totals carried at the foot of the page it leaves, unless the page breaks there
-            // for the closing totals, the totals then taken back to where the rows go).
+            // The amount goes into the totals once the row's page is known, as the writer adds
+            // it: the totals carried at the foot of a page are those of the rows it holds.
             double &t = r.dare ? dare_ : avere_;
-            const bool dopo = prima || i == taglio;
-            if (!dopo)
-                t = Arrotonda(t + r.importo, 2);
             if (i == taglio || y_ + (prima ? std::max(serve, r.altezza) : r.altezza) > limite + 0.001)
                 saltaPagina();
-            if (dopo)
-                t = Arrotonda(t + r.importo, 2);
+            t = Arrotonda(t + r.importo, 2);
             if (prima && serve > kRiga)
                 riservaFino_ = y_ + serve;
             ++righePagina_;

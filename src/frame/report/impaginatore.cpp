@@ -122,6 +122,7 @@ public:
                     if (colloca(gruppi_[g].intestazione))
                         ++righePagina_;
                 }
+                spazioPerIlDettaglio();
                 accumula();
                 if (colloca(dettaglio_))
                     ++righePagina_;
@@ -479,6 +480,25 @@ private:
             riservaFino_ = y_ + serve;
         disponi(b);
         return true;
+    }
+
+    // A detail that does not fit opens the next page before its amounts are added, so that the
+    // totals carried from a page are those of the rows it holds.
+    void spazioPerIlDettaglio()
+    {
+        const BandaCompilata &b = dettaglio_;
+        if (!b.banda->presente || !stampaQuando(b.quando, b.banda->nome))
+            return;
+        const double limite = area_.height() - piede_.banda->altezza;
+        double serve = serveA(b);
+        if (b.allunga) {
+            provvisorie_.clear();
+            serve = std::max(serve, componi(b, provvisorie_, 0));
+        }
+        if (y_ > inizioCorpo_ + 0.001 && y_ + serve > limite + 0.001) {
+            chiudiPagina();
+            apriPagina(false);
+        }
     }
 
     // The bands after the last row: the last groups' footers and the summary. False when they

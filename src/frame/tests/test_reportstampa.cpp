@@ -589,6 +589,39 @@ TEST_F(ReportStampa, UnaDescrizioneLungaAllungaLaSuaRigaSenzaPerdereNulla)
     EXPECT_EQ(descrizioni, 60);
 }
 
+// The totals a page carries are those of the rows it holds, also when a grown row goes to the
+// next page.
+TEST_F(ReportStampa, IlRiportoDiUnaPaginaContaLeSueRighe)
+{
+    test::scriviFile(dir.path(), QStringLiteral("LIBRORIP.json"), R"J({
+  "user": "Libro,LIBRORIP",
+  "totali": [{"nome": "conte", "espressione": "1"}],
+  "dettaglio": {"altezza": 4.5, "elementi": [
+    {"tipo": "campo", "nome": "descr", "espressione": "row.descr", "acapo": true, "allunga": true, "x": 0, "y": 0, "larghezza": 30, "altezza": 4.5}]},
+  "piedepagina": {"altezza": 10, "elementi": [
+    {"tipo": "campo", "nome": "riporto", "espressione": "'Righe ' + totale.conte", "x": 40, "y": 0, "larghezza": 50, "altezza": 5}]}
+})J");
+    const QString lunga = QStringLiteral("Onorari per assistenza stragiudiziale - Immobiliare Fontana S.r.l.");
+    QStringList nomi;
+    for (int i = 0; i < 90; ++i)
+        nomi << (i % 3 ? lunga : QStringLiteral("Riga %1").arg(i));
+    ModelloPagine m;
+    ASSERT_TRUE(impagina(QStringLiteral("LIBRORIP"), denominazioni(nomi), m));
+    ASSERT_GE(m.pagine.size(), 2);
+    int righe = 0;
+    for (const PaginaStampata &p : m.pagine) {
+        QString riporto;
+        for (const VocePagina &x : p.voci) {
+            if (x.testo.startsWith(QLatin1String("Righe ")))
+                riporto = x.testo;
+            else if (x.rettangolo.left() < 1)
+                ++righe;
+        }
+        EXPECT_EQ(riporto, QStringLiteral("Righe %1").arg(righe)) << "pagina " << p.numero;
+    }
+    EXPECT_EQ(righe, 90);
+}
+
 TEST_F(ReportStampa, AllungaSoloConAcapo)
 {
     test::scriviFile(dir.path(), QStringLiteral("STORTO.json"), R"J({"user": "Storto,S", "dettaglio": {"altezza": 5,
