@@ -189,7 +189,7 @@ public:
 private:
     const RichiestaGiornale &r_;
     LibroGiornale &g_;
-    const std::function<void(int)> &avanzamento_;
+    const std::function<void(int)> avanzamento_;  // a copy: a pass kept by a stream outlives its caller's
     int numero_;
     qint64 precedente_ = -1;
     // The debit and credit of the lines of entries from the restart number, and of the period's
