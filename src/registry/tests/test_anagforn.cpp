@@ -12,6 +12,7 @@
 #include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
 #include "registry/ui/anagforn.h"
+#include "registry/ui/cf.h"
 #include "registry/ui/formregistry.h"
 #include "schema/ui/grigliarisultato.h"
 #include "testsupport/azienda/ambienteazienda.h"
@@ -355,14 +356,14 @@ TEST_F(Anagrafico, CodiceFiscaleNumericoEDataDiNascita)
         .poi(QString(), QStringLiteral("Non risultano codici duplicati"));
     c<QPushButton>(*f, 2, "C1")->click();
     // The fiscal-code form's answer replaces the code.
-    QVariantList passati;
-    f->apricf = [&](const QVariantList &a) {
+    DatiCF passati;
+    f->apricf = [&](const DatiCF &a) {
         passati = a;
         return QStringLiteral("RSSMRA80A01H501U");
     };
     c(*f, 2, "TE31")->setText(QStringLiteral("Rossi"));
     c<QPushButton>(*f, 2, "C2")->click();
-    EXPECT_EQ(passati.value(1).toString(), QStringLiteral("ROSSI"));
+    EXPECT_EQ(passati.cognome, QStringLiteral("ROSSI"));
     EXPECT_EQ(c(*f, 2, "TE9")->text(), QStringLiteral("RSSMRA80A01H501U"));
 }
 

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace tavrin {
 
+struct DatiCF;
 class GrigliaRisultato;
 class Risultato;
 class VistaConCursore;
@@ -103,7 +104,7 @@ public:
     static const QUrl indirizzoVIES;
     std::function<bool(const QUrl &)> apriindirizzo;
     // The fiscal-code form of C2 (CF, modal, unless a test replaces it): its answer.
-    std::function<QString(const QVariantList &)> apricf;
+    std::function<QString(const DatiCF &)> apricf;
     // The import dialog CD_CLIE (its signed number) and the municipality picker CD_ENTI (the
     // chosen row), modal, unless a test replaces them.
     std::function<int(int natura)> apriclie;

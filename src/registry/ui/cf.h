@@ -12,6 +12,18 @@ class codfisc_partiva;
 class optgroup_base;
 class textedit_base;
 
+// What the fiscal-code form opens with: a party's personal data and stored codes.
+struct DatiCF {
+    QString nome;
+    QString cognome;
+    QString sesso;
+    QDate datanasc;
+    QString comune;
+    QString cf;
+    QString partiva;
+    QString tipoclifo;
+};
+
 // "Verifica del Codice Fiscale": a party's personal data and stored fiscal code. It checks the
 // stored code at opening, recomputes a code from the data ("Ricalcola") or reads sex, birth date
 // and place back from a code ("^"). OK answers the text of "Ricalcolato", Annulla "".
