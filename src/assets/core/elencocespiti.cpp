@@ -89,4 +89,11 @@ std::unique_ptr<Risultato> schededifettose()
                                   {testoData(QDate(1900, 12, 31))});
 }
 
+std::unique_ptr<Risultato> categoriecespiti()
+{
+    if (!odbzelnor)
+        return nullptr;
+    return odbzelnor->eseguiquery({QStringLiteral("catbeni")}, {QStringLiteral("*")}, QString(), std::nullopt);
+}
+
 } // namespace tavrin

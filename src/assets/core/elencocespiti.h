@@ -37,4 +37,8 @@ std::unique_ptr<Risultato> elencocespiti(bool ricerca, const CriteriElenco &crit
 // own, no start date or one before 31 December 1900. Null when the query failed.
 std::unique_ptr<Risultato> schededifettose();
 
+// The saved asset categories, every field of `catbeni`, in no particular order. Null when there
+// is no company or the query failed.
+std::unique_ptr<Risultato> categoriecespiti();
+
 } // namespace tavrin

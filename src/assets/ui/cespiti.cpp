@@ -102,6 +102,23 @@ CESPITI::~CESPITI()
         piano_->release();
 }
 
+QVariantMap CESPITI::pickercategoria() { return apripicker(QStringLiteral("CATBENI"), {}).toMap(); }
+
+QString CESPITI::pickerconto(const AperturaContoCespiti &apertura)
+{
+    return apripicker(QStringLiteral("CD_CONTI"), apertura.argomenti()).toString().trimmed();
+}
+
+int CESPITI::pickerfornitore(const AperturaFornitoreCespiti &apertura)
+{
+    return apripicker(QStringLiteral("CD_CLIFO"), apertura.argomenti()).toInt();
+}
+
+SceltaStampaCespiti CESPITI::pickerstampa(const AperturaStampaCespiti &apertura)
+{
+    return apripicker(QStringLiteral("PRNTCESP"), apertura.argomenti()).value<SceltaStampaCespiti>();
+}
+
 sc_cesp &CESPITI::cesp() const { return *static_cast<sc_cesp *>(cesp_.get()); }
 sc_movcesp &CESPITI::piano() const { return *static_cast<sc_movcesp *>(piano_.get()); }
 

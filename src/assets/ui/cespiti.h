@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <functional>
@@ -28,6 +29,31 @@ class sc_cesp;
 class sc_movcesp;
 class supercursor;
 class textedit_base;
+struct SceltaStampaCespiti;
+
+// The pickers that the asset form opens, each with its arguments by name; `argomenti` lists them
+// in the order the picker's registered opener takes them.
+
+// The account picker "Lista dei Conti": sub-accounts only, within the class "A" (asset and purchase
+// accounts), "P" (fund accounts) or "C" (cost accounts).
+struct AperturaContoCespiti {
+    bool soloSottoconti = true;
+    QString classe;
+    QVariantList argomenti() const { return {soloSottoconti, classe}; }
+};
+// The party picker: the suppliers (nature 2) of the registry (source 1).
+struct AperturaFornitoreCespiti {
+    int natura = 2;
+    int origine = 1;
+    QVariantList argomenti() const { return {natura, origine}; }
+};
+// "Scelta del Report": the option chosen at the start (1 the register) and the first year of the
+// assets.
+struct AperturaStampaCespiti {
+    int opzione = 1;
+    int primoeserc = 0;
+    QVariantList argomenti() const { return {opzione, primoeserc}; }
+};
 
 // "Gestione archivio cespiti ammortizzabili": page 1 the asset list with its sort and search,
 // page 2 the asset card with its sale and revaluation, page 3 the depreciation plan of the open
@@ -114,6 +140,12 @@ private:
     void scegli_categoria();
     void scegli_conto(const QString &campo, const QString &classe);
     void scegli_fornitore();
+    // The pickers through apripicker: the category chosen (empty when none), the account id, the
+    // party's code (0 when none) and the report choice.
+    QVariantMap pickercategoria();
+    QString pickerconto(const AperturaContoCespiti &apertura);
+    int pickerfornitore(const AperturaFornitoreCespiti &apertura);
+    SceltaStampaCespiti pickerstampa(const AperturaStampaCespiti &apertura);
     int righepiano() const;
     bool contabilizzabile() const;
     void costruiscielenco(QWidget *p);

@@ -63,7 +63,7 @@ void CESPITI::costruiscicategorie(QWidget *p)
             const int riga = grigliacat_->currentIndex().row();
             if (cosafare != 2 || riga < 0)
                 return;
-            const QString id = apripicker(QStringLiteral("CD_CONTI"), {true, classe}).toString().trimmed();
+            const QString id = pickerconto({.soloSottoconti = true, .classe = classe});
             if (id.isEmpty())
                 return;
             vk_->imposta(riga, campo, id);
@@ -160,7 +160,7 @@ bool CATBENI::Init()
 {
     if (!finestra_base::Init() || !odbzelnor)
         return false;
-    categorie_ = odbzelnor->eseguiquery({QStringLiteral("catbeni")}, {QStringLiteral("*")}, QString(), std::nullopt);
+    categorie_ = categoriecespiti();
     if (!categorie_)
         return false;
     griglia_->carica(categorie_.get(), categorie_->righe() > 0 ? 0 : -1);

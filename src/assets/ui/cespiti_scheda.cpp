@@ -480,7 +480,7 @@ void CESPITI::scegli_categoria()
 {
     if (cosafare != 1)
         return;
-    const QVariantMap c = apripicker(QStringLiteral("CATBENI"), {}).toMap();
+    const QVariantMap c = pickercategoria();
     if (c.isEmpty())
         return;  // cancelled, or no category at all
     const auto t = [&](const char *n) { return c.value(QString::fromLatin1(n)).toString().trimmed(); };
@@ -502,7 +502,7 @@ void CESPITI::scegli_conto(const QString &nome, const QString &classe)
 {
     if (cosafare != 1)
         return;
-    const QString id = apripicker(QStringLiteral("CD_CONTI"), {true, classe}).toString().trimmed();
+    const QString id = pickerconto({.soloSottoconti = true, .classe = classe});
     if (id.isEmpty())
         return;
     imposta(nome, id);
@@ -513,7 +513,7 @@ void CESPITI::scegli_fornitore()
 {
     if (cosafare != 1)
         return;
-    const int n = apripicker(QStringLiteral("CD_CLIFO"), {2, 1}).toInt();
+    const int n = pickerfornitore({.natura = 2, .origine = 1});
     if (n == 0)
         return;
     imposta(QStringLiteral("codforn"), n);

@@ -61,7 +61,7 @@ void CESPITI::stamp()
         return;
     const int esercur = odatigen ? odatigen->esercur : 0;
     if (Pageframe1->currentIndex() == 3) {
-        const auto categorie = odbzelnor->eseguiquery({QStringLiteral("catbeni")}, {QStringLiteral("*")}, QString(), std::nullopt);
+        const auto categorie = categoriecespiti();
         if (!categorie)
             return;
         if (categorie->righe() == 0) {
@@ -73,7 +73,7 @@ void CESPITI::stamp()
         stampa(*categorie, QStringLiteral("ELCATCES.FRX"), QStringLiteral("ELCATCES"));
         return;
     }
-    const SceltaStampaCespiti s = apripicker(QStringLiteral("PRNTCESP"), {1, primoeserc}).value<SceltaStampaCespiti>();
+    const SceltaStampaCespiti s = pickerstampa({.opzione = 1, .primoeserc = primoeserc});
     if (s.opzione == 0)
         return;
     if (s.opzione == 2) {
