@@ -1,5 +1,6 @@
 #include "journal/core/operazionipagamento.h"
 #include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
 #include "library/core/importi.h"
 #include "library/core/totaliconti.h"
 
@@ -40,6 +41,13 @@ std::optional<PropostaPagamento> proponipagamento(const TestataPartita &t, const
     p.importo = rate ? t.impscad1 : p.dovuto;
     p.notaCredito = t.codspesa == CODSPESA_FATTURA && zeroEsatto(t.riscosso);
     return p;
+}
+
+QString rifiutoabbuono(int qualecont, const QString &contoPareggioAbbuoni)
+{
+    if (saldiCassa(qualecont) && contoPareggioAbbuoni.trimmed().isEmpty())
+        return QStringLiteral("Non impostato il conto a pareggio abbuoni su impostazioni generali");
+    return QString();
 }
 
 std::optional<QList<OperazioneCollegata>> cercaoperazioni(const TestataPartita &t)

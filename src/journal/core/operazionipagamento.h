@@ -49,6 +49,11 @@ struct ContiPagamentoNormali {
 std::optional<PropostaPagamento> proponipagamento(const TestataPartita &t, const ContiPagamentoNormali &conti, bool riba,
                                                   int valutaAnno);
 
+// "" when "Con Abbuono a saldo" may be ticked; otherwise the message that refuses it: the kinds of
+// accounting whose totals are kept on the cash basis (saldiCassa) need the write-off balancing
+// account of the settings.
+QString rifiutoabbuono(int qualecont, const QString &contoPareggioAbbuoni);
+
 // One entry of the list of related operations.
 struct OperazioneCollegata {
     QDate datareg;

@@ -168,6 +168,23 @@ TEST(PropostaPagamento, MotivoPerCuiNonSiPaga)
     }
 }
 
+TEST(PropostaPagamento, AbbuonoSenzaContoDiPareggio)
+{
+    const QString messaggio = QStringLiteral("Non impostato il conto a pareggio abbuoni su impostazioni generali");
+    struct Caso {
+        int qualecont;
+        const char *conto;
+        bool rifiutato;
+    };
+    // The kinds 0, 2 and 4 keep their totals on the cash basis.
+    const Caso casi[] = {{2, "", true},         {2, "   ", true},  {0, "", true},  {4, "", true},
+                         {2, "409001", false},  {1, "", false},    {3, "", false}, {9, "", false}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.qualecont);
+        EXPECT_EQ(rifiutoabbuono(c.qualecont, QString::fromLatin1(c.conto)), c.rifiutato ? messaggio : QString());
+    }
+}
+
 TEST(CalcoloAbbuono, DifferenzaESegnoNellaValutaDelPagamento)
 {
     const Matrice prima = arrayvaluta;

@@ -454,7 +454,7 @@ void PaginaPagamenti::entra()
         bloccaSeNonPagabile();
     }
     const TestataPartita &t = stato_.testata;
-    if (stato_.codpartita1 == QLatin1String("9"))
+    if (CodicePartita(stato_.codpartita1).pagamentiBloccati())
         C3->setEnabled(false);
     if (!stato_.bloccamodifiche) {
         if (t.movimento()) {
@@ -563,9 +563,9 @@ void PaginaPagamenti::pianoDeiConti()
 
 void PaginaPagamenti::abbuono()
 {
-    if (saldiCassa(qualecont()) && stato_.parabbuoni.trimmed().isEmpty()) {
+    if (const QString rifiuto = rifiutoabbuono(qualecont(), stato_.parabbuoni); !rifiuto.isEmpty()) {
         CK3->setChecked(false);
-        FaMyAlert(QStringLiteral("Non impostato il conto a pareggio abbuoni su impostazioni generali"));
+        FaMyAlert(rifiuto);
         return;
     }
     if (!documentodasaldare(stato_.testata))
@@ -629,7 +629,7 @@ void PaginaPagamenti::registra(int modo)
     d.spese = CK4->isChecked();
     d.importoSpesa = TE10->importo();
     d.contoSpesa = contoDa(TE11, TE12, TE13);
-    d.bloccoPagamenti = stato_.codpartita1 == QLatin1String("9");
+    d.bloccoPagamenti = CodicePartita(stato_.codpartita1).pagamentiBloccati();
     if (d.bloccoPagamenti)
         return;
     EsitoPagamento e;
