@@ -1,5 +1,5 @@
 #include "fiscal/ui/cd_codni.h"
-#include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/modellorisultato.h"
@@ -10,6 +10,7 @@
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/textedit_base.h"
+#include "schema/core/codificheiva.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -193,14 +194,8 @@ bool CD_CODNI::Init()
 {
     if (!chiededato::Init())
         return false;
-    const int k = qualecont();
-    const bool famiglia = k <= 1 || k == 9;
-    database_link *link = famiglia ? odbpondra : odbzelnor;
-    if (link)
-        codiciiva_ = link->eseguiquery({famiglia ? QStringLiteral("codiva") : QStringLiteral("fcodiva")},
-                                       {QStringLiteral("codice"), QStringLiteral("descr"), QStringLiteral("perc"),
-                                        QStringLiteral("indetr")},
-                                       QString(), std::nullopt);
+    // The family's codes for every linked kind of accounting.
+    codiciiva_ = elencocodiciiva(tipoCollegato(qualecont()));
     modello_->impostaRisultato(codiciiva_.get());
     if (auto *griglia = findChild<QTableView *>(QStringLiteral("griglia")); griglia && modello_->columnCount() > 1)
         griglia->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);

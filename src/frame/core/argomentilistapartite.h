@@ -16,6 +16,17 @@ struct ArgomentiListaPartite {
     bool controlloProtocollo = false;  // the purchase protocol check
 };
 
+// The menu's purchase protocol check of the current fiscal year. The check carries no selection
+// of the caller: which entries it walks (the year's purchase entries that took a protocol of
+// their own, in protocol order) is the journal library's rule, from its own codes of side and
+// kind and with every value bound.
+inline ArgomentiListaPartite argomenticontrolloprotocollo()
+{
+    ArgomentiListaPartite a;
+    a.controlloProtocollo = true;
+    return a;
+}
+
 } // namespace tavrin
 
 Q_DECLARE_METATYPE(tavrin::ArgomentiListaPartite)

@@ -1,4 +1,5 @@
 #include "formfinte.h"
+#include "frame/core/argomentilistapartite.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/registroazioni.h"
 #include "frame/core/stringhe.h"
@@ -184,6 +185,22 @@ TEST_F(Menu, VoceDisabilitataFinoAllaRegistrazioneDellaForm)
     controllo->trigger();
     EXPECT_EQ(eseguito, 2);
     EXPECT_EQ(r.visti().size(), visti);
+}
+
+// The purchase protocol check hands the routine no selection of its own: the check's.
+TEST_F(Menu, IlControlloProtocolloNonPortaSelezione)
+{
+    QList<ArgomentiListaPartite> chiamate;
+    registraAzioneTipizzata<ArgomentiListaPartite>(QStringLiteral("ListaPartite"), [&](const ArgomentiListaPartite &a) {
+        chiamate << a;
+        return QVariant(true);
+    });
+    Menu_Utility(4);
+    ASSERT_EQ(chiamate.size(), 1);
+    EXPECT_TRUE(chiamate[0].controlloProtocollo);
+    EXPECT_TRUE(chiamate[0].condizione.isEmpty());
+    EXPECT_TRUE(chiamate[0].valori.isEmpty());
+    EXPECT_TRUE(chiamate[0].ordine.isEmpty());
 }
 
 TEST_F(Menu, LeVociApronoLeLoroFormConGliArgomenti)

@@ -1,6 +1,5 @@
 #include "frame/ui/gestmenu.h"
 #include "frame/core/argomentilistapartite.h"
-#include "frame/core/datigen.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/registroazioni.h"
 #include "frame/core/stringhe.h"
@@ -30,20 +29,8 @@ void esci()
         otavrin->release();  // the active form may still refuse: the program then goes on
 }
 
-// The purchase protocol check: the year's purchase invoices and credit notes, no payment
-// entries, in protocol order. The selection holds only bound values of the current year.
-void controlloProtocollo()
-{
-    if (!odatigen)
-        return;
-    const QString condizione = QStringLiteral("datareg >= ? AND datareg <= ? AND settore = ? AND codspesa > ? AND tipo = ?");
-    ArgomentiListaPartite a;
-    a.condizione = condizione;
-    a.valori = {odatigen->esercinit, odatigen->esercend, 1, 1, false};
-    a.ordine = QStringLiteral("protocollo");
-    a.controlloProtocollo = true;
-    eseguiAzione(QStringLiteral("ListaPartite"), a);
-}
+// The purchase protocol check: the selection is the engine's.
+void controlloProtocollo() { eseguiAzione(QStringLiteral("ListaPartite"), argomenticontrolloprotocollo()); }
 
 void apriManuale()
 {

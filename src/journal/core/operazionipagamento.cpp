@@ -1,11 +1,54 @@
 #include "journal/core/operazionipagamento.h"
 #include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
 #include "library/core/importi.h"
 #include "library/core/totaliconti.h"
 
 #include <cmath>
 
 namespace tavrin {
+
+bool documentodasaldare(const TestataPartita &t) { return t.documento() && !t.tipo; }
+
+MotivoNonPagabile motivononpagabile(const TestataPartita &t, int annoEsercizio)
+{
+    if (t.datareg.year() != annoEsercizio)
+        return MotivoNonPagabile::FuoriEsercizio;
+    if (t.movimento())
+        return MotivoNonPagabile::Movimento;
+    if (t.tipo)
+        return MotivoNonPagabile::ScritturaPagamento;
+    if (t.datasaldo.isValid())
+        return MotivoNonPagabile::DataSaldo;
+    if (t.saldato)
+        return MotivoNonPagabile::Chiusa;
+    return MotivoNonPagabile::Nessuno;
+}
+
+std::optional<PropostaPagamento> proponipagamento(const TestataPartita &t, const ContiPagamentoNormali &conti, bool riba,
+                                                  int valutaAnno)
+{
+    if (!documentodasaldare(t) || t.saldato)
+        return std::nullopt;
+    PropostaPagamento p;
+    p.dovuto = Arrotonda(t.residuo(), t.valuta > 0 ? t.valuta : valutaOEuro(valutaAnno));
+    // A purchase credit note and a sales invoice bring money in.
+    p.incasso = t.acquisti() ? t.codspesa == CODSPESA_NOTA : t.codspesa != CODSPESA_NOTA;
+    p.conto = p.incasso ? conti.incasso : conti.pagamento;
+    if (!p.conto.isEmpty())
+        p.nota = p.incasso ? QStringLiteral("Normale conto d'incasso") : QStringLiteral("Normale conto di pagamento");
+    const bool rate = !riba && t.impscad1 > 0 && t.impscad2 > 0;
+    p.importo = rate ? t.impscad1 : p.dovuto;
+    p.notaCredito = t.codspesa == CODSPESA_FATTURA && zeroEsatto(t.riscosso);
+    return p;
+}
+
+QString rifiutoabbuono(int qualecont, const QString &contoPareggioAbbuoni)
+{
+    if (saldiCassa(qualecont) && contoPareggioAbbuoni.trimmed().isEmpty())
+        return QStringLiteral("Non impostato il conto a pareggio abbuoni su impostazioni generali");
+    return QString();
+}
 
 std::optional<QList<OperazioneCollegata>> cercaoperazioni(const TestataPartita &t)
 {

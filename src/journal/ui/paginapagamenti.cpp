@@ -338,11 +338,6 @@ void PaginaPagamenti::costruisci()
     connect(CK1, &QCheckBox::clicked, this, [this] { stato_.testata.saldato = CK1->isChecked(); });
 }
 
-bool PaginaPagamenti::documentoDaPagare() const
-{
-    return stato_.testata.codspesa > CODSPESA_MOVIMENTO && !stato_.testata.tipo;
-}
-
 void PaginaPagamenti::abilitaAbbuono(bool abilita, bool visibile)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{CK3, TE9, L10, OG1, C2})
@@ -398,21 +393,17 @@ void PaginaPagamenti::prepara()
     // The settlement choice only for an entry not settled at registration.
     C1->setEnabled(!t.pagcontest);
     // What is due and the proposed account.
-    if (documentoDaPagare() && !t.saldato) {
-        const double dovuto = Arrotonda(t.residuo(), t.valuta > 0 ? t.valuta : valuta);
-        TE6->impostaImporto(dovuto);
-        const bool incasso = t.acquisti() ? t.codspesa == CODSPESA_NOTA : t.codspesa != CODSPESA_NOTA;
-        const QString conto = incasso ? stato_.contoIncassoStd : stato_.contoPagamentoStd;
-        if (!conto.isEmpty()) {
-            impostaConto(conto, TE3, TE4, TE5);
-            stato_.lcassanorm = incasso ? QStringLiteral("Normale conto d'incasso") : QStringLiteral("Normale conto di pagamento");
+    if (const std::optional<PropostaPagamento> p = proponipagamento(
+            t, {stato_.contoIncassoStd, stato_.contoPagamentoStd}, stato_.controlli.riba, stato_.valutaAnno)) {
+        TE6->impostaImporto(p->dovuto);
+        if (!p->conto.isEmpty()) {
+            impostaConto(p->conto, TE3, TE4, TE5);
+            stato_.lcassanorm = p->nota;
             impostaTesto(L7, stato_.lcassanorm);
         }
-        if (OG2->valore() == 1) {
-            const bool rate = !stato_.controlli.riba && t.impscad1 > 0 && t.impscad2 > 0;
-            TE2->impostaImporto(rate ? t.impscad1 : dovuto);
-        }
-        if (t.codspesa == CODSPESA_FATTURA && t.riscosso == 0) {
+        if (OG2->valore() == 1)
+            TE2->impostaImporto(p->importo);
+        if (p->notaCredito) {
             gruppoNota_->show();
             gruppoNota_->setEnabled(true);
         }
@@ -423,10 +414,7 @@ void PaginaPagamenti::prepara()
 
 void PaginaPagamenti::bloccaSeNonPagabile()
 {
-    // No payment from here for an entry dated outside the year, a movement, a payment
-    // entry, an entry with a settlement date or a closed one.
-    const TestataPartita &t = stato_.testata;
-    if (t.datareg.year() != stato_.anno || t.movimento() || t.tipo || t.datasaldo.isValid() || t.saldato)
+    if (motivononpagabile(stato_.testata, stato_.anno) != MotivoNonPagabile::Nessuno)
         abilitaPagamento(false);
     if (!stato_.controlli.registraPagamento)
         C3->setEnabled(false);
@@ -466,7 +454,7 @@ void PaginaPagamenti::entra()
         bloccaSeNonPagabile();
     }
     const TestataPartita &t = stato_.testata;
-    if (stato_.codpartita1 == QLatin1String("9"))
+    if (CodicePartita(stato_.codpartita1).pagamentiBloccati())
         C3->setEnabled(false);
     if (!stato_.bloccamodifiche) {
         if (t.movimento()) {
@@ -575,12 +563,12 @@ void PaginaPagamenti::pianoDeiConti()
 
 void PaginaPagamenti::abbuono()
 {
-    if (saldiCassa(qualecont()) && stato_.parabbuoni.trimmed().isEmpty()) {
+    if (const QString rifiuto = rifiutoabbuono(qualecont(), stato_.parabbuoni); !rifiuto.isEmpty()) {
         CK3->setChecked(false);
-        FaMyAlert(QStringLiteral("Non impostato il conto a pareggio abbuoni su impostazioni generali"));
+        FaMyAlert(rifiuto);
         return;
     }
-    if (!documentoDaPagare())
+    if (!documentodasaldare(stato_.testata))
         return;
     const bool spuntato = CK3->isChecked();
     if (!spuntato)
@@ -604,7 +592,7 @@ void PaginaPagamenti::calcola()
 
 void PaginaPagamenti::spese()
 {
-    if (!documentoDaPagare())
+    if (!documentodasaldare(stato_.testata))
         return;
     const bool spuntato = CK4->isChecked();
     if (!spuntato)
@@ -641,7 +629,7 @@ void PaginaPagamenti::registra(int modo)
     d.spese = CK4->isChecked();
     d.importoSpesa = TE10->importo();
     d.contoSpesa = contoDa(TE11, TE12, TE13);
-    d.bloccoPagamenti = stato_.codpartita1 == QLatin1String("9");
+    d.bloccoPagamenti = CodicePartita(stato_.codpartita1).pagamentiBloccati();
     if (d.bloccoPagamenti)
         return;
     EsitoPagamento e;
@@ -729,7 +717,7 @@ void PaginaPagamenti::modifica()
     CK1->setEnabled(false);
     if (!CK2->isChecked())
         return;
-    if (documentoDaPagare()) {
+    if (documentodasaldare(stato_.testata)) {
         TE7->setEnabled(true);
         TE8->setEnabled(true);
         CK1->setEnabled(true);

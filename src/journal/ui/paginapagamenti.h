@@ -73,7 +73,6 @@ private:
     void notaDiCredito();
     void abilitaAbbuono(bool abilita, bool visibile);
     void abilitaPagamento(bool abilita);
-    bool documentoDaPagare() const;
 
     PARTITE &form_;
     StatoPartita &stato_;

@@ -208,6 +208,40 @@ TEST_F(QueryPartite, ControlloDelProtocolloAcquisti)
     EXPECT_TRUE(eseguiAzione(QStringLiteral("ListaPartite"), controllo).toBool());
 }
 
+// The menu's check hands no selection: the year's purchase documents are the library's, a caller's
+// condition changes nothing.
+TEST_F(QueryPartite, IlControlloDalMenuSelezionaGliAcquistiDellAnno)
+{
+    ASSERT_TRUE(libro->esegui(QStringLiteral("DELETE FROM czelnor.partcapo")));
+    struct Documento {
+        int protocollo;
+        QDate data;
+        int settore;
+    };
+    // Purchases 1, 2, 4 in the year; a sale numbered 3 and a purchase 3 of the year before do not
+    // fill the gap.
+    const Documento documenti[] = {{1, QDate(2012, 1, 10), SETTORE_ACQUISTI}, {2, QDate(2012, 2, 10), SETTORE_ACQUISTI},
+                                   {3, QDate(2012, 2, 20), SETTORE_VENDITE},  {3, QDate(2011, 12, 1), SETTORE_ACQUISTI},
+                                   {4, QDate(2012, 3, 10), SETTORE_ACQUISTI}};
+    int n = 1;
+    for (const Documento &d : documenti) {
+        TestataPartita t = testata(n++, d.data, d.settore, CODSPESA_FATTURA);
+        t.protocollo = d.protocollo;
+        ASSERT_TRUE(partita(t));
+    }
+    registraAzioniLibreria();
+    ArgomentiListaPartite chiamante = argomenticontrolloprotocollo();
+    chiamante.condizione = QStringLiteral("1 = 0");
+    for (const ArgomentiListaPartite &a : {argomenticontrolloprotocollo(), chiamante}) {
+        EXPECT_TRUE(a.controlloProtocollo);
+        RisponditoreScriptato risposte;
+        risposte.poi(QStringLiteral("S"));
+        EXPECT_TRUE(eseguiAzione(QStringLiteral("ListaPartite"), a).toBool());
+        ASSERT_EQ(risposte.visti().size(), 1);
+        EXPECT_EQ(risposte.visti()[0].testo, QStringLiteral("Protocolli non in ordine dal n. 4"));
+    }
+}
+
 TEST_F(QueryPartite, PartiteConTutteLeRighe)
 {
     ASSERT_TRUE(partita(testata(1, QDate(2012, 5, 2)), "101001", "301001", 10));

@@ -50,6 +50,22 @@ std::optional<QString> nomeComune(const QString &codice)
     return primo(QStringLiteral("nome"), QStringLiteral("upper(rtrim(cf)) = ?"), codice.trimmed().toUpper());
 }
 
+std::unique_ptr<Risultato> cercacomuni(const QString &testo)
+{
+    database_link *link = linkComuni();
+    if (!link)
+        return nullptr;
+    QString condizione = QStringLiteral("tipo = ?");
+    QVariantList parametri{TIPO_COMUNE};
+    if (!testo.isEmpty()) {
+        condizione += QStringLiteral(" AND upper(nome) LIKE ? ESCAPE '\\'");
+        parametri << QLatin1Char('%') + database_link::escapeLike(testo.toUpper()) + QLatin1Char('%');
+    }
+    return link->eseguiquery({QStringLiteral("comuni")},
+                             {QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("cap"), QStringLiteral("prov")},
+                             condizione, QStringList{QStringLiteral("upper(nome)"), QStringLiteral("id")}, parametri);
+}
+
 std::unique_ptr<Risultato> elencoComuni(int tipo)
 {
     database_link *link = linkComuni();

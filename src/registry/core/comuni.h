@@ -27,6 +27,16 @@ std::optional<QString> codiceComune(const QString &nome);
 // the same order; "" when none does; nullopt when the lookup failed.
 std::optional<QString> nomeComune(const QString &codice);
 
+// The kind of a place in `comuni`: a municipality in force (the others are foreign states, 2,
+// municipalities no longer in force, 3, and former codes of foreign states, 4).
+constexpr int TIPO_COMUNE = 1;
+
+// The municipalities for the picker "Lista dei Comuni": `id`, `nome`, `cap`, `prov` of the places
+// of kind TIPO_COMUNE whose upper-cased name contains the upper-cased text (every one for an
+// empty text), by name. The text reaches the query as a bound value, its LIKE wildcards taken as
+// they are. Null when no link is open or the read failed (the error recorded).
+std::unique_ptr<Risultato> cercacomuni(const QString &testo);
+
 // The places for the place chooser: `id`, `nome`, `cap`, `prov`, `prefisso`, `tipo`, by name;
 // `tipo` 1 or 2 keeps the places of that kind only (any other value keeps all). Null when no
 // link is open or the read failed (the error recorded).

@@ -1,5 +1,4 @@
 #include "registry/ui/cd_enti.h"
-#include "frame/core/database_link.h"
 #include "frame/core/errori.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
@@ -67,19 +66,9 @@ bool CD_ENTI::elenca()
 {
     aliasgrid.reset();
     Grid1->setRowCount(0);
-    database_link *link = linkComuni();
-    if (!link)
+    if (!linkComuni())
         return false;
-    const QString testo = TE1->text().trimmed();
-    QString condizione = QStringLiteral("tipo = 1");
-    QVariantList parametri;
-    if (!testo.isEmpty()) {
-        condizione += QStringLiteral(" AND upper(nome) LIKE ? ESCAPE '\\'");
-        parametri << QLatin1Char('%') + database_link::escapeLike(testo.toUpper()) + QLatin1Char('%');
-    }
-    aliasgrid = link->eseguiquery({QStringLiteral("comuni")},
-                                  {QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("cap"), QStringLiteral("prov")},
-                                  condizione, QStringList{QStringLiteral("upper(nome)"), QStringLiteral("id")}, parametri);
+    aliasgrid = cercacomuni(TE1->text().trimmed());
     if (!aliasgrid) {
         IOErr();
         return false;

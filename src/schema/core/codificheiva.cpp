@@ -2,13 +2,26 @@
 #include "frame/core/arrayazienda.h"
 #include "frame/core/datigen.h"
 #include "frame/core/cursorevista.h"
+#include "frame/core/database_link.h"
 #include "frame/core/messaggi.h"
+#include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
 #include "frame/core/supercursor.h"
 
 #include <functional>
 
 namespace tavrin {
+
+std::unique_ptr<Risultato> elencocodiciiva(bool famiglia)
+{
+    database_link *link = famiglia ? odbpondra : odbzelnor;
+    if (!link)
+        return nullptr;
+    return link->eseguiquery({famiglia ? QStringLiteral("codiva") : QStringLiteral("fcodiva")},
+                             {QStringLiteral("codice"), QStringLiteral("descr"), QStringLiteral("perc"),
+                              QStringLiteral("indetr")},
+                             QString(), std::nullopt);
+}
 
 QString controllacodiva(const CursoreVista &lista, int riga, const QString &codice, double perc, double indetr)
 {

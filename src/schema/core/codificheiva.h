@@ -1,12 +1,20 @@
 #pragma once
 #include <QString>
 
+#include <memory>
+
 namespace tavrin {
 
 class CursoreVista;
+class Risultato;
 class supercursor;
 
 // The checks of the company's own VAT codes and currencies, and the save of their lists.
+
+// The VAT codes as the pickers list them: `codice`, `descr`, `perc` and `indetr` of every row, in
+// stored order, from the family's table `codiva` (`famiglia`) or from the company's `fcodiva`.
+// Null when that link is not open or the read failed (the error is recorded by the link).
+std::unique_ptr<Risultato> elencocodiciiva(bool famiglia);
 
 // "" when the VAT code may be stored in row `riga` of the list (the list's other rows, deleted
 // ones aside, are compared for a repeated code); otherwise the message that refuses it.

@@ -1,7 +1,7 @@
 #include "schema/ui/cd_codiva.h"
-#include "frame/core/database_link.h"
 #include "frame/core/risultato.h"
 #include "frame/ui/base.h"
+#include "schema/core/codificheiva.h"
 #include "schema/ui/grigliarisultato.h"
 
 #include <QVBoxLayout>
@@ -33,14 +33,8 @@ bool CD_CODIVA::Init()
     if (!chiededato::Init())
         return false;
     risposta.clear();
-    const int qualecont = otavrin ? otavrin->qualecont : 1;
-    database_link *link = qualecont <= 1 ? odbpondra : odbzelnor;
-    if (!link)
-        return false;
-    tabiva_ = link->eseguiquery({qualecont <= 1 ? QStringLiteral("codiva") : QStringLiteral("fcodiva")},
-                                {QStringLiteral("codice"), QStringLiteral("descr"), QStringLiteral("perc"),
-                                 QStringLiteral("indetr")},
-                                QString(), std::nullopt);
+    // The family's codes for the kinds 0 and 1 only.
+    tabiva_ = elencocodiciiva((otavrin ? otavrin->qualecont : 1) <= 1);
     if (!tabiva_)
         return false;
     griglia_->carica(*tabiva_);
