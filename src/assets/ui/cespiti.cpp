@@ -6,6 +6,7 @@
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
+#include "frame/core/intestazioneazienda.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/mascheravaluta.h"
 #include "frame/core/errori.h"
@@ -1704,7 +1705,7 @@ void CESPITI::stamp()
         oreportenv->reset();
         oreportenv->valutacur = esercur >= 2002 ? 2 : 1;
         oreportenv->titoloreport = QStringLiteral("%1 al %2").arg(s.primo).arg(s.ultimo);
-        oreportenv->inte = intestazioneRegistro();
+        oreportenv->inte = odatigen ? intestazioneAzienda(*odatigen, FormatoIntestazione::Riga) : QString();
     }
     stampa(*registro, QStringLiteral("REGCESP*.FRX"), QStringLiteral("REGCESP"));
 }
