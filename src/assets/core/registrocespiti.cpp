@@ -123,21 +123,6 @@ std::unique_ptr<Risultato> registrocespiti(const PeriodoRegistro &periodo)
     return registro;
 }
 
-QString intestazioneRegistro()
-{
-    if (!odatigen)
-        return QString();
-    const datigen &d = *odatigen;
-    QStringList parti{d.denom.trimmed(), d.via.trimmed(),
-                      (d.cap.trimmed() + u' ' + d.citta.trimmed() + u' ' + d.prov.trimmed()).simplified()};
-    if (!d.partiva.trimmed().isEmpty())
-        parti << QStringLiteral("P.IVA: ") + d.partiva.trimmed();
-    if (!d.codfisc.trimmed().isEmpty())
-        parti << QStringLiteral("C.F: ") + d.codfisc.trimmed();
-    parti.removeAll(QString());
-    return parti.join(QStringLiteral(" - "));
-}
-
 FogliRegistro fogliRegistro(const Risultato &registro)
 {
     // The total rows belong to no asset.

@@ -32,11 +32,6 @@ struct FogliRegistro {
 };
 FogliRegistro fogliRegistro(const Risultato &registro);
 
-// The heading of the register's pages, the firm's identity as the books carry it: name,
-// street, postcode, town and province, "P.IVA: " and the VAT number, "C.F: " and the fiscal
-// code, joined by " - " (the parts the company lacks left out).
-QString intestazioneRegistro();
-
 // The columns of the register's spreadsheet export.
 extern const char *const colonneregistro[17];
 // The columns of the asset list's spreadsheet export.

@@ -4,6 +4,7 @@
 #include "assets/ui/cespiti.h"
 #include "assets/ui/formcespiti.h"
 #include "frame/core/datigen.h"
+#include "frame/core/intestazioneazienda.h"
 #include "frame/core/risultato.h"
 #include "frame/ui/base.h"
 #include "frame/ui/butt_base.h"
@@ -665,7 +666,7 @@ TEST_F(FormCespiti, RegistroInPdfETotali)
     odatigen->prov = QStringLiteral("RM");
     odatigen->partiva = QStringLiteral("01234567890");
     odatigen->codfisc = QStringLiteral("RSSMRA80A01H501U");
-    EXPECT_EQ(intestazioneRegistro(),
+    EXPECT_EQ(intestazioneAzienda(*odatigen, FormatoIntestazione::Riga),
               QStringLiteral("Studio Rossi - Via Roma 1 - 00100 Roma RM - P.IVA: 01234567890 - C.F: RSSMRA80A01H501U"));
     creaReportenv();
     tavrin::test::SceltaScriptata scelta;

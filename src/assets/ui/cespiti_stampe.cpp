@@ -4,6 +4,7 @@
 #include "assets/core/registrocespiti.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
+#include "frame/core/intestazioneazienda.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/numeri.h"
 #include "frame/core/risultato.h"
@@ -113,7 +114,7 @@ void CESPITI::stamp()
         oreportenv->reset();
         oreportenv->valutacur = esercur >= 2002 ? 2 : 1;
         oreportenv->titoloreport = QStringLiteral("%1 al %2").arg(s.primo).arg(s.ultimo);
-        oreportenv->inte = intestazioneRegistro();
+        oreportenv->inte = odatigen ? intestazioneAzienda(*odatigen, FormatoIntestazione::Riga) : QString();
     }
     stampa(*registro, QStringLiteral("REGCESP*.FRX"), QStringLiteral("REGCESP"));
 }

@@ -1,6 +1,7 @@
 #include "fiscal/ui/intesreg.h"
 #include "fiscal/core/stampefiscali.h"
 #include "frame/core/datigen.h"
+#include "frame/core/intestazioneazienda.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/messaggi.h"
 #include "frame/report/reportenv.h"
@@ -146,11 +147,7 @@ void INTESREG::stampa()
     env.pag_da = da;
     env.pag_a = a;
     if (odatigen) {
-        const QChar cr(13);
-        env.inte = odatigen->denom + cr + QStringLiteral("Luogo di nascita/costituzione: ") + odatigen->luogo_nasc + cr +
-                   QStringLiteral("Data di nascita/costituzione: ") + formatoData(odatigen->data_nasc) + cr +
-                   QStringLiteral("Sede: ") + odatigen->via + cr + QStringLiteral("      ") + odatigen->cap +
-                   QLatin1Char(' ') + odatigen->citta + cr + QStringLiteral("Codice Attività: ") + odatigen->codattivita;
+        env.inte = intestazioneAzienda(*odatigen, FormatoIntestazione::Vidimazione);
         env.denominazione = [] { return odatigen ? odatigen->denom.trimmed() : QString(); };
     }
     QList<QStringList> lista;

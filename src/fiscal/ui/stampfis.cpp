@@ -3,6 +3,7 @@
 #include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
+#include "frame/core/intestazioneazienda.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/flussorighe.h"
@@ -349,8 +350,7 @@ void STAMPFIS::stamp()
     if (intestazione && odatigen) {
         env.titoloreport = titolo;
         env.pag_da = pagina;
-        env.inte = odatigen->via + QLatin1Char(' ') + odatigen->cap + QLatin1Char(' ') + odatigen->citta +
-                   QStringLiteral(" P.IVA: ") + odatigen->partiva + QStringLiteral(" CF: ") + odatigen->codfisc;
+        env.inte = intestazioneAzienda(*odatigen, FormatoIntestazione::Fiscale);
         env.campo10 = QStringLiteral("Dal ") + formatoData(c.data_da) + QStringLiteral(" al ") + formatoData(c.data_a);
     } else {
         env.titoloreport = gestore->titolo(c);
@@ -428,9 +428,7 @@ void STAMPFIS::elensospesi(int annoeserc, int lnstampachiesta)
     env.titoloreport = lnstampachiesta == STAMPA_VENDITE ? QStringLiteral("Prospetto ricavi sospesi ancora da incassare ")
                                                          : QStringLiteral("Prospetto costi sospesi ancora da pagare ");
     if (odatigen) {
-        env.inte = odatigen->denom + QStringLiteral(" CF: ") + odatigen->codfisc + QStringLiteral(" P.IVA: ") +
-                   odatigen->partiva + QLatin1Char('\r') + QStringLiteral("Sede: ") + odatigen->via +
-                   QStringLiteral(", ") + odatigen->cap + QLatin1Char('-') + odatigen->citta;
+        env.inte = intestazioneAzienda(*odatigen, FormatoIntestazione::Sede);
         env.denominazione = [] { return odatigen ? odatigen->denom.trimmed() : QString(); };
     }
     env.pag_da = numeroIniziale(pagina);

@@ -1,5 +1,6 @@
 #include "ledger/ui/stampelibreria.h"
 #include "frame/core/datigen.h"
+#include "frame/core/intestazioneazienda.h"
 #include "frame/core/risultato.h"
 #include "frame/report/reportenv.h"
 #include "frame/ui/showerr.h"
@@ -72,7 +73,7 @@ bool stampaCertificatiIrpef(const QDate &da, const QDate &a, int codclifo, const
     env.contorimbf = odatigen->impostazione(QStringLiteral("rimbforf")).toString().trimmed();
     env.data_da = da;
     env.data_a = a;
-    env.inte = intestazioneCertificato(*odatigen);
+    env.inte = intestazioneAzienda(*odatigen, FormatoIntestazione::Certificato);
     QList<QStringList> lista;
     env.chiediqualereport(lista, QStringLiteral("CRTIRPEF"));
     if (env.param_reportnum < 1)

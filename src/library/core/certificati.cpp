@@ -220,13 +220,4 @@ std::unique_ptr<Risultato> printcertif(int modo, const QDate &da, const QDate &a
     return r;
 }
 
-QString intestazioneCertificato(const datigen &dati)
-{
-    const QString sei(6, QLatin1Char(' '));
-    return dati.denom.trimmed() + QLatin1Char('\r') + sei + dati.via.trimmed() + QLatin1Char('\r') + sei +
-           dati.cap.trimmed() + QLatin1Char(' ') + dati.citta.trimmed() + QLatin1Char(' ') + dati.prov.trimmed() +
-           QLatin1Char('\r') + sei + QStringLiteral("P.IVA:  ") + dati.partiva.trimmed() + QStringLiteral("     C.F:  ") +
-           dati.codfisc.trimmed();
-}
-
 } // namespace tavrin

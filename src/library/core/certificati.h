@@ -20,7 +20,6 @@
 namespace tavrin {
 
 class Risultato;
-class datigen;
 
 // The withholding rate and the VAT code of the non-taxable expenses.
 constexpr double ALIQUOTA_RITENUTA = 0.20;
@@ -48,11 +47,5 @@ std::unique_ptr<Risultato> CertifIRPEF(int modo, const QDate &da, const QDate &a
 // withholding lines. Amounts are not rounded.
 std::unique_ptr<Risultato> printcertif(int modo, const QDate &da, const QDate &a, const QString &conto = QString(),
                                        int codclifo = 0);
-
-// The firm's heading of a certificate, four lines separated by a carriage return: the name; six
-// blanks and the street; six blanks, the postcode, the town and the province; six blanks,
-// "P.IVA:  ", the VAT number, five blanks, "C.F:  " and the fiscal code. Every value without its
-// surrounding blanks.
-QString intestazioneCertificato(const datigen &dati);
 
 } // namespace tavrin

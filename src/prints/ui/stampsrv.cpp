@@ -3,6 +3,7 @@
 #include "fiscal/ui/stampaelencoclifo.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/datigen.h"
+#include "frame/core/intestazioneazienda.h"
 #include "frame/core/errori.h"
 #include "frame/core/globali.h"
 #include "frame/core/impostazioni.h"
@@ -410,8 +411,7 @@ void STAMPSRV::bilsintetico_2(int valutacur, bool eserchiuso)
     env.importo1 = base == 2 ? b->altrieserc : 0.0;
     env.campo10 = orario ? QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm")) : QString();
     if (odatigen)
-        env.inte = odatigen->denom.trimmed() + u'\r' + odatigen->via.trimmed() + u'\r' + odatigen->cap.trimmed() + u' ' +
-                   odatigen->citta.trimmed();
+        env.inte = intestazioneAzienda(*odatigen, FormatoIntestazione::Indirizzo);
     env.data_da = data_da();
     env.data_a = data_a();
     env.stampa(QStringLiteral("BILSINTE"), *b->righe);

@@ -1,6 +1,7 @@
 #include "registry/ui/paginaestratto.h"
 #include "frame/core/cursorevista.h"
 #include "frame/core/datigen.h"
+#include "frame/core/intestazioneazienda.h"
 #include "frame/core/errori.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/risultato.h"
@@ -239,7 +240,7 @@ void PaginaEstratto::stampacertificato()
         env.campo1 = chiedinota ? chiedinota() : QString();
         CK1_->setChecked(false);
     }
-    env.inte = intestazioneCertificato(*odatigen);
+    env.inte = intestazioneAzienda(*odatigen, FormatoIntestazione::Certificato);
     QList<QStringList> lista;
     env.chiediqualereport(lista, QStringLiteral("CRTIRPEF"));
     if (env.param_reportnum < 1 || env.param_report.isEmpty())
