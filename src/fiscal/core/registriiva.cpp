@@ -6,7 +6,6 @@
 #include "library/core/partita.h"
 
 #include <cmath>
-#include <limits>
 
 namespace tavrin {
 
@@ -474,7 +473,7 @@ RegistroIva calcolaRegistro(std::unique_ptr<Risultato> selezione, const Richiest
 
 FlussoRegistro::FlussoRegistro(database_link &link, const RichiestaRegistro &r, const ImpostazioniRegistro &imp,
                                int blocco)
-    : FlussoABlocchi(r.tipo == 1 ? blocco : std::numeric_limits<int>::max()), link_(link), r_(r), imp_(imp)
+    : FlussoABlocchi(blocco), link_(link), r_(r), imp_(imp)
 {
 }
 
@@ -508,6 +507,7 @@ std::unique_ptr<Risultato> FlussoRegistro::leggiBlocco(const Blocco *b) const
         // The run's days, which the index of the day finds.
         testoSelezione(link_, r_, imp_, sql, par, b->primo.at(0), b->ultimo.at(0));
     } else if (b) {
+        // The run's protocols, which the index of the sector and protocol finds.
         testoSelezione(link_, r_, imp_, sql, par);
         sql += QStringLiteral(" AND c.protocollo >= ? AND c.protocollo <= ?");
         par << b->primo.at(0) << b->ultimo.at(0);

@@ -133,11 +133,11 @@ struct StatoRegistro;
 // totals and keeps none; each run of the layout then reads them again, run by run, with the
 // summary rows after the last, as calcolaRegistro gives them. The sales and fees run by days
 // (which the index of the registration date finds); the purchases, ordered by their stored
-// protocol, which no index finds, are read in one run.
+// protocol, by ranges of protocols (which the index of the sector and protocol finds).
 class FlussoRegistro : public FlussoABlocchi {
 public:
     static constexpr int BLOCCO = 1000;
-    // `blocco`: the lines a run of days holds at most, unless one day holds more.
+    // `blocco`: the lines a run holds at most, unless one day (one protocol) holds more.
     FlussoRegistro(database_link &link, const RichiestaRegistro &r, const ImpostazioniRegistro &imp,
                    int blocco = BLOCCO);
     ~FlussoRegistro() override;

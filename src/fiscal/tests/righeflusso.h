@@ -6,8 +6,9 @@
 namespace tavrin::test {
 
 // Reads the stream from its start twice, as a preview lays a print out again: its blocks' rows,
-// in order, are those of `attese`, every column alike.
-inline void stesseRighe(FlussoRighe &flusso, const Risultato &attese, const QString &caso)
+// in order, are those of `attese`, every column alike. `letti`, when given, takes the number of
+// blocks of a reading.
+inline void stesseRighe(FlussoRighe &flusso, const Risultato &attese, const QString &caso, int *letti = nullptr)
 {
     for (int corsa = 0; corsa < 2; ++corsa) {
         QString errore;
@@ -29,6 +30,8 @@ inline void stesseRighe(FlussoRighe &flusso, const Risultato &attese, const QStr
         }
         EXPECT_EQ(riga, attese.righe()) << qPrintable(caso);
         EXPECT_GE(blocchi, 1) << qPrintable(caso);
+        if (letti)
+            *letti = blocchi;
     }
 }
 

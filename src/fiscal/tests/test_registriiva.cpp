@@ -207,7 +207,12 @@ TEST_F(RegistriIva, LettoABlocchiDaLeRigheEITotaliDelRegistroIntero)
             EXPECT_EQ(g.ivaIndetraibile, intero.ivaIndetraibile) << qPrintable(caso);
             EXPECT_EQ(g.ultimoNumero, intero.ultimoNumero) << qPrintable(caso);
             EXPECT_EQ(g.lineeEsaminate, intero.lineeEsaminate) << qPrintable(caso);
-            stesseRighe(flusso, intero.righe, caso);
+            int letti = 0;
+            stesseRighe(flusso, intero.righe, caso, &letti);
+            // Runs of one line: the sales by days and the purchases by protocols come in several.
+            if (blocco == 1) {
+                EXPECT_GT(letti, 1) << qPrintable(caso);
+            }
         }
     }
 }

@@ -9,6 +9,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <functional>
+
 namespace tavrin {
 
 namespace {
@@ -77,6 +80,7 @@ struct Soggetto {
     double dare = 0, avere = 0, periodo = 0;
     int ctr = 0;
     bool nelPeriodo = false;
+    qint64 movimento = 0;   // the id of its first line (the only one of a sundry supplier)
     QList<QVariantList> righe;  // rows written so far, kept until the party is closed
 };
 
@@ -198,26 +202,43 @@ Interrogazione interrogazioneAnagrafiche(const QString &schema, const RichiestaS
 }
 
 // The lines of the sector's entries to the period's end, on the control account or of an
-// invoice or a credit note, party by party in the order of the journal.
-Interrogazione interrogazioneLinee(const QString &schema, const RichiestaSituazioni &r)
+// invoice or a credit note, party by party in the order of the journal; `altre`: further
+// conditions, with their values.
+Interrogazione interrogazioneLinee(const QString &schema, const RichiestaSituazioni &r, const QString &altre = {},
+                                   const QVariantList &valori = {}, bool conteggio = false)
 {
     Interrogazione q;
-    q.sql = QStringLiteral(
-                "SELECT c.datadocum, c.codcliforn, c.settore, c.codspesa, c.tipo, c.datasaldo, c.datareg, c.numreg, "
-                "c.codocum, c.valuta, c.denom, c.codfisc, c.partiva, c.codpartita, c.riscosso, c.datascadf1, "
-                "c.datascadf2, c.importot, c.causale, c.protocollo, c.saldato, c.ritirpef, c.ritprevi, c.totiva, "
-                "m.numreg_id, m.contoalfa, m.dareavere, m.importo, m.codiva "
-                "FROM %1.partcapo c JOIN %1.partmovi m ON m.numreg_id = c.numreg "
-                "WHERE c.datareg > ? AND c.datareg <= ? AND (c.codspesa > 1 OR m.contoalfa = ?) "
-                "AND c.settore = ? AND c.codcliforn <> 0")
-                .arg(schema);
+    q.sql = conteggio ? QStringLiteral("SELECT c.codcliforn, COUNT(*) ")
+                      : QStringLiteral("SELECT c.datadocum, c.codcliforn, c.settore, c.codspesa, c.tipo, c.datasaldo, "
+                                       "c.datareg, c.numreg, c.codocum, c.valuta, c.denom, c.codfisc, c.partiva, "
+                                       "c.codpartita, c.riscosso, c.datascadf1, c.datascadf2, c.importot, c.causale, "
+                                       "c.protocollo, c.saldato, c.ritirpef, c.ritprevi, c.totiva, m.numreg_id, "
+                                       "m.contoalfa, m.dareavere, m.importo, m.codiva, m.id_movi ");
+    q.sql += QStringLiteral("FROM %1.partcapo c JOIN %1.partmovi m ON m.numreg_id = c.numreg "
+                            "WHERE c.datareg > ? AND c.datareg <= ? AND (c.codspesa > 1 OR m.contoalfa = ?) "
+                            "AND c.settore = ? AND c.codcliforn <> 0")
+                 .arg(schema);
     q.valori = {QDate(1980, 1, 1), r.a, r.conto.trimmed(), r.tipo == 4 ? 1 : 2};
     if (r.codice > 0) {
         q.sql += QStringLiteral(" AND c.codcliforn = ?");
         q.valori << r.codice;
     }
-    q.sql += QStringLiteral(" ORDER BY c.codcliforn, c.datareg, c.numreg, m.id_movi");
+    q.sql += altre;
+    q.valori += valori;
+    q.sql += conteggio ? QStringLiteral(" GROUP BY c.codcliforn")
+                       : QStringLiteral(" ORDER BY c.codcliforn, c.datareg, c.numreg, m.id_movi");
     return q;
+}
+
+// " AND <campo> IN (?, ?, ...)" over `valori`; empty without values.
+QString inElenco(const QString &campo, const QVariantList &valori)
+{
+    if (valori.isEmpty())
+        return QString();
+    QStringList segni;
+    for (qsizetype i = 0; i < valori.size(); ++i)
+        segni << QStringLiteral("?");
+    return campo + QStringLiteral(" IN (") + segni.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 // The amounts of one line in the year's currency.
@@ -307,9 +328,11 @@ QVariantList rigaTotale(const Soggetto &q, const ChiusuraSoggetto &c)
 // The pass over the lines, party by party: the statement's rows and its totals.
 class Elaborazione {
 public:
-    Elaborazione(const RichiestaSituazioni &r, int valuta, Situazioni &s)
+    // `stampato`, when given, takes each party the statement shows, and no row is kept.
+    Elaborazione(const RichiestaSituazioni &r, int valuta, Situazioni &s,
+                 std::function<void(const Soggetto &, int righe)> stampato = {})
         : r_(r), valuta_(valuta), s_(s), conAperture_(r.modo != 3), conto_(r.conto.trimmed()),
-          cursore_(std::make_unique<Risultato>(NomeUnico(), colonne()))
+          stampato_(std::move(stampato)), cursore_(std::make_unique<Risultato>(NomeUnico(), colonne()))
     {
         cursore_->impostaModificabile(true);
     }
@@ -343,6 +366,7 @@ public:
         const int codice = int(l.intero(QStringLiteral("codcliforn")));
         p = Soggetto{};
         p.codice = codice;
+        p.movimento = l.intero(QStringLiteral("id_movi"));
         if (codice == NONCOLLEGATO) {
             p.escluso = true;
         } else if (codice > 0) {
@@ -403,7 +427,8 @@ public:
         }
         ++p.ctr;
         if (!p.nelPeriodo) {
-            p.righe << rigaIntestazione(p);
+            if (!stampato_)
+                p.righe << rigaIntestazione(p);
             p.nelPeriodo = true;
         }
         ImportiLinea x;
@@ -424,7 +449,7 @@ public:
         x.ritirpef = converti(l.numero(QStringLiteral("ritirpef")), valutaRiga);
         x.ritprevi = converti(l.numero(QStringLiteral("ritprevi")), valutaRiga);
         x.totiva = converti(l.numero(QStringLiteral("totiva")), valutaRiga);
-        if (!senzaCambio_)
+        if (!senzaCambio_ && !stampato_)
             p.righe << rigaLinea(p, l, x, mov);
     }
 
@@ -436,10 +461,15 @@ public:
         s_.saldo = somma(s_.saldo, c.chiusura);
         if (!c.stampata)
             return;
+        ++s_.soggetti;
+        if (stampato_) {
+            // The header row, one per line of the period, the total row.
+            stampato_(q, (q.nelPeriodo ? 1 : 0) + q.ctr + 1);
+            return;
+        }
         for (const QVariantList &v : q.righe)
             cursore_->aggiungi(v);
         cursore_->aggiungi(rigaTotale(q, c));
-        ++s_.soggetti;
     }
 
 private:
@@ -450,32 +480,114 @@ private:
     Situazioni &s_;
     const bool conAperture_;
     const QString conto_;
+    const std::function<void(const Soggetto &, int)> stampato_;
     std::unique_ptr<Risultato> cursore_;
     bool senzaCambio_ = false;
 };
 
-} // namespace
+// The pass over the lines, party by party, handed in runs that follow the order of the lines'
+// query: a party starts at its first line (each line of the sundry suppliers is a party of its
+// own) and closes at the next party's or at the end.
+class Passata {
+public:
+    Passata(const RichiestaSituazioni &r, int valuta, Situazioni &s, const Risultato &anagrafiche, bool avanzamento,
+            std::function<void(const Soggetto &, int)> stampato = {})
+        : s_(s), anagrafiche_(anagrafiche), filtro_(r.area.has_value() || !r.tipoanag.isEmpty()),
+          avanzamento_(avanzamento), e_(r, valuta, s, std::move(stampato))
+    {
+        for (int i = 0; i < anagrafiche.righe(); ++i)
+            perCodice_.insert(int(anagrafiche.intero(i, 0)), i);
+    }
 
-Situazioni situazioniclifo(const RichiestaSituazioni &r)
+    // False when the run stops: an anomaly of the registry (its esito set) or a currency
+    // without a rate (senzaCambio).
+    bool linee(const Risultato &linee)
+    {
+        for (int i = 0; i < linee.righe(); ++i) {
+            const RigaRisultato l(linee, i);
+            const int codice = int(l.intero(QStringLiteral("codcliforn")));
+            if (!inCorso_ || codice != p_.codice || codice == DIVERSI) {
+                if (inCorso_ && !p_.escluso)
+                    e_.chiudi(p_);
+                if (e_.senzaCambio())
+                    return false;
+                inCorso_ = true;
+                if (avanzamento_ && ++iniziati_ % 20 == 0)
+                    WaitStart(QStringLiteral("Ricerca in corso.... %1").arg(iniziati_));
+                if (!e_.inizia(p_, l, perCodice_, anagrafiche_, filtro_))
+                    return false;
+            }
+            if (codice == NONCOLLEGATO) {
+                ignorate_.insert(int(l.intero(QStringLiteral("numreg"))));
+                continue;
+            }
+            if (p_.escluso)
+                continue;
+            e_.linea(p_, l);
+            if (e_.senzaCambio())
+                return false;
+        }
+        return true;
+    }
+
+    // The last party closed; false when a currency had no rate.
+    bool fine()
+    {
+        if (e_.senzaCambio())
+            return false;
+        if (inCorso_ && !p_.escluso)
+            e_.chiudi(p_);
+        inCorso_ = false;
+        s_.ignorate = int(ignorate_.size());
+        return true;
+    }
+    bool senzaCambio() const { return e_.senzaCambio(); }
+
+    // The statement's rows of the parties closed, in the print's order.
+    std::unique_ptr<Risultato> cursore()
+    {
+        std::unique_ptr<Risultato> c = e_.cursore();
+        c->ordina({{QStringLiteral("denom")}, {QStringLiteral("codclifo")}, {QStringLiteral("ctr")}});
+        c->primo();
+        return c;
+    }
+
+private:
+    Situazioni &s_;
+    const Risultato &anagrafiche_;
+    const bool filtro_, avanzamento_;
+    Elaborazione e_;
+    QMultiHash<int, int> perCodice_;  // code -> rows of the registry result
+    Soggetto p_;
+    bool inCorso_ = false;
+    int iniziati_ = 0;
+    QSet<int> ignorate_;
+};
+
+struct FineAttesa {
+    ~FineAttesa() { WaitEnd(); }
+};
+
+// The reading of the lines, in runs of party codes of at most `blocco` lines: the outcome, the
+// totals and the rows of the statement; without the rows when `stampato` takes each party shown.
+Situazioni leggiSituazioni(const RichiestaSituazioni &r, int blocco,
+                           const std::function<void(const Soggetto &, int)> &stampato)
 {
     Situazioni s;
     if (!odbzelnor)
         return s;
     database_link &link = *odbzelnor;
-    const int valuta = valutaOEuro(r.valuta);
-    const bool filtro = r.area.has_value() || !r.tipoanag.isEmpty();
 
     WaitStart(QStringLiteral("Ricerca in corso...."));
-    struct Fine {
-        ~Fine() { WaitEnd(); }
-    } fine;
+    FineAttesa fine;
 
-    // The questions: the lines, then (when there are any) the registry records by code.
-    const Interrogazione qLinee = interrogazioneLinee(link.schema(), r);
-    const auto linee = link.eseguiquery2(qLinee.sql, qLinee.valori);
-    if (!linee)
+    // The questions: the lines per party code, then (when there are any) the registry records.
+    const Interrogazione qConta = interrogazioneLinee(link.schema(), r, {}, {}, true);
+    std::unique_ptr<Risultato> conta = link.eseguiquery2(qConta.sql, qConta.valori);
+    if (!conta)
         return s;
-    if (linee->righe() == 0) {
+    conta->ordina({{conta->nomeColonna(0)}});
+    if (conta->righe() == 0) {
         s.esito = EsitoSituazioni::NessunaRiga;
         return s;
     }
@@ -483,56 +595,160 @@ Situazioni situazioniclifo(const RichiestaSituazioni &r)
     const auto anagrafiche = link.eseguiquery2(qAnag.sql, qAnag.valori);
     if (!anagrafiche)
         return s;
-    QMultiHash<int, int> perCodice;  // code -> rows of the registry result
-    for (int i = 0; i < anagrafiche->righe(); ++i)
-        perCodice.insert(int(anagrafiche->intero(i, 0)), i);
 
-    // The pass: a party starts at its first line (each line of the sundry suppliers is a party of
-    // its own) and closes at the next party's.
-    Elaborazione e(r, valuta, s);
-    Soggetto p;
-    bool inCorso = false;
-    int iniziati = 0;
-    QSet<int> registrazioniIgnorate;
-    for (int i = 0; i < linee->righe(); ++i) {
-        const RigaRisultato l(*linee, i);
-        const int codice = int(l.intero(QStringLiteral("codcliforn")));
-        if (!inCorso || codice != p.codice || codice == DIVERSI) {
-            if (inCorso && !p.escluso)
-                e.chiudi(p);
-            if (e.senzaCambio())
+    Passata p(r, valutaOEuro(r.valuta), s, *anagrafiche, true, stampato);
+    for (int i = 0; i < conta->righe();) {
+        const qint64 da = conta->intero(i, 0);
+        qint64 a = da;
+        for (qint64 n = 0; i < conta->righe() && (n == 0 || n + conta->intero(i, 1) <= blocco); ++i) {
+            n += conta->intero(i, 1);
+            a = conta->intero(i, 0);
+        }
+        const Interrogazione q = interrogazioneLinee(
+            link.schema(), r, QStringLiteral(" AND c.codcliforn >= ? AND c.codcliforn <= ?"), {da, a});
+        const auto linee = link.eseguiquery2(q.sql, q.valori);
+        if (!linee)
+            return s;
+        if (!p.linee(*linee)) {
+            if (p.senzaCambio())
                 break;
-            inCorso = true;
-            if (++iniziati % 20 == 0)
-                WaitStart(QStringLiteral("Ricerca in corso.... %1").arg(iniziati));
-            if (!e.inizia(p, l, perCodice, *anagrafiche, filtro))
-                return s;
+            return s;
         }
-        if (codice == NONCOLLEGATO) {
-            registrazioniIgnorate.insert(int(l.intero(QStringLiteral("numreg"))));
-            continue;
-        }
-        if (p.escluso)
-            continue;
-        e.linea(p, l);
-        if (e.senzaCambio())
-            break;
     }
-    if (e.senzaCambio()) {
+    if (!p.fine()) {
         s.esito = EsitoSituazioni::SenzaCambio;
         return s;
     }
-    if (inCorso && !p.escluso)
-        e.chiudi(p);
-
-    // The report: the cursor in the print's order.
-    s.ignorate = int(registrazioniIgnorate.size());
-    std::unique_ptr<Risultato> cursore = e.cursore();
-    cursore->ordina({{QStringLiteral("denom")}, {QStringLiteral("codclifo")}, {QStringLiteral("ctr")}});
-    cursore->primo();
-    s.righe = std::move(cursore);
+    if (!stampato)
+        s.righe = p.cursore();
     s.esito = EsitoSituazioni::Calcolate;
     return s;
+}
+
+} // namespace
+
+Situazioni situazioniclifo(const RichiestaSituazioni &r) { return leggiSituazioni(r, FlussoSituazioni::BLOCCO, {}); }
+
+// A party the statement shows, as the second reading finds it.
+struct FlussoSituazioni::Piano {
+    QString denom;
+    int codice = 0;
+    qint64 movimento = 0;  // its line, for a sundry supplier
+    int righe = 0;
+};
+
+// A run of the print: whole parties of consecutive names and codes.
+struct FlussoSituazioni::Corsa {
+    QVariantList codici, movimenti;
+    int righe = 0;
+};
+
+FlussoSituazioni::FlussoSituazioni(const RichiestaSituazioni &r, int blocco) : r_(r), blocco_(blocco) {}
+
+FlussoSituazioni::~FlussoSituazioni() = default;
+
+Situazioni FlussoSituazioni::leggi()
+{
+    corse_.clear();
+    letto_ = false;
+    // The first reading: every line once for the totals, keeping only the parties shown.
+    std::vector<Piano> piano;
+    Situazioni s = leggiSituazioni(r_, blocco_, [&piano](const Soggetto &q, int righe) {
+        piano.push_back({q.a.denom, q.codice, q.codice == DIVERSI ? q.movimento : 0, righe});
+    });
+    if (s.esito != EsitoSituazioni::Calcolate)
+        return s;
+
+    // The runs of the print, in its order (by name and code, parties of the same in the order
+    // they were read), never parting the parties of one name and code.
+    std::stable_sort(piano.begin(), piano.end(), [](const Piano &x, const Piano &y) {
+        const int d = x.denom.compare(y.denom);
+        return d != 0 ? d < 0 : x.codice < y.codice;
+    });
+    constexpr int CHIAVI = 500;  // the values a run's query binds at most
+    for (size_t i = 0; i < piano.size();) {
+        Corsa c;
+        while (i < piano.size()) {
+            size_t j = i;
+            int righe = 0;
+            for (; j < piano.size() && piano[j].codice == piano[i].codice && piano[j].denom == piano[i].denom; ++j)
+                righe += piano[j].righe;
+            const auto chiavi = c.codici.size() + c.movimenti.size();
+            if (c.righe > 0 && (c.righe + righe > blocco_ || chiavi + qsizetype(j - i) > CHIAVI))
+                break;
+            for (; i < j; ++i) {
+                if (piano[i].codice == DIVERSI)
+                    c.movimenti << piano[i].movimento;
+                else
+                    c.codici << piano[i].codice;
+            }
+            c.righe += righe;
+        }
+        corse_.push_back(std::move(c));
+    }
+    letto_ = true;
+    return s;
+}
+
+bool FlussoSituazioni::riavvolgi(QString &errore)
+{
+    if (!letto_) {
+        errore = QStringLiteral("le righe della stampa non sono state lette");
+        return false;
+    }
+    prossimo_ = 0;
+    return true;
+}
+
+bool FlussoSituazioni::prossimo(std::unique_ptr<Risultato> &blocco, QString &errore)
+{
+    blocco.reset();
+    if (prossimo_ > corse_.size() || (prossimo_ == corse_.size() && prossimo_ > 0))
+        return true;
+    if (corse_.empty()) {
+        // A print without rows still has its columns.
+        ++prossimo_;
+        blocco = std::make_unique<Risultato>(NomeUnico(), colonne());
+        return true;
+    }
+    const Corsa &c = corse_.at(prossimo_++);
+    database_link &link = *odbzelnor;
+    Interrogazione qAnag = interrogazioneAnagrafiche(link.schema(), r_);
+    if (!c.codici.isEmpty()) {
+        qAnag.sql += QStringLiteral(" AND ") + inElenco(QStringLiteral("f.codclifo"), c.codici);
+        qAnag.valori += c.codici;
+    } else {
+        qAnag.sql += QStringLiteral(" AND 1 = 0");
+    }
+    QStringList chi;
+    if (!c.codici.isEmpty())
+        chi << inElenco(QStringLiteral("c.codcliforn"), c.codici);
+    if (!c.movimenti.isEmpty())
+        chi << QStringLiteral("(c.codcliforn = %1 AND %2)")
+                   .arg(DIVERSI)
+                   .arg(inElenco(QStringLiteral("m.id_movi"), c.movimenti));
+    const Interrogazione qLinee = interrogazioneLinee(
+        link.schema(), r_, QStringLiteral(" AND (") + chi.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
+        c.codici + c.movimenti);
+    const auto anagrafiche = link.eseguiquery2(qAnag.sql, qAnag.valori);
+    const auto linee = anagrafiche ? link.eseguiquery2(qLinee.sql, qLinee.valori) : nullptr;
+    if (!linee) {
+        errore = QStringLiteral("lettura delle righe della stampa non riuscita");
+        return false;
+    }
+    Situazioni s;
+    Passata p(r_, valutaOEuro(r_.valuta), s, *anagrafiche, false);
+    std::unique_ptr<Risultato> righe;
+    if (p.linee(*linee) && p.fine())
+        righe = p.cursore();
+    // The figures were read with these lines: lines saved or deleted since would print a
+    // statement that does not add up.
+    if (!righe || righe->righe() != c.righe) {
+        errore = QStringLiteral("le registrazioni del periodo sono cambiate durante la stampa: ripetere la stampa");
+        return false;
+    }
+    blocco = std::move(righe);
+    return true;
 }
 
 } // namespace tavrin

@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/core/flussorighe.h"
 #include "prints/core/filtroarea.h"
 
 #include <QDate>
@@ -7,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The customer and supplier statements of the service prints: for every party its opening
 // position on the customers' or suppliers' control account at the start of the period, one row
@@ -55,6 +57,32 @@ struct Situazioni {
 };
 
 Situazioni situazioniclifo(const RichiestaSituazioni &r);
+
+// The statement read forward in runs of whole parties, for a print that keeps only the rows of
+// the page being laid out: `leggi` reads every line once, in runs of party codes, for the
+// outcome and the totals of situazioniclifo (without `righe`) and keeps only the parties shown;
+// each run of the layout then reads their lines again, a run of parties at a time in the
+// print's order, and gives the rows of situazioniclifo's cursor.
+class FlussoSituazioni : public FlussoRighe {
+public:
+    static constexpr int BLOCCO = 1000;
+    // `blocco`: the lines (rows) a run holds at most, unless one party holds more.
+    explicit FlussoSituazioni(const RichiestaSituazioni &r, int blocco = BLOCCO);
+    ~FlussoSituazioni() override;
+    Situazioni leggi();
+
+    bool riavvolgi(QString &errore) override;
+    bool prossimo(std::unique_ptr<Risultato> &blocco, QString &errore) override;
+
+private:
+    struct Piano;
+    struct Corsa;
+    RichiestaSituazioni r_;
+    int blocco_;
+    std::vector<Corsa> corse_;
+    bool letto_ = false;
+    size_t prossimo_ = 0;
+};
 
 // The document's mark on a statement row: "Pg" a payment, "M" a movement (`codspesa` 1), "F" an
 // invoice (2), "N" a credit note.

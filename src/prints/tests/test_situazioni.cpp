@@ -7,6 +7,7 @@
 #include "frame/core/risultato.h"
 #include "prints/core/quadratura.h"
 #include "prints/core/situazioniclifo.h"
+#include "fiscal/tests/righeflusso.h"
 #include "prints/tests/librosituazioni.h"
 #include "testsupport/core/risponditorescriptato.h"
 
@@ -270,6 +271,62 @@ TEST_F(Situazioni, OgniRigaDiUnFornitoreDiversoEUnSoggetto)
     EXPECT_EQ(s.righe->righe(), 3);
     EXPECT_EQ(s.soggetti, 1);
     EXPECT_EQ(cent(s.saldo), -10000);
+}
+
+// The print reads the statement in runs of parties: every run size gives the outcome, the
+// totals and the rows of the statement read whole, in its order.
+TEST_F(Situazioni, LettaACorseDaLeRigheEITotaliDellaSituazioneIntera)
+{
+    documentoSituazioni(libro, riga, 121, QDate(2012, 7, 1), SETTORE_VENDITE, CODSPESA_FATTURA, 7, 2,
+                        {{"102001", "D", 40}, {"401001", "A", 40}});
+    FiltroArea roma;
+    roma.butscelto = 3;
+    roma.comune = QStringLiteral("Roma");
+    const struct Caso {
+        const char *caso;
+        int tipo, modo;
+        QDate da;
+        QString tipoanag;
+        std::optional<FiltroArea> area;
+        int corse;  // the runs of one line each: one per party, the sundry suppliers of one name in one
+    } casi[] = {
+        {"clienti, situazione generale", 5, 2, QDate(2012, 1, 1), QStringLiteral("Y"), {}, 2},
+        {"clienti, partite aperte da marzo", 5, 1, QDate(2012, 3, 1), QStringLiteral("Y"), {}, 2},
+        {"clienti, movimenti del periodo", 5, 3, QDate(2012, 2, 1), QStringLiteral("Y"), {}, 1},
+        {"clienti di Roma", 5, 2, QDate(2012, 1, 1), {}, roma, 2},
+        {"fornitori diversi", 4, 2, QDate(2012, 1, 1), {}, {}, 1},
+        {"fornitori, partite aperte", 4, 1, QDate(2012, 1, 1), {}, {}, 1},
+        {"un codice senza scheda", 5, 2, QDate(2012, 1, 1), {}, {}, 0},
+    };
+    for (const Caso &k : casi) {
+        RichiestaSituazioni r = richiesta(k.modo, k.da);
+        r.tipo = k.tipo;
+        r.conto = k.tipo == 4 ? QStringLiteral("201001") : QStringLiteral("102001");
+        r.tipoanag = k.tipoanag;
+        r.area = k.area;
+        const auto intera = situazioniclifo(r);
+        for (int blocco : {1, 3, FlussoSituazioni::BLOCCO}) {
+            const QString caso = QStringLiteral("%1, righe %2: ").arg(QString::fromUtf8(k.caso)).arg(blocco);
+            FlussoSituazioni flusso(r, blocco);
+            const auto s = flusso.leggi();
+            ASSERT_EQ(s.esito, intera.esito) << qPrintable(caso);
+            EXPECT_EQ(s.messaggio, intera.messaggio) << qPrintable(caso);
+            EXPECT_FALSE(s.righe) << qPrintable(caso);
+            if (intera.esito != EsitoSituazioni::Calcolate)
+                continue;
+            EXPECT_EQ(cent(s.aperture), cent(intera.aperture)) << qPrintable(caso);
+            EXPECT_EQ(cent(s.dare), cent(intera.dare)) << qPrintable(caso);
+            EXPECT_EQ(cent(s.avere), cent(intera.avere)) << qPrintable(caso);
+            EXPECT_EQ(cent(s.saldo), cent(intera.saldo)) << qPrintable(caso);
+            EXPECT_EQ(s.soggetti, intera.soggetti) << qPrintable(caso);
+            EXPECT_EQ(s.ignorate, intera.ignorate) << qPrintable(caso);
+            int letti = 0;
+            stesseRighe(flusso, *intera.righe, caso, &letti);
+            if (blocco == 1) {
+                EXPECT_EQ(letti, k.corse) << qPrintable(caso);
+            }
+        }
+    }
 }
 
 TEST_F(Situazioni, Titoli)

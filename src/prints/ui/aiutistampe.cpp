@@ -62,12 +62,26 @@ void righePeriodo(QGridLayout *griglia, QWidget *da, QWidget *a, QWidget *mese, 
     griglia->addWidget(anno, 3, 0, 1, 2);
 }
 
-void scegliEStampa(reportenv &env, const QString &pattern, const Risultato &righe)
+namespace {
+
+template <class Righe> void scegliEStampaDalleRighe(reportenv &env, const QString &pattern, Righe &righe)
 {
     QList<QStringList> lista;
     env.chiediqualereport(lista, pattern);
     if (env.param_reportnum >= 1 && !env.param_report.isEmpty())
         env.stampapredefinita(righe);
+}
+
+} // namespace
+
+void scegliEStampa(reportenv &env, const QString &pattern, const Risultato &righe)
+{
+    scegliEStampaDalleRighe(env, pattern, righe);
+}
+
+void scegliEStampa(reportenv &env, const QString &pattern, FlussoRighe &righe)
+{
+    scegliEStampaDalleRighe(env, pattern, righe);
 }
 
 QString esportaCon(const Risultato &righe, const QString &titolo, const QString &proposto, const QStringList &colonne)

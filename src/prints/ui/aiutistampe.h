@@ -10,6 +10,7 @@ class QWidget;
 
 namespace tavrin {
 
+class FlussoRighe;
 class Risultato;
 class combo_base;
 class reportenv;
@@ -30,6 +31,8 @@ void righePeriodo(QGridLayout *griglia, QWidget *da, QWidget *a, QWidget *mese, 
 // Lets the user choose among the layouts of the pattern (no key) and prints the rows on the one
 // chosen; nothing when the chooser is closed.
 void scegliEStampa(reportenv &env, const QString &pattern, const Risultato &righe);
+// The same over rows read forward in blocks.
+void scegliEStampa(reportenv &env, const QString &pattern, FlussoRighe &righe);
 
 // The export of a print under a save dialog of its own title and proposed name (a bare name
 // opens the dialog in the current folder); the file written, "" when cancelled or failed

@@ -44,7 +44,16 @@ void STAMPSRV::newsitcliforn(bool llexport, int lnstampachiesta, const std::opti
     const auto e = esercizioCorrente();
     r.valuta = valutaOEuro(e ? e->valutaeser : 0);
 
-    const Situazioni s = situazioniclifo(r);
+    // The export takes the whole statement; the print reads it in runs of parties as it lays
+    // the pages out.
+    std::optional<FlussoSituazioni> flusso;
+    Situazioni s;
+    if (llexport) {
+        s = situazioniclifo(r);
+    } else {
+        flusso.emplace(r);
+        s = flusso->leggi();
+    }
     switch (s.esito) {
     case EsitoSituazioni::Calcolate: break;
     case EsitoSituazioni::NessunaRiga: FaMyAlert(msg(QStringLiteral("msg_ricercasenzaesito"))); return;
@@ -55,7 +64,7 @@ void STAMPSRV::newsitcliforn(bool llexport, int lnstampachiesta, const std::opti
     if (s.ignorate > 0)
         FaMyAlert(QStringLiteral("Vengono ignorate le contabili con codice anagrafico 99999. Trovate n. ") +
                   QString::number(s.ignorate));
-    if (s.righe->righe() == 0) {
+    if (s.soggetti == 0) {
         FaMyAlert(QStringLiteral("Nssun soggetto corrisponde ai criteri di ricerca."));
         return;
     }
@@ -89,7 +98,7 @@ void STAMPSRV::newsitcliforn(bool llexport, int lnstampachiesta, const std::opti
     env.data_da = r.da;
     env.data_a = r.a;
     env.esercizio = odatigen->esercur;
-    scegliEStampa(env, QStringLiteral("skclifo*"), *s.righe);
+    scegliEStampa(env, QStringLiteral("skclifo*"), *flusso);
 }
 
 } // namespace tavrin

@@ -150,7 +150,9 @@ QList<DefTabella> tabellePrimaNota()
                  // The supplier's documents of a day: the duplicate purchase check.
                  tag({"datareg", "codspesa", "datasaldo", "saldato", "denom", "partiva", "attvers", "tipo",
                       "diapertura"})
-                     << composto("codcliforn_datadocum", {"codcliforn", "datadocum"}));
+                     << composto("codcliforn_datadocum", {"codcliforn", "datadocum"})
+                     // The purchases VAT register read by ranges of its stored protocol.
+                     << composto("settore_protocollo", {"settore", "protocollo"}));
     t << tabella("partmovi", "id_movi",
                  {I("id_movi"), I("numreg_id"), DT("datareg"), C("dareavere", 1), D("importo", 2), C("codiva", 2),
                   C("codnatura", 4), I("gruppo"), I("conto"), I("sotto"), C("contoalfa", 6)},

@@ -30,7 +30,7 @@ inline const QString SCHEMA_LOCALE = QStringLiteral("clocale");
 //    the new company's creation, and by a step of AggiornamentoArchivio for older databases).
 // Columns, indexes and tables are never removed or changed in place by the upgrade; a change
 // of type needs a step of its own in AggiornamentoArchivio.
-inline constexpr int VERSIONE_ARCHIVI = 5;
+inline constexpr int VERSIONE_ARCHIVI = 6;
 
 // The 25 tables of a company's database, in the order they are created.
 const QList<DefTabella> &tabelleAzienda();

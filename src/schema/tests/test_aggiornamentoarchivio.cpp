@@ -82,6 +82,29 @@ TEST(AggiornamentoArchivio, AggiungeColonnaEIndiceETieneLeRighe)
     }
 }
 
+// An archive of the layout before the index of the purchases' protocols receives it, and its
+// rows stay.
+TEST(AggiornamentoArchivio, LaVersioneCinqueRiceveLIndiceDeiProtocolli)
+{
+    for (Motore motore : MOTORI) {
+        const auto a = archivio(motore);
+        SCOPED_TRACE(a->nome);
+        RisponditoreScriptato nessunMessaggio;
+        database_link &l = *a->link;
+        esegui(l, QStringLiteral("INSERT INTO czelnor.partcapo (numreg, settore, protocollo) VALUES (1, 1, 7)"));
+        esegui(l, QStringLiteral("DROP INDEX czelnor.partcapo_settore_protocollo"));
+        esegui(l, QStringLiteral("UPDATE czelnor.ids SET nextid = 5 WHERE tabella = 'versione'"));
+        AggiornamentoArchivio::Esito esito;
+        QString motivo;
+        ASSERT_TRUE(AggiornamentoArchivio::aggiorna(l, esito, motivo)) << motivo.toStdString();
+        EXPECT_EQ(esito.versioneTrovata, 5);
+        EXPECT_EQ(esito.aggiunte, QStringList{QStringLiteral("indice partcapo_settore_protocollo")});
+        EXPECT_TRUE(haIndice(l, QStringLiteral("partcapo_settore_protocollo")));
+        EXPECT_EQ(righeJournal(l), 1);
+        EXPECT_EQ(AggiornamentoArchivio::leggiVersione(l), VERSIONE_ARCHIVI);
+    }
+}
+
 TEST(AggiornamentoArchivio, TabellaEVersioneMancanti)
 {
     for (Motore motore : MOTORI) {

@@ -169,7 +169,7 @@ const std::map<std::string, std::vector<std::string>> CHIAVI_ATTESE = {
     {"fvalute", {"id_valuta"}},
     {"ids", {"tabella"}},
     {"partcapo", {"numreg", "datareg", "codspesa", "datasaldo", "saldato", "denom", "partiva", "attvers", "tipo",
-                  "diapertura", "codcliforn_datadocum"}},
+                  "diapertura", "codcliforn_datadocum", "settore_protocollo"}},
     {"partmovi", {"id_movi", "datareg", "numreg_id", "contoalfa_datareg"}},
     {"pivadati", {"id_piva"}},
     {"pconti", {"id", "gruppo", "conto", "sotto"}},
@@ -441,7 +441,7 @@ TEST_P(Schema, ReindexDiPartcapoLasciaChiaveNoveTagEIlDoppioneAcquisti)
     EXPECT_TRUE(esito.riuscito);
     EXPECT_EQ(ultimoErrore().numero, ERR_NESSUNO);
     const QStringList indici = indiciPresenti(b().db(), b().schema(), QStringLiteral("partcapo"));
-    EXPECT_EQ(indici.size(), 11);
+    EXPECT_EQ(indici.size(), 12);
     EXPECT_EQ(indici, indiciAttesi("partcapo"));
     EXPECT_EQ(righe("partcapo").size(), 1);
 }
