@@ -26,6 +26,23 @@ enum TipoStampaFiscale : int {
     STAMPA_INCASSI_PAGAMENTI = 7, // receipts and payments register (cash kinds)
 };
 
+// The print the form asks, as the kind's runner sees it.
+struct ContestoStampaFiscale {
+    int tipo = 1;
+    bool cassa = false;        // cash kinds of accounting
+    bool cronologico = false;  // kind 3 of the cash kinds: the cash chronological register chosen
+    bool definitiva = false;   // "Stampa su bollato"
+    QDate data_da, data_a;
+    int anno = 0;
+    int valuta = 2;            // currency of the year
+    int ripartenza = 0;        // "Stampa, nel periodo, dal prot. n.:", 0 for none
+    Esercizio esercizio;       // the year's row as the form holds it
+};
+
+// The outcome of a kind's reading; Rifiutata: the request cannot be printed as asked, for the
+// reason the runner gives.
+enum class EsitoLettura { Errore, Vuota, Pronta, Rifiutata };
+
 // The caption of a kind in the form.
 QString didascaliaStampa(int tipo, bool cassa);
 // The print's title (followed by the period, except for kind 5); kind 3 as the journal book

@@ -1,5 +1,9 @@
 #include "fiscal/ui/stampfis.h"
+#include "fiscal/core/figurestampe.h"
+#include "fiscal/core/lavoristampe.h"
+#include "fiscal/core/registriiva.h"
 #include "fiscal/core/stampefiscali.h"
+#include "fiscal/ui/formfiscal.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
@@ -15,7 +19,6 @@
 #include "frame/ui/combo_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
-#include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
 #include "library/core/datepartite.h"
 #include "library/core/importi.h"
@@ -24,7 +27,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QMap>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -33,10 +35,20 @@ namespace {
 
 const QString kLettura = QStringLiteral("Fase di lettura del partitario. Si prega di attendere.");
 
-QMap<int, CreaStampaFiscale> &gestori()
+// Sets the report parameters named by a runner's layout variables.
+void impostaVariabili(reportenv &env, const QVariantMap &valori)
 {
-    static QMap<int, CreaStampaFiscale> g;
-    return g;
+    for (auto it = valori.cbegin(); it != valori.cend(); ++it) {
+        bool nota = false;
+#define TAVRIN_IMPOSTA(tipo, nome, predefinito)                                                      \
+    if (it.key() == QLatin1String(#nome)) {                                                          \
+        env.nome = it.value().value<tipo>();                                                         \
+        nota = true;                                                                                 \
+    }
+        TAVRIN_PARAMETRI_REPORT(TAVRIN_IMPOSTA)
+#undef TAVRIN_IMPOSTA
+        Q_ASSERT_X(nota, "impostaVariabili", qPrintable(it.key()));
+    }
 }
 
 template <class T> T *nominato(T *w, const QString &nome)
@@ -46,14 +58,6 @@ template <class T> T *nominato(T *w, const QString &nome)
 }
 
 } // namespace
-
-void registraStampaFiscale(int tipo, CreaStampaFiscale crea) { gestori()[tipo] = std::move(crea); }
-
-std::unique_ptr<StampaFiscale> creaStampaFiscale(int tipo)
-{
-    const auto it = gestori().constFind(tipo);
-    return it != gestori().constEnd() && *it ? (*it)() : nullptr;
-}
 
 STAMPFIS::STAMPFIS(QWidget *parent)
     : form_generica(true, parent), anno_(nominato(new label_base, QStringLiteral("anno"))),
@@ -278,6 +282,22 @@ void STAMPFIS::mostrastato()
         stampato_[k]->setText(formatoData(date[k]));
 }
 
+bool STAMPFIS::domandePreliminari(ContestoStampaFiscale &c)
+{
+    if (c.tipo == STAMPA_GIORNALE && c.cassa) {
+        // In the cash kinds the user chooses the cash register or the accrual journal book.
+        switch (chiediGiornale()) {
+        case SceltaGiornale::Cronologico: c.cronologico = true; return true;
+        case SceltaGiornale::Giornale: c.cassa = false; return true;
+        case SceltaGiornale::Annullata: return false;
+        }
+    }
+    if (c.tipo == STAMPA_DATI_COMUNICAZIONE)
+        return SeiSicuro(QStringLiteral("Controlla la codifica IVA. Verranno considerati non imponibili i codici '15', "
+                                        "'FC' o che riportino 'ESCLUSO' o 'FUORI CAMPO IVA'.  Prosegui?"));
+    return true;
+}
+
 void STAMPFIS::stamp()
 {
     leggiperiodo();
@@ -289,15 +309,15 @@ void STAMPFIS::stamp()
     c.anno = odatigen ? odatigen->esercur : 0;
     c.valuta = valutaOEuro(esercizio.valutaeser);
     c.esercizio = esercizio;
-    std::unique_ptr<StampaFiscale> gestore = creaStampaFiscale(c.tipo);
-    if (!gestore) {
+    std::unique_ptr<LavoroStampaFiscale> lavoro = creaStampaFiscale(c.tipo);
+    if (!lavoro) {
         FaMyAlert(QStringLiteral("La stampa \"%1\" non è ancora disponibile in questa versione del programma.")
                       .arg(didascaliaStampa(c.tipo, c.cassa)));
         return;
     }
     if (c.anno <= 0 || !odbzelnor)
         return;
-    if (!gestore->preliminari(c))
+    if (!domandePreliminari(c))
         return;
     // Kinds 5 and 6 print the whole year whatever was typed; the others need a period of the year.
     if (c.tipo == STAMPA_LIQUIDAZIONE_ANNO || c.tipo == STAMPA_DATI_COMUNICAZIONE) {
@@ -317,12 +337,14 @@ void STAMPFIS::stamp()
         return;
 
     WaitStart(kLettura);
-    const EsitoLettura esito = gestore->leggi(c, [](int n) {
+    const EsitoLettura esito = lavoro->leggi(*odbzelnor, c, [](int n) {
         WaitStart(QStringLiteral("Fase di esame delle partite: %1 righe esaminate").arg(n));
     });
     WaitEnd();
-    if (esito == EsitoLettura::Rifiutata)
+    if (esito == EsitoLettura::Rifiutata) {
+        FaMyAlert(lavoro->rifiuto());
         return;
+    }
     if (esito == EsitoLettura::Errore) {
         FaMyAlert(QStringLiteral("Non è stato possibile leggere le registrazioni: la stampa non è stata eseguita."));
         return;
@@ -331,50 +353,41 @@ void STAMPFIS::stamp()
         FaMyAlert(msg(QStringLiteral("msg_ricercasenzaesito")));
         return;
     }
-    const int codice = gestore->codiceIntestazione(c);
+    const int codice = lavoro->codiceIntestazione(c);
     const bool intestazione = intesta_->isChecked() && codice > 0;
-    QString titolo;
-    int pagina = 0;
+    std::optional<IntestazioneScelta> scelta;
     if (intestazione) {
-        const QVariantList risposta = apriForm(QStringLiteral("INTESREG"), {codice}, true).toList();
-        if (risposta.size() < 2 || risposta.value(0).toString().isEmpty())
+        scelta = chiediIntestazioneRegistro(codice);
+        if (!scelta)
             return;
-        titolo = risposta.value(0).toString();
-        pagina = risposta.value(1).toInt();
     }
     if (!oreportenv)
         return;
     reportenv &env = *oreportenv;
     env.reset();
-    env.swreport2 = intestazione ? 1 : 0;
+    FigureComuniStampa comuni = figureComuni(c, lavoro->titolo(c), impostazioniRegistro().optconto1);
+    comuni.intestata = intestazione ? 1 : 0;
     if (intestazione && odatigen) {
-        env.titoloreport = titolo;
-        env.pag_da = pagina;
-        env.inte = intestazioneAzienda(*odatigen, FormatoIntestazione::Fiscale);
-        env.campo10 = QStringLiteral("Dal ") + formatoData(c.data_da) + QStringLiteral(" al ") + formatoData(c.data_a);
-    } else {
-        env.titoloreport = gestore->titolo(c);
+        comuni.titolo = scelta->titolo;
+        comuni.primaPagina = scelta->pagina;
+        comuni.intestazioneDitta = intestazioneAzienda(*odatigen, FormatoIntestazione::Fiscale);
+        comuni.periodo = periodoIntestazione(c.data_da, c.data_a);
     }
-    env.swreport = c.tipo;
-    env.esercizio = c.anno;
-    env.valutacur = c.valuta;
-    env.data_da = c.data_da;
-    env.data_a = c.data_a;
-    env.campo1 = odatigen ? odatigen->impostazione(QStringLiteral("optconto1")).toString().trimmed() : QString();
+    impostaVariabili(env, variabiliLayout(comuni, variabiliComuniStampa()));
     if (odatigen)
         env.denominazione = [] { return odatigen ? odatigen->denom.trimmed() : QString(); };
-    gestore->parametri(c, env);
-    if (!gestore->primaDelModello(c))
+    impostaVariabili(env, lavoro->variabili(c));
+    if (Risultato *figure = lavoro->figureDaRivedere(); figure && !rivediComunicazione(*figure))
         return;
     QList<QStringList> lista;
-    env.chiediqualereport(lista, gestore->modelli(), gestore->chiave());
+    env.chiediqualereport(lista, lavoro->modelli(), lavoro->chiave());
     if (env.param_reportnum < 1 || env.param_report.isEmpty())
         return;
-    if (FlussoRighe *flusso = gestore->flusso())
+    if (FlussoRighe *flusso = lavoro->flusso())
         env.stampapredefinita(*flusso);
     else
-        env.stampapredefinita(gestore->cursore());
-    gestore.reset();
+        env.stampapredefinita(lavoro->cursore());
+    lavoro.reset();
     if (c.definitiva && SeiSicuro(msg(QStringLiteral("msg_buonfinestampa"))))
         memorizzabollato(c.tipo);
     if ((c.tipo == STAMPA_VENDITE || c.tipo == STAMPA_ACQUISTI) && c.data_a == QDate(c.anno, 12, 31) &&
@@ -415,23 +428,17 @@ void STAMPFIS::elensospesi(int annoeserc, int lnstampachiesta)
         FaMyAlert(msg(QStringLiteral("msg_ricercasenzaesito")));
         return;
     }
-    const QString pagina = apriForm(QStringLiteral("PAG_DA"), {}, true).toString();
-    if (pagina.isEmpty())
+    const std::optional<int> pagina = chiediPaginaIniziale();
+    if (!pagina)
         return;
     reportenv &env = *oreportenv;
     env.reset();
-    env.esercizio = annoeserc;
-    env.valutacur = valuta;
-    env.totatti = elenco->daIncassare;
-    env.totpassi = elenco->incassato;
-    env.totcosti = elenco->residuo;
-    env.titoloreport = lnstampachiesta == STAMPA_VENDITE ? QStringLiteral("Prospetto ricavi sospesi ancora da incassare ")
-                                                         : QStringLiteral("Prospetto costi sospesi ancora da pagare ");
+    FigureSospesi figure = figureSospesi(*elenco, lnstampachiesta, annoeserc, valuta, *pagina);
     if (odatigen) {
-        env.inte = intestazioneAzienda(*odatigen, FormatoIntestazione::Sede);
+        figure.intestazioneDitta = intestazioneAzienda(*odatigen, FormatoIntestazione::Sede);
         env.denominazione = [] { return odatigen ? odatigen->denom.trimmed() : QString(); };
     }
-    env.pag_da = numeroIniziale(pagina);
+    impostaVariabili(env, variabiliLayout(figure, variabiliSospesi()));
     QList<QStringList> lista;
     env.chiediqualereport(lista, QStringLiteral("REGSOSP"));
     if (env.param_reportnum < 1 || env.param_report.isEmpty())

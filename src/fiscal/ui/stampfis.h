@@ -1,5 +1,5 @@
 #pragma once
-#include "fiscal/ui/stampafiscale.h"
+#include "fiscal/core/lavoristampe.h"
 #include "frame/ui/form_generica.h"
 #include "ledger/core/esercizio.h"
 
@@ -18,7 +18,7 @@ class textedit_base;
 // "STAMPE FISCALI": the statutory prints of the current fiscal year, on trial or definitively.
 // The form checks the period and the register state, asks the heading, lets the user choose the
 // layout, prints, and after a confirmed definitive print stores the period's end in the year's
-// row; each kind's reading and cursor are its handler's (stampafiscale.h).
+// row; each kind's reading, figures and cursor are its runner's (lavoristampe.h).
 class STAMPFIS : public form_generica {
     Q_OBJECT
 public:
@@ -44,6 +44,9 @@ private:
     void mostrastato();
     bool cassa() const;
     void memorizzabollato(int tipo);
+    // The kind's questions before anything is read; false stops the print. The journal choice
+    // of the cash kinds may turn kind 3 into the accrual journal book.
+    bool domandePreliminari(ContestoStampaFiscale &c);
 
     label_base *anno_;
     optgroup_base *modo_;
