@@ -85,6 +85,11 @@ bool FaChiediSegreto(const QString &testo, QString &segreto)
     return g_risponditore && g_risponditore->chiediSegreto(testo, segreto) && !segreto.isEmpty();
 }
 
+QString FaChiediCartella(const QString &azienda)
+{
+    return g_risponditore ? g_risponditore->chiediCartella(azienda) : QString();
+}
+
 bool SeiSicuro(const QString &testo) { return FaMyAlert(testo, 1) == QLatin1String("S"); }
 
 PresentatoreAttesa *impostaPresentatoreAttesa(PresentatoreAttesa *p)

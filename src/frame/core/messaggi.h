@@ -17,6 +17,13 @@ public:
         segreto.clear();
         return false;
     }
+    // Asks where the data folder of company `azienda` is: the folder typed or chosen, "" when
+    // the user cancels.
+    virtual QString chiediCartella(const QString &azienda)
+    {
+        Q_UNUSED(azienda);
+        return QString();
+    }
 };
 
 // Installs the responder; returns the previous one. The caller keeps ownership.
@@ -31,6 +38,9 @@ QString FaMyAlert(const QString &testo, int tipo = 0, const QString &predefinito
 // Asks the current responder for a secret (see RisponditoreAvvisi::chiediSegreto); false when
 // cancelled or when no responder is installed.
 bool FaChiediSegreto(const QString &testo, QString &segreto);
+// Asks the current responder for the data folder of company `azienda` (see
+// RisponditoreAvvisi::chiediCartella); "" when cancelled or when no responder is installed.
+QString FaChiediCartella(const QString &azienda);
 // How many messages and questions FaMyAlert has been asked to show so far: a step that read
 // something before may see whether the user could have paused over a message since.
 quint64 avvisiMostrati();

@@ -34,6 +34,24 @@ TEST(RisponditoreScriptato, RispondeDalloScriptERegistraIMessaggi)
     EXPECT_EQ(risponditore(), prima);
 }
 
+// A company's folder is asked for through the responder as the other questions are: the script
+// answers it ("" cancels); with no responder installed the question is cancelled.
+TEST(RisponditoreScriptato, CartellaDalloScript)
+{
+    {
+        RisponditoreScriptato r;
+        r.poi("/archivi/studio", "Studio Rossi").poi("");
+        EXPECT_EQ(FaChiediCartella("Studio Rossi"), "/archivi/studio");
+        EXPECT_EQ(FaChiediCartella("Studio Rossi"), "");
+        ASSERT_EQ(r.visti().size(), 2);
+        EXPECT_EQ(r.visti()[0].testo, "Studio Rossi");
+        EXPECT_EQ(r.visti()[0].tipo, RisponditoreScriptato::TIPO_CARTELLA);
+    }
+    RisponditoreAvvisi *prima = impostaRisponditore(nullptr);
+    EXPECT_EQ(FaChiediCartella("Studio Rossi"), "");
+    impostaRisponditore(prima);
+}
+
 TEST(RisponditoreScriptato, TestoDiversoDaQuelloAttesoFallisce)
 {
     RisponditoreScriptato r;

@@ -112,15 +112,8 @@ void LOGIN::ok()
 {
     if (!outente)
         return;
-    if (const int attesa = ritardo_.secondiDiAttesa(); attesa > 0) {
-        FaMyAlert(msg(QStringLiteral("msg_pwattesa")).replace(QStringLiteral("#1"), QString::number(attesa)));
-        return;
-    }
-    const bool accettato = outente->verificapw(Utente->text().trimmed(), Password->text().trimmed(), aziendaScelta());
-    if (accettato)
-        ritardo_.accettata();
-    else if (outente->pwerrata)
-        ritardo_.errata();
+    const bool accettato =
+        outente->verificapw(ritardo_, Utente->text().trimmed(), Password->text().trimmed(), aziendaScelta());
     if (!accettato) {
         // A new company may have been appended meanwhile: show it.
         const int scelta = aziendaScelta();

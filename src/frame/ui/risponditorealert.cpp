@@ -2,6 +2,7 @@
 
 #include "frame/ui/alert.h"
 #include "frame/ui/cd_pwserver.h"
+#include "frame/ui/path.h"
 
 #include <QApplication>
 
@@ -27,5 +28,7 @@ bool RisponditoreAlert::chiediSegreto(const QString &testo, QString &segreto)
     segreto = dialogo.esegui().toString();
     return !segreto.isEmpty();
 }
+
+QString RisponditoreAlert::chiediCartella(const QString &azienda) { return PATH::chiedi(azienda); }
 
 } // namespace tavrin

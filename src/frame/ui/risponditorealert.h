@@ -15,6 +15,8 @@ public:
     QString rispondi(const QString &testo, int tipo, const QString &predefinito, bool grande) override;
     // The password dialog CD_PWSERVER over the active window.
     bool chiediSegreto(const QString &testo, QString &segreto) override;
+    // The folder form PATH over the active window.
+    QString chiediCartella(const QString &azienda) override;
 
 private:
     RisponditoreAvvisi *precedente_ = nullptr;

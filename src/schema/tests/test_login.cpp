@@ -10,6 +10,7 @@
 #include "frame/core/stringhe.h"
 #include "frame/ui/login.h"
 #include "frame/ui/newpiva.h"
+#include "frame/ui/risponditorealert.h"
 #include "testsupport/core/risponditorescriptato.h"
 
 #include <QApplication>
@@ -371,7 +372,9 @@ TEST_F(Login, ElencoVuotoNuovaRigaEChiedeLaCartella)
     ASSERT_TRUE(elenco.leggi(tutte));
     ASSERT_TRUE(elenco.registra(tutte, {idAzienda}));
     ASSERT_EQ(elenco.conta(), 0);
-    // The folder is asked for; Annulla leaves the login form open and the new row listed.
+    // The folder is asked for, by the program's responder with its form; Annulla leaves the
+    // login form open and the new row listed.
+    RisponditoreAlert risponditore;
     QPointer<QTimer> t = quandoAperto(QStringLiteral("PATH"), [](QWidget *form) {
         form->findChild<QAbstractButton *>(QStringLiteral("Annulla"))->click();
     });
@@ -388,6 +391,8 @@ TEST_F(Login, CartellaIndicataConPath)
     ElencoAziende elenco;
     ASSERT_TRUE(elenco.impostaPercorso(idAzienda, QStringLiteral("/non/esiste/")));
     const QString dove = azienda.cartella();
+    // The program's responder asks for the folder with its form.
+    RisponditoreAlert risponditore;
     QPointer<QTimer> t = quandoAperto(QStringLiteral("PATH"), [dove](QWidget *form) {
         form->findChild<QLineEdit *>(QStringLiteral("path"))->setText(dove);
         form->findChild<QAbstractButton *>(QStringLiteral("Conferma"))->click();
@@ -452,6 +457,8 @@ TEST_F(Login, ManutenzioneNonRestaChiestaDopoUnaCartellaAnnullata)
     // folder question must not open the maintenance form at the next, plain login.
     ElencoAziende elenco;
     ASSERT_TRUE(elenco.impostaPercorso(idAzienda, QStringLiteral("/non/esiste/")));
+    // The program's responder asks for the folder with its form.
+    RisponditoreAlert risponditore;
     QPointer<QTimer> t = quandoAperto(QStringLiteral("PATH"), [](QWidget *form) {
         form->findChild<QAbstractButton *>(QStringLiteral("Annulla"))->click();
     });

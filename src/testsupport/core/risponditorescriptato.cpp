@@ -34,6 +34,12 @@ bool RisponditoreScriptato::chiediSegreto(const QString &testo, QString &segreto
     return !segreto.isEmpty();
 }
 
+QString RisponditoreScriptato::chiediCartella(const QString &azienda)
+{
+    visti_.append({azienda, TIPO_CARTELLA, QString(), false});
+    return prossima(azienda, QString());
+}
+
 QString RisponditoreScriptato::prossima(const QString &testo, const QString &predefinito)
 {
     if (allaProssima_)

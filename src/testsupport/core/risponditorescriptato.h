@@ -49,6 +49,10 @@ public:
     // is recorded with `tipo` TIPO_SEGRETO and without the answer.
     bool chiediSegreto(const QString &testo, QString &segreto) override;
     static constexpr int TIPO_SEGRETO = -1;
+    // A request for a company's folder takes the next answer of the script as the folder (""
+    // cancels); it is recorded with the company's name as its text and `tipo` TIPO_CARTELLA.
+    QString chiediCartella(const QString &azienda) override;
+    static constexpr int TIPO_CARTELLA = -2;
 
 private:
     QString prossima(const QString &testo, const QString &predefinito);
