@@ -1,3 +1,5 @@
+// The database link: its properties, the values it binds and the step that runs each operation
+// and handles its error. The other parts are in database_link_*.cpp.
 #include "frame/core/database_link.h"
 #include "frame/core/database_link_interno.h"
 
