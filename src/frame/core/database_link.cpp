@@ -18,7 +18,7 @@
 
 namespace tavrin {
 
-using namespace collegamento;
+using namespace interno_link;
 
 database_link *odbzelnor = nullptr;
 database_link *odblocale = nullptr;
@@ -52,7 +52,7 @@ std::optional<TipoColonna> tipoDalRegistro(const QString &schema, const QString 
 
 } // namespace
 
-namespace collegamento {
+namespace interno_link {
 
 // Advanced whenever the description of the kinds is replaced.
 quint64 &versioneTipi()
@@ -67,7 +67,7 @@ database_link::TipoDescritto &tipiDescritti()
     return descrizione;
 }
 
-} // namespace collegamento
+} // namespace interno_link
 
 void database_link::impostaTipiDescritti(TipoDescritto descrizione)
 {

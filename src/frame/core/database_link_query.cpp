@@ -14,7 +14,7 @@
 
 namespace tavrin {
 
-using namespace collegamento;
+using namespace interno_link;
 
 namespace {
 

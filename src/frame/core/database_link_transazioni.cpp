@@ -10,7 +10,7 @@
 
 namespace tavrin {
 
-using namespace collegamento;
+using namespace interno_link;
 
 // ---- counted transaction
 
