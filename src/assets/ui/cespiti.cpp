@@ -1,9 +1,9 @@
+// The asset form: its construction, the opening, the change guard, the commands and the pickers.
+// The other parts are in cespiti_*.cpp.
 #include "assets/ui/cespiti.h"
-#include "assets/core/archiviocespiti.h"
-#include "frame/core/cursorevista.h"
+#include "assets/ui/cespiti_interno.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
-#include "frame/core/numeri.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/ui/base.h"
 #include "frame/ui/butt_base.h"
@@ -14,11 +14,8 @@
 #include "frame/ui/qualepag.h"
 #include "frame/ui/registroform.h"
 #include "frame/ui/zelshape.h"
-#include "journal/ui/partite.h"
 #include "schema/ui/controlliform.h"
-#include "assets/ui/cespiti_interno.h"
 
-#include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 

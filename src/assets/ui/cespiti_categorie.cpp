@@ -1,25 +1,16 @@
 // The asset categories: their page in the asset form, and the category picker.
 #include "assets/ui/cespiti_interno.h"
-#include "assets/ui/cespiti.h"
-#include "assets/core/archiviocespiti.h"
 #include "frame/core/database_link.h"
 #include "frame/core/messaggi.h"
-#include "frame/core/numeri.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/ui/butt_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/label_cmd.h"
-#include "frame/ui/qualepag.h"
-#include "frame/ui/registroform.h"
-#include "journal/ui/partite.h"
-#include "ledger/ui/grigliacursore.h"
 #include "schema/ui/controlliform.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace tavrin {

@@ -1,30 +1,14 @@
 // The asset form's list page: the list built, loaded with the search and sort chosen, and shown again.
 #include "assets/ui/cespiti_interno.h"
-#include "assets/ui/cespiti.h"
-#include "assets/core/registrocespiti.h"
-#include "frame/core/cursorevista.h"
 #include "frame/core/datigen.h"
-#include "frame/core/impostazioni.h"
-#include "frame/core/mascheravaluta.h"
 #include "frame/core/messaggi.h"
-#include "frame/core/numeri.h"
-#include "frame/core/risultato.h"
-#include "frame/core/sc_tabelle.h"
 #include "frame/core/stringhe.h"
-#include "frame/report/esportazione.h"
-#include "frame/report/reportenv.h"
 #include "frame/ui/butt_base.h"
 #include "frame/ui/combo_base.h"
 #include "frame/ui/label_base.h"
-#include "frame/ui/qualepag.h"
-#include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
-#include "journal/ui/partite.h"
-#include "ledger/ui/grigliacursore.h"
 #include "schema/ui/controlliform.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
 

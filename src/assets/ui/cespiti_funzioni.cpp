@@ -1,21 +1,15 @@
 // The asset form's general functions: the archive check, the plans brought to the current year and the
 // closing procedure.
 #include "assets/ui/cespiti_interno.h"
-#include "assets/ui/cespiti.h"
 #include "assets/core/procedicespiti.h"
 #include "frame/core/datigen.h"
 #include "frame/core/errori.h"
 #include "frame/core/messaggi.h"
-#include "frame/core/numeri.h"
-#include "frame/core/sc_tabelle.h"
 #include "frame/ui/butt_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/label_cmd.h"
-#include "frame/ui/registroform.h"
-#include "ledger/ui/grigliacursore.h"
 #include "schema/ui/controlliform.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QVBoxLayout>

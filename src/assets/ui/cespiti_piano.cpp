@@ -1,25 +1,15 @@
 // The asset form's depreciation plan page: the plan read, shown, computed and deleted.
 #include "assets/ui/cespiti_interno.h"
-#include "assets/ui/cespiti.h"
-#include "frame/core/cursorevista.h"
 #include "frame/core/messaggi.h"
-#include "frame/core/numeri.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/ui/butt_base.h"
 #include "frame/ui/check_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
-#include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
-#include "journal/ui/partite.h"
 #include "schema/ui/controlliform.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QRadioButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace tavrin {

@@ -1,14 +1,9 @@
 // The asset form's card: its controls, the card shown and written back, opened, browsed, new, its
 // pickers, and its save and deletion.
 #include "assets/ui/cespiti_interno.h"
-#include "assets/ui/cespiti.h"
-#include "assets/core/archiviocespiti.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/datigen.h"
-#include "frame/core/impostazioni.h"
-#include "frame/core/mascheravaluta.h"
 #include "frame/core/messaggi.h"
-#include "frame/core/numeri.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/stringhe.h"
 #include "frame/ui/butt_base.h"
@@ -17,17 +12,11 @@
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/qualepag.h"
-#include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
-#include "journal/ui/partite.h"
 #include "schema/ui/controlliform.h"
 
-#include <QCheckBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 

@@ -1,27 +1,18 @@
 // The asset form's prints and the report choice.
 #include "assets/ui/cespiti_interno.h"
-#include "assets/ui/cespiti.h"
 #include "assets/core/registrocespiti.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/intestazioneazienda.h"
 #include "frame/core/messaggi.h"
-#include "frame/core/numeri.h"
-#include "frame/core/risultato.h"
 #include "frame/report/esportazione.h"
 #include "frame/report/reportenv.h"
 #include "frame/ui/butt_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
-#include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
-#include "journal/ui/partite.h"
-#include "ledger/ui/grigliacursore.h"
 #include "schema/ui/controlliform.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 

@@ -1,20 +1,14 @@
 // The asset form's sale and revaluation: the engine on the open card, the sale computed and booked,
 // the revaluation carried onto the plan.
 #include "assets/ui/cespiti_interno.h"
-#include "assets/ui/cespiti.h"
 #include "frame/core/datigen.h"
-#include "frame/core/mascheravaluta.h"
 #include "frame/core/messaggi.h"
-#include "frame/core/numeri.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/stringhe.h"
-#include "frame/ui/base.h"
 #include "frame/ui/butt_base.h"
 #include "frame/ui/check_base.h"
-#include "frame/ui/registroform.h"
 #include "journal/ui/apripartita.h"
 #include "journal/ui/partite.h"
-#include "schema/ui/controlliform.h"
 
 #include <QPointer>
 

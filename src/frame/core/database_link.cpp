@@ -1,3 +1,5 @@
+// The database link: its properties, the values it binds and the step that runs each operation
+// and handles its error. The other parts are in database_link_*.cpp.
 #include "frame/core/database_link.h"
 #include "frame/core/database_link_interno.h"
 
@@ -16,7 +18,7 @@
 
 namespace tavrin {
 
-using namespace collegamento;
+using namespace interno_link;
 
 database_link *odbzelnor = nullptr;
 database_link *odblocale = nullptr;
@@ -50,7 +52,7 @@ std::optional<TipoColonna> tipoDalRegistro(const QString &schema, const QString 
 
 } // namespace
 
-namespace collegamento {
+namespace interno_link {
 
 // Advanced whenever the description of the kinds is replaced.
 quint64 &versioneTipi()
@@ -65,7 +67,7 @@ database_link::TipoDescritto &tipiDescritti()
     return descrizione;
 }
 
-} // namespace collegamento
+} // namespace interno_link
 
 void database_link::impostaTipiDescritti(TipoDescritto descrizione)
 {

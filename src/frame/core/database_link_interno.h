@@ -11,7 +11,7 @@ struct sqlite3;
 
 namespace tavrin {
 
-namespace collegamento {
+namespace interno_link {
 
 // Advanced whenever the description of the kinds is replaced.
 quint64 &versioneTipi();
@@ -28,7 +28,7 @@ template <typename T> T *puntatoreDa(const QVariant &v, const char *tipo)
 // The engine's handle of an SQLite connection.
 sqlite3 *handleSQLite(const QSqlDatabase &db);
 
-} // namespace collegamento
+} // namespace interno_link
 
 // The result columns of a kept statement as last worked out. They hold while the engine has not
 // prepared the statement again (it does after a change of the file's tables), the registered

@@ -1,7 +1,6 @@
 // The link's statements: queries into result cursors, commands and views.
 #include "frame/core/database_link_interno.h"
 
-#include "frame/core/risultato.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -15,7 +14,7 @@
 
 namespace tavrin {
 
-using namespace collegamento;
+using namespace interno_link;
 
 namespace {
 

@@ -20,13 +20,13 @@
 
 namespace tavrin {
 
-using namespace collegamento;
+using namespace interno_link;
 
-namespace collegamento {
+namespace interno_link {
 
 sqlite3 *handleSQLite(const QSqlDatabase &db) { return puntatoreDa<sqlite3>(db.driver()->handle(), "sqlite3*"); }
 
-} // namespace collegamento
+} // namespace interno_link
 
 namespace {
 

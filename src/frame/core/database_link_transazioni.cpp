@@ -1,7 +1,6 @@
 // The link's counted transaction.
 #include "frame/core/database_link_interno.h"
 
-#include "frame/core/messaggi.h"
 #include "frame/core/transazioniaperte.h"
 
 #include <QSqlDriver>
@@ -11,7 +10,7 @@
 
 namespace tavrin {
 
-using namespace collegamento;
+using namespace interno_link;
 
 // ---- counted transaction
 

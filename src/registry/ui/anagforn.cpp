@@ -1,11 +1,11 @@
+// The registry form: its construction, the record protocol, the opening and the helpers of the
+// commands. The other parts are in anagforn_*.cpp.
 #include "registry/ui/anagforn.h"
-#include "frame/core/cursorevista.h"
 #include "frame/core/datigen.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/core/stringhe.h"
 #include "frame/ui/base.h"
-#include "frame/report/esportazione.h"
 #include "frame/ui/cd_passw.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/label_cmd.h"
@@ -13,9 +13,7 @@
 #include "frame/ui/qualepag.h"
 #include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
-#include "library/core/conti.h"
 #include "registry/core/anagrafe.h"
-#include "registry/core/importaanagrafe.h"
 #include "registry/core/trasferimento.h"
 #include "registry/ui/cd_clie.h"
 #include "registry/ui/cd_enti.h"
@@ -26,13 +24,12 @@
 #include "registry/ui/paginaprocedure.h"
 #include "registry/ui/paginascrittura.h"
 #include "schema/core/vistaconcursore.h"
-#include "schema/ui/controlliform.h"
 #include "schema/ui/grigliarisultato.h"
 
 #include <QDesktopServices>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QPushButton>
 
 namespace tavrin {
 

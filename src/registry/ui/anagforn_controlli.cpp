@@ -2,38 +2,23 @@
 // bound to the row of the record cursor.
 #include "registry/ui/anagforn.h"
 #include "frame/core/arrayfissi.h"
-#include "frame/core/cursorevista.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/risultato.h"
 #include "frame/ui/butt_base.h"
-#include "frame/ui/cd_passw.h"
 #include "frame/ui/check_base.h"
 #include "frame/ui/combo_base.h"
 #include "frame/ui/editbox_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
-#include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
-#include "library/core/conti.h"
 #include "registry/core/anagrafe.h"
-#include "registry/ui/cd_clie.h"
-#include "registry/ui/cd_enti.h"
-#include "registry/ui/cf.h"
 #include "registry/ui/maiuscole.h"
-#include "registry/ui/paginabanca.h"
-#include "registry/ui/paginacontrolli.h"
-#include "registry/ui/paginaestratto.h"
-#include "registry/ui/paginaprocedure.h"
-#include "registry/ui/paginascrittura.h"
 #include "schema/core/vistaconcursore.h"
 #include "schema/ui/controlliform.h"
 #include "schema/ui/grigliarisultato.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QRegularExpression>
-#include <QCheckBox>
-#include <QPushButton>
 
 namespace tavrin {
 

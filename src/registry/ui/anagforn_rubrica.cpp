@@ -1,17 +1,12 @@
 // The registry form and the family's address book: parties imported and refreshed, the municipality
 // picked.
 #include "registry/ui/anagforn.h"
-#include "frame/core/cursorevista.h"
 #include "frame/core/errori.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/sc_tabelle.h"
 #include "frame/ui/base.h"
 #include "frame/ui/label_cmd.h"
 #include "registry/core/importaanagrafe.h"
-#include "registry/ui/paginabanca.h"
-#include "registry/ui/paginaestratto.h"
-#include "registry/ui/paginaprocedure.h"
-#include "registry/ui/paginascrittura.h"
 #include "schema/core/vistaconcursore.h"
 
 namespace tavrin {

@@ -6,17 +6,9 @@
 #include "frame/report/esportazione.h"
 #include "frame/report/reportenv.h"
 #include "frame/ui/optgroup_base.h"
-#include "library/core/conti.h"
 #include "registry/core/anagrafe.h"
 #include "registry/core/controllianagrafe.h"
-#include "registry/core/importaanagrafe.h"
-#include "registry/ui/cd_enti.h"
 #include "registry/ui/paginacontrolli.h"
-#include "registry/ui/paginaestratto.h"
-#include "registry/ui/paginaprocedure.h"
-#include "registry/ui/paginascrittura.h"
-#include "schema/core/vistaconcursore.h"
-#include "schema/ui/grigliarisultato.h"
 
 namespace tavrin {
 
