@@ -97,4 +97,13 @@ std::span<const VariabileLayout<FigureSospesi>> variabiliSospesi();
 // The figures of the list of kind 1 (sales) or 2 (purchases), without the firm's line.
 FigureSospesi figureSospesi(const ElencoSospesi &elenco, int tipo, int anno, int valuta, int primaPagina);
 
+// Layout CLIFOERR: the list of the possible faults found in the fiscal codes of the list of
+// customers and suppliers.
+struct FigureAvvisiElenco {
+    QString titolo;
+    int anno = 0;
+};
+std::span<const VariabileLayout<FigureAvvisiElenco>> variabiliAvvisiElenco();
+FigureAvvisiElenco figureAvvisiElenco(qsizetype avvisi, int anno);
+
 } // namespace tavrin

@@ -53,6 +53,7 @@ TEST(VariabiliDeiLayout, OgniVariabileLettaDaUnLayoutFiscaleHaIlSuoCampo)
         {"LIQUIVA", comuni + nomi(variabiliLiquidazione())},
         {"COMANIVA", comuni},
         {"REGSOSP", nomi(variabiliSospesi())},
+        {"CLIFOERR", nomi(variabiliAvvisiElenco())},
     };
     for (const CasoLayout &c : casi) {
         const QSet<QString> lette = variabiliLette(QString::fromLatin1(c.layout));
@@ -67,7 +68,8 @@ TEST(VariabiliDeiLayout, OgniVariabileLettaDaUnLayoutFiscaleHaIlSuoCampo)
 TEST(VariabiliDeiLayout, UnNomeUnaVoltaSolaPerTavola)
 {
     for (const QStringList &tavola : {nomi(variabiliComuniStampa()), nomi(variabiliRegistroIva()), nomi(variabiliGiornale()),
-                                      nomi(variabiliLiquidazione()), nomi(variabiliSospesi())}) {
+                                      nomi(variabiliLiquidazione()), nomi(variabiliSospesi()),
+                                      nomi(variabiliAvvisiElenco())}) {
         EXPECT_EQ(QSet<QString>(tavola.begin(), tavola.end()).size(), tavola.size()) << tavola.join(u' ').toStdString();
     }
 }
