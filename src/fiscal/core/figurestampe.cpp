@@ -56,11 +56,18 @@ const VariabileLayout<S> SOSPESI[] = {
     {"totpassi", &S::incassato},  {"totcosti", &S::residuo},
 };
 
+using F = FigureFogliIntestazione;
+const VariabileLayout<F> FOGLI[] = {
+    {"swreport", &F::vidimazione}, {"titoloreport", &F::titolo}, {"esercizio", &F::anno},
+    {"pag_da", &F::primaPagina},   {"pag_a", &F::ultimaPagina},  {"inte", &F::intestazioneDitta},
+};
+
 using A = FigureAvvisiElenco;
 const VariabileLayout<A> AVVISI[] = {{"titoloreport", &A::titolo}, {"esercizio", &A::anno}};
 
 } // namespace
 
+std::span<const VariabileLayout<FigureFogliIntestazione>> variabiliFogliIntestazione() { return FOGLI; }
 std::span<const VariabileLayout<FigureAvvisiElenco>> variabiliAvvisiElenco() { return AVVISI; }
 std::span<const VariabileLayout<FigureComuniStampa>> variabiliComuniStampa() { return COMUNI; }
 std::span<const VariabileLayout<FigureRegistroIva>> variabiliRegistroIva() { return REGISTRO; }

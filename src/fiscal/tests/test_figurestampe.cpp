@@ -54,6 +54,7 @@ TEST(VariabiliDeiLayout, OgniVariabileLettaDaUnLayoutFiscaleHaIlSuoCampo)
         {"COMANIVA", comuni},
         {"REGSOSP", nomi(variabiliSospesi())},
         {"CLIFOERR", nomi(variabiliAvvisiElenco())},
+        {"INTBOLLO", nomi(variabiliFogliIntestazione())},
     };
     for (const CasoLayout &c : casi) {
         const QSet<QString> lette = variabiliLette(QString::fromLatin1(c.layout));
@@ -69,7 +70,7 @@ TEST(VariabiliDeiLayout, UnNomeUnaVoltaSolaPerTavola)
 {
     for (const QStringList &tavola : {nomi(variabiliComuniStampa()), nomi(variabiliRegistroIva()), nomi(variabiliGiornale()),
                                       nomi(variabiliLiquidazione()), nomi(variabiliSospesi()),
-                                      nomi(variabiliAvvisiElenco())}) {
+                                      nomi(variabiliAvvisiElenco()), nomi(variabiliFogliIntestazione())}) {
         EXPECT_EQ(QSet<QString>(tavola.begin(), tavola.end()).size(), tavola.size()) << tavola.join(u' ').toStdString();
     }
 }

@@ -26,6 +26,7 @@ TEST(VariabiliDeiLayoutFiscali, SonoParametriDelReport)
     verificaTavola(variabiliLiquidazione(), parametri);
     verificaTavola(variabiliSospesi(), parametri);
     verificaTavola(variabiliAvvisiElenco(), parametri);
+    verificaTavola(variabiliFogliIntestazione(), parametri);
 }
 
 TEST(VariabiliDeiLayoutFiscali, ImpostanoIParametriDelloStessoNome)

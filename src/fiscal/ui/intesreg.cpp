@@ -1,5 +1,7 @@
 #include "fiscal/ui/intesreg.h"
+#include "fiscal/core/figurestampe.h"
 #include "fiscal/core/stampefiscali.h"
+#include "fiscal/ui/variabilireport.h"
 #include "frame/core/datigen.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/messaggi.h"
@@ -140,19 +142,21 @@ void INTESREG::stampa()
         return;
     reportenv &env = *oreportenv;
     env.reset();
-    env.swreport = vidimazione_->isChecked() ? 1 : 0;
-    env.titoloreport = testo;
-    env.esercizio = anno;
-    env.pag_da = da;
-    env.pag_a = a;
+    FigureFogliIntestazione figure;
+    figure.vidimazione = vidimazione_->isChecked() ? 1 : 0;
+    figure.titolo = testo;
+    figure.anno = anno;
+    figure.primaPagina = da;
+    figure.ultimaPagina = a;
     if (odatigen) {
         const QChar cr(13);
-        env.inte = odatigen->denom + cr + QStringLiteral("Luogo di nascita/costituzione: ") + odatigen->luogo_nasc + cr +
+        figure.intestazioneDitta = odatigen->denom + cr + QStringLiteral("Luogo di nascita/costituzione: ") + odatigen->luogo_nasc + cr +
                    QStringLiteral("Data di nascita/costituzione: ") + formatoData(odatigen->data_nasc) + cr +
                    QStringLiteral("Sede: ") + odatigen->via + cr + QStringLiteral("      ") + odatigen->cap +
                    QLatin1Char(' ') + odatigen->citta + cr + QStringLiteral("Codice Attività: ") + odatigen->codattivita;
         env.denominazione = [] { return odatigen ? odatigen->denom.trimmed() : QString(); };
     }
+    impostaVariabiliLayout(env, variabiliLayout(figure, variabiliFogliIntestazione()));
     QList<QStringList> lista;
     env.chiediqualereport(lista, QStringLiteral("INTBOLLO*"), QStringLiteral("INTBOLLO"));
     if (env.param_reportnum < 1 || env.param_report.isEmpty())
