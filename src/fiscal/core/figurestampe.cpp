@@ -59,7 +59,7 @@ const VariabileLayout<S> SOSPESI[] = {
 using F = FigureFogliIntestazione;
 const VariabileLayout<F> FOGLI[] = {
     {"swreport", &F::vidimazione}, {"titoloreport", &F::titolo}, {"esercizio", &F::anno},
-    {"pag_da", &F::primaPagina},   {"pag_a", &F::ultimaPagina},  {"inte", &F::intestazioneDitta},
+    {"pag_da", &F::primaPagina},   {"pag_a", &F::ultimaPagina},
 };
 
 using A = FigureAvvisiElenco;

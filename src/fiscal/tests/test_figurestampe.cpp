@@ -54,7 +54,8 @@ TEST(VariabiliDeiLayout, OgniVariabileLettaDaUnLayoutFiscaleHaIlSuoCampo)
         {"COMANIVA", comuni},
         {"REGSOSP", nomi(variabiliSospesi())},
         {"CLIFOERR", nomi(variabiliAvvisiElenco())},
-        {"INTBOLLO", nomi(variabiliFogliIntestazione())},
+        // The firm's identity data of the heading sheets are the company heading the dialog adds.
+        {"INTBOLLO", nomi(variabiliFogliIntestazione()) << QStringLiteral("inte")},
     };
     for (const CasoLayout &c : casi) {
         const QSet<QString> lette = variabiliLette(QString::fromLatin1(c.layout));

@@ -148,15 +148,15 @@ void INTESREG::stampa()
     figure.anno = anno;
     figure.primaPagina = da;
     figure.ultimaPagina = a;
+    impostaVariabiliLayout(env, variabiliLayout(figure, variabiliFogliIntestazione()));
     if (odatigen) {
         const QChar cr(13);
-        figure.intestazioneDitta = odatigen->denom + cr + QStringLiteral("Luogo di nascita/costituzione: ") + odatigen->luogo_nasc + cr +
+        env.inte = odatigen->denom + cr + QStringLiteral("Luogo di nascita/costituzione: ") + odatigen->luogo_nasc + cr +
                    QStringLiteral("Data di nascita/costituzione: ") + formatoData(odatigen->data_nasc) + cr +
                    QStringLiteral("Sede: ") + odatigen->via + cr + QStringLiteral("      ") + odatigen->cap +
                    QLatin1Char(' ') + odatigen->citta + cr + QStringLiteral("Codice Attività: ") + odatigen->codattivita;
         env.denominazione = [] { return odatigen ? odatigen->denom.trimmed() : QString(); };
     }
-    impostaVariabiliLayout(env, variabiliLayout(figure, variabiliFogliIntestazione()));
     QList<QStringList> lista;
     env.chiediqualereport(lista, QStringLiteral("INTBOLLO*"), QStringLiteral("INTBOLLO"));
     if (env.param_reportnum < 1 || env.param_report.isEmpty())
