@@ -1,6 +1,7 @@
 #include "fiscal/core/elencoclifo.h"
 #include "frame/core/codfisc_partiva.h"
 #include "frame/core/database_link.h"
+#include "frame/core/datigen.h"
 #include "frame/core/errori.h"
 #include "library/core/datepartite.h"
 #include "library/core/importi.h"
@@ -515,6 +516,24 @@ bool seleziona(database_link &link, const RichiestaElenco &r, Selezione &sel, El
 }
 
 } // namespace
+
+RichiestaElenco richiestaElencoAnnoCorrente(int qualereg, int tipofile, const QDate &data_da, const QDate &data_a)
+{
+    RichiestaElenco r;
+    r.forma = tipofile >= 3 ? FormaElenco::Telematico : qualereg == 11 ? FormaElenco::Fornitori : FormaElenco::Clienti;
+    r.data_da = data_da;
+    r.data_a = data_a;
+    if (!odatigen)
+        return r;
+    odatigen->puntaesercizio(odatigen->esercur);
+    r.anno = odatigen->esercur;
+    r.esercinit = odatigen->esercinit;
+    r.esercend = odatigen->esercend;
+    r.ivaven = odatigen->impostazione(QStringLiteral("ivaven")).toString();
+    r.ivaacq = odatigen->impostazione(QStringLiteral("ivaacq")).toString();
+    r.optconto1 = odatigen->impostazione(QStringLiteral("optconto1")).toString();
+    return r;
+}
 
 ElencoClientiFornitori calcolaElencoClientiFornitori(database_link &link, const RichiestaElenco &r)
 {

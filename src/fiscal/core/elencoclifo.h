@@ -36,6 +36,11 @@ struct RichiestaElenco {
     QString ivaven, ivaacq, optconto1;
 };
 
+// The request for the current year of the open company: `qualereg` 10 customers, 11 suppliers;
+// `tipofile` 3 or more the telematic file, else the sheets. Points the company data at the
+// current year.
+RichiestaElenco richiestaElencoAnnoCorrente(int qualereg, int tipofile, const QDate &data_da, const QDate &data_a);
+
 // The class of a VAT code at rate 0.
 enum class ClasseAliquotaZero { NonImponibile, Esente };
 // Non-taxable when the code is "FC" or "15" or the description holds "ESCLUSO" or "FUORI CAMPO"

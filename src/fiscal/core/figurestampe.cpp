@@ -56,8 +56,19 @@ const VariabileLayout<S> SOSPESI[] = {
     {"totpassi", &S::incassato},  {"totcosti", &S::residuo},
 };
 
+using F = FigureFogliIntestazione;
+const VariabileLayout<F> FOGLI[] = {
+    {"swreport", &F::vidimazione}, {"titoloreport", &F::titolo}, {"esercizio", &F::anno},
+    {"pag_da", &F::primaPagina},   {"pag_a", &F::ultimaPagina},
+};
+
+using A = FigureAvvisiElenco;
+const VariabileLayout<A> AVVISI[] = {{"titoloreport", &A::titolo}, {"esercizio", &A::anno}};
+
 } // namespace
 
+std::span<const VariabileLayout<FigureFogliIntestazione>> variabiliFogliIntestazione() { return FOGLI; }
+std::span<const VariabileLayout<FigureAvvisiElenco>> variabiliAvvisiElenco() { return AVVISI; }
 std::span<const VariabileLayout<FigureComuniStampa>> variabiliComuniStampa() { return COMUNI; }
 std::span<const VariabileLayout<FigureRegistroIva>> variabiliRegistroIva() { return REGISTRO; }
 std::span<const VariabileLayout<FigureGiornale>> variabiliGiornale() { return GIORNALE; }
@@ -94,6 +105,11 @@ FigureSospesi figureSospesi(const ElencoSospesi &elenco, int tipo, int anno, int
     f.incassato = elenco.incassato;
     f.residuo = elenco.residuo;
     return f;
+}
+
+FigureAvvisiElenco figureAvvisiElenco(qsizetype avvisi, int anno)
+{
+    return {QStringLiteral("Lista possibili errori segnalati: n. ") + QString::number(avvisi), anno};
 }
 
 } // namespace tavrin

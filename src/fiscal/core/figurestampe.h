@@ -97,4 +97,23 @@ std::span<const VariabileLayout<FigureSospesi>> variabiliSospesi();
 // The figures of the list of kind 1 (sales) or 2 (purchases), without the firm's line.
 FigureSospesi figureSospesi(const ElencoSospesi &elenco, int tipo, int anno, int valuta, int primaPagina);
 
+// Layout INTBOLLO: the numbered heading sheets of a register book printed in advance; the
+// firm's identity data (`inte`) are the company heading that the dialog adds.
+struct FigureFogliIntestazione {
+    int vidimazione = 0;         // 1: the declaration of authentication on the last sheet
+    QString titolo;              // the register's heading
+    int anno = 0;
+    int primaPagina = 0, ultimaPagina = 0;
+};
+std::span<const VariabileLayout<FigureFogliIntestazione>> variabiliFogliIntestazione();
+
+// Layout CLIFOERR: the list of the possible faults found in the fiscal codes of the list of
+// customers and suppliers.
+struct FigureAvvisiElenco {
+    QString titolo;
+    int anno = 0;
+};
+std::span<const VariabileLayout<FigureAvvisiElenco>> variabiliAvvisiElenco();
+FigureAvvisiElenco figureAvvisiElenco(qsizetype avvisi, int anno);
+
 } // namespace tavrin

@@ -53,6 +53,9 @@ TEST(VariabiliDeiLayout, OgniVariabileLettaDaUnLayoutFiscaleHaIlSuoCampo)
         {"LIQUIVA", comuni + nomi(variabiliLiquidazione())},
         {"COMANIVA", comuni},
         {"REGSOSP", nomi(variabiliSospesi())},
+        {"CLIFOERR", nomi(variabiliAvvisiElenco())},
+        // The firm's identity data of the heading sheets are the company heading the dialog adds.
+        {"INTBOLLO", nomi(variabiliFogliIntestazione()) << QStringLiteral("inte")},
     };
     for (const CasoLayout &c : casi) {
         const QSet<QString> lette = variabiliLette(QString::fromLatin1(c.layout));
@@ -67,7 +70,8 @@ TEST(VariabiliDeiLayout, OgniVariabileLettaDaUnLayoutFiscaleHaIlSuoCampo)
 TEST(VariabiliDeiLayout, UnNomeUnaVoltaSolaPerTavola)
 {
     for (const QStringList &tavola : {nomi(variabiliComuniStampa()), nomi(variabiliRegistroIva()), nomi(variabiliGiornale()),
-                                      nomi(variabiliLiquidazione()), nomi(variabiliSospesi())}) {
+                                      nomi(variabiliLiquidazione()), nomi(variabiliSospesi()),
+                                      nomi(variabiliAvvisiElenco()), nomi(variabiliFogliIntestazione())}) {
         EXPECT_EQ(QSet<QString>(tavola.begin(), tavola.end()).size(), tavola.size()) << tavola.join(u' ').toStdString();
     }
 }

@@ -1,5 +1,7 @@
 #include "fiscal/ui/intesreg.h"
+#include "fiscal/core/figurestampe.h"
 #include "fiscal/core/stampefiscali.h"
+#include "fiscal/ui/variabilireport.h"
 #include "frame/core/datigen.h"
 #include "frame/core/intestazioneazienda.h"
 #include "frame/core/impostazioni.h"
@@ -141,11 +143,13 @@ void INTESREG::stampa()
         return;
     reportenv &env = *oreportenv;
     env.reset();
-    env.swreport = vidimazione_->isChecked() ? 1 : 0;
-    env.titoloreport = testo;
-    env.esercizio = anno;
-    env.pag_da = da;
-    env.pag_a = a;
+    FigureFogliIntestazione figure;
+    figure.vidimazione = vidimazione_->isChecked() ? 1 : 0;
+    figure.titolo = testo;
+    figure.anno = anno;
+    figure.primaPagina = da;
+    figure.ultimaPagina = a;
+    impostaVariabiliLayout(env, variabiliLayout(figure, variabiliFogliIntestazione()));
     if (odatigen) {
         env.inte = intestazioneAzienda(*odatigen, FormatoIntestazione::Vidimazione);
         env.denominazione = [] { return odatigen ? odatigen->denom.trimmed() : QString(); };

@@ -1,6 +1,8 @@
 #include "fiscal/ui/stampaelencoclifo.h"
 #include "fiscal/core/elencoclifo.h"
+#include "fiscal/core/figurestampe.h"
 #include "fiscal/core/filetelematico.h"
+#include "fiscal/ui/variabilireport.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/files.h"
@@ -48,9 +50,8 @@ void stampaAvvisi(const QStringList &avvisi)
     righe.primo();
     reportenv &env = *oreportenv;
     env.reset();
-    env.titoloreport = QStringLiteral("Lista possibili errori segnalati: n. ") + QString::number(avvisi.size());
-    if (odatigen)
-        env.esercizio = odatigen->esercur;
+    impostaVariabiliLayout(env, variabiliLayout(figureAvvisiElenco(avvisi.size(), odatigen ? odatigen->esercur : 0),
+                                                variabiliAvvisiElenco()));
     QList<QStringList> lista;
     env.chiediqualereport(lista, QStringLiteral("CLIFOERR"));
     if (env.param_reportnum > 0)
@@ -104,17 +105,7 @@ bool print_spesom2(int qualereg, int tipofile, const QDate &data_da, const QDate
 {
     if (!odatigen || !odbzelnor)
         return false;
-    RichiestaElenco r;
-    r.forma = tipofile >= 3 ? FormaElenco::Telematico : qualereg == 11 ? FormaElenco::Fornitori : FormaElenco::Clienti;
-    r.data_da = data_da;
-    r.data_a = data_a;
-    odatigen->puntaesercizio(odatigen->esercur);
-    r.anno = odatigen->esercur;
-    r.esercinit = odatigen->esercinit;
-    r.esercend = odatigen->esercend;
-    r.ivaven = odatigen->impostazione(QStringLiteral("ivaven")).toString();
-    r.ivaacq = odatigen->impostazione(QStringLiteral("ivaacq")).toString();
-    r.optconto1 = odatigen->impostazione(QStringLiteral("optconto1")).toString();
+    const RichiestaElenco r = richiestaElencoAnnoCorrente(qualereg, tipofile, data_da, data_a);
     ElencoClientiFornitori elenco;
     {
         Attesa attesa(QStringLiteral("Fase di ricerca"));

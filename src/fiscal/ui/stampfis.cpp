@@ -4,6 +4,7 @@
 #include "fiscal/core/registriiva.h"
 #include "fiscal/core/stampefiscali.h"
 #include "fiscal/ui/formfiscal.h"
+#include "fiscal/ui/variabilireport.h"
 #include "frame/core/arrayfissi.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
@@ -34,22 +35,6 @@ namespace tavrin {
 namespace {
 
 const QString kLettura = QStringLiteral("Fase di lettura del partitario. Si prega di attendere.");
-
-// Sets the report parameters named by a runner's layout variables.
-void impostaVariabili(reportenv &env, const QVariantMap &valori)
-{
-    for (auto it = valori.cbegin(); it != valori.cend(); ++it) {
-        bool nota = false;
-#define TAVRIN_IMPOSTA(tipo, nome, predefinito)                                                      \
-    if (it.key() == QLatin1String(#nome)) {                                                          \
-        env.nome = it.value().value<tipo>();                                                         \
-        nota = true;                                                                                 \
-    }
-        TAVRIN_PARAMETRI_REPORT(TAVRIN_IMPOSTA)
-#undef TAVRIN_IMPOSTA
-        Q_ASSERT_X(nota, "impostaVariabili", qPrintable(it.key()));
-    }
-}
 
 template <class T> T *nominato(T *w, const QString &nome)
 {
@@ -373,10 +358,10 @@ void STAMPFIS::stamp()
         comuni.intestazioneDitta = intestazioneAzienda(*odatigen, FormatoIntestazione::Fiscale);
         comuni.periodo = periodoIntestazione(c.data_da, c.data_a);
     }
-    impostaVariabili(env, variabiliLayout(comuni, variabiliComuniStampa()));
+    impostaVariabiliLayout(env, variabiliLayout(comuni, variabiliComuniStampa()));
     if (odatigen)
         env.denominazione = [] { return odatigen ? odatigen->denom.trimmed() : QString(); };
-    impostaVariabili(env, lavoro->variabili(c));
+    impostaVariabiliLayout(env, lavoro->variabili(c));
     if (Risultato *figure = lavoro->figureDaRivedere(); figure && !rivediComunicazione(*figure))
         return;
     QList<QStringList> lista;
@@ -438,7 +423,7 @@ void STAMPFIS::elensospesi(int annoeserc, int lnstampachiesta)
         figure.intestazioneDitta = intestazioneAzienda(*odatigen, FormatoIntestazione::Sede);
         env.denominazione = [] { return odatigen ? odatigen->denom.trimmed() : QString(); };
     }
-    impostaVariabili(env, variabiliLayout(figure, variabiliSospesi()));
+    impostaVariabiliLayout(env, variabiliLayout(figure, variabiliSospesi()));
     QList<QStringList> lista;
     env.chiediqualereport(lista, QStringLiteral("REGSOSP"));
     if (env.param_reportnum < 1 || env.param_report.isEmpty())
