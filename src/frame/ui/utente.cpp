@@ -14,6 +14,7 @@
 #include "frame/ui/base.h"
 #include "frame/ui/login.h"
 #include "frame/ui/path.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/registroform.h"
 
 #include <QDir>
@@ -289,7 +290,7 @@ bool utente::verificapw(const QString &login, const QString &password, int azien
         if (!supervisore())
             FaMyAlert(msg(QStringLiteral("msg_solosupervisore")));
         else if (formRegistrato(QStringLiteral("MANU")))
-            apriForm(QStringLiteral("MANU"), {false}, true);
+            apriFormCon(QStringLiteral("MANU"), ParametriFormManutenzione{.chiamastart = false}, true);
     }
     return testok;
 }
