@@ -9,6 +9,7 @@
 #include "frame/ui/dialoghistampa.h"
 #include "frame/ui/formframe.h"
 #include "frame/ui/gesterr.h"
+#include "frame/ui/showerr.h"
 #include "frame/ui/registroform.h"
 #include "journal/ui/formscadenzario.h"
 #include "ledger/core/serviziledger.h"
@@ -48,7 +49,9 @@ inline void registraProgramma()
     registraAzioniLibreria();
     registraControlloAnnoProgramma();
     // The library shows an entry's findings and opens an entry through the frame's forms.
-    impostaPresentatoreRilievi([](const QString &testo) { apriForm(QStringLiteral("SHOWERR"), {testo, false}, true); });
+    impostaPresentatoreRilievi([](const QString &testo) {
+        apriFormCon(QStringLiteral("SHOWERR"), ParametriShowerr{.lcmess = testo, .llmodif = false}, true);
+    });
     impostaAperturaPartite({[] { return otavrin && otavrin->finestraaperta(QStringLiteral("PARTITA")); },
                             [](int numreg) {
                                 if (otavrin)

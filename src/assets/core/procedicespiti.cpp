@@ -12,7 +12,7 @@ EsitoProcedi procedicespiti(int anno, int valuta)
         if (!scriviScritturaNuova(t, p))
             return false;
         VariazioniTotali v;
-        v.Contipartita(p, QStringLiteral("+"));
+        v.Contipartita(p, Segno::Aggiungi);
         return v.registra(t, anno);
     });
 }

@@ -65,7 +65,7 @@ EsitoCespite quotacespite(CursoriCespite &c, const Risultato &cespiti, int i, in
     if (cespite.cursore()->eof())
         return EsitoCespite::Saltato;
     const SchedaCespite scheda = leggischeda(*cespite.cursore());
-    const EsitoPianoAmmto esito = pianoammto(cespite, piano, {2, 0, false, anno + 1, 1, QDate()});
+    const EsitoPianoAmmto esito = pianoammto(cespite, piano, {.lnproven = PIANO_CHIUSURA, .lnlasteserc = anno + 1});
     if (esito.senzaCambio) {
         // A plan in lire that cannot go on in euro is never left out of the closing unnoticed.
         impostaErrore(ERR_CONTINUA,
@@ -188,7 +188,8 @@ int adeguapiani(const QList<int> &beni, int ultimoanno, int esercur)
                     righe.valore(r, QStringLiteral("residsi")).toDouble() + righe.valore(r, QStringLiteral("residno")).toDouble() <= 0;
         if (salta)
             continue;
-        pianoammto(*c.cespite, *c.piano, {1, righe.righe(), false, ultimoanno, 1, QDate()});
+        pianoammto(*c.cespite, *c.piano,
+                   {.lnproven = PIANO_SCHEDA, .lnesertrovati = righe.righe(), .lnlasteserc = ultimoanno});
         escludioltre(*c.piano, esercur);
         if (registracespite(*c.cespite, *c.piano))
             ++adeguati;

@@ -9,6 +9,7 @@
 #include "frame/core/cursorevista.h"
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
+#include "frame/ui/parametriform.h"
 #include "frame/tests/formfinte.h"
 #include "frame/ui/butt_base.h"
 #include "frame/ui/combo_base.h"
@@ -282,10 +283,10 @@ TEST_F(ImpostazioniElenco, CercaConLaNaturaEIlCodiceDellaVerifica)
         c<optgroup_base>(*f, "verifica")->opzione(caso.verifica)->click();
         clic(*f, "Cerca");
         ASSERT_FALSE(FormFinta::aperture().isEmpty());
-        const QVariantList a = FormFinta::aperture().last().argomenti;
-        EXPECT_EQ(a.value(0).toInt(), 0);
-        EXPECT_EQ(a.value(1).toInt(), caso.codice);
-        EXPECT_EQ(a.value(2).toInt(), caso.naturaattesa);
+        const ParametriRicerche a = FormFinta::aperture().last().argomenti.value(0).value<ParametriRicerche>();
+        EXPECT_EQ(a.lnanag, 0);
+        EXPECT_EQ(a.lnqualeric, caso.codice);
+        EXPECT_EQ(a.lnnatclifo, caso.naturaattesa);
     }
     EXPECT_EQ(FormFinta::aperture().size(), 5);
     chiudiFinte();

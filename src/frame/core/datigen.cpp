@@ -184,7 +184,12 @@ EsitoPianoAmmto datigen::pianoammto(int lnproven, sc_cesp &cespite, sc_movcesp &
     const auto &motore = servizi().pianoammto;
     if (!motore)
         return EsitoPianoAmmto{};
-    return motore(cespite, piano, ArgomentiPianoAmmto{lnproven, lnesertrovati, llcheck, lnlasteserc, lncalcmesi, oggi});
+    return motore(cespite, piano, ArgomentiPianoAmmto{.lnproven = lnproven,
+                                                            .lnesertrovati = lnesertrovati,
+                                                            .llcheck = llcheck,
+                                                            .lnlasteserc = lnlasteserc,
+                                                            .lncalcmesi = lncalcmesi,
+                                                            .oggi = oggi});
 }
 
 bool datigen::controllocespiti(const Risultato &cespiti, int lnvaluta)

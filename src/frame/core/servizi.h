@@ -29,14 +29,21 @@ struct EsitoPianoAmmto {
     double risultato(int modo) const { return !completo ? 1.0 : modo == 3 ? fondo : double(annofine); }
 };
 
-// The arguments of one plan computation (the engine's own, in its order).
+// Who asks a plan computation (the engine's `lnproven`).
+enum ProvenienzaPiano : int {
+    PIANO_SCHEDA = 1,    // the asset card
+    PIANO_CHIUSURA = 2,  // the year-end closing and the balance figures
+    PIANO_VENDITA = 3,   // the fund at a sale
+};
+
+// The arguments of one plan computation (the engine's own, in its order); callers name them.
 struct ArgomentiPianoAmmto {
-    int lnproven = 1;       // 1 the card, 2 the closing and the balance figures, 3 the fund at a sale
+    int lnproven = PIANO_SCHEDA;  // a ProvenienzaPiano
     int lnesertrovati = 0;  // plan rows the caller loaded already; 0 or less: the engine reads them
     bool llcheck = false;   // full computation: until the fund reaches the base
     int lnlasteserc = 0;    // the last year to compute
     int lncalcmesi = 1;     // months rule: 1 and 3 the card's months, 2 the months elapsed to today
-    QDate oggi;             // today for months rule 2; the null date means the system's date
+    QDate oggi{};           // today for months rule 2; the null date means the system's date
 };
 
 // One asset's depreciation of the year, as the year-end closing posts it.

@@ -122,7 +122,7 @@ TEST(Informazioni, NessunReportECtrlWChiude)
 
 TEST(Rilievi, SoloTestoMostraUnBottone)
 {
-    SHOWERR d(QStringLiteral("Riga 1\rRiga 2"));
+    SHOWERR d({.lcmess = QStringLiteral("Riga 1\rRiga 2")});
     ASSERT_TRUE(d.Init());
     d.show();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Controllo scrittura contabile"));
@@ -153,7 +153,7 @@ TEST(Rilievi, RisposteDeiBottoniEDeiTasti)
     };
     const Caso casi[] = {{"C1", 1}, {"C2", 2}, {"C3", 3}, {"Invio", 1}, {"CtrlW", 1}, {"X", 0}};
     for (const Caso &c : casi) {
-        SHOWERR d(QStringLiteral("Errore\r---- VUOI CHE VENGA OPERATA LA CORREZIONE ? \r"), true);
+        SHOWERR d({.lcmess = QStringLiteral("Errore\r---- VUOI CHE VENGA OPERATA LA CORREZIONE ? \r"), .llmodif = true});
         ASSERT_TRUE(d.Init());
         d.show();
         auto *c3 = d.findChild<QPushButton *>(QStringLiteral("C3"));

@@ -10,6 +10,7 @@
 #include "frame/ui/gestmenu.h"
 #include "frame/ui/listbox_base.h"
 #include "frame/ui/mainmenu.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/butt_base.h"
 #include "testsupport/core/risponditorescriptato.h"
 
@@ -217,14 +218,19 @@ TEST_F(Menu, LeVociApronoLeLoroFormConGliArgomenti)
         bool modale;
     };
     const Caso casi[] = {
-        {Menu_Archivio, 4, "MANU", {true}, true},          {Menu_Archivio, 8, "IMPGEN", {}, false},
+        {Menu_Archivio, 4, "MANU", {QVariant::fromValue(ParametriFormManutenzione{.chiamastart = true})}, true},
+        {Menu_Archivio, 8, "IMPGEN", {}, false},
         {Menu_Archivio, 9, "UTE", {}, false},              {Menu_Archivio, 11, "ESERC", {}, true},
-        {Menu_Archivio, 12, "PCONTI", {false, false}, false}, {Menu_Archivio, 13, "RICERCHE", {}, true},
-        {Menu_Archivio, 14, "ANAGFORN", {false, 0, 0}, false}, {Menu_Archivio, 15, "CAUSALI", {}, true},
+        {Menu_Archivio, 12, "PCONTI", {QVariant::fromValue(ParametriPianoConti{.llmodal = false, .llritorna = false})},
+         false},
+        {Menu_Archivio, 13, "RICERCHE", {}, true},
+        {Menu_Archivio, 14, "ANAGFORN",
+         {QVariant::fromValue(ParametriAnagrafico{.llmodal = false, .lnnatcliforn = 0, .lnqualeanag = 0})}, false},
+        {Menu_Archivio, 15, "CAUSALI", {}, true},
         {Menu_Procedure, 4, "PARTITA", {QVariant::fromValue(ParametriApertura{})}, false}, {Menu_Procedure, 5, "GIROIVA", {}, true},
         {Menu_Procedure, 6, "BILAN", {}, true},            {Menu_Stampe, 1, "STAMPFIS", {}, true},
         {Menu_Stampe, 2, "STAMPSRV", {}, true},            {Menu_Stampe, 3, "INTESREG", {0}, true},
-        {Menu_Stampe, 4, "STAMQUAD", {}, true},            {Menu_Utility, 1, "GESTSCAD", {true}, false},
+        {Menu_Stampe, 4, "STAMQUAD", {}, true},            {Menu_Utility, 1, "GESTSCAD", {QVariant::fromValue(ParametriScadenzario{.llmodal = true})}, false},
         {Menu_Utility, 2, "CTLBUDGE", {}, true},           {Menu_Utility, 6, "CONDPAG", {}, false},
     };
     for (const Caso &c : casi) {

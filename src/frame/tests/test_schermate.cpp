@@ -42,7 +42,8 @@ TEST(Schermate, LeFormSiVedonoSenzaSchermo)
         {"elenco2", [] { return new elenco2; }},
         {"percorso", [] { return new percorso; }},
         {"INFO", [] { return new INFO; }},
-        {"SHOWERR", [] { return new SHOWERR(QStringLiteral("Conto mancante\rImporto a zero"), true); }},
+        {"SHOWERR",
+         [] { return new SHOWERR({.lcmess = QStringLiteral("Conto mancante\rImporto a zero"), .llmodif = true}); }},
         {"CD_PASSW", [] { return new CD_PASSW; }},
     };
     for (const auto &[nome, crea] : forme) {

@@ -1,6 +1,7 @@
 #include "formfinte.h"
 #include "frame/core/globali.h"
 #include "frame/ui/base.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/tastifunzione.h"
 #include "testsupport/core/risponditorescriptato.h"
 
@@ -8,6 +9,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -79,10 +83,11 @@ TEST_F(TastiFunzione, ArgomentiEModalitaDelleForm)
     ASSERT_EQ(a.size(), 4);
     EXPECT_EQ(a[0].argomenti, (QVariantList{QVariant::fromValue(ParametriApertura{})}));
     EXPECT_FALSE(a[0].modale);
-    EXPECT_EQ(a[1].argomenti, (QVariantList{0, 0, 0, 0, false}));
+    EXPECT_EQ(a[1].argomenti, (QVariantList{QVariant::fromValue(ParametriRicerche{})}));
     EXPECT_TRUE(a[1].modale);
     EXPECT_TRUE(a[1].bloccoDuranteApertura);
-    EXPECT_EQ(a[2].argomenti, (QVariantList{false, 0, 0}));
+    EXPECT_EQ(a[2].argomenti,
+              (QVariantList{QVariant::fromValue(ParametriAnagrafico{.llmodal = false, .lnnatcliforn = 0, .lnqualeanag = 0})}));
     EXPECT_FALSE(a[2].modale);
     EXPECT_TRUE(a[3].argomenti.isEmpty());
     EXPECT_TRUE(a[3].modale);
@@ -240,16 +245,52 @@ TEST(Aperture, ArgomentiDegliApritori)
               (QVariantList{false, "101001", "Cassa", 2, 7, 1, false, false, false}));
     EXPECT_EQ(argomenti([&] { applicazione.apriskconto({false, "101001", "Cassa", 2, 7, 1, 0, -5.0, 1, 2}); }),
               (QVariantList{false, "101001", "Cassa", 2, 7, 1, 0, -5.0, 1, 2}));
-    EXPECT_EQ(argomenti([&] { applicazione.apriscadenzario({false}); }), (QVariantList{false}));
-    EXPECT_EQ(argomenti([&] { applicazione.apriscadenzario({false, 12}); }), (QVariantList{false, 12, false, false}));
-    EXPECT_EQ(argomenti([&] { applicazione.fairicerche({3, 1}); }), (QVariantList{3, 1, false, false, false}));
-    EXPECT_EQ(argomenti([&] { applicazione.pianoconti(); }), (QVariantList{false, false}));
+    EXPECT_EQ(argomenti([&] { applicazione.apriscadenzario({.llmodal = false}); }),
+              (QVariantList{QVariant::fromValue(ParametriScadenzario{.llmodal = false})}));
+    EXPECT_EQ(argomenti([&] { applicazione.apriscadenzario({.llmodal = false, .partita = 12}); }),
+              (QVariantList{QVariant::fromValue(ParametriScadenzario{.llmodal = false, .partita = 12, .codice = 0})}));
+    EXPECT_EQ(argomenti([&] { applicazione.fairicerche({.lnanag = 3, .lnqualeric = 1}); }),
+              (QVariantList{QVariant::fromValue(ParametriRicerche{
+                  .lnanag = 3, .lnqualeric = 1, .lnnatclifo = 0, .lnfamiglia = 0, .llpartiteaperte = false})}));
+    EXPECT_EQ(argomenti([&] { applicazione.pianoconti(); }),
+              (QVariantList{QVariant::fromValue(ParametriPianoConti{.llmodal = false, .llritorna = false})}));
     // A modal registry answers the registry's answer.
     chiudiFinte();
     FormFinta::risposte()[QStringLiteral("ANAGFORN")] = 31;
     EXPECT_EQ(applicazione.aprianagrafico(true, 1, 0).toInt(), 31);
     chiudiFinte();
     otavrin = nullptr;
+}
+
+// A form's parameters reach its maker whole; an opening without them, or with a value of another
+// kind, gives the struct's defaults.
+TEST(Aperture, IParametriArrivanoInteriAlCostruttore)
+{
+    std::optional<ParametriCdConti> letti;
+    registraForm(QStringLiteral("PROVAPARAMETRI"), [&letti](const QVariantList &a) -> finestra_base * {
+        letti = parametriForm<ParametriCdConti>(a);
+        return nullptr;
+    });
+    const ParametriCdConti pieni{.solosotto = true, .classe = QStringLiteral("C"), .mastrino = true,
+                                 .testo = QStringLiteral("cancelleria")};
+    struct Caso {
+        const char *descrizione;
+        std::function<void()> apri;
+        ParametriCdConti attesi;
+    };
+    const Caso casi[] = {
+        {"con i parametri", [&] { apriFormCon(QStringLiteral("PROVAPARAMETRI"), pieni, true); }, pieni},
+        {"senza argomenti", [] { apriForm(QStringLiteral("PROVAPARAMETRI"), {}, true); }, ParametriCdConti{}},
+        {"con un valore d'altro tipo",
+         [] { apriFormCon(QStringLiteral("PROVAPARAMETRI"), ParametriRicerche{.lnanag = 3}, true); },
+         ParametriCdConti{}},
+    };
+    for (const Caso &c : casi) {
+        letti.reset();
+        c.apri();
+        ASSERT_TRUE(letti.has_value()) << c.descrizione;
+        EXPECT_EQ(*letti, c.attesi) << c.descrizione;
+    }
 }
 
 TEST(Aperture, AnagraficoModaleConLArchivioAperto)

@@ -129,7 +129,7 @@ bool base::start()
     const QDate oggi = QDate::currentDate();
     lastdatareg = odatigen->esercend.isValid() && odatigen->esercend < oggi ? odatigen->esercend : oggi;
     if (odatigen->impostazione(QStringLiteral("scadsino")).toInt() == 1)
-        apriscadenzario({true});
+        apriscadenzario({.llmodal = true});
     // The definition files are written when a company is made; a server keeps its own.
     if (!_clientserver && !QFileInfo::exists(pathdat + QStringLiteral("datigen.def")))
         FaMyAlert(QStringLiteral("ATTENZIONE!\n\nE' necessario attivare la funzione di Diagnosi Archivi.\n\n"

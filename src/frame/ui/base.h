@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/core/aperturapartita.h"
+#include "frame/ui/parametriform.h"
 
 #include <QObject>
 #include <QString>
@@ -43,8 +44,8 @@ public:
     void pianoconti(bool llmodal = false, bool llritorna = false);
     QVariant aprianagrafico(bool llmodal = false, int lnnatcliforn = 0, int lnqualeanag = 0);
     void apriskconto(const QVariantList &argomenti);
-    void fairicerche(const QVariantList &argomenti = {});
-    void apriscadenzario(const QVariantList &argomenti);
+    void fairicerche(const ParametriRicerche &parametri = {});
+    void apriscadenzario(const ParametriScadenzario &parametri);
     void faipartcau();
     void tastifunzione(int lnnumtasto, bool llshift, bool llctrl = false, const QString &lcchar = QString());
 

@@ -3,6 +3,7 @@
 #include "frame/core/messaggi.h"
 #include "frame/core/utilita.h"
 #include "frame/ui/base.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/registroform.h"
 
 #include <QApplication>
@@ -39,21 +40,21 @@ bool modale(const QVariantList &argomenti) { return !argomenti.isEmpty() && argo
 
 void base::faipartita(const ParametriApertura &parametri)
 {
-    const QVariant risposta = apriForm(QStringLiteral("PARTITE"), {QVariant::fromValue(parametri)}, parametri.llmodal);
+    const QVariant risposta = apriFormCon(QStringLiteral("PARTITE"), parametri, parametri.llmodal);
     if (!parametri.llmodal)
         return;
     // A modal entry may name the next entry to open (a payment just made, a credit note, the
     // invoice of a deleted payment): that one opens once, and its own answer is not read.
     const int prossima = risposta.toInt();
     if (prossima > 0)
-        apriForm(QStringLiteral("PARTITE"), {QVariant::fromValue(ParametriApertura::memorizzata(prossima))}, true);
+        apriFormCon(QStringLiteral("PARTITE"), ParametriApertura::memorizzata(prossima), true);
 }
 
 void base::pianoconti(bool llmodal, bool llritorna)
 {
     if (giaAperto(QStringLiteral("PCONTI")))
         return;
-    apriForm(QStringLiteral("PCONTI"), {llmodal, llritorna}, llmodal);
+    apriFormCon(QStringLiteral("PCONTI"), ParametriPianoConti{.llmodal = llmodal, .llritorna = llritorna}, llmodal);
 }
 
 QVariant base::aprianagrafico(bool llmodal, int lnnatcliforn, int lnqualeanag)
@@ -64,7 +65,9 @@ QVariant base::aprianagrafico(bool llmodal, int lnnatcliforn, int lnqualeanag)
     }
     if (giaAperto(QStringLiteral("ANAGFORN")))
         return QVariant();
-    const QVariant risposta = apriForm(QStringLiteral("ANAGFORN"), {llmodal, lnnatcliforn, lnqualeanag}, llmodal);
+    const QVariant risposta = apriFormCon(
+        QStringLiteral("ANAGFORN"),
+        ParametriAnagrafico{.llmodal = llmodal, .lnnatcliforn = lnnatcliforn, .lnqualeanag = lnqualeanag}, llmodal);
     if (!llmodal)
         return QVariant();
     return risposta.isValid() ? risposta : QVariant(0);
@@ -79,22 +82,21 @@ void base::apriskconto(const QVariantList &argomenti)
     apriForm(QStringLiteral("SKCONTO"), a, modale(a));
 }
 
-void base::fairicerche(const QVariantList &argomenti)
+void base::fairicerche(const ParametriRicerche &parametri)
 {
     if (giaAperto(QStringLiteral("RICERCHE")))
         return;
-    apriForm(QStringLiteral("RICERCHE"), completa(argomenti, 5), true);
+    apriFormCon(QStringLiteral("RICERCHE"), parametri, true);
 }
 
-void base::apriscadenzario(const QVariantList &argomenti)
+void base::apriscadenzario(const ParametriScadenzario &parametri)
 {
     if (giaAperto(QStringLiteral("GESTSCAD")))
         return;
-    const QVariantList a = completa(argomenti, argomenti.size() == 1 ? 1 : 4);
-    // A modeless window: the first argument only makes it hold the function keys. Over a modal
+    // A modeless window: `llmodal` only makes it hold the function keys. Over a modal
     // window (the entry form opened from a list) a modeless one would take no input, so there
     // the schedule runs modally until it is closed.
-    apriForm(QStringLiteral("GESTSCAD"), a, QApplication::activeModalWidget() != nullptr);
+    apriFormCon(QStringLiteral("GESTSCAD"), parametri, QApplication::activeModalWidget() != nullptr);
 }
 
 void base::faipartcau()
@@ -115,7 +117,7 @@ void base::tastifunzione(int lnnumtasto, bool llshift, bool, const QString &)
         PulisciButFondo();
         arraybutfondo[size_t(flag - 1)] = true;
     };
-    const QVariantList ricerca{0, 0, 0, 0, false};
+    const ParametriRicerche ricerca{};
     switch (lnnumtasto) {
     case 2:
         if (!llshift)

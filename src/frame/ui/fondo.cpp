@@ -129,7 +129,7 @@ FONDO::FONDO(QWidget *parent)
                                    collegamento(s5, QStringLiteral("Di quadratura"), 0, QStringLiteral("STAMQUAD"), [] { Menu_Stampe(4); })});
     QWidget *controlli = sezione(s6, {collegamento(s6, QStringLiteral("Scadenzario"), 0, QStringLiteral("GESTSCAD"), [] {
                                           if (otavrin)
-                                              otavrin->apriscadenzario({true});
+                                              otavrin->apriscadenzario({.llmodal = true});
                                       }),
                                       collegamento(s6, QStringLiteral("Riscontro contabile"), 12, QStringLiteral("BILAN"), [] { apriDiretto("BILAN"); }),
                                       collegamento(s6, QStringLiteral("Gestione Esercizi"), 0, QStringLiteral("ESERC"), [] { apriDiretto("ESERC"); })});

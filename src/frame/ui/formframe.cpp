@@ -24,9 +24,8 @@ void registraFormFrame()
     });
     registraForm(QStringLiteral("CD_TASTIFNZ"), [](const QVariantList &) { return new CD_TASTIFNZ; });
     registraForm(QStringLiteral("INFO"), [](const QVariantList &) { return new INFO; });
-    registraForm(QStringLiteral("SHOWERR"), [](const QVariantList &a) {
-        return new SHOWERR(a.value(0).toString(), argomento(a, 1));
-    });
+    registraForm(QStringLiteral("SHOWERR"),
+                 [](const QVariantList &a) { return new SHOWERR(parametriForm<ParametriShowerr>(a)); });
     registraForm(QStringLiteral("CD_PASSW"), [](const QVariantList &) { return new CD_PASSW; });
 }
 

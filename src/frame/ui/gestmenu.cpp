@@ -4,6 +4,7 @@
 #include "frame/core/registroazioni.h"
 #include "frame/core/stringhe.h"
 #include "frame/ui/base.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/registroform.h"
 
 #include <QDesktopServices>
@@ -63,7 +64,9 @@ void Menu_Archivio(int lnitem)
 {
     switch (lnitem) {
     case 2: apri("INFO"); break;
-    case 4: apri("MANU", {true}); break;
+    case 4:
+        apriFormCon(QStringLiteral("MANU"), ParametriFormManutenzione{.chiamastart = true}, true);
+        break;
     case 5: eseguiAzione(QStringLiteral("BackUp")); break;
     case 7:
         if (contabilitaCollegata(qualecont()) && otavrin)
@@ -129,7 +132,7 @@ void Menu_Utility(int lnitem)
     switch (lnitem) {
     case 1:
         if (otavrin)
-            otavrin->apriscadenzario({true});
+            otavrin->apriscadenzario({.llmodal = true});
         break;
     case 2: apri("CTLBUDGE"); break;
     case 3:

@@ -26,6 +26,24 @@ void suRegistrazioneForm(std::function<void(const QString &nome)> avviso);
 // one whose start refused, gives an invalid answer and opens nothing.
 QVariant apriForm(const QString &nome, const QVariantList &argomenti = {}, bool modale = false);
 
+// A form that opens with arguments takes them as one struct of named fields, which the registry
+// carries whole in the first value: `apriFormCon` packs it, the form's maker reads it back with
+// `parametriForm` (the struct's defaults when the opening carried none, or a value of another
+// kind).
+template <typename Parametri>
+QVariant apriFormCon(const QString &nome, const Parametri &parametri, bool modale = false)
+{
+    return apriForm(nome, {QVariant::fromValue(parametri)}, modale);
+}
+template <typename Parametri> bool portaParametri(const QVariantList &argomenti)
+{
+    return !argomenti.isEmpty() && argomenti.first().metaType() == QMetaType::fromType<Parametri>();
+}
+template <typename Parametri> Parametri parametriForm(const QVariantList &argomenti)
+{
+    return portaParametri<Parametri>(argomenti) ? argomenti.first().value<Parametri>() : Parametri{};
+}
+
 // The open top-level forms whose object name is `nome`, in the order they were opened.
 QList<QWidget *> formAperti(const QString &nome);
 

@@ -9,14 +9,14 @@
 
 namespace tavrin {
 
-SHOWERR::SHOWERR(const QString &lcmess, bool llmodif, QWidget *parent)
+SHOWERR::SHOWERR(const ParametriShowerr &parametri, QWidget *parent)
     : form_generica(true, parent), EB1_(new editbox_base), C1_(new butt_base(QStringLiteral("&Chiudi"))),
       C2_(new butt_base(QStringLiteral("&Opera la correzione"))), C3_(new butt_base(QStringLiteral("&Smetti il controllo")))
 {
     setObjectName(QStringLiteral("SHOWERR"));
     setWindowTitle(QStringLiteral("Controllo scrittura contabile"));
     EB1_->setObjectName(QStringLiteral("EB1"));
-    QString testo = lcmess;
+    QString testo = parametri.lcmess;
     testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     EB1_->setPlainText(testo);
     // Read-only, not disabled: the findings are there to be read, in the normal text colours,
@@ -30,7 +30,7 @@ SHOWERR::SHOWERR(const QString &lcmess, bool llmodif, QWidget *parent)
     C2_->setObjectName(QStringLiteral("C2"));
     C3_->setObjectName(QStringLiteral("C3"));
     C1_->setDefault(true);
-    if (!llmodif) {
+    if (!parametri.llmodif) {
         for (butt_base *b : {C2_, C3_}) {
             b->hide();
             b->setEnabled(false);
@@ -56,7 +56,7 @@ SHOWERR::SHOWERR(const QString &lcmess, bool llmodif, QWidget *parent)
 
 int SHOWERR::mostra(const QString &lcmess, bool llmodif)
 {
-    SHOWERR d(lcmess, llmodif);
+    SHOWERR d({.lcmess = lcmess, .llmodif = llmodif});
     return d.esegui().toInt();
 }
 

@@ -1,6 +1,7 @@
 #include "frame/ui/utente.h"
 #include "frame/ui/base.h"
 #include "frame/ui/login.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/registroform.h"
 
 namespace tavrin {
@@ -39,7 +40,7 @@ bool utente::concludi(const EsitoVerifica &esito)
     if (otavrin && esito.azienda)
         otavrin->ute_piva = *esito.azienda;
     if (esito.manutenzione && formRegistrato(QStringLiteral("MANU")))
-        apriForm(QStringLiteral("MANU"), {false}, true);
+        apriFormCon(QStringLiteral("MANU"), ParametriFormManutenzione{.chiamastart = false}, true);
     return esito.accettato;
 }
 

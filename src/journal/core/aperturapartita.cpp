@@ -46,7 +46,7 @@ std::optional<PartitaAperta> apriPartitaMemorizzata(int numreg, Risultato *total
     // The lines out of the year totals in memory.
     if (totali)
         for (const RigaPartita &r : a.partita.righe)
-            Contipartita(*totali, postingDiRiga(t, r, QStringLiteral("-")));
+            Contipartita(*totali, postingDiRiga(t, r, Segno::Togli));
     return a;
 }
 

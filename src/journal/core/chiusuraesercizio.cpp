@@ -284,7 +284,7 @@ QList<Partita> scrittureChiusura(const Risultato &figure, double sospesi, bool c
 bool ricostruisciTotaliPropri(Transazione &t, bool eserprima)
 {
     const EsitoRicostruzione esito =
-        ricostruisciTotali(t, richiestaRicostruzione(MembroRicostruzione::TuttiConti, basePropria(), {}, {}, false, false, eserprima));
+        ricostruisciTotali(t, richiestaRicostruzione(MembroRicostruzione::TuttiConti, basePropria(), {.eserprima = eserprima}));
     if (esito == EsitoRicostruzione::ContiInesistenti)
         FaMyAlert(QStringLiteral("Risultano contabili con conti inesistenti."));
     else if (esito == EsitoRicostruzione::Errore)

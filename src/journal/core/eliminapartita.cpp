@@ -202,7 +202,7 @@ bool eliminaPartitaConTotali(Transazione &t, const Partita &partita)
         return false;
     }
     VariazioniTotali totali;
-    totali.Contipartita(partita, QStringLiteral("-"));
+    totali.Contipartita(partita, Segno::Togli);
     return totali.registra(t, partita.testata.datareg.year());
 }
 

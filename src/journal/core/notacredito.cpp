@@ -95,7 +95,7 @@ PassoNota scriviNota(Transazione &tx, Partita &nota, int annoNota, Partita &aggi
         return PassoNota::ErroreMotore;
     // The note posts as the stored entry does in a rebuild of the totals.
     VariazioniTotali totali;
-    totali.Contipartita(nota, QStringLiteral("+"));
+    totali.Contipartita(nota, Segno::Aggiungi);
     if (!totali.registra(tx, annoNota))
         return PassoNota::Fallito;
     // The invoice is saved in its own year, which stays current afterwards.

@@ -52,9 +52,9 @@ QString baseSbilanciata(const Partita &p, int valuta)
 {
     double compe = 0, cassa = 0;
     for (const RigaPartita &r : p.righe) {
-        const RigaPosting posting = postingDiRiga(p.testata, r, QStringLiteral("+"));
+        const RigaPosting posting = postingDiRiga(p.testata, r, Segno::Aggiungi);
         ImportiConteser importi;
-        OperaSuiTotali(importi, r.importo, r.dareavere, QStringLiteral("+"), posting.saldato,
+        OperaSuiTotali(importi, r.importo, posting.lato, Segno::Aggiungi, posting.saldato,
                        modoBase(qualecont(), posting.classe, posting.gestcassa, APERTURA_NO, posting.pagamento),
                        APERTURA_NO);
         compe += importi.totcompe;
@@ -295,7 +295,7 @@ bool controllaPareggio(const Partita &pag, const QString &contoPagamento, int va
     QStringList causa;
     const QStringList parti{impostazione("contocli"), impostazione("contoforn"), impostazione("fornvari"), contoPagamento};
     for (const RigaPartita &r : pag.righe) {
-        const RigaPosting p = postingDiRiga(pag.testata, r, QStringLiteral("+"));
+        const RigaPosting p = postingDiRiga(pag.testata, r, Segno::Aggiungi);
         const QString id = r.idConto();
         if (modoBase(qualecont(), p.classe, p.gestcassa, APERTURA_NO, p.pagamento) == MODO_ENTRAMBE && !parti.contains(id) &&
             !zeroEsatto(r.importo) && !causa.contains(id))
@@ -348,7 +348,7 @@ bool registraPagamento(Partita &documento, Partita &pag, Partita *spesa, const O
             IOErr();
             return false;
         }
-        totali.Contipartita(p, QStringLiteral("+"));
+        totali.Contipartita(p, Segno::Aggiungi);
         return true;
     };
     if (prendeProtocollo) {

@@ -345,7 +345,7 @@ VariazioniPerAnno variazioniDelSalvataggio(const Partita *memorizzata, const Par
                                            const PostingDi &postingDi)
 {
     VariazioniPerAnno v;
-    const auto posta = [&](const Partita &entrata, const QString &segno, bool nonSaldata) {
+    const auto posta = [&](const Partita &entrata, Segno segno, bool nonSaldata) {
         VariazioniTotali &anno = v[entrata.testata.datareg.year()];
         for (const RigaPartita &r : entrata.righe) {
             RigaPosting rp = postingDi(entrata.testata, r, segno);
@@ -355,8 +355,8 @@ VariazioniPerAnno variazioniDelSalvataggio(const Partita *memorizzata, const Par
         }
     };
     if (memorizzata)
-        posta(*memorizzata, QStringLiteral("-"), false);
-    posta(p, QStringLiteral("+"), comeNonSaldata);
+        posta(*memorizzata, Segno::Togli, false);
+    posta(p, Segno::Aggiungi, comeNonSaldata);
     return v;
 }
 

@@ -134,7 +134,7 @@ ScadenzaDaScrivere fissaScadenze(TestataPartita &testata, const std::optional<Sc
 // A year's totals changes, per year (a stored entry may lie in another year than its new form).
 using VariazioniPerAnno = std::map<int, VariazioniTotali>;
 // How a line posts (postingDiRiga in the save).
-using PostingDi = std::function<RigaPosting(const TestataPartita &, const RigaPartita &, const QString &)>;
+using PostingDi = std::function<RigaPosting(const TestataPartita &, const RigaPartita &, Segno)>;
 // The totals' changes of a save: the stored entry's lines taken out as they were posted, the
 // entry's lines put in (posted as not settled with `comeNonSaldata`, a save after a payment).
 VariazioniPerAnno variazioniDelSalvataggio(const Partita *memorizzata, const Partita &entrata, bool comeNonSaldata,

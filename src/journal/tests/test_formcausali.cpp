@@ -253,7 +253,7 @@ TEST_F(EditorCausali, SceltaDellaCausale)
     QList<TipoCausale> t = {tipoDa(causaliStudio()[0]), tipoDa(causaliStudio()[1]), tipoDa(causaliStudio()[2])};
     ASSERT_TRUE(ArchivioCausali().salva(t));
     // A supplier: the purchase and the payment, in description order.
-    CD_CAUS d(7, 2);
+    CD_CAUS d({.codclifo = 7, .natclifo = 2});
     ASSERT_TRUE(d.Init());
     d.show();
     QTableWidget *g = tipi(d);

@@ -68,7 +68,8 @@ protected:
     }
     std::unique_ptr<GESTSCAD> apri(int partita = 0, int codice = 0, const QString &causale = QString())
     {
-        auto f = std::make_unique<GESTSCAD>(false, partita, codice, causale);
+        auto f = std::make_unique<GESTSCAD>(
+            ParametriScadenzario{.llmodal = false, .partita = partita, .codice = codice, .causale = causale});
         f->oggi = oggi;
         EXPECT_TRUE(f->apri());
         return f;
@@ -352,7 +353,7 @@ TEST_F(Scadenziario, LOpenerPortaAvantiLaFinestraGiaAperta)
     ASSERT_TRUE(otavrin);
     auto f = apri();
     f->show();
-    otavrin->apriscadenzario({true, 44, 101, QStringLiteral("F. 1: x")});
+    otavrin->apriscadenzario({.llmodal = true, .partita = 44, .codice = 101, .causale = QStringLiteral("F. 1: x")});
     EXPECT_EQ(formAperti(QStringLiteral("GESTSCAD")).size(), 1);
     EXPECT_EQ(pagina(*f), 1);  // nothing prefilled
 }
@@ -407,7 +408,7 @@ TEST_F(Scadenziario, SopraUnaFinestraModaleSiApreModale)
             pagina3 = pagina(*f);
             f->chiudisubito();
         });
-        otavrin->apriscadenzario({true, 44, 101, QStringLiteral("F. 1: x")});
+        otavrin->apriscadenzario({.llmodal = true, .partita = 44, .codice = 101, .causale = QStringLiteral("F. 1: x")});
         ospite.reject();
     });
     ospite.exec();

@@ -91,7 +91,7 @@ TEST_P(LarghezzeSuMotore, CelleDelleCausali)
 
 TEST_P(LarghezzeSuMotore, CaselleDelloScadenzario)
 {
-    GESTSCAD f(false);
+    GESTSCAD f({.llmodal = false});
     f.oggi = QDate(2012, 3, 15);
     ASSERT_TRUE(f.apri());
     f.findChild<label_cmd *>(QStringLiteral("LC3"))->clic();

@@ -357,7 +357,7 @@ TEST_F(FormScritturaCausale, CambioInTerzaValuta)
 
 TEST_F(FormScritturaCausale, DialogoDelCambio)
 {
-    EXTRACOM d(1.2, QStringLiteral("Franco svizzero"));
+    EXTRACOM d({.cambio = 1.2, .nome = QStringLiteral("Franco svizzero")});
     ASSERT_TRUE(d.Init());
     d.show();
     c<textedit_base>(d, "controeuro")->setText(QStringLiteral("4"));
@@ -378,7 +378,7 @@ TEST_F(FormScritturaCausale, DialogoDelCambio)
     EXPECT_FALSE(d.isVisible());
     EXPECT_DOUBLE_EQ(d.Unload().toDouble(), 0.8);
     // Ctrl+W answers the first box as typed.
-    EXTRACOM chiuso(1.2, QStringLiteral("Franco svizzero"));
+    EXTRACOM chiuso({.cambio = 1.2, .nome = QStringLiteral("Franco svizzero")});
     ASSERT_TRUE(chiuso.Init());
     chiuso.show();
     auto *primo = c<textedit_base>(chiuso, "eurocontro");
@@ -388,7 +388,7 @@ TEST_F(FormScritturaCausale, DialogoDelCambio)
     QTest::keyClick(primo, Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(chiuso.isVisible());
     EXPECT_DOUBLE_EQ(chiuso.Unload().toDouble(), 1.4);
-    EXTRACOM annullato(1.2, QStringLiteral("Franco svizzero"));
+    EXTRACOM annullato({.cambio = 1.2, .nome = QStringLiteral("Franco svizzero")});
     ASSERT_TRUE(annullato.Init());
     annullato.show();
     premi(annullato, "Annulla");
@@ -450,7 +450,7 @@ TEST_F(FormScritturaCausale, StampaDellElenco)
 TEST_F(FormScritturaCausale, SceltaPerUnCliente)
 {
     // A customer sees the sales types meant for anyone or for it, the sales note among them.
-    CD_CAUS d(7, 1);
+    CD_CAUS d({.codclifo = 7, .natclifo = 1});
     ASSERT_TRUE(d.Init());
     d.show();
     QTableWidget *g = c<QTableWidget>(d, "Grid1");
@@ -458,7 +458,7 @@ TEST_F(FormScritturaCausale, SceltaPerUnCliente)
     for (int r = 0; r < g->rowCount(); ++r)
         codici << g->item(r, 3)->text();
     EXPECT_EQ(codici, (QStringList{"NV", "FV"}));
-    CD_CAUS tutti(0, 1);
+    CD_CAUS tutti({.codclifo = 0, .natclifo = 1});
     ASSERT_TRUE(tutti.Init());
     EXPECT_EQ(c<QTableWidget>(tutti, "Grid1")->rowCount(), 5);
 }
@@ -552,7 +552,7 @@ TEST_F(FormGiroIva, ApreLaScritturaDiGiroconto)
 
 TEST_F(FormGiroIva, ModoDataRispondeLaData)
 {
-    CD_GIROIVA d(2);
+    CD_GIROIVA d({.modo = 2});
     ASSERT_TRUE(d.Init());
     d.show();
     EXPECT_FALSE(c<QWidget>(d, "Anno")->isVisible());
@@ -561,7 +561,7 @@ TEST_F(FormGiroIva, ModoDataRispondeLaData)
     premi(d, "OK");
     EXPECT_EQ(d.Unload().toDate(), QDate(2012, 6, 15));
     EXPECT_TRUE(aperturePartite().isEmpty());
-    CD_GIROIVA annullato(2);
+    CD_GIROIVA annullato({.modo = 2});
     ASSERT_TRUE(annullato.Init());
     annullato.show();
     data(annullato)->setText(QStringLiteral("15-06-2012"));

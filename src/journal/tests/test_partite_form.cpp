@@ -732,7 +732,7 @@ TEST(DialoghiPartite, NaturaEAnteprimaIva)
     a.ivaDetraibile = 10;
     a.ivaIndetraibile = 10;
     a.iva = 20;
-    CD_CLIVA v(a, 2);
+    CD_CLIVA v({.anteprima = a, .valuta = 2});
     v.show();
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Calcolo presuntivo dell' IVA"));
     EXPECT_EQ(v.findChild<QLineEdit *>(QStringLiteral("Imponibile"))->text(), QStringLiteral("110,00"));
@@ -741,7 +741,7 @@ TEST(DialoghiPartite, NaturaEAnteprimaIva)
     EXPECT_EQ(v.findChild<QPushButton *>(QStringLiteral("OK"))->text(), QStringLiteral("&Trasporta"));
     v.findChild<QPushButton *>(QStringLiteral("OK"))->click();
     EXPECT_TRUE(v.Unload().toBool());
-    CD_CLIVA w(a, 2);
+    CD_CLIVA w({.anteprima = a, .valuta = 2});
     w.show();
     w.findChild<QPushButton *>(QStringLiteral("Annulla"))->click();
     EXPECT_FALSE(w.Unload().toBool());
@@ -856,10 +856,13 @@ TEST_F(FormPartiteScadenze, TerminiDiPagamentoERegistrazione)
     EXPECT_EQ(f->stato().dataterzascad, QDate(2012, 6, 30));
     // Both dates set: "Genera scadenze" opens the schedule on a new item of this entry.
     ASSERT_TRUE(p4<QPushButton>("C4")->isVisibleTo(f.get()));
-    QVariantList schedario;
-    f->findChild<PaginaScadenze *>()->apriscadenzario = [&](const QVariantList &a) { schedario = a; };
+    ParametriScadenzario schedario;
+    f->findChild<PaginaScadenze *>()->apriscadenzario = [&](const ParametriScadenzario &a) { schedario = a; };
     p4<QPushButton>("C4")->click();
-    EXPECT_EQ(schedario, (QVariantList{true, 0, 102, QStringLiteral("F. 1: Onorari pratica Bianchi")}));
+    EXPECT_EQ(schedario, (ParametriScadenzario{.llmodal = true,
+                                               .partita = 0,
+                                               .codice = 102,
+                                               .causale = QStringLiteral("F. 1: Onorari pratica Bianchi")}));
     // The print note keeps 40 characters.
     digita(p4("TE2"), QString(45, u'x'));
     EXPECT_EQ(f->stato().testata.notauffici, QString(40, u'x'));

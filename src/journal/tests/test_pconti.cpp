@@ -57,7 +57,7 @@ protected:
 
     std::unique_ptr<PCONTI> apri()
     {
-        auto f = std::make_unique<PCONTI>(false);
+        auto f = std::make_unique<PCONTI>(ParametriPianoConti{});
         EXPECT_TRUE(f->apri());
         return f;
     }
@@ -264,7 +264,8 @@ protected:
     std::unique_ptr<CD_CONTI> picker(bool solo = false, const QString &classe = {}, bool mastrino = false,
                                      const QString &testo = {})
     {
-        auto d = std::make_unique<CD_CONTI>(solo, classe, mastrino, testo);
+        auto d = std::make_unique<CD_CONTI>(
+            ParametriCdConti{.solosotto = solo, .classe = classe, .mastrino = mastrino, .testo = testo});
         EXPECT_TRUE(d->Init());
         d->show();
         return d;

@@ -57,9 +57,9 @@ protected:
         ASSERT_TRUE(libro.esegui(QStringLiteral("UPDATE czelnor.datigen SET %1 = ?").arg(QString::fromLatin1(campo)), {valore}));
         odatigen->caricadatigen();
     }
-    std::unique_ptr<RICERCHE> apri(const QVariantList &argomenti = {})
+    std::unique_ptr<RICERCHE> apri(const ParametriRicerche &parametri = {})
     {
-        auto f = std::make_unique<RICERCHE>(argomenti, false);
+        auto f = std::make_unique<RICERCHE>(parametri, false);
         EXPECT_TRUE(f->apri());
         return f;
     }
@@ -110,7 +110,7 @@ TEST_F(FormRicerche, DaiTastiFunzioneElencaSubito)
     } casi[] = {{8, 1, {3, 2, 1}}, {9, 2, {6, 5}}, {10, 3, {7, 4, 3, 2, 6, 5, 1, 8}}};
     for (const Caso &k : casi) {
         arraybutfondo[size_t(k.flag - 1)] = true;
-        auto f = apri({0, 0, 0, 0, false});
+        auto f = apri({.lnanag = 0, .lnqualeric = 0, .lnnatclifo = 0, .lnfamiglia = 0, .llpartiteaperte = false});
         EXPECT_FALSE(arraybutfondo[size_t(k.flag - 1)]) << k.flag;
         EXPECT_EQ(pagina(*f), k.pagina) << k.flag;
         EXPECT_EQ(numeri(*f, k.pagina), k.attesi) << k.flag;
@@ -154,7 +154,7 @@ TEST_F(FormRicerche, InizioDelPeriodo)
 
 TEST_F(FormRicerche, PartiteAperteDiUnCliente)
 {
-    auto f = apri({15, 2, 1, 0, true});
+    auto f = apri({.lnanag = 15, .lnqualeric = 2, .lnnatclifo = 1, .lnfamiglia = 0, .llpartiteaperte = true});
     EXPECT_EQ(pagina(*f), 1);
     EXPECT_EQ(numeri(*f, 1), (QList<int>{3, 1}));
     EXPECT_EQ(f->modello(1)->headerData(9, Qt::Horizontal).toString(), QStringLiteral("Causale"));
@@ -165,7 +165,7 @@ TEST_F(FormRicerche, PartiteAperteDiUnCliente)
 
 TEST_F(FormRicerche, ControlloSetteConNaturaDueSulleEmesse)
 {
-    auto f = apri({0, 7, 2, 0, false});
+    auto f = apri({.lnanag = 0, .lnqualeric = 7, .lnnatclifo = 2, .lnfamiglia = 0, .llpartiteaperte = false});
     EXPECT_EQ(pagina(*f), 1);
     EXPECT_EQ(numeri(*f, 1), (QList<int>{10}));
     EXPECT_EQ(f->criteri.ricercaattiva, 7);
@@ -349,7 +349,7 @@ TEST_F(FormRicerche, IlModelloRiceveLeRigheABlocchi)
         riga += 2;
     }
     arraybutfondo[8] = true;
-    auto f = apri({0, 0, 0, 0, false});
+    auto f = apri({.lnanag = 0, .lnqualeric = 0, .lnnatclifo = 0, .lnfamiglia = 0, .llpartiteaperte = false});
     EXPECT_EQ(f->rectrovati, 452);
     EXPECT_EQ(f->modello(2)->rowCount(), ModelloPartite::BLOCCO);
     EXPECT_TRUE(f->modello(2)->canFetchMore(QModelIndex()));

@@ -44,7 +44,7 @@ protected:
     std::unique_ptr<RICERCHE> emesse(const std::function<void(CriteriRicerca &)> &imposta = {})
     {
         arraybutfondo[7] = true;
-        auto f = std::make_unique<RICERCHE>(QVariantList{0, 0, 0, 0, false}, false);
+        auto f = std::make_unique<RICERCHE>(ParametriRicerche{}, false);
         EXPECT_TRUE(f->apri());
         if (imposta) {
             imposta(f->criteri);

@@ -12,7 +12,7 @@ inline void apriFormPartita(const ParametriApertura &parametri)
     if (otavrin)
         otavrin->faipartita(parametri);
     else
-        apriForm(QStringLiteral("PARTITE"), {QVariant::fromValue(parametri)}, parametri.llmodal);
+        apriFormCon(QStringLiteral("PARTITE"), parametri, parametri.llmodal);
 }
 
 } // namespace tavrin

@@ -7,6 +7,7 @@
 #include "frame/ui/butt_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/registroform.h"
+#include "frame/ui/parametriform.h"
 #include "library/core/conti.h"
 #include "schema/ui/controlliform.h"
 
@@ -489,7 +490,7 @@ void CAUSALI::lasciasottoconto(int riga)
 
 void CAUSALI::pianoconti()
 {
-    const QString id = apriForm(QStringLiteral("CD_CONTI"), {true}, true).toString().trimmed();
+    const QString id = apriFormCon(QStringLiteral("CD_CONTI"), ParametriCdConti{.solosotto = true}, true).toString().trimmed();
     const int riga = Grid2->currentRow();
     if (id.isEmpty() || cautrattata == 0 || riga < 0)
         return;

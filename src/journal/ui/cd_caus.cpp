@@ -20,8 +20,8 @@ QTableWidgetItem *spunta(bool acceso) { return spuntaCausali(acceso, false); }
 
 } // namespace
 
-CD_CAUS::CD_CAUS(int codice, int natura, QWidget *parent)
-    : chiededato(parent), codclifo(codice), natclifo(natura), TE1(new textedit_base(corpo())),
+CD_CAUS::CD_CAUS(const ParametriCdCaus &parametri, QWidget *parent)
+    : chiededato(parent), codclifo(parametri.codclifo), natclifo(parametri.natclifo), TE1(new textedit_base(corpo())),
       Cerca(new QPushButton(QStringLiteral("Cerca"), corpo())), Ltrovate(new label_base(corpo())),
       Grid1(grigliaCausali(corpo(), "Grid1", titoliTipiCausale(), true)),
       Grid2(grigliaCausali(corpo(), "Grid2",
@@ -153,9 +153,9 @@ void CD_CAUS::evidenzia(int riga)
     }
 }
 
-int sceglicausale(int codclifo, int natclifo)
+int sceglicausale(const ParametriCdCaus &parametri)
 {
-    CD_CAUS d(codclifo, natclifo);
+    CD_CAUS d(parametri);
     return d.esegui().toInt();
 }
 

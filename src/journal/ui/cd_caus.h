@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/ui/chiededato.h"
+#include "frame/ui/parametriform.h"
 #include "journal/core/archiviocausali.h"
 
 class QPushButton;
@@ -17,7 +18,7 @@ class textedit_base;
 class CD_CAUS : public chiededato {
     Q_OBJECT
 public:
-    CD_CAUS(int codclifo, int natclifo, QWidget *parent = nullptr);
+    explicit CD_CAUS(const ParametriCdCaus &parametri, QWidget *parent = nullptr);
 
     bool Init() override;
     QVariant Unload() const override { return numcau; }
@@ -44,6 +45,6 @@ private:
 };
 
 // Opens CD_CAUS modally: the chosen type's number, 0 when cancelled.
-int sceglicausale(int codclifo, int natclifo);
+int sceglicausale(const ParametriCdCaus &parametri);
 
 } // namespace tavrin

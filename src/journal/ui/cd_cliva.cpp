@@ -11,8 +11,9 @@
 
 namespace tavrin {
 
-CD_CLIVA::CD_CLIVA(const AnteprimaIva &a, int valuta, QWidget *parent) : chiededato(parent)
+CD_CLIVA::CD_CLIVA(const ParametriCdCliva &parametri, QWidget *parent) : chiededato(parent)
 {
+    const AnteprimaIva &a = parametri.anteprima;
     setObjectName(QStringLiteral("CD_CLIVA"));
     setWindowTitle(QStringLiteral("Calcolo presuntivo dell' IVA"));
     OK->setText(QStringLiteral("&Trasporta"));
@@ -29,7 +30,7 @@ CD_CLIVA::CD_CLIVA(const AnteprimaIva &a, int valuta, QWidget *parent) : chieded
         g->addWidget(t, riga, 1);
         ++riga;
     };
-    const auto importo = [valuta](double v) { return testoValuta(v, valuta, true); };
+    const auto importo = [valuta = parametri.valuta](double v) { return testoValuta(v, valuta, true); };
     campo("Importo", QStringLiteral("Importo comunicato:"), importo(a.importo));
     campo("Codiva", QStringLiteral("Codice IVA:"), a.codice);
     campo("Aliquota", QStringLiteral("Aliquota IVA:"), formatoNumero(a.aliquota));

@@ -1,17 +1,23 @@
 #pragma once
 #include "frame/ui/chiededato.h"
+#include "journal/core/statopartita.h"
+
+#include <QMetaType>
 
 namespace tavrin {
 
-struct AnteprimaIva;
+// The VAT preview of a typed line and the currency of its amounts.
+struct ParametriCdCliva {
+    AnteprimaIva anteprima{};
+    int valuta = 2;
+};
 
 // "Calcolo presuntivo dell' IVA": the VAT preview of a typed line, read-only; "Trasporta"
 // answers true, "Annulla" and Ctrl+W false.
 class CD_CLIVA : public chiededato {
     Q_OBJECT
 public:
-    // valuta: the currency of the amounts shown.
-    CD_CLIVA(const AnteprimaIva &a, int valuta, QWidget *parent = nullptr);
+    explicit CD_CLIVA(const ParametriCdCliva &parametri, QWidget *parent = nullptr);
     QVariant Unload() const override { return trasporta_; }
 
 protected:
@@ -23,3 +29,5 @@ private:
 };
 
 } // namespace tavrin
+
+Q_DECLARE_METATYPE(tavrin::ParametriCdCliva)

@@ -14,8 +14,8 @@
 
 namespace tavrin {
 
-CD_GIROIVA::CD_GIROIVA(int modo, QWidget *parent)
-    : chiededato(parent), solodata(modo == 2), Esercizio(new label_base(QStringLiteral("ESERCIZIO:"), corpo())),
+CD_GIROIVA::CD_GIROIVA(const ParametriGiroIva &parametri, QWidget *parent)
+    : chiededato(parent), solodata(parametri.modo == 2), Esercizio(new label_base(QStringLiteral("ESERCIZIO:"), corpo())),
       Anno(new label_base(corpo())), Testo(new label_base(corpo())), Data(new textedit_base(corpo()))
 {
     setObjectName(QStringLiteral("GIROIVA"));

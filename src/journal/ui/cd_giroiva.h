@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/ui/chiededato.h"
+#include "frame/ui/parametriform.h"
 
 #include <QDate>
 
@@ -15,7 +16,7 @@ class textedit_base;
 class CD_GIROIVA : public chiededato {
     Q_OBJECT
 public:
-    explicit CD_GIROIVA(int modo = 0, QWidget *parent = nullptr);
+    explicit CD_GIROIVA(const ParametriGiroIva &parametri = {}, QWidget *parent = nullptr);
 
     bool Init() override;
     QVariant Unload() const override;

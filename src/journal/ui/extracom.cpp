@@ -28,8 +28,8 @@ QString scriviCambio(double v) { return QString::number(v, 'g', 12).replace(QLat
 
 } // namespace
 
-EXTRACOM::EXTRACOM(double cambio, const QString &nome, QWidget *parent)
-    : chiededato(parent), eurocontro(cambio), Eurocontro(new textedit_base(corpo())), Controeuro(new textedit_base(corpo()))
+EXTRACOM::EXTRACOM(const ParametriExtracom &parametri, QWidget *parent)
+    : chiededato(parent), eurocontro(parametri.cambio), Eurocontro(new textedit_base(corpo())), Controeuro(new textedit_base(corpo()))
 {
     setObjectName(QStringLiteral("EXTRACOM"));
     setWindowTitle(QString());
@@ -40,7 +40,7 @@ EXTRACOM::EXTRACOM(double cambio, const QString &nome, QWidget *parent)
         t->setAlignment(Qt::AlignRight);
         t->setMaximumWidth(150);
     }
-    Eurocontro->setText(scriviCambio(cambio));
+    Eurocontro->setText(scriviCambio(parametri.cambio));
     Controeuro->setText(scriviCambio(0));
     auto *calcola = new butt_base(QStringLiteral("Calcola cambio inverso"), corpo());
     calcola->setObjectName(QStringLiteral("Calcola"));
@@ -52,14 +52,14 @@ EXTRACOM::EXTRACOM(double cambio, const QString &nome, QWidget *parent)
     auto *g = new QGridLayout;
     g->addWidget(etichetta(QStringLiteral("1 Euro contro")), 0, 0);
     g->addWidget(Eurocontro, 0, 1);
-    g->addWidget(etichetta(nome), 0, 2);
+    g->addWidget(etichetta(parametri.nome), 0, 2);
     v->addLayout(g);
     v->addWidget(etichetta(QStringLiteral("Controlla che sia valido al tempo dell'operazione")));
     v->addWidget(etichetta(QStringLiteral("Può essere aggiornato direttamente, oppure:")));
     auto *g2 = new QGridLayout;
     g2->addWidget(etichetta(QStringLiteral("Se conosciuto il cambio:")), 0, 0);
     g2->addWidget(Controeuro, 0, 1);
-    g2->addWidget(etichetta(nome + QStringLiteral(" contro 1 Euro")), 0, 2);
+    g2->addWidget(etichetta(parametri.nome + QStringLiteral(" contro 1 Euro")), 0, 2);
     v->addLayout(g2);
     auto *riga = new QHBoxLayout;
     riga->addWidget(etichetta(QStringLiteral("Si può ricalcolare il cambio inverso")));
@@ -106,7 +106,7 @@ void EXTRACOM::reject()
 
 double chiedicambio(double cambio, const QString &nome)
 {
-    EXTRACOM d(cambio, nome);
+    EXTRACOM d({.cambio = cambio, .nome = nome});
     const QVariant r = d.esegui();
     return r.isValid() ? r.toDouble() : -1.0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/ui/chiededato.h"
+#include "frame/ui/parametriform.h"
 
 namespace tavrin {
 
@@ -11,7 +12,7 @@ class textedit_base;
 class EXTRACOM : public chiededato {
     Q_OBJECT
 public:
-    EXTRACOM(double cambio, const QString &nome, QWidget *parent = nullptr);
+    explicit EXTRACOM(const ParametriExtracom &parametri, QWidget *parent = nullptr);
 
     QVariant Unload() const override;
     void reject() override;

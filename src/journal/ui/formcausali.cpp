@@ -13,13 +13,13 @@ void registraFormCausali()
     // The editor from the menu, without arguments; the picker with the party's code and nature.
     registraForm(QStringLiteral("CAUSALI"), [](const QVariantList &) { return new CAUSALI; });
     registraForm(QStringLiteral("CD_CAUS"),
-                 [](const QVariantList &a) { return new CD_CAUS(a.value(0).toInt(), a.value(1).toInt()); });
+                 [](const QVariantList &a) { return new CD_CAUS(parametriForm<ParametriCdCaus>(a)); });
     // The entry from a type (the opener and F2), the menu's choice before it, the rate of a
     // third currency with its rate and name.
     registraForm(QStringLiteral("PARTCAU"), [](const QVariantList &) { return new PARTCAU; });
     registraForm(QStringLiteral("GETAUTOM"), [](const QVariantList &) { return new GETAUTOM; });
     registraForm(QStringLiteral("EXTRACOM"),
-                 [](const QVariantList &a) { return new EXTRACOM(a.value(0).toDouble(), a.value(1).toString()); });
+                 [](const QVariantList &a) { return new EXTRACOM(parametriForm<ParametriExtracom>(a)); });
 }
 
 } // namespace tavrin

@@ -30,26 +30,11 @@ void registraFormPartite()
     registraForm(QStringLiteral("GETRATA"),
                  [](const QVariantList &a) { return new GETRATA(a.value(0).toInt(), a.value(1).toString()); });
     registraForm(QStringLiteral("CD_NATMV"), [](const QVariantList &) { return new CD_NATMV; });
-    // Amount, code, rate, non-deductible percentage, new amount, deductible, non-deductible and
-    // total VAT; then the currency of the amounts.
-    registraForm(QStringLiteral("CD_CLIVA"), [](const QVariantList &a) {
-        AnteprimaIva p;
-        p.importo = a.value(0).toDouble();
-        p.codice = a.value(1).toString();
-        p.aliquota = a.value(2).toDouble();
-        p.indetraibile = a.value(3).toDouble();
-        p.costo = a.value(4).toDouble();
-        p.ivaDetraibile = a.value(5).toDouble();
-        p.ivaIndetraibile = a.value(6).toDouble();
-        p.iva = a.value(7).toDouble();
-        return new CD_CLIVA(p, a.value(8, 2).toInt());
-    });
+    // The VAT preview and the currency of its amounts.
+    registraForm(QStringLiteral("CD_CLIVA"),
+                 [](const QVariantList &a) { return new CD_CLIVA(parametriForm<ParametriCdCliva>(a)); });
     StatoPartita::impostaDialogoIva([](const AnteprimaIva &p) {
-        return apriForm(QStringLiteral("CD_CLIVA"),
-                        {p.importo, p.codice, p.aliquota, p.indetraibile, p.costo, p.ivaDetraibile, p.ivaIndetraibile,
-                         p.iva},
-                        true)
-            .toBool();
+        return apriFormCon(QStringLiteral("CD_CLIVA"), ParametriCdCliva{.anteprima = p}, true).toBool();
     });
 }
 

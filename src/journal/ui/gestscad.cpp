@@ -51,8 +51,9 @@ int intero(const QString &testo) { return int(numeroDocumento(testo)); }
 
 } // namespace
 
-GESTSCAD::GESTSCAD(bool llmodal, int partita, int codice, const QString &causale, QWidget *parent)
-    : form_base_tabs(false, parent), llmodal_(llmodal), partita_(partita), codice_(codice), causale_(causale)
+GESTSCAD::GESTSCAD(const ParametriScadenzario &parametri, QWidget *parent)
+    : form_base_tabs(false, parent), llmodal_(parametri.llmodal), partita_(parametri.partita), codice_(parametri.codice),
+      causale_(parametri.causale)
 {
     setObjectName(QStringLiteral("GESTSCAD"));
     setWindowTitle(QStringLiteral("Gestione dello scadenzario"));

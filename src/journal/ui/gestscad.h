@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/ui/form_base_tabs.h"
+#include "frame/ui/parametriform.h"
 #include "journal/core/scadenzario.h"
 
 #include <QDate>
@@ -26,11 +27,9 @@ class textedit_base;
 class GESTSCAD : public form_base_tabs {
     Q_OBJECT
 public:
-    // partita above 0: the card opens on a new item for that entry, with the code and the
-    // description given. The window is modeless whatever `llmodal` says: with it the form holds
-    // the function-key lock while it is open, when the lock was free at opening.
-    GESTSCAD(bool llmodal = true, int partita = 0, int codice = 0, const QString &causale = QString(),
-             QWidget *parent = nullptr);
+    // The window is modeless whatever `llmodal` says: with it the form holds the function-key
+    // lock while it is open, when the lock was free at opening.
+    explicit GESTSCAD(const ParametriScadenzario &parametri = {}, QWidget *parent = nullptr);
     ~GESTSCAD() override;
 
     bool Init() override;

@@ -67,7 +67,7 @@ bool stessoTermine(const QString &a, const QString &b)
 PaginaScadenze::PaginaScadenze(StatoPartita &stato, QWidget *parent) : QWidget(parent), stato_(stato)
 {
     setObjectName(QStringLiteral("PaginaScadenze"));
-    apriscadenzario = [](const QVariantList &a) {
+    apriscadenzario = [](const ParametriScadenzario &a) {
         if (otavrin)
             otavrin->apriscadenzario(a);
     };
@@ -456,7 +456,7 @@ void PaginaScadenze::generaScadenze()
 {
     const NuovaScadenza n = nuovaScadenzaPartita(stato_);
     if (apriscadenzario)
-        apriscadenzario({true, n.numpartita, n.codelab, n.descrizione});
+        apriscadenzario({.llmodal = true, .partita = n.numpartita, .codice = n.codelab, .causale = n.descrizione});
 }
 
 } // namespace tavrin

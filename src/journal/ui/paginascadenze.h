@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/ui/parametriform.h"
 #include "journal/core/scadenzeenote.h"
 #include "journal/ui/legamipartita.h"
 
@@ -38,7 +39,7 @@ public:
     std::function<bool()> solalettura;
     std::function<void()> mostraPagamenti;
     std::function<void()> apriOrigine;
-    std::function<void(const QVariantList &)> apriscadenzario;
+    std::function<void(const ParametriScadenzario &)> apriscadenzario;
     // "Today" for the attestation date; the computer's date when not set.
     QDate oggi;
 

@@ -14,6 +14,7 @@
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/qualepag.h"
 #include "frame/ui/registroform.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/textedit_base.h"
 #include "journal/core/eventitestata.h"
 #include "journal/ui/paginapagamenti.h"
@@ -872,7 +873,7 @@ void PARTITE::apriConti()
     if (!rigaValida())
         return;
     const int riga = griglia_->currentRow();
-    const QString conto = apripicker(QStringLiteral("CD_CONTI"), {true}).toString().trimmed();
+    const QString conto = apripicker(QStringLiteral("CD_CONTI"), {QVariant::fromValue(ParametriCdConti{.solosotto = true})}).toString().trimmed();
     if (conto.isEmpty())
         return;
     stato_.impostaConto(riga, conto);
@@ -915,7 +916,8 @@ void PARTITE::pickerParte()
     const bool acquisti = stato_.testata.settore != SETTORE_VENDITE;
     PulisciButFondo();
     arraybutfondo[acquisti ? 12 : 13] = true;
-    const int scelto = apripicker(QStringLiteral("CD_CLIFO"), {acquisti ? 2 : 1, 1}).toInt();
+    const int scelto = apripicker(QStringLiteral("CD_CLIFO"),
+                                  {QVariant::fromValue(ParametriCdClifo{.natclifo = acquisti ? 2 : 1, .qualearch = 1})}).toInt();
     if (scelto == 0)
         return;
     if (prima != 0 && prima != scelto &&

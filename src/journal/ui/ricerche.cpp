@@ -88,8 +88,8 @@ QTableView *vistaRisultati(QWidget *p, int lista, ModelloPartite *&modello)
 
 } // namespace
 
-RICERCHE::RICERCHE(const QVariantList &argomenti, bool llmodal, QWidget *parent)
-    : form_base_tabs(llmodal, parent), argomenti_(argomenti)
+RICERCHE::RICERCHE(const ParametriRicerche &parametri, bool llmodal, QWidget *parent)
+    : form_base_tabs(llmodal, parent), parametri_(parametri)
 {
     setObjectName(QStringLiteral("RICERCHE"));
     setWindowTitle(QStringLiteral("Partitario"));
@@ -341,10 +341,10 @@ void RICERCHE::costruisciPaginaCriteri(int n)
 
 bool RICERCHE::Init()
 {
-    const int lnanag = argomenti_.value(0).toInt();
-    const int lnqualeric = argomenti_.value(1).toInt();
-    const int lnnatclifo = argomenti_.value(2).toInt();
-    criteri.partiteaperte = argomenti_.value(4).toBool();
+    const int lnanag = parametri_.lnanag;
+    const int lnqualeric = parametri_.lnqualeric;
+    const int lnnatclifo = parametri_.lnnatclifo;
+    criteri.partiteaperte = parametri_.llpartiteaperte;
     if (!form_base_tabs::Init())
         return false;
     criteri.llspesom = 0;
@@ -506,7 +506,7 @@ void RICERCHE::abilitaComandi(bool si)
     comando(QStringLiteral("Registra"))->setEnabled(si);
     rapide_->setEnabled(si);
     if (si && vienedaanag > 0)
-        findChild<label_cmd *>(argomenti_.value(2).toInt() == 2 ? QStringLiteral("LC1") : QStringLiteral("LC2"))
+        findChild<label_cmd *>(parametri_.lnnatclifo == 2 ? QStringLiteral("LC1") : QStringLiteral("LC2"))
             ->setEnabled(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/ui/form_base_tabs.h"
+#include "frame/ui/parametriform.h"
 #include "journal/core/ricercapartite.h"
 #include "journal/core/totalericerca.h"
 
@@ -30,7 +31,7 @@ class RICERCHE : public form_base_tabs {
 public:
     // The opening arguments: party code, kind of opening (1 the party's entries, below 4 its
     // invoices, 4 to 8 a check search), nature, the party's linked id (no effect), open items.
-    explicit RICERCHE(const QVariantList &argomenti = {}, bool llmodal = true, QWidget *parent = nullptr);
+    explicit RICERCHE(const ParametriRicerche &parametri = {}, bool llmodal = true, QWidget *parent = nullptr);
     ~RICERCHE() override;
 
     bool Init() override;
@@ -104,7 +105,7 @@ private:
     void doppioclic(int lista, const QModelIndex &indice);
     CriteriFatture &criteriPagina(int pagina) { return pagina == 4 ? criteri.vendite : criteri.acquisti; }
 
-    QVariantList argomenti_;
+    ParametriRicerche parametri_;
     std::unique_ptr<Risultato> lcricerca_;
     std::unique_ptr<Risultato> lcaliasprint_;
     std::array<ModelloPartite *, 3> modelli_{};

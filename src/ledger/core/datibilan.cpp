@@ -24,8 +24,9 @@ RichiestaRicostruzione richiestaFigure(int percosa, int cespiti, const QDate &da
     const bool parziale = odatigen && (da > odatigen->esercinit || a < odatigen->esercend);
     const bool cassa = percosa == 2;
     if ((parziale && cespiti <= 0) || (cassa && chiuso))
-        return richiestaRicostruzione(MembroRicostruzione::PeriodoSospesi, percosa, da, a, cassa, regchiusura);
-    return richiestaRicostruzione(MembroRicostruzione::Anno, percosa, {}, {}, cassa, regchiusura);
+        return richiestaRicostruzione(MembroRicostruzione::PeriodoSospesi, percosa,
+                                      {.da = da, .a = a, .sospesi = cassa, .regchiusura = regchiusura});
+    return richiestaRicostruzione(MembroRicostruzione::Anno, percosa, {.sospesi = cassa, .regchiusura = regchiusura});
 }
 
 // The rows of the current year's chart with their totals, in the cursor's order. Without

@@ -331,25 +331,24 @@ bool scriviTotali(database_link &link, int anno, const QSet<QString> &righe, con
 
 int basePropria() { return saldiCassa(qualecont()) ? 2 : 1; }
 
-RichiestaRicostruzione richiestaRicostruzione(MembroRicostruzione membro, int percosa, QDate da, QDate a, bool sospesi,
-                                              bool regchiusura, bool eserprima)
+RichiestaRicostruzione richiestaRicostruzione(MembroRicostruzione membro, int percosa, const OpzioniRicostruzione &o)
 {
     RichiestaRicostruzione r;
     r.membro = membro;
     r.percosa = percosa;
     const int corrente = odatigen ? odatigen->esercur : 0;
-    r.anno = membro == MembroRicostruzione::TuttiConti && eserprima ? corrente - 1 : corrente;
+    r.anno = membro == MembroRicostruzione::TuttiConti && o.eserprima ? corrente - 1 : corrente;
     r.inizioCorrente = odatigen ? odatigen->esercinit : QDate();
     r.fineCorrente = odatigen ? odatigen->esercend : QDate();
     if (membro == MembroRicostruzione::TuttiConti) {
         r.da = QDate(r.anno, 1, 1);
         r.a = QDate(r.anno, 12, 31);
     } else {
-        r.da = da.isValid() ? da : r.inizioCorrente;
-        r.a = a.isValid() ? a : r.fineCorrente;
+        r.da = o.da.isValid() ? o.da : r.inizioCorrente;
+        r.a = o.a.isValid() ? o.a : r.fineCorrente;
     }
-    r.sospesi = conSottoprodotti(r) && sospesi;
-    r.regchiusura = membro != MembroRicostruzione::TuttiConti && regchiusura;
+    r.sospesi = conSottoprodotti(r) && o.sospesi;
+    r.regchiusura = membro != MembroRicostruzione::TuttiConti && o.regchiusura;
     if (const auto e = esercizioCorrente()) {
         r.valuta = e->valutaeser;
         r.chiuso = membro != MembroRicostruzione::TuttiConti && e->chiuso;
@@ -448,9 +447,14 @@ std::optional<CalcoloTotali> calcolaRicostruzione(Transazione &t, const Richiest
         // postingDiRiga gives them)
         const bool transito = g.tipo && unoDeiConti(g.conto, r.clisosp, r.fornsosp);
         const bool abbuono = g.tipo && unoDeiConti(g.conto, r.abbuoatti, r.abbuopassi);
-        calcolo.importi.Contipartita(Arrotonda(g.importo, r.valuta), g.dareavere, g.conto, QStringLiteral("+"),
-                                     saldato || abbuono, g.tipo && !abbuono, apertura, voce->classe,
-                                     voce->gestcassa || transito);
+        calcolo.importi.Contipartita(RigaPosting{.importo = Arrotonda(g.importo, r.valuta),
+                                                 .lato = latoDi(g.dareavere),
+                                                 .conto = g.conto,
+                                                 .saldato = saldato || abbuono,
+                                                 .pagamento = g.tipo && !abbuono,
+                                                 .apertura = apertura,
+                                                 .classe = voce->classe,
+                                                 .gestcassa = voce->gestcassa || transito});
     }
     return calcolo;
 }
@@ -539,19 +543,20 @@ bool eseguiConSottoprodotti(const RichiestaRicostruzione &r, const QString &atte
 bool ctrlindiciconti2(int percosa, bool llfaisospesi, SottoprodottiRicostruzione *sottoprodotti, bool regchiusura)
 {
     return eseguiConSottoprodotti(
-        richiestaRicostruzione(MembroRicostruzione::Anno, percosa, {}, {}, llfaisospesi, regchiusura),
+        richiestaRicostruzione(MembroRicostruzione::Anno, percosa, {.sospesi = llfaisospesi, .regchiusura = regchiusura}),
         QStringLiteral("Controllo del Piano dei conti in corso."), sottoprodotti);
 }
 
 bool ctrlindiciconti1(int percosa, QDate data_da, QDate data_a, bool regchiusura)
 {
-    return esegui(richiestaRicostruzione(MembroRicostruzione::Periodo, percosa, data_da, data_a, false, regchiusura),
+    return esegui(richiestaRicostruzione(MembroRicostruzione::Periodo, percosa,
+                                         {.da = data_da, .a = data_a, .regchiusura = regchiusura}),
                   QStringLiteral("In corso il controllo del Piano dei conti nel periodo."), INESISTENTI, nullptr);
 }
 
 bool ctrlindtutticonti(int percosa, bool eserprima)
 {
-    return esegui(richiestaRicostruzione(MembroRicostruzione::TuttiConti, percosa, {}, {}, false, false, eserprima),
+    return esegui(richiestaRicostruzione(MembroRicostruzione::TuttiConti, percosa, {.eserprima = eserprima}),
                   QStringLiteral("In corso il controllo del Piano dei conti."), INESISTENTI, nullptr);
 }
 
@@ -567,8 +572,11 @@ bool ricostruisciAnno(int anno)
 bool ctrlindiciconti3(int percosa, QDate data_da, QDate data_a, bool llfaisospesi,
                       SottoprodottiRicostruzione *sottoprodotti, bool regchiusura)
 {
-    return eseguiConSottoprodotti(richiestaRicostruzione(MembroRicostruzione::PeriodoSospesi, percosa, data_da, data_a,
-                                                   llfaisospesi, regchiusura),
+    return eseguiConSottoprodotti(richiestaRicostruzione(MembroRicostruzione::PeriodoSospesi, percosa,
+                                                         {.da = data_da,
+                                                          .a = data_a,
+                                                          .sospesi = llfaisospesi,
+                                                          .regchiusura = regchiusura}),
                             QStringLiteral("Controllo del Piano dei conti in corso."), sottoprodotti);
 }
 

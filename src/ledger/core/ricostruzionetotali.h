@@ -61,11 +61,19 @@ struct RichiestaRicostruzione {
     bool cassa() const { return percosa == 2; }
 };
 
+// The choices of a request beyond its member and basis, named at the call.
+struct OpzioniRicostruzione {
+    QDate da{}, a{};          // the dates read (Periodo, PeriodoSospesi); null: the current year's
+    bool sospesi = false;     // gather the suspended items
+    bool regchiusura = false; // count the closing entries of the run's own basis
+    bool eserprima = false;   // TuttiConti: the previous year instead of the current one
+};
+
 // The request of a member for the open company: the current year (the previous one for
 // TuttiConti with `eserprima`), its currency and closed flag, the settings accounts; the dates
 // default to the current year's first and last day (the whole rebuilt year for TuttiConti).
-RichiestaRicostruzione richiestaRicostruzione(MembroRicostruzione membro, int percosa, QDate da = {}, QDate a = {},
-                                              bool sospesi = false, bool regchiusura = false, bool eserprima = false);
+RichiestaRicostruzione richiestaRicostruzione(MembroRicostruzione membro, int percosa,
+                                              const OpzioniRicostruzione &opzioni = {});
 
 // What a run gathers besides the totals.
 struct SottoprodottiRicostruzione {

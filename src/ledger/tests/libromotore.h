@@ -173,7 +173,7 @@ public:
         Transazione t(link());
         VariazioniTotali v;
         if (posta)
-            v.Contipartita(p, QStringLiteral("+"));
+            v.Contipartita(p, Segno::Aggiungi);
         return t.aperta() && scriviTestataERighe(t, p) && v.registra(t, p.testata.datareg.year()) && t.commit();
     }
 

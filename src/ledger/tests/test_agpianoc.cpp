@@ -36,7 +36,7 @@ protected:
     }
     std::unique_ptr<AGPIANOC> apri(const QString &id = QString())
     {
-        auto e = std::make_unique<AGPIANOC>(id);
+        auto e = std::make_unique<AGPIANOC>(ParametriRigaPiano{.id = id});
         EXPECT_TRUE(e->apri());
         e->show();
         return e;

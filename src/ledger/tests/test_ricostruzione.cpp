@@ -69,15 +69,15 @@ TEST_P(RicostruzioneUgualeAlleRegistrazioni, OgniRigaAlCentesimo)
         nuova.righe[1].importo += 10;
         Transazione t(libro.link());
         VariazioniTotali v;
-        v.Contipartita(vecchia, QStringLiteral("-"));
-        v.Contipartita(nuova, QStringLiteral("+"));
+        v.Contipartita(vecchia, Segno::Togli);
+        v.Contipartita(nuova, Segno::Aggiungi);
         ASSERT_TRUE(t.aperta() && scriviTestataERighe(t, nuova) && v.registra(t, 2012) && t.commit());
         registrate[i] = nuova;
     }
     for (int i = 3; i < registrate.size(); i += 11) {
         Transazione t(libro.link());
         VariazioniTotali v;
-        v.Contipartita(registrate[i], QStringLiteral("-"));
+        v.Contipartita(registrate[i], Segno::Togli);
         ASSERT_TRUE(t.aperta() && eliminaPartita(t, registrate[i].testata.numreg) && v.registra(t, 2012) && t.commit());
     }
     const auto registrati = libro.totali();

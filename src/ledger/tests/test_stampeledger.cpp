@@ -6,6 +6,7 @@
 #include "frame/core/registroazioni.h"
 #include "frame/tests/formfinte.h"
 #include "frame/ui/mainmenu.h"
+#include "frame/ui/parametriform.h"
 #include "frame/tests/report_comune.h"
 #include "ledger/ui/stampeledger.h"
 #include "testsupport/azienda/ambienteazienda.h"
@@ -217,7 +218,7 @@ TEST_F(StampeLedger, PrevisioneDalMenu)
     ASSERT_TRUE(voce->isEnabled());
     voce->trigger();
     ASSERT_EQ(FormFinta::aperture().size(), 1);
-    EXPECT_EQ(FormFinta::aperture()[0].argomenti, QVariantList{2});
+    EXPECT_EQ(FormFinta::aperture()[0].argomenti, QVariantList{QVariant::fromValue(ParametriGiroIva{.modo = 2})});
     EXPECT_TRUE(FormFinta::aperture()[0].modale);
     ASSERT_EQ(presentatore.prompt, 1);
     EXPECT_TRUE(testo().contains(QStringLiteral("Non risultano partite aperte scadute o in scadenza")));

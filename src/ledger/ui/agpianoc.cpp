@@ -34,8 +34,8 @@ void mostra(QWidget *w, bool si) { w->setVisible(si); }
 
 } // namespace
 
-AGPIANOC::AGPIANOC(const QString &id, QWidget *parent)
-    : form_generica(true, parent), id_(id.trimmed()), nuova_(id.trimmed().isEmpty()), livello_(new optgroup_base(this)),
+AGPIANOC::AGPIANOC(const ParametriRigaPiano &parametri, QWidget *parent)
+    : form_generica(true, parent), id_(parametri.id.trimmed()), nuova_(parametri.id.trimmed().isEmpty()), livello_(new optgroup_base(this)),
       classe_(new combo_base(this)), descr_(casella(this, QStringLiteral("descr"))),
       gruppo_(casella(this, QStringLiteral("gruppo"), 1)), conto_(casella(this, QStringLiteral("conto"), 2)),
       sotto_(casella(this, QStringLiteral("sotto"), 3)), codbilcee_(casella(this, QStringLiteral("codbilcee"))),

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/ui/form_generica.h"
+#include "frame/ui/parametriform.h"
 
 #include <memory>
 
@@ -21,7 +22,7 @@ class textedit_base;
 class AGPIANOC : public form_generica {
     Q_OBJECT
 public:
-    explicit AGPIANOC(const QString &id = QString(), QWidget *parent = nullptr);
+    explicit AGPIANOC(const ParametriRigaPiano &parametri = {}, QWidget *parent = nullptr);
     ~AGPIANOC() override;
     bool Init() override;
 

@@ -32,8 +32,8 @@ QString descrizioneConto(const Risultato &r, int riga)
 
 } // namespace
 
-CD_CONTI::CD_CONTI(bool solo, const QString &classe, bool mastrino, const QString &testo, QWidget *parent)
-    : chiededato(parent), solosotto(solo), classe_(classe), mastrino_(mastrino), testoIniziale_(testo),
+CD_CONTI::CD_CONTI(const ParametriCdConti &p, QWidget *parent)
+    : chiededato(parent), solosotto(p.solosotto), classe_(p.classe), mastrino_(p.mastrino), testoIniziale_(p.testo),
       griglia_(new GrigliaCursore(corpo())), trova_(new textedit_base(corpo())),
       cerca_(new butt_base(QStringLiteral("Cerca per descr.ne:"), corpo()))
 {
@@ -151,9 +151,9 @@ bool CD_CONTI::tastopremuto(QKeyEvent *e)
     return chiededato::tastopremuto(e);
 }
 
-QString CD_CONTI::scegliconto(bool solosotto, const QString &classe, bool mastrino, const QString &testo)
+QString CD_CONTI::scegliconto(const ParametriCdConti &parametri)
 {
-    CD_CONTI d(solosotto, classe, mastrino, testo);
+    CD_CONTI d(parametri);
     return d.esegui().toString();
 }
 

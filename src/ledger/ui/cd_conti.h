@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/ui/chiededato.h"
+#include "frame/ui/parametriform.h"
 
 #include <memory>
 
@@ -22,10 +23,7 @@ class textedit_base;
 class CD_CONTI : public chiededato {
     Q_OBJECT
 public:
-    // `testo`: a starting search text, put into the search box and searched at once when it
-    // has three characters or more.
-    explicit CD_CONTI(bool solosotto = false, const QString &classe = QString(), bool mastrino = false,
-                      const QString &testo = QString(), QWidget *parent = nullptr);
+    explicit CD_CONTI(const ParametriCdConti &parametri = {}, QWidget *parent = nullptr);
     ~CD_CONTI() override;
     bool Init() override;
 
@@ -38,8 +36,7 @@ public:
     bool scegli(int riga);
 
     // Opens the picker modally: the chosen id, or "" when nothing was chosen.
-    static QString scegliconto(bool solosotto = false, const QString &classe = QString(), bool mastrino = false,
-                               const QString &testo = QString());
+    static QString scegliconto(const ParametriCdConti &parametri = {});
 
 protected:
     bool tastopremuto(QKeyEvent *e) override;

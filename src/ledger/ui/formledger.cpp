@@ -12,14 +12,20 @@ namespace tavrin {
 
 void registraFormLedger()
 {
-    registraForm(QStringLiteral("AGPIANOC"), [](const QVariantList &a) {
-        return new AGPIANOC(a.isEmpty() ? QString() : a[0].toString());
-    });
-    registraForm(QStringLiteral("PCONTI"), [](const QVariantList &a) { return new PCONTI(a.value(0).toBool()); });
+    registraForm(QStringLiteral("AGPIANOC"),
+                 [](const QVariantList &a) { return new AGPIANOC(parametriForm<ParametriRigaPiano>(a)); });
+    registraForm(QStringLiteral("PCONTI"),
+                 [](const QVariantList &a) { return new PCONTI(parametriForm<ParametriPianoConti>(a)); });
     registraForm(QStringLiteral("SKCONTO"), [](const QVariantList &a) { return new SKCONTO(a); });
-    // Arguments: only sub-accounts, class letter, ledger mode, starting search text.
+    // The pickers of the assets and of the payments page still hand the choices as a list of
+    // values, in the order of the fields.
     registraForm(QStringLiteral("CD_CONTI"), [](const QVariantList &a) {
-        return new CD_CONTI(a.value(0).toBool(), a.value(1).toString(), a.value(2).toBool(), a.value(3).toString());
+        if (portaParametri<ParametriCdConti>(a))
+            return new CD_CONTI(parametriForm<ParametriCdConti>(a));
+        return new CD_CONTI({.solosotto = a.value(0).toBool(),
+                             .classe = a.value(1).toString(),
+                             .mastrino = a.value(2).toBool(),
+                             .testo = a.value(3).toString()});
     });
     // The budgets: their entry for the current year, their control and the budget by customer;
     // all opened without arguments.

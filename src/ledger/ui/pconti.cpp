@@ -30,8 +30,8 @@ ColoreRGB colore(const Risultato &r, int riga) { return GetColorePiano(r.valore(
 
 } // namespace
 
-PCONTI::PCONTI(bool llmodal, QWidget *parent)
-    : elenco2(llmodal, parent), griglia_(new GrigliaCursore(corpo())), descr_(new textedit_base(corpo())),
+PCONTI::PCONTI(const ParametriPianoConti &parametri, QWidget *parent)
+    : elenco2(parametri.llmodal, parent), griglia_(new GrigliaCursore(corpo())), descr_(new textedit_base(corpo())),
       gruppo_(new textedit_base(corpo())), conto_(new textedit_base(corpo())), sotto_(new textedit_base(corpo())),
       valuta_(new label_base(corpo()))
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/ui/elenco2.h"
+#include "frame/ui/parametriform.h"
 
 #include <memory>
 
@@ -19,7 +20,7 @@ class textedit_base;
 class PCONTI : public elenco2 {
     Q_OBJECT
 public:
-    explicit PCONTI(bool llmodal = false, QWidget *parent = nullptr);
+    explicit PCONTI(const ParametriPianoConti &parametri = {}, QWidget *parent = nullptr);
     ~PCONTI() override;
     bool Init() override;
 

@@ -8,6 +8,7 @@
 #include "frame/report/esportazione.h"
 #include "frame/report/reportenv.h"
 #include "frame/ui/registroform.h"
+#include "frame/ui/parametriform.h"
 #include "ledger/core/previsionecassa.h"
 #include "library/core/bilancioricl.h"
 
@@ -116,7 +117,7 @@ bool stampaPrevisioneCassa(const QDate &riferimento, const QDate &oggi)
 bool PrevSitCassa(const QDate &oggi)
 {
     // The date prompt answers the date confirmed, or the empty date.
-    const QDate riferimento = apriForm(QStringLiteral("GIROIVA"), {2}, true).toDate();
+    const QDate riferimento = apriFormCon(QStringLiteral("GIROIVA"), ParametriGiroIva{.modo = 2}, true).toDate();
     return stampaPrevisioneCassa(riferimento, oggi);
 }
 

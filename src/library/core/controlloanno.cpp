@@ -127,8 +127,8 @@ bool scriviScrittura(sc_partcapo &testa, sc_partmovi &righe, int numreg, const S
         }
         if (ok && righeCambiate && neiTotali(prima.testata)) {
             VariazioniTotali variazioni;
-            variazioni.Contipartita(prima.partita(), QStringLiteral("-"));
-            variazioni.Contipartita(dopo.partita(), QStringLiteral("+"));
+            variazioni.Contipartita(prima.partita(), Segno::Togli);
+            variazioni.Contipartita(dopo.partita(), Segno::Aggiungi);
             ok = variazioni.registra(t, odatigen->esercur);
         }
         ok = ok && t.commit();

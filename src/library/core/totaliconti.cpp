@@ -69,11 +69,19 @@ int modoBase(int qualecont, const QString &classe, bool gestcassa, int apertura,
     return modo;
 }
 
+Lato latoDi(const QString &dareavere) { return dareavere == QLatin1String("D") ? Lato::Dare : Lato::Avere; }
+
 void OperaSuiTotali(ImportiConteser &r, double importo, const QString &lato, const QString &segno, bool saldato,
                     int modo, int apertura)
 {
-    const double v = segno == QLatin1String("-") ? -importo : importo;
-    const bool dare = lato == QLatin1String("D");
+    OperaSuiTotali(r, importo, latoDi(lato), segno == QLatin1String("-") ? Segno::Togli : Segno::Aggiungi, saldato,
+                   modo, apertura);
+}
+
+void OperaSuiTotali(ImportiConteser &r, double importo, Lato lato, Segno segno, bool saldato, int modo, int apertura)
+{
+    const double v = segno == Segno::Togli ? -importo : importo;
+    const bool dare = lato == Lato::Dare;
     double &compe = dare ? r.darecompe : r.averecompe;
     double &cassa = dare ? r.darecassa : r.averecassa;
     switch (modo) {
@@ -102,11 +110,11 @@ void OperaSuiTotali(ImportiConteser &r, double importo, const QString &lato, con
 QString rigaGruppo(const QString &conto) { return conto.left(1) + QStringLiteral("00000"); }
 QString rigaConto(const QString &conto) { return conto.left(3) + QStringLiteral("000"); }
 
-RigaPosting postingDiRiga(const TestataPartita &testata, const RigaPartita &riga, const QString &segno)
+RigaPosting postingDiRiga(const TestataPartita &testata, const RigaPartita &riga, Segno segno)
 {
     RigaPosting p;
     p.importo = riga.importo;
-    p.lato = riga.dareavere;
+    p.lato = latoDi(riga.dareavere);
     p.conto = riga.idConto();
     p.segno = segno;
     p.saldato = testata.saldatoPerCassa() || testata.tipo;
@@ -129,7 +137,7 @@ bool unoDeiConti(const QString &conto, const QString &primo, const QString &seco
     return !c.isEmpty() && (c == primo.trimmed() || c == secondo.trimmed());
 }
 
-void VariazioniTotali::Contipartita(const Partita &partita, const QString &segno)
+void VariazioniTotali::Contipartita(const Partita &partita, Segno segno)
 {
     for (const RigaPartita &r : partita.righe)
         Contipartita(postingDiRiga(partita.testata, r, segno));
@@ -140,12 +148,6 @@ void VariazioniTotali::Contipartita(const RigaPosting &riga)
     const int modo = modoBase(qualecont(), riga.classe, riga.gestcassa, riga.apertura, riga.pagamento);
     for (const QString &voce : righePosting(riga.conto))
         OperaSuiTotali(righe_[voce], riga.importo, riga.lato, riga.segno, riga.saldato, modo, riga.apertura);
-}
-
-void VariazioniTotali::Contipartita(double importo, const QString &lato, const QString &conto, const QString &segno,
-                                    bool saldato, bool pagamento, int apertura, const QString &classe, bool gestcassa)
-{
-    Contipartita(RigaPosting{importo, lato, conto, segno, saldato, pagamento, apertura, classe, gestcassa});
 }
 
 ImportiConteser VariazioniTotali::importi(const QString &vocepianoc) const

@@ -50,9 +50,20 @@ enum AperturaPosting : int {
 // and every other balance-sheet line reaches both bases.
 int modoBase(int qualecont, const QString &classe, bool gestcassa, int apertura, bool pagamento);
 
-// Applies one posting to the amounts of one row: side "D" the debit columns, any other side the
-// credit columns; sign "-" subtracts, any other sign adds; then the balances are recomputed
+// The side of a posting: the debit or the credit columns.
+enum class Lato { Dare, Avere };
+// A posting adds its amount, or takes it away (a stored entry being changed or deleted).
+enum class Segno { Aggiungi, Togli };
+
+// The side of a line's `dareavere`: "D" debit, anything else credit.
+Lato latoDi(const QString &dareavere);
+
+// Applies one posting to the amounts of one row on its side; then the balances are recomputed
 // (totcompe = darecompe − averecompe, totcassa = darecassa − averecassa).
+void OperaSuiTotali(ImportiConteser &riga, double importo, Lato lato, Segno segno, bool saldato, int modo,
+                    int apertura);
+// The same with the side and sign as texts: side "D" the debit columns, any other side the
+// credit columns; sign "-" subtracts, any other sign adds.
 void OperaSuiTotali(ImportiConteser &riga, double importo, const QString &lato, const QString &segno, bool saldato,
                     int modo, int apertura);
 
@@ -63,13 +74,13 @@ QString rigaConto(const QString &conto);
 // One journal line as the posting rule sees it.
 struct RigaPosting {
     double importo = 0;
-    QString lato;           // "D" debit, anything else credit
-    QString conto;          // the sub-account id
-    QString segno = QStringLiteral("+");  // "-" takes the line away
+    Lato lato = Lato::Avere;
+    QString conto{};        // the sub-account id
+    Segno segno = Segno::Aggiungi;
     bool saldato = false;   // a movement, or a document settled at registration
     bool pagamento = false; // the entry is a payment or collection entry (`tipo`)
     int apertura = APERTURA_NO;
-    QString classe;         // "A", "P", "C", "R", "T" or "A1"
+    QString classe{};       // "A", "P", "C", "R", "T" or "A1"
     bool gestcassa = false; // the balance-sheet account takes part in the cash basis
 };
 
@@ -82,7 +93,7 @@ struct RigaPosting {
 // balances the revenue and cost shares that the payment brings to the cash basis, and posts as a
 // cash-managed account, on the cash basis only; a write-off line (`abbuoatti`, `abbuopassi`)
 // settles the party's balance on both bases, and posts as a settled line, on both.
-RigaPosting postingDiRiga(const TestataPartita &testata, const RigaPartita &riga, const QString &segno);
+RigaPosting postingDiRiga(const TestataPartita &testata, const RigaPartita &riga, Segno segno);
 
 // The (trimmed, not empty) account is one of the two accounts given.
 bool unoDeiConti(const QString &conto, const QString &primo, const QString &secondo);
@@ -93,11 +104,9 @@ bool unoDeiConti(const QString &conto, const QString &primo, const QString &seco
 class VariazioniTotali {
 public:
     // Posts every line of the entry (postingDiRiga).
-    void Contipartita(const Partita &partita, const QString &segno);
+    void Contipartita(const Partita &partita, Segno segno);
     // Posts the line to its group, account and sub-account rows, in that order.
     void Contipartita(const RigaPosting &riga);
-    void Contipartita(double importo, const QString &lato, const QString &conto, const QString &segno, bool saldato,
-                      bool pagamento, int apertura, const QString &classe, bool gestcassa);
 
     // The amounts gathered for a row (zero when none).
     ImportiConteser importi(const QString &vocepianoc) const;

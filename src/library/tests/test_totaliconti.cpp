@@ -92,8 +92,8 @@ TEST(TotaliConti, RicavoDiFatturaEIncassoSulleTreRighe)
         ASSERT_TRUE(libro.valido());
         RisponditoreScriptato risposte;  // no message expected
         VariazioniTotali fattura;
-        fattura.Contipartita(100, QStringLiteral("A"), QStringLiteral("401001"), QStringLiteral("+"), false, false, 0,
-                             QStringLiteral("R"), false);
+        fattura.Contipartita(RigaPosting{.importo = 100, .lato = Lato::Avere, .conto = QStringLiteral("401001"),
+                                         .classe = QStringLiteral("R")});
         registraVariazioni(fattura);
         for (const char *voce : {"401001", "401000", "400000"}) {
             const QString v = QString::fromLatin1(voce);
@@ -102,10 +102,10 @@ TEST(TotaliConti, RicavoDiFatturaEIncassoSulleTreRighe)
             EXPECT_DOUBLE_EQ(libro.totale(v, QStringLiteral("averecassa")), 0) << qualecont << voce;
         }
         VariazioniTotali incasso;
-        incasso.Contipartita(100, QStringLiteral("A"), QStringLiteral("401001"), QStringLiteral("+"), true, true, 0,
-                             QStringLiteral("R"), false);
-        incasso.Contipartita(100, QStringLiteral("D"), QStringLiteral("101002"), QStringLiteral("+"), true, true, 0,
-                             QStringLiteral("A"), false);
+        incasso.Contipartita(RigaPosting{.importo = 100, .lato = Lato::Avere, .conto = QStringLiteral("401001"),
+                                         .saldato = true, .pagamento = true, .classe = QStringLiteral("R")});
+        incasso.Contipartita(RigaPosting{.importo = 100, .lato = Lato::Dare, .conto = QStringLiteral("101002"),
+                                         .saldato = true, .pagamento = true, .classe = QStringLiteral("A")});
         registraVariazioni(incasso);
         const double cassa = qualecont == 0 ? 100 : 0;
         EXPECT_DOUBLE_EQ(libro.totale(QStringLiteral("400000"), QStringLiteral("averecassa")), cassa);
@@ -124,8 +124,8 @@ TEST(TotaliConti, RigaMancanteSaltataSenzaMessaggioEPiuMenoSiAnnullano)
     ASSERT_TRUE(libro.esegui(QStringLiteral("DELETE FROM czelnor.conteser WHERE vocepianoc = '301000'")));
     const int righe = libro.leggi(QStringLiteral("SELECT count(*) FROM czelnor.conteser")).toInt();
     VariazioniTotali v;
-    v.Contipartita(40, QStringLiteral("D"), QStringLiteral("301001"), QStringLiteral("+"), true, false, 0,
-                   QStringLiteral("C"), false);
+    v.Contipartita(RigaPosting{.importo = 40, .lato = Lato::Dare, .conto = QStringLiteral("301001"), .saldato = true,
+                               .classe = QStringLiteral("C")});
     registraVariazioni(v);
     EXPECT_DOUBLE_EQ(libro.totale(QStringLiteral("300000"), QStringLiteral("darecassa")), 40);
     EXPECT_DOUBLE_EQ(libro.totale(QStringLiteral("301001"), QStringLiteral("totcompe")), 40);
@@ -133,14 +133,14 @@ TEST(TotaliConti, RigaMancanteSaltataSenzaMessaggioEPiuMenoSiAnnullano)
     EXPECT_EQ(libro.leggi(QStringLiteral("SELECT count(*) FROM czelnor.conteser")).toInt(), righe);
 
     VariazioniTotali annulla;
-    annulla.Contipartita(40, QStringLiteral("D"), QStringLiteral("301001"), QStringLiteral("+"), true, false, 0,
-                         QStringLiteral("C"), false);
-    annulla.Contipartita(40, QStringLiteral("D"), QStringLiteral("301001"), QStringLiteral("-"), true, false, 0,
-                         QStringLiteral("C"), false);
+    annulla.Contipartita(RigaPosting{.importo = 40, .lato = Lato::Dare, .conto = QStringLiteral("301001"),
+                                     .saldato = true, .classe = QStringLiteral("C")});
+    annulla.Contipartita(RigaPosting{.importo = 40, .lato = Lato::Dare, .conto = QStringLiteral("301001"),
+                                     .segno = Segno::Togli, .saldato = true, .classe = QStringLiteral("C")});
     EXPECT_TRUE(annulla.vuota());
     VariazioniTotali via;
-    via.Contipartita(40, QStringLiteral("D"), QStringLiteral("301001"), QStringLiteral("-"), true, false, 0,
-                     QStringLiteral("C"), false);
+    via.Contipartita(RigaPosting{.importo = 40, .lato = Lato::Dare, .conto = QStringLiteral("301001"),
+                                 .segno = Segno::Togli, .saldato = true, .classe = QStringLiteral("C")});
     registraVariazioni(via);
     for (const char *c : {"300000", "301001"})
         for (const char *col : {"darecompe", "darecassa", "totcompe", "totcassa"})
@@ -152,8 +152,8 @@ TEST(TotaliConti, TransazioneAnnullataNonLasciaNulla)
     LibroProva libro(2);
     ASSERT_TRUE(libro.valido());
     VariazioniTotali v;
-    v.Contipartita(12.5, QStringLiteral("D"), QStringLiteral("101001"), QStringLiteral("+"), true, false, 0,
-                   QStringLiteral("A"), false);
+    v.Contipartita(RigaPosting{.importo = 12.5, .lato = Lato::Dare, .conto = QStringLiteral("101001"), .saldato = true,
+                               .classe = QStringLiteral("A")});
     {
         Transazione t(*odbzelnor);
         ASSERT_TRUE(v.registra(t, 2012));
@@ -172,8 +172,8 @@ TEST(TotaliConti, CursoreInMemoriaNonScriveLaTabella)
     ASSERT_TRUE(libro.esegui(QStringLiteral("DELETE FROM czelnor.conteser WHERE vocepianoc = '401000'")));
     auto cursore = apriTotaliAnno(2012);
     ASSERT_TRUE(cursore);
-    RigaPosting riga{100, QStringLiteral("A"), QStringLiteral("401001"), QStringLiteral("+"), false, false, 0,
-                     QStringLiteral("R"), false};
+    const RigaPosting riga{
+        .importo = 100, .lato = Lato::Avere, .conto = QStringLiteral("401001"), .classe = QStringLiteral("R")};
     Contipartita(*cursore, riga);
     ASSERT_FALSE(cursore->eof());
     EXPECT_EQ(cursore->valore(QStringLiteral("vocepianoc")).toString(), QStringLiteral("401001"));
@@ -294,7 +294,7 @@ TEST(TotaliConti, PartitaIntera)
                   << LibroProva::riga(QStringLiteral("401001"), QStringLiteral("A"), 100, QStringLiteral("22"))
                   << LibroProva::riga(QStringLiteral("201003"), QStringLiteral("A"), 22, QStringLiteral("22"));
     VariazioniTotali v;
-    v.Contipartita(fattura, QStringLiteral("+"));
+    v.Contipartita(fattura, Segno::Aggiungi);
     EXPECT_DOUBLE_EQ(v.importi(QStringLiteral("102001")).darecassa, 122);
     EXPECT_DOUBLE_EQ(v.importi(QStringLiteral("401001")).averecompe, 100);
     EXPECT_DOUBLE_EQ(v.importi(QStringLiteral("401001")).averecassa, 0);
@@ -302,19 +302,19 @@ TEST(TotaliConti, PartitaIntera)
     // Its collection posts the fees to cash only, as a settled payment entry.
     Partita incasso = fattura;
     incasso.testata.tipo = true;
-    const RigaPosting p = postingDiRiga(incasso.testata, incasso.righe[1], QStringLiteral("+"));
+    const RigaPosting p = postingDiRiga(incasso.testata, incasso.righe[1], Segno::Aggiungi);
     EXPECT_TRUE(p.saldato);
     EXPECT_TRUE(p.pagamento);
     EXPECT_EQ(p.classe, QStringLiteral("R"));
     EXPECT_EQ(p.conto, QStringLiteral("401001"));
     VariazioniTotali c;
-    c.Contipartita(incasso, QStringLiteral("+"));
+    c.Contipartita(incasso, Segno::Aggiungi);
     EXPECT_DOUBLE_EQ(c.importi(QStringLiteral("401001")).averecassa, 100);
     EXPECT_DOUBLE_EQ(c.importi(QStringLiteral("401001")).averecompe, 0);
     // An unchanged entry taken out as stored and put back as it is changes nothing.
     VariazioniTotali risalvata;
-    risalvata.Contipartita(fattura, QStringLiteral("-"));
-    risalvata.Contipartita(fattura, QStringLiteral("+"));
+    risalvata.Contipartita(fattura, Segno::Togli);
+    risalvata.Contipartita(fattura, Segno::Aggiungi);
     EXPECT_TRUE(risalvata.vuota());
     registraVariazioni(v);
     EXPECT_DOUBLE_EQ(libro.totale(QStringLiteral("400000"), QStringLiteral("totcompe")), -100);

@@ -40,7 +40,7 @@ std::optional<VariazioniTotali> totaliPeriodo(int base, const QDate &da, const Q
     if (!odbzelnor)
         return std::nullopt;
     const RichiestaRicostruzione r =
-        richiestaRicostruzione(MembroRicostruzione::Periodo, base, da, a, false, regchiusura);
+        richiestaRicostruzione(MembroRicostruzione::Periodo, base, {.da = da, .a = a, .regchiusura = regchiusura});
     std::optional<CalcoloTotali> calcolo;
     {
         // Read only: the transaction is rolled back when it ends.

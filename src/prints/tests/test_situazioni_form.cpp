@@ -13,6 +13,7 @@
 #include "frame/ui/combo_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
 #include "prints/core/filtroarea.h"
@@ -278,7 +279,8 @@ TEST_F(FormSituazioni, FiltriDelFormEValutaSenzaCambio)
     finta("CD_CLIFO", 1);
     clic(f, "cerca");
     ASSERT_EQ(FormFinta::aperture().size(), 2);
-    EXPECT_EQ(FormFinta::aperture().last().argomenti, (QVariantList{1, 1}));
+    EXPECT_EQ(FormFinta::aperture().last().argomenti,
+              (QVariantList{QVariant::fromValue(ParametriCdClifo{.natclifo = 1, .qualearch = 1})}));
     EXPECT_EQ(c<label_base>(f, "codice")->text(), QStringLiteral("1"));
     clic(f, "Stampa");
     t = stampato();

@@ -18,6 +18,7 @@
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/registroform.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/textedit_base.h"
 #include "ledger/core/esercizio.h"
 #include "ledger/ui/stampeledger.h"
@@ -181,7 +182,9 @@ STAMPSRV::STAMPSRV(QWidget *parent)
         const int tipo = tipo_->valore();
         if (tipo != FORNITORI && tipo != CLIENTI)
             return;
-        const int codice = apriForm(QStringLiteral("CD_CLIFO"), {tipo == FORNITORI ? 2 : 1, 1}, true).toInt();
+        const int codice = apriFormCon(QStringLiteral("CD_CLIFO"),
+                                       ParametriCdClifo{.natclifo = tipo == FORNITORI ? 2 : 1, .qualearch = 1}, true)
+                               .toInt();
         if (codice > 0) {
             lccodcliforn_ = QString::number(codice);
             codice_->setText(lccodcliforn_);
@@ -463,7 +466,7 @@ void STAMPSRV::mastriconti(int valutacur, bool llexport)
     r.a = data_a();
     const auto e = esercizioCorrente();
     r.chiuso = e && e->chiuso;
-    r.conto = apriForm(QStringLiteral("CD_CONTI"), {false, QString(), true}, true).toString().trimmed();
+    r.conto = apriFormCon(QStringLiteral("CD_CONTI"), ParametriCdConti{.mastrino = true}, true).toString().trimmed();
     r.valuta = valutacur > 0 ? valutacur : VALUTA_EURO;
     WaitStart(QStringLiteral("Operazione in corso..."));
     QString senzaCambio;

@@ -20,7 +20,7 @@ bool scriviImport(Transazione &t, Partita &p)
     if (!scriviTestataERighe(t, p, ScritturaPartita::Nuova))
         return false;
     VariazioniTotali totali;
-    totali.Contipartita(p, QStringLiteral("+"));
+    totali.Contipartita(p, Segno::Aggiungi);
     return totali.registra(t, p.testata.datareg.year());
 }
 

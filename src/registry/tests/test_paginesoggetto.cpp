@@ -228,12 +228,13 @@ TEST_F(PagineSoggetto, ApriPartitarioSulSoggetto)
     cmd(*f, "LC4")->clic();
     scegli(c<optgroup_base>(*f, 4, "OG1"), 3);
     c<QPushButton>(*f, 4, "C1")->click();
-    ASSERT_EQ(argomenti.size(), 5);
-    EXPECT_EQ(argomenti[0].toInt(), 9);
-    EXPECT_EQ(argomenti[1].toInt(), 3);
-    EXPECT_EQ(argomenti[2].toInt(), 1);
-    EXPECT_EQ(argomenti[3].toInt(), 0);
-    EXPECT_TRUE(argomenti[4].toBool());
+    ASSERT_EQ(argomenti.size(), 1);
+    const ParametriRicerche p = argomenti[0].value<ParametriRicerche>();
+    EXPECT_EQ(p.lnanag, 9);
+    EXPECT_EQ(p.lnqualeric, 3);
+    EXPECT_EQ(p.lnnatclifo, 1);
+    EXPECT_EQ(p.lnfamiglia, 0);
+    EXPECT_TRUE(p.llpartiteaperte);
 }
 
 TEST_F(PagineSoggetto, ScritturaRapidaDiUnaFatturaCliente)

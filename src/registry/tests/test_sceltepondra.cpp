@@ -60,7 +60,7 @@ TEST_F(Scelte, IlSelettoreDeiSoggettiAzzeraLaRispostaAOgniRicerca)
 {
     ASSERT_TRUE(amb.esegui(QStringLiteral("INSERT INTO czelnor.anagcf (anag_id, natclifo, codclifo, denom) VALUES "
                                           "(1, 1, 7, 'ZETA SRL'), (2, 1, 8, 'ALFA ROSSI'), (3, 2, 9, 'ROSSI FORN.')")));
-    CD_CLIFO d(1, 1);
+    CD_CLIFO d({.natclifo = 1, .qualearch = 1});
     ASSERT_TRUE(d.Init());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Archivio Clienti"));
     auto *griglia = c<QTableWidget>(&d, "Grid1");
@@ -89,7 +89,7 @@ TEST_F(Scelte, IlSelettoreDeiSoggettiAzzeraLaRispostaAOgniRicerca)
     // The address book: numbers and names of the family's customers.
     vocePondra({41, 301, "BIANCHI", "LUCA", 1, "", "", 1});
     vocePondra({42, 302, "ACME SRL", "", 3, "", "", 16});
-    CD_CLIFO f(2, 2);
+    CD_CLIFO f({.natclifo = 2, .qualearch = 2});
     ASSERT_TRUE(f.Init());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Archivio Fornitori"));
     auto *g2 = c<QTableWidget>(&f, "Grid1");

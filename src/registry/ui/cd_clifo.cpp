@@ -19,8 +19,8 @@
 
 namespace tavrin {
 
-CD_CLIFO::CD_CLIFO(int natura, int fonte, QWidget *parent)
-    : chiededato(parent), natclifo(natura), qualearch(fonte), TE1(new textedit_base(corpo())),
+CD_CLIFO::CD_CLIFO(const ParametriCdClifo &parametri, QWidget *parent)
+    : chiededato(parent), natclifo(parametri.natclifo), qualearch(parametri.qualearch), TE1(new textedit_base(corpo())),
       C1(new QPushButton(QStringLiteral("&CERCA"), corpo())), Grid1(new QTableWidget(corpo()))
 {
     setObjectName(QStringLiteral("CD_CLIFO"));
@@ -168,7 +168,7 @@ void CD_CLIFO::leggianagpondra()
 
 int sceglisoggetto(int natclifo, int qualearch)
 {
-    CD_CLIFO d(natclifo, qualearch);
+    CD_CLIFO d({.natclifo = natclifo, .qualearch = qualearch});
     return d.esegui().toInt();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/ui/chiededato.h"
+#include "frame/ui/parametriform.h"
 
 class QPushButton;
 class QTableWidget;
@@ -15,7 +16,7 @@ class textedit_base;
 class CD_CLIFO : public chiededato {
     Q_OBJECT
 public:
-    CD_CLIFO(int natclifo, int qualearch, QWidget *parent = nullptr);
+    explicit CD_CLIFO(const ParametriCdClifo &parametri, QWidget *parent = nullptr);
 
     bool Init() override;
     QVariant Unload() const override { return codclifo; }

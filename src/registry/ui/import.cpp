@@ -11,6 +11,7 @@
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/qualepag.h"
 #include "frame/ui/registroform.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/textedit_base.h"
 #include "frame/ui/zelshape.h"
 #include "library/core/conti.h"
@@ -280,7 +281,7 @@ void IMPORT::lasciadata(textedit_base *t, QDate &proprieta)
 
 void IMPORT::scegliconto(textedit_base *t, label_base *descrizione)
 {
-    const QString conto = apriForm(QStringLiteral("CD_CONTI"), {true}, true).toString().trimmed();
+    const QString conto = apriFormCon(QStringLiteral("CD_CONTI"), ParametriCdConti{.solosotto = true}, true).toString().trimmed();
     if (conto.isEmpty())
         return;
     t->setText(conto);
@@ -310,7 +311,7 @@ void IMPORT::importafatture()
     c.finoal = te3_->isEnabled() ? data_a : QDate();
     c.codnimp = codnimp;
     const EsitoImportFatture e = tavrin::importafatture(c, [] {
-        return apriForm(QStringLiteral("CD_CONTI"), {true}, true).toString().trimmed();
+        return apriFormCon(QStringLiteral("CD_CONTI"), ParametriCdConti{.solosotto = true}, true).toString().trimmed();
     });
     fattimportate += e.importati;
     cambiaopzione();

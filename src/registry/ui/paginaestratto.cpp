@@ -14,6 +14,7 @@
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/registroform.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/textedit_base.h"
 #include "library/core/importi.h"
 #include "registry/core/anagrafe.h"
@@ -35,7 +36,7 @@ PaginaEstratto::PaginaEstratto(std::function<CursoreVista *()> cursore, QWidget 
     setObjectName(QStringLiteral("PaginaEstratto"));
     sceglieconto = [] {
         return formRegistrato(QStringLiteral("CD_CONTI"))
-                   ? apriForm(QStringLiteral("CD_CONTI"), {false}, true).toString().trimmed()
+                   ? apriFormCon(QStringLiteral("CD_CONTI"), ParametriCdConti{}, true).toString().trimmed()
                    : QString();
     };
     certificato = [](const QDate &da, const QDate &a, const QString &conto, int codclifo) {
@@ -256,7 +257,11 @@ void PaginaEstratto::apripartitario()
         return;
     const int famiglia = natura == 1 && otavrin->qualecont <= 1 ? campo(QStringLiteral("id_pondra")).toInt() : 0;
     const int tipo = std::max(1, OG1_->valore());
-    otavrin->fairicerche({codice, tipo, natura, famiglia, tipo == 3});
+    otavrin->fairicerche({.lnanag = codice,
+                          .lnqualeric = tipo,
+                          .lnnatclifo = natura,
+                          .lnfamiglia = famiglia,
+                          .llpartiteaperte = tipo == 3});
 }
 
 } // namespace tavrin

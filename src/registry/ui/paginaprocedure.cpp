@@ -6,6 +6,7 @@
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "frame/ui/registroform.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/textedit_base.h"
 #include "registry/core/trasferimento.h"
 #include "schema/ui/controlliform.h"
@@ -19,8 +20,10 @@ PaginaProcedure::PaginaProcedure(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PaginaProcedure"));
     sceglisoggetto = [](int natura) {
-        return formRegistrato(QStringLiteral("CD_CLIFO")) ? apriForm(QStringLiteral("CD_CLIFO"), {natura, 1}, true).toInt()
-                                                          : 0;
+        return formRegistrato(QStringLiteral("CD_CLIFO"))
+                   ? apriFormCon(QStringLiteral("CD_CLIFO"), ParametriCdClifo{.natclifo = natura, .qualearch = 1}, true)
+                         .toInt()
+                   : 0;
     };
     auto *g = new QGridLayout(this);
     int r = 0;

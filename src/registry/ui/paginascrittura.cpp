@@ -13,6 +13,7 @@
 #include "frame/ui/combo_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
 #include "journal/core/statopartita.h"
@@ -72,16 +73,19 @@ PaginaScrittura::PaginaScrittura(std::function<CursoreVista *()> cursore, QWidge
     };
     sceglicausale = [](int codice, int natura) {
         return formRegistrato(QStringLiteral("CD_CAUS"))
-                   ? apriForm(QStringLiteral("CD_CAUS"), {codice, natura}, true).toInt()
+                   ? apriFormCon(QStringLiteral("CD_CAUS"), ParametriCdCaus{.codclifo = codice, .natclifo = natura}, true)
+                         .toInt()
                    : 0;
     };
     sceglieconto = [] {
-        return formRegistrato(QStringLiteral("CD_CONTI")) ? apriForm(QStringLiteral("CD_CONTI"), {true}, true).toString()
-                                                          : QString();
+        return formRegistrato(QStringLiteral("CD_CONTI"))
+                   ? apriFormCon(QStringLiteral("CD_CONTI"), ParametriCdConti{.solosotto = true}, true).toString()
+                   : QString();
     };
     cambio = [](double rate, const QString &nome) {
         return formRegistrato(QStringLiteral("EXTRACOM"))
-                   ? apriForm(QStringLiteral("EXTRACOM"), {rate, nome}, true).toDouble()
+                   ? apriFormCon(QStringLiteral("EXTRACOM"), ParametriExtracom{.cambio = rate, .nome = nome}, true)
+                         .toDouble()
                    : rate;
     };
     auto *g = new QGridLayout(this);

@@ -12,6 +12,7 @@
 #include "frame/ui/gesterr.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/registroform.h"
 #include "frame/ui/utente.h"
 #include "schema/core/backup.h"
@@ -343,8 +344,9 @@ bool formmanutenzione::Init()
 
 void registraFormManutenzione()
 {
-    registraForm(QStringLiteral("MANU"),
-                 [](const QVariantList &argomenti) { return new formmanutenzione(argomenti.value(0).toBool()); });
+    registraForm(QStringLiteral("MANU"), [](const QVariantList &argomenti) {
+        return new formmanutenzione(parametriForm<ParametriFormManutenzione>(argomenti).chiamastart);
+    });
     registraForm(QStringLiteral("prompt"), [](const QVariantList &) { return new promptcomandi(); });
     registraAzione(QStringLiteral("BackUp"), [](const QVariant &) { return eseguiBackup(); });
 }

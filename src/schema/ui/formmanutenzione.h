@@ -53,9 +53,9 @@ private:
     check_base *ck1_;
 };
 
-// Registers the forms of the archive maintenance: "MANU" (argument: llchiamastart) and the
-// command prompt "prompt"; and the routine "BackUp" of the menu, the backup of the company with
-// its closing message.
+// Registers the forms of the archive maintenance: "MANU" (its parameters:
+// ParametriFormManutenzione) and the command prompt "prompt"; and the routine "BackUp" of the
+// menu, the backup of the company with its closing message.
 void registraFormManutenzione();
 
 } // namespace tavrin

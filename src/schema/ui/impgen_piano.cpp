@@ -8,6 +8,7 @@
 #include "frame/ui/butt_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
 #include "schema/core/aggiornaeconricl.h"
@@ -206,7 +207,7 @@ void IMPGEN::disabconto()
 
 void IMPGEN::aggiungivoce()
 {
-    apriForm(QStringLiteral("AGPIANOC"), {}, true);
+    apriFormCon(QStringLiteral("AGPIANOC"), ParametriRigaPiano{}, true);
     leggipiano();
 }
 
@@ -214,7 +215,8 @@ void IMPGEN::modificavoce()
 {
     const int riga = grigliapiano_->corrente();
     if (riga >= 0)
-        apriForm(QStringLiteral("AGPIANOC"), {grigliapiano_->testo(riga, 0)}, true);
+        apriFormCon(QStringLiteral("AGPIANOC"), ParametriRigaPiano{.id = grigliapiano_->testo(riga, 0)},
+                    true);
     leggipiano();
 }
 

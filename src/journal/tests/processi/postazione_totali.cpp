@@ -60,9 +60,13 @@ bool registra(database_link &link, int numreg, int primaRiga, double importo)
     p.righe[1].id_movi = primaRiga + 1;
     VariazioniTotali totali;
     for (const RigaPartita &r : p.righe)
-        totali.Contipartita(r.importo, r.dareavere, r.idConto(), QStringLiteral("+"), p.testata.saldatoPerCassa(),
-                            p.testata.tipo, p.testata.diapertura, r.gruppo == 4 ? QStringLiteral("R") : QStringLiteral("A"),
-                            false);
+        totali.Contipartita(RigaPosting{.importo = r.importo,
+                                        .lato = latoDi(r.dareavere),
+                                        .conto = r.idConto(),
+                                        .saldato = p.testata.saldatoPerCassa(),
+                                        .pagamento = p.testata.tipo,
+                                        .apertura = p.testata.diapertura,
+                                        .classe = r.gruppo == 4 ? QStringLiteral("R") : QStringLiteral("A")});
     Transazione t(link);
     return t.aperta() && scriviTestataERighe(t, p) && totali.registra(t, 2012) && t.commit();
 }
