@@ -184,11 +184,6 @@ StatoPartita::~StatoPartita()
         bloccotastifunz = false;
 }
 
-QString StatoPartita::impostazione(const char *campo) const
-{
-    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
-}
-
 RigaMaschera StatoPartita::nuovaRiga(const QString &conto, const QString &descr, const QString &lato,
                                      double importo) const
 {
@@ -306,8 +301,6 @@ bool StatoPartita::apriComune(const ParametriApertura &p)
     // Properties to their initial values; the entry code positions blank.
     reimposta();
     registrachiude = odatigen && odatigen->impostazione(QStringLiteral("optgen2")).toBool();
-    parabbuoni = impostazione("parabbven");
-    contoIncassoStd = impostazione("optconto4");
     const int optnum6 = odatigen ? odatigen->impostazione(QStringLiteral("optnum6")).toInt() : 0;
     contoPagamentoStd = optnum6 > 0 ? NumToString(optnum6, 6) : QString();
     controlli.codiceExportVisibile = odatigen && odatigen->impostazione(QStringLiteral("ultfilegot")).toInt() >= 2;
@@ -318,6 +311,13 @@ bool StatoPartita::apriComune(const ParametriApertura &p)
         lasterror = QStringLiteral("Nessun esercizio corrente.");
         return false;
     }
+    const auto conti = contiImpostazioni();
+    if (!conti) {
+        lasterror = erroreContiImpostazioni();
+        return false;
+    }
+    parabbuoni = conti->parabbven;
+    contoIncassoStd = conti->optconto4;
     odatigen->partitaprecsuc.clear();
     if (p.lnaggiorna > 0)
         inaggiornamento = p.lnaggiorna;
@@ -425,20 +425,23 @@ void StatoPartita::giroIva(const ParametriApertura &p)
     const double vendite = Arrotonda(p.ivaVendite, valutaAnno);
     const double acquisti = Arrotonda(p.ivaAcquisti, valutaAnno);
     const double differenza = Arrotonda(vendite - acquisti, valutaAnno);
-    const auto riga = [this](const char *campo, double importo, const QString &lato) {
-        const QString conto = impostazione(campo);
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return;
+    const ContiImpostazioni &k = *conti;
+    const auto riga = [this](const QString &conto, double importo, const QString &lato) {
         righe << nuovaRiga(conto, GetSoloDescrconto(conto), lato, std::abs(importo));
     };
     if (!zeroEsatto(differenza)) {
         testata.importot = std::abs(differenza);
-        riga("ivaerario", differenza, differenza > 0 ? AVERE : DARE);
+        riga(k.ivaerario, differenza, differenza > 0 ? AVERE : DARE);
     } else {
         testata.importot = std::abs(vendite);
     }
     if (!zeroEsatto(vendite))
-        riga("ivaven", vendite, vendite > 0 ? DARE : AVERE);
+        riga(k.ivaven, vendite, vendite > 0 ? DARE : AVERE);
     if (!zeroEsatto(acquisti))
-        riga("ivaacq", acquisti, acquisti > 0 ? AVERE : DARE);
+        riga(k.ivaacq, acquisti, acquisti > 0 ? AVERE : DARE);
 }
 
 namespace {
@@ -761,12 +764,15 @@ void StatoPartita::venditacespite(const VenditaCespite &v)
         riga(v.contofondo, DARE, v.fondo);
         riga(v.contopatri, AVERE, v.fondo);
     }
-    riga(impostazione("cessioni"), DARE, v.impvend);
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return;
+    riga(conti->cessioni, DARE, v.impvend);
     riga(v.contopatri, AVERE, v.residuo);
     if (v.plusval > 0)
-        riga(impostazione("plusvale"), AVERE, v.plusval);
+        riga(conti->plusvale, AVERE, v.plusval);
     else if (v.minusval > 0)
-        riga(impostazione("minusvale"), DARE, v.minusval);
+        riga(conti->minusvale, DARE, v.minusval);
 }
 
 void StatoPartita::fineApertura()
@@ -942,7 +948,10 @@ std::optional<double> StatoPartita::calcolaformula(int posizione, const QString 
 
 void StatoPartita::rigaiva(double importo, int settore, int codspesa, const QString &codiva)
 {
-    const QString conto = impostazione(settore == SETTORE_VENDITE ? "ivaven" : "ivaacq");
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return;
+    const QString &conto = settore == SETTORE_VENDITE ? conti->ivaven : conti->ivaacq;
     RigaMaschera r = nuovaRiga(conto, CntrlSottoconto(conto, false, 1), latoIva(settore, codspesa), importo);
     r.codiva = codiva;
     righe << r;
@@ -955,9 +964,12 @@ void StatoPartita::rigacassa(const QString &conto, double importo, int settore, 
 
 void StatoPartita::rigacliforn(double importo, int settore, int codspesa, int codcliforn, const QString &lato)
 {
-    const QString conto = impostazione(settore == SETTORE_VENDITE ? "contocli"
-                                       : codcliforn < 0           ? "fornvari"
-                                                                  : "contoforn");
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return;
+    const QString &conto = settore == SETTORE_VENDITE ? conti->contocli
+                           : codcliforn < 0           ? conti->fornvari
+                                                      : conti->contoforn;
     righe << nuovaRiga(conto, CntrlSottoconto(conto, false, 1), lato.isEmpty() ? latoParte(settore, codspesa) : lato,
                        importo);
 }
@@ -966,9 +978,11 @@ void StatoPartita::rigaabbuono(double &differenza, int settore, int codspesa, QL
 {
     (void)settore;
     (void)codspesa;
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return;
     const bool attivo = differenza > 0;
-    const QString conto = odatigen ? odatigen->impostazione(QLatin1String(attivo ? "abbuoatti" : "abbuopassi")).toString().trimmed()
-                                   : QString();
+    const QString &conto = attivo ? conti->abbuoatti : conti->abbuopassi;
     differenza = std::abs(differenza);
     RigaMaschera r;
     TraduciIDConto(conto, r.gruppo, r.conto, r.sotto);
@@ -989,8 +1003,11 @@ std::optional<AnteprimaIva> StatoPartita::anteprimaIva(int posizione) const
     const RigaMaschera &r = righe.at(posizione);
     if (r.codiva.trimmed().isEmpty())
         return std::nullopt;
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return std::nullopt;
     const QString conto = CreaIDConto(r.gruppo, r.conto, r.sotto);
-    if (conto == impostazione("ivaacq") || conto == impostazione("ivaven"))
+    if (conto == conti->ivaacq || conto == conti->ivaven)
         return std::nullopt;
     const int riga = CercaElementoArray(array_codiva, IVA_CODICE, r.codiva);
     if (riga == 0 || aliquotaIva(riga) <= 0)
@@ -1022,7 +1039,10 @@ void StatoPartita::trasportaIva(int posizione, const AnteprimaIva &a)
     righe[posizione].importo = a.costo;
     if (stessoImporto(a.ivaDetraibile, 0, valutaAnno))
         return;
-    const QString ivaacq = impostazione("ivaacq"), ivaven = impostazione("ivaven");
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return;
+    const QString &ivaacq = conti->ivaacq, &ivaven = conti->ivaven;
     bool trovata = false;
     for (RigaMaschera &r : righe) {
         const QString conto = CreaIDConto(r.gruppo, r.conto, r.sotto);
