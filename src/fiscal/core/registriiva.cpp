@@ -11,11 +11,6 @@ namespace tavrin {
 
 namespace {
 
-QString impostazioneTesto(const char *campo)
-{
-    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
-}
-
 int impostazioneIntero(const char *campo)
 {
     return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toInt() : 0;
@@ -67,14 +62,8 @@ bool speciale(const QString &codpartita) { return CodicePartita(codpartita).fc()
 ImpostazioniRegistro impostazioniRegistro()
 {
     ImpostazioniRegistro i;
-    i.ivaven = impostazioneTesto("ivaven");
-    i.ivaacq = impostazioneTesto("ivaacq");
-    i.ivaerario = impostazioneTesto("ivaerario");
-    i.contocli = impostazioneTesto("contocli");
-    i.clisosp = impostazioneTesto("clisosp");
-    i.contoforn = impostazioneTesto("contoforn");
-    i.fornvari = impostazioneTesto("fornvari");
-    i.optconto1 = impostazioneTesto("optconto1");
+    if (const auto conti = contiImpostazioni())
+        static_cast<ContiImpostazioni &>(i) = *conti;
     i.riportofat = impostazioneIntero("riportofat");
     i.riportoacq = impostazioneIntero("riportoacq");
     i.riportocro = impostazioneIntero("riportocro");

@@ -1,6 +1,7 @@
 #pragma once
 #include "fiscal/core/flussoblocchi.h"
 #include "frame/core/risultato.h"
+#include "library/core/contiimpostazioni.h"
 
 #include <QDate>
 #include <QList>
@@ -21,13 +22,14 @@ namespace tavrin {
 
 class database_link;
 
-// The accounts and carried-over numbers that a register reads from the settings row.
-struct ImpostazioniRegistro {
-    QString ivaven, ivaacq, ivaerario, contocli, clisosp, contoforn, fornvari, optconto1;
+// The settings' accounts and the carried-over numbers that a register reads from the settings
+// row.
+struct ImpostazioniRegistro : ContiImpostazioni {
     int riportofat = 0, riportoacq = 0, riportocro = 0;
     QDate datanewcon;
 };
-// From the company data's settings row.
+// From the company data's settings row (the accounts empty when it cannot be read: a register
+// then shows every line as it stands).
 ImpostazioniRegistro impostazioniRegistro();
 
 // One VAT code of the code list with its running totals.

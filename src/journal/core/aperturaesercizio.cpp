@@ -31,7 +31,7 @@ std::optional<double> nellaValuta(double importo, int da, int valuta)
 }
 
 // Why the opening of the year cannot be run ("" when it can); nothing when a read failed.
-std::optional<QString> rifiutoApertura(database_link &link, int anno, const ContiFineAnno &conti,
+std::optional<QString> rifiutoApertura(database_link &link, int anno, const ContiImpostazioni &conti,
                                        LetturaEsercizio *precedente = nullptr)
 {
     const LetturaEsercizio nuovo = leggiRigaEsercizio(link, anno);
@@ -79,7 +79,7 @@ std::optional<int> eliminaAperture(Transazione &t, int anno)
 }
 
 std::optional<Partita> scritturaApertura(Transazione &t, int anno, int percosa, int valuta, bool precedenteChiuso,
-                                         int valutaPrecedente, bool primaChiamata, const ContiFineAnno &conti)
+                                         int valutaPrecedente, bool primaChiamata, const ContiImpostazioni &conti)
 {
     database_link &link = t.link();
     const bool cassa = percosa == 2;
@@ -165,9 +165,9 @@ std::optional<Partita> scritturaApertura(Transazione &t, int anno, int percosa, 
     return p;
 }
 
-bool passasaldipatrim(Transazione &t, int lnvalutaneweser, int lnnewanno, int percosa, int lnstep)
+bool passasaldipatrim(Transazione &t, const ContiImpostazioni &conti, int lnvalutaneweser, int lnnewanno, int percosa,
+                      int lnstep)
 {
-    const ContiFineAnno conti = contiFineAnno();
     LetturaEsercizio precedente;
     if (!ammessa(rifiutoApertura(t.link(), lnnewanno, conti, &precedente)))
         return false;
@@ -194,15 +194,18 @@ bool riportosaldipatrim()
         FaMyAlert(msg(QStringLiteral("msg_natesercerrata")));
         return false;
     }
-    if (!ammessa(rifiutoApertura(*odbzelnor, anno, contiFineAnno())))
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return false;
+    if (!ammessa(rifiutoApertura(*odbzelnor, anno, *conti)))
         return false;
     const int valuta = corrente->valutaeser;
     return inUnaTransazione(QStringLiteral("Riporto stato patrimoniale esercizio precedente."), [&](Transazione &t) {
         if (!ricostruisciTotaliPropri(t, true))
             return false;
-        const bool scritte = basePropria() == 2
-                                 ? passasaldipatrim(t, valuta, anno, 2, 1) && passasaldipatrim(t, valuta, anno, 1, 2)
-                                 : passasaldipatrim(t, valuta, anno, 1, 0);
+        const bool scritte = basePropria() == 2 ? passasaldipatrim(t, *conti, valuta, anno, 2, 1) &&
+                                                      passasaldipatrim(t, *conti, valuta, anno, 1, 2)
+                                                : passasaldipatrim(t, *conti, valuta, anno, 1, 0);
         return scritte && ricostruisciTotaliPropri(t);
     });
 }

@@ -15,7 +15,7 @@
 namespace tavrin {
 
 class Transazione;
-struct ContiFineAnno;
+struct ContiImpostazioni;
 struct Partita;
 
 // Deletes, in the caller's transaction, every entry with `diapertura` above 0 dated 1 January
@@ -28,13 +28,14 @@ std::optional<int> eliminaAperture(Transazione &t, int anno);
 // currency; `primaChiamata` allows the cash basis' fallback on "CHIUSES3" entries. Nothing when a
 // query failed or an amount in lire could not be converted to the euro (the error recorded).
 std::optional<Partita> scritturaApertura(Transazione &t, int anno, int percosa, int valuta, bool precedenteChiuso,
-                                         int valutaPrecedente, bool primaChiamata, const ContiFineAnno &conti);
+                                         int valutaPrecedente, bool primaChiamata, const ContiImpostazioni &conti);
 
 // `passasaldipatrim` of the company data: the opening of `lnnewanno` on one basis in the caller's
 // transaction: its checks (the year open, the previous one a normal year, the settings accounts
-// set; each refusal after its message), the deletion of the year's openings when `lnstep` is
+// set in `conti`; each refusal after its message), the deletion of the year's openings when `lnstep` is
 // below 2, the entry written. Does not rebuild the totals. False when refused or failed.
-bool passasaldipatrim(Transazione &t, int lnvalutaneweser, int lnnewanno, int percosa, int lnstep);
+bool passasaldipatrim(Transazione &t, const ContiImpostazioni &conti, int lnvalutaneweser, int lnnewanno, int percosa,
+                      int lnstep);
 
 // The fiscal years form's "Riporto saldi patrimoniali dal precedente esercizio" for the current
 // year: the year must be a normal one; the previous year's totals rebuilt on the company's own

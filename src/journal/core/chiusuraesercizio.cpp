@@ -24,11 +24,6 @@ namespace tavrin {
 
 namespace {
 
-QString impostazione(const char *campo)
-{
-    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
-}
-
 // The header of a year-end movement dated `data`.
 TestataPartita testata(const QDate &data, int valuta, const QString &causale, const QString &marca, double importot,
                        bool rettifica)
@@ -52,7 +47,7 @@ const QStringList CONTI_CHIUSURA{QStringLiteral("profiperd"), QStringLiteral("ut
 
 // The closing of one basis inside the caller's transaction: the figures read from totals rebuilt
 // in that transaction, the four entries written. False after its message.
-bool chiudiBase(Transazione &t, bool cassa, const ContiFineAnno &conti, int anno, int valuta)
+bool chiudiBase(Transazione &t, bool cassa, const ContiImpostazioni &conti, int anno, int valuta)
 {
     const std::optional<FigureBilancio> figure = datibilan(cassa ? 2 : 1, 0);
     if (!figure || !figure->cursore)
@@ -115,6 +110,7 @@ bool segnaChiuso(Transazione &t, int anno)
 
 // What a closing run does.
 struct PianoChiusura {
+    ContiImpostazioni conti;  // the settings' accounts, read when the run was asked for
     bool quote = false;       // post the depreciation quotas
     bool soloQuote = false;   // only them
     QList<bool> basi;         // the bases closed, in order (false accrual, true cash)
@@ -126,7 +122,7 @@ bool eseguiChiusura(const PianoChiusura &piano)
     if (!odbzelnor || !odatigen || !ocursorid)
         return false;
     const int anno = odatigen->esercur;
-    const ContiFineAnno conti = contiFineAnno();
+    const ContiImpostazioni &conti = piano.conti;
     const auto esercizio = esercizioCorrente();
     const int valuta = esercizio ? esercizio->valutaeser : 2;
     const bool fatto = inUnaTransazione(QStringLiteral("Fase di chiusura dell'esercizio corrente."), [&](Transazione &t) {
@@ -153,21 +149,7 @@ bool chiedi(const QString &domanda) { return FaMyAlert(domanda, 1) == QLatin1Str
 
 } // namespace
 
-ContiFineAnno contiFineAnno()
-{
-    ContiFineAnno c;
-    c.profiperd = impostazione("profiperd");
-    c.utile = impostazione("utile");
-    c.perdita = impostazione("perdita");
-    c.bilchius = impostazione("bilchius");
-    c.bilapert = impostazione("bilapert");
-    c.parabbacq = impostazione("parabbacq");
-    c.clisosp = impostazione("clisosp");
-    c.fornsosp = impostazione("fornsosp");
-    return c;
-}
-
-QString contoNonIndicato(const ContiFineAnno &c, const QStringList &campi)
+QString contoNonIndicato(const ContiImpostazioni &c, const QStringList &campi)
 {
     const struct {
         const char *campo;
@@ -215,7 +197,7 @@ Partita scritturaAmmortamento(const QuotaCespite &q, int anno, int valuta)
 }
 
 QList<Partita> scrittureChiusura(const Risultato &figure, double sospesi, bool cassa, int anno, int valuta,
-                                 const ContiFineAnno &conti, QString &errore)
+                                 const ContiImpostazioni &conti, QString &errore)
 {
     errore.clear();
     const QDate data(anno, 12, 31);
@@ -341,14 +323,17 @@ bool chiudieser2(int lnsolocespiti, int cassaecompe)
     if (!odatigen)
         return false;
     const bool cassa = cassaecompe == 2;
-    const ContiFineAnno conti = contiFineAnno();
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return false;
     PianoChiusura piano;
+    piano.conti = *conti;
     piano.soloQuote = lnsolocespiti > 0;
     if (!piano.soloQuote) {
         QStringList richiesti = CONTI_CHIUSURA;
         if (basePropria() == 2)
             richiesti.prepend(QStringLiteral("parabbacq"));
-        if (const QString rifiuto = contoNonIndicato(conti, richiesti); !rifiuto.isEmpty()) {
+        if (const QString rifiuto = contoNonIndicato(*conti, richiesti); !rifiuto.isEmpty()) {
             FaMyAlert(rifiuto);
             return false;
         }
@@ -387,11 +372,14 @@ bool chiusuraEsercizio(const QDate &oggi, bool *avviata)
         FaMyAlert(msg(QStringLiteral("msg_natesercerrata")));
         return false;
     }
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return false;
     QStringList richiesti = CONTI_CHIUSURA;
     const bool cassa = basePropria() == 2;
     if (cassa)
         richiesti.prepend(QStringLiteral("parabbacq"));
-    if (const QString rifiuto = contoNonIndicato(contiFineAnno(), richiesti); !rifiuto.isEmpty()) {
+    if (const QString rifiuto = contoNonIndicato(*conti, richiesti); !rifiuto.isEmpty()) {
         if (avviata)
             *avviata = true;
         FaMyAlert(rifiuto);
@@ -403,6 +391,7 @@ bool chiusuraEsercizio(const QDate &oggi, bool *avviata)
     if (data <= QDate(anno, 12, 31) && !chiedi(QStringLiteral("La data odierna risulta ancora nell'esercizio! Sei proprio sicuro?")))
         return false;
     PianoChiusura piano;
+    piano.conti = *conti;
     piano.quote = chiedi(
         QStringLiteral("Vuoi effettuare la contabilizzazione automatica delle quote dei cespiti ammort.li ?"));
     piano.basi << false;

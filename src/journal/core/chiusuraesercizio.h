@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/core/servizi.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/partita.h"
 
 #include <QDate>
@@ -26,19 +27,13 @@ namespace tavrin {
 class Risultato;
 class Transazione;
 
-// The settings accounts of the year-end entries (right-trimmed; empty when not set).
-struct ContiFineAnno {
-    QString profiperd, utile, perdita, bilchius, bilapert, parabbacq, clisosp, fornsosp;
-};
-ContiFineAnno contiFineAnno();
-
 // The message that refuses a run because a settings account is empty: "Conto <name> non
 // indicato nelle impostazioni generali." for the first empty one of `campi` (in their order),
 // "" when all are set. It also refuses an account that holds two roles of the year end that
 // must differ ("Chiusura sospesi", "Bilancio di chiusura", "Bilancio di apertura", "Profitti e
 // Perdite" between them and against profit, loss and the suspended items' transit accounts),
 // naming both.
-QString contoNonIndicato(const ContiFineAnno &c, const QStringList &campi);
+QString contoNonIndicato(const ContiImpostazioni &c, const QStringList &campi);
 
 // One asset's depreciation entry of the year (not yet numbered): dated 31 December, `importot`
 // the quota, a credit on the fund (kind 1) or asset account of the whole quota and debits on the
@@ -51,7 +46,7 @@ Partita scritturaAmmortamento(const QuotaCespite &q, int anno, int valuta);
 // sub-account rows with a balance take part; a row of another class than A, P, T, C or R with
 // a balance is refused (`errore` names it) and nothing is answered.
 QList<Partita> scrittureChiusura(const Risultato &figure, double sospesi, bool cassa, int anno, int valuta,
-                                 const ContiFineAnno &conti, QString &errore);
+                                 const ContiImpostazioni &conti, QString &errore);
 
 // A line of a year-end entry: the account and its numbers, the side ("D" when `dare`), the
 // absolute amount rounded to the currency, the date.

@@ -6,24 +6,17 @@
 #include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
 #include "journal/core/totalericerca.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/importi.h"
 
 namespace tavrin {
 
-namespace {
-
-QString conto(const char *campo)
-{
-    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
-}
-
-} // namespace
-
 std::optional<SaldiIva> saldiIva(const QDate &da, const QDate &a)
 {
-    if (!odbzelnor)
+    const auto conti = contiImpostazioni();
+    if (!odbzelnor || !conti)
         return std::nullopt;
-    const QString vendite = conto("ivaven"), acquisti = conto("ivaacq");
+    const QString &vendite = conti->ivaven, &acquisti = conti->ivaacq;
     const auto r = odbzelnor->eseguiquery2(
         QStringLiteral("SELECT m.numreg_id, m.datareg, m.codiva, m.dareavere, m.importo, m.contoalfa "
                        "FROM %1.partmovi m JOIN %1.partcapo c ON c.numreg = m.numreg_id "

@@ -25,11 +25,6 @@ namespace {
 
 const QString SI = QStringLiteral("S");
 
-QString impostazione(const char *campo)
-{
-    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
-}
-
 // A line on one of the settings' withholding accounts, as the entry save reads them.
 bool contoDiRitenuta(const RigaPartita &r) { return ContoIrpef(r.gruppo, r.conto, r.sotto); }
 
@@ -77,7 +72,7 @@ struct Richiesta {
     double abbuono = 0;
     double dovuto = 0;
     double spesa = 0;
-    QString contoSbf;
+    ContiImpostazioni conti;  // the settings' accounts, read once for the command
     Conversione conversione;  // from the document's currency to the year's
     QuotePagamento quote;     // its `importo` is the amount of the entry
 };
@@ -107,7 +102,7 @@ bool controllaDati(const TestataPartita &doc, const DatiPagamento &dati, Richies
         FaMyAlert(QStringLiteral("Scrittura senza data."));
         return false;
     }
-    if (r.incasso && r.abbuono > 0 && impostazione("parabbven").isEmpty()) {
+    if (r.incasso && r.abbuono > 0 && r.conti.parabbven.isEmpty()) {
         FaMyAlert(QStringLiteral("Non impostato il conto a pareggio abbuoni su impostazioni generali"));
         return false;
     }
@@ -141,12 +136,12 @@ bool controllaConti(const TestataPartita &doc, const DatiPagamento &dati, Richie
         FaMyAlert(QStringLiteral("Conto pagamento fattura errato."));
         return false;
     }
-    r.contoSbf = impostazione("optconto3");
-    if (!r.incasso && r.contoSbf.isEmpty()) {
+    const QString &contoSbf = r.conti.optconto3;
+    if (!r.incasso && contoSbf.isEmpty()) {
         FaMyAlert(QStringLiteral("Non impostato il conto SBF su impostazioni generali"));
         return false;
     }
-    if (!r.incasso && dati.conto == r.contoSbf) {
+    if (!r.incasso && dati.conto == contoSbf) {
         FaMyAlert(QStringLiteral("Deve essere indicato un conto Banca, non il conto SBF indicato nelle impostazioni generali."));
         return false;
     }
@@ -207,25 +202,14 @@ bool controllaQuote(const TestataPartita &doc, const DatiPagamento &dati, Richie
 }
 
 // The settings' accounts of a collection and the classes of the document's accounts.
-ContiPagamento leggiContiPagamento(const QList<RigaPartita> &righeDocumento)
+ContiPagamento leggiContiPagamento(const ContiImpostazioni &conti, const QList<RigaPartita> &righeDocumento)
 {
     ContiPagamento c;
-    c.ivaven = impostazione("ivaven");
-    c.ivaacq = impostazione("ivaacq");
-    c.contocli = impostazione("contocli");
-    c.contoforn = impostazione("contoforn");
-    c.fornvari = impostazione("fornvari");
-    c.cnap = impostazione("cnap");
-    c.ivaSospesa = impostazione("optconto1");
-    c.pareggio = impostazione("optconto2");
-    c.clisosp = impostazione("clisosp");
-    c.fornsosp = impostazione("fornsosp");
-    c.abbuoatti = impostazione("abbuoatti");
-    c.abbuopassi = impostazione("abbuopassi");
+    c.impostazioni = conti;
     const int q = qualecont();
     c.cassa = q == 0 || q == 2 || q == 4;
-    if (!c.cnap.isEmpty())
-        GetCodClasseCompe(c.cnap, &c.cnapCassa);
+    if (!conti.cnap.isEmpty())
+        GetCodClasseCompe(conti.cnap, &c.cnapCassa);
     for (const RigaPartita &r : righeDocumento) {
         const QString id = r.idConto();
         if (c.classi.contains(id))
@@ -252,7 +236,7 @@ bool righeDiIncasso(const Partita &documento, const DatiPagamento &dati, const R
     f.ivaSospesa = ivaSospesa;
     f.conversione = r.conversione;
     f.quote = r.quote;
-    const RigheIncasso costruite = righeIncasso(documento, f, leggiContiPagamento(documento.righe));
+    const RigheIncasso costruite = righeIncasso(documento, f, leggiContiPagamento(r.conti, documento.righe));
     righe = costruite.righe;
     const int valuta = r.valutaAnno;
     const Pareggio p = pareggioIncasso(righe, r.abbuono, r.quote.eccedenza, latoPagamento(doc), valuta);
@@ -266,7 +250,7 @@ bool righeDiIncasso(const Partita &documento, const DatiPagamento &dati, const R
         FaMyAlert(QStringLiteral("La scrittura non pareggia per ") + VTOC(p.differenza, valuta, valuta, false, true));
         // Without the settings' write-off account there is no line to add: the balance check
         // refuses the entry.
-        if (!impostazione(p.differenza > 0 ? "abbuoatti" : "abbuopassi").isEmpty()) {
+        if (!(p.differenza > 0 ? r.conti.abbuoatti : r.conti.abbuopassi).isEmpty()) {
             double d = p.differenza;
             QList<RigaMaschera> abbuoni;
             StatoPartita::rigaabbuono(d, doc.settore, doc.codspesa, abbuoni);
@@ -281,7 +265,7 @@ bool righeDiIncasso(const Partita &documento, const DatiPagamento &dati, const R
 // The entry balances, as a whole and on each basis. A line dropped for want of a settings'
 // account (party, write-off) would leave it unbalanced; a line that reaches one basis only
 // without its counterpart would leave that basis's totals apart. A refusal is told.
-bool controllaPareggio(const Partita &pag, const QString &contoPagamento, int valuta)
+bool controllaPareggio(const ContiImpostazioni &conti, const Partita &pag, const QString &contoPagamento, int valuta)
 {
     const double sbilancio = sbilancioRighe(pag.righe, valuta);
     if (!stessoImporto(sbilancio, 0, valuta)) {
@@ -293,7 +277,7 @@ bool controllaPareggio(const Partita &pag, const QString &contoPagamento, int va
     if (base.isEmpty())
         return true;
     QStringList causa;
-    const QStringList parti{impostazione("contocli"), impostazione("contoforn"), impostazione("fornvari"), contoPagamento};
+    const QStringList parti{conti.contocli, conti.contoforn, conti.fornvari, contoPagamento};
     for (const RigaPartita &r : pag.righe) {
         const RigaPosting p = postingDiRiga(pag.testata, r, Segno::Aggiungi);
         const QString id = r.idConto();
@@ -317,13 +301,13 @@ bool componiPagamento(const Partita &documento, const DatiPagamento &dati, const
     QList<RigaPartita> righe;
     // The advance of a deferred-VAT document is marked as such too; only a payment moves the VAT.
     if (!r.incasso)
-        righe = righeAnticipazione(r.contoSbf, dati.conto, r.quote.importo);
+        righe = righeAnticipazione(r.conti.optconto3, dati.conto, r.quote.importo);
     else if (!righeDiIncasso(documento, dati, r, documentoIvaSospesa, righe))
         return false;
     pag.righe = righeDaScrivere(righe, dati.data, r.valutaAnno);
-    if (!controllaPareggio(pag, dati.conto, r.valutaAnno))
+    if (!controllaPareggio(r.conti, pag, dati.conto, r.valutaAnno))
         return false;
-    pag.testata.conritirpe = conRitenuta(pag.righe, impostazione("riteffett"), impostazione("ritsubita"));
+    pag.testata.conritirpe = conRitenuta(pag.righe, r.conti.riteffett, r.conti.ritsubita);
     pag.testata.ritirpef = ritenutaDelleRighe(pag.testata, pag.righe, contoDiRitenuta);
     return true;
 }
@@ -441,6 +425,10 @@ EsitoPagamento creascritpag(int modo, Partita &documento, const DatiPagamento &d
     RipristinoAnno ripristino(odatigen->esercur);
     Richiesta r;
     r.incasso = modo != ANTICIPAZIONE_SBF;
+    if (const auto conti = contiImpostazioniOAvviso())
+        r.conti = *conti;
+    else
+        return esito;
     if (!controllaDati(doc, dati, r) || !controllaConti(doc, dati, r) || !controllaQuote(doc, dati, r))
         return esito;
 

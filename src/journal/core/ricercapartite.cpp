@@ -4,6 +4,7 @@
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/partita.h"
 #include "library/core/partitequery.h"
 
@@ -36,20 +37,6 @@ Condizione importoUguale(const QString &espressione, double importo)
     return Condizione::tra(espressione, importo - 0.005, importo + 0.005);
 }
 
-QString impostazione(const char *nome)
-{
-    return odatigen ? odatigen->impostazione(QString::fromLatin1(nome)).toString().trimmed() : QString();
-}
-
-// A line with the VAT code on an account other than the two VAT accounts.
-Condizione rigaCodiceIva(const QString &testo)
-{
-    Condizione c = ugualeTrim(QStringLiteral("partmovi.codiva"), testo);
-    c.e(Condizione(QStringLiteral("partmovi.contoalfa <> ? AND partmovi.contoalfa <> ?"),
-                   {impostazione("ivaven"), impostazione("ivaacq")}));
-    return c;
-}
-
 // A criterion on the entry's lines: kept apart from the header's condition, for the query to
 // ask it of each entry's lines. Nothing joins the header's condition.
 std::optional<Condizione> suRiga(SelezioneRicerca &s, const std::optional<Condizione> &riga)
@@ -78,6 +65,21 @@ struct Lettura {
         return n;
     }
 };
+
+// A line with the VAT code on an account other than the two VAT accounts of the settings;
+// nothing, with the error recorded, when the settings' accounts cannot be read.
+std::optional<Condizione> rigaCodiceIva(Lettura &l)
+{
+    const auto conti = contiImpostazioni();
+    if (!conti) {
+        l.errore = erroreContiImpostazioni();
+        return std::nullopt;
+    }
+    Condizione c = ugualeTrim(QStringLiteral("partmovi.codiva"), l.testo);
+    c.e(Condizione(QStringLiteral("partmovi.contoalfa <> ? AND partmovi.contoalfa <> ?"),
+                   {conti->ivaven, conti->ivaacq}));
+    return c;
+}
 
 void aggiungi(Condizione &c, const std::optional<Condizione> &parte)
 {
@@ -121,7 +123,7 @@ std::optional<Condizione> esclusivo(int riga, bool vendite, Lettura &l, Selezion
         return std::nullopt;
     case 8: return ugualeTrim(campo("codocum"), t);
     case 9: return ugualeTrim(QStringLiteral("substr(partcapo.codpartita, 2, 2)"), t);
-    case 10: return suRiga(s, rigaCodiceIva(t));
+    case 10: return suRiga(s, rigaCodiceIva(l));
     case 11: return suRiga(s, ugualeTrim(QStringLiteral("partmovi.codnatura"), t));
     default: return std::nullopt;
     }
@@ -157,7 +159,7 @@ std::optional<Condizione> generale(int riga, Lettura &l, SelezioneRicerca &s)
             return uguale("numreg", *n);
         return std::nullopt;
     case 12: return ugualeTrim(QStringLiteral("substr(partcapo.codpartita, 2, 2)"), t);
-    case 13: return suRiga(s, rigaCodiceIva(t));
+    case 13: return suRiga(s, rigaCodiceIva(l));
     case 14: return suRiga(s, ugualeTrim(QStringLiteral("partmovi.codnatura"), t));
     case 15: return Condizione::contiene(QStringLiteral("upper(partcapo.causale)"), t.toUpper());
     case 16:

@@ -121,7 +121,7 @@ RigaPartita rigaAbbuonoDigitato(const TestataPartita &doc, int segnoAbbuono, dou
 {
     const bool nota = doc.codspesa == CODSPESA_NOTA;
     const bool attivo = (segnoAbbuono != 2) == (doc.acquisti() != nota);
-    return nuovaRiga(attivo ? conti.abbuoatti : conti.abbuopassi, attivo ? A : D, abbuono);
+    return nuovaRiga(attivo ? conti.impostazioni.abbuoatti : conti.impostazioni.abbuopassi, attivo ? A : D, abbuono);
 }
 
 RigheIncasso righeIncasso(const Partita &documento, const FigureIncasso &f, const ContiPagamento &c)
@@ -137,16 +137,17 @@ RigheIncasso righeIncasso(const Partita &documento, const FigureIncasso &f, cons
     for (const RigaPartita &r : documento.righe) {
         const QString id = r.idConto();
         // The VAT moves with the document; the party's line is the counterpart of the payment.
-        if (id == c.ivaven || id == c.ivaacq)
+        if (id == c.impostazioni.ivaven || id == c.impostazioni.ivaacq)
             continue;
-        if (id == c.contocli || id == c.contoforn || (!c.fornvari.isEmpty() && id == c.fornvari)) {
+        if (id == c.impostazioni.contocli || id == c.impostazioni.contoforn ||
+            (!c.impostazioni.fornvari.isEmpty() && id == c.impostazioni.fornvari)) {
             contoParte = id;
             continue;
         }
-        if (!acquisti && !c.cnap.isEmpty() && id == c.cnap && !c.cnapCassa && !f.ivaSospesa)
+        if (!acquisti && !c.impostazioni.cnap.isEmpty() && id == c.impostazioni.cnap && !c.cnapCassa && !f.ivaSospesa)
             continue;
         // The line's share, in the year's currency; the suspended VAT is taken back.
-        const bool suIvaSospesa = !c.ivaSospesa.isEmpty() && id == c.ivaSospesa;
+        const bool suIvaSospesa = !c.impostazioni.optconto1.isEmpty() && id == c.impostazioni.optconto1;
         RigaPartita n = nuovaRiga(id, suIvaSospesa ? opposto(r.dareavere) : r.dareavere, 0);
         n.codiva = !r.codiva.isEmpty() && !f.ivaSospesa ? CODIVA_DA_DOCUMENTO : r.codiva;
         double valore = f.conversione.da != f.conversione.a ? f.conversione(r.importo) : Arrotonda(r.importo, valuta);
@@ -157,7 +158,8 @@ RigheIncasso righeIncasso(const Partita &documento, const FigureIncasso &f, cons
             continue;
         if (suIvaSospesa) {
             righe << n;
-            righe << nuovaRiga(acquisti ? c.ivaacq : c.ivaven, opposto(latoPag), valore, n.codiva);
+            righe << nuovaRiga(acquisti ? c.impostazioni.ivaacq : c.impostazioni.ivaven, opposto(latoPag), valore,
+                               n.codiva);
             continue;
         }
         const ClasseConto classe = c.classi.value(id);
@@ -167,11 +169,11 @@ RigheIncasso righeIncasso(const Partita &documento, const FigureIncasso &f, cons
             // A line on the party's side (withholding, for one) takes its share away.
             sospeso = Arrotonda(sospeso + (n.dareavere == latoPag ? -valore : valore), valuta);
             if (!c.cassa)
-                TraduciIDConto(c.pareggio, n.gruppo, n.conto, n.sotto);
+                TraduciIDConto(c.impostazioni.optconto2, n.gruppo, n.conto, n.sotto);
             righe << n;
             continue;
         }
-        if (id == c.cnap && f.ivaSospesa)
+        if (id == c.impostazioni.cnap && f.ivaSospesa)
             sospeso = Arrotonda(sospeso + valore, valuta);
         else if (!acquisti && !zeroEsatto(valore) && !esito.fuoriSospeso.contains(id))
             esito.fuoriSospeso << id;
@@ -181,12 +183,13 @@ RigheIncasso righeIncasso(const Partita &documento, const FigureIncasso &f, cons
     // The shares' sum on the suspended balance, then the payment account, the party and the
     // typed write-off.
     if (!zeroEsatto(sospeso)) {
-        const QString conto = !c.cassa ? c.pareggio : (acquisti ? c.fornsosp : c.clisosp);
+        const QString conto =
+            !c.cassa ? c.impostazioni.optconto2 : (acquisti ? c.impostazioni.fornsosp : c.impostazioni.clisosp);
         righe << nuovaRiga(conto, sospeso > 0 ? latoPag : opposto(latoPag), std::abs(sospeso));
     }
     righe << nuovaRiga(f.conto, latoPag, Arrotonda(f.quote.importo + f.quote.eccedenza, valuta));
     if (contoParte.isEmpty())
-        contoParte = acquisti ? c.fornvari : c.contocli;
+        contoParte = acquisti ? c.impostazioni.fornvari : c.impostazioni.contocli;
     righe << nuovaRiga(contoParte, opposto(latoPag), f.abbuono > 0 ? f.dovuto : f.quote.importo);
     if (f.abbuono > 0)
         righe << rigaAbbuonoDigitato(doc, f.segnoAbbuono, f.abbuono, c);

@@ -1,4 +1,5 @@
 #pragma once
+#include "library/core/contiimpostazioni.h"
 #include "library/core/partita.h"
 
 #include <QDate>
@@ -77,13 +78,10 @@ struct ClasseConto {
 
 // The settings' accounts a collection uses, and how the books are kept.
 struct ContiPagamento {
-    QString ivaven, ivaacq;           // the VAT accounts
-    QString contocli, contoforn, fornvari;
-    QString cnap;                     // the pension fund contribution
-    QString ivaSospesa;               // the suspended VAT account
-    QString pareggio;                 // the balancing account of the accrual books
-    QString clisosp, fornsosp;        // the suspended balances of customers and suppliers
-    QString abbuoatti, abbuopassi;    // the write-off gain and loss
+    // The settings' accounts: the VAT accounts, the parties', the pension fund contribution,
+    // the suspended VAT account (optconto1), the balancing account of the accrual books
+    // (optconto2), the suspended balances of customers and suppliers, the write-off gain and loss.
+    ContiImpostazioni impostazioni;
     bool cassa = false;               // the books are kept on cash basis
     bool cnapCassa = false;           // the pension fund account is managed on cash basis
     QHash<QString, ClasseConto> classi;  // the class of each account of the document's lines

@@ -25,11 +25,6 @@ namespace {
 
 const QString SI = QStringLiteral("S");
 
-QString impostazioneTesto(const char *campo)
-{
-    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
-}
-
 // The wait window for the writing part of the save, removed on every way out.
 class Attesa {
 public:
@@ -423,7 +418,7 @@ struct Premesse {
     // transaction; nothing when the file changed between the reads): the same version under the
     // save's lock means they are still what it holds.
     std::optional<quint64> versioneLettura;
-    QString contocli, contoforn;         // the customers' and suppliers' accounts
+    ContiImpostazioni impostazioni;      // the settings' accounts the checks and the writing use
     bool aggiuntivaAttiva = false;       // the additional sales numbering is enabled
     QString num2fsntd;                   // its suffix
     bool controllaDoppione = false;      // a new purchase document, looked for among the stored ones
@@ -468,8 +463,12 @@ std::optional<Premesse> controllaPrimaDiScrivere(database_link &link, Partita &p
             SI)
         return std::nullopt;
 
-    // The current year made current again; the entry check.
+    // The settings' accounts; the current year made current again; the entry check.
     Premesse pr;
+    if (const auto letti = contiImpostazioniOAvviso())
+        pr.impostazioni = *letti;
+    else
+        return std::nullopt;
     quint64 avvisiAllaLettura = 0;
     {
         const ContiLettiUnaVolta conti;
@@ -492,16 +491,15 @@ std::optional<Premesse> controllaPrimaDiScrivere(database_link &link, Partita &p
             pr.versioneLettura = versione;
         avvisiAllaLettura = avvisiMostrati();
         const int ctprotacqLetto = pr.annoLetto ? pr.annoLetto->ctprotacq : 0;
-        if (CtrlPartita(typed, partita.righe, o.inaggiornamento, ctprotacqLetto, o.lnparticolare).erronea())
+        if (CtrlPartita(pr.impostazioni, typed, partita.righe, o.inaggiornamento, ctprotacqLetto, o.lnparticolare)
+                .erronea())
             return std::nullopt;
         pr.conti = conti.finora();
     }
 
     // Company settings.
-    pr.contocli = impostazioneTesto("contocli");
-    pr.contoforn = impostazioneTesto("contoforn");
     pr.aggiuntivaAttiva = odatigen->impostazione(QStringLiteral("ckfattnstd")).toInt() == 1;
-    pr.num2fsntd = impostazioneTesto("num2fsntd");
+    pr.num2fsntd = odatigen->impostazione(QStringLiteral("num2fsntd")).toString().trimmed();
 
     // A new purchase document is looked for among the supplier's stored ones once, inside the
     // save's transaction, where another workstation cannot store the same document meanwhile.
@@ -743,7 +741,7 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
         return esito;
 
     // The report: an invoice's party lines against its amount (shown once the number is known).
-    if (contropartiteIncoerenti(p, premesse->contocli, premesse->contoforn, completa.netto))
+    if (contropartiteIncoerenti(p, premesse->impostazioni.contocli, premesse->impostazioni.contoforn, completa.netto))
         FaMyAlert(QStringLiteral("Rif. 1° nota n. ") + QString::number(t.numreg) +
                   QStringLiteral(" - Possibile incoerenza tra importo operazione e contropartite. Controllare."));
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/core/aperturapartita.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/controllopartita.h"
 #include "library/core/partita.h"
 
@@ -265,7 +266,6 @@ private:
     void fineApertura();
     void copiaParte(const AnagraficaParte &a);
     RigaMaschera nuovaRiga(const QString &conto, const QString &descr, const QString &lato, double importo) const;
-    QString impostazione(const char *campo) const;
     QString codiceDaPosizioni() const;
     void reimposta();
 

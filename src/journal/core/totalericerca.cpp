@@ -6,6 +6,7 @@
 #include "frame/core/risultato.h"
 #include "frame/core/utilita.h"
 #include "library/core/condizione.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/importi.h"
 #include "library/core/iva.h"
 #include "library/core/partita.h"
@@ -18,17 +19,8 @@ namespace tavrin {
 
 namespace {
 
-QString impostazione(const char *nome)
-{
-    return odatigen ? odatigen->impostazione(QString::fromLatin1(nome)).toString().trimmed() : QString();
-}
-
 // An account of the settings that counts: set, in the chart and not disabled.
-QString contoUsabile(const char *nome)
-{
-    const QString id = impostazione(nome);
-    return !id.isEmpty() && ControllaConto(id) ? id : QString();
-}
+QString contoUsabile(const QString &id) { return !id.isEmpty() && ControllaConto(id) ? id : QString(); }
 
 // Adds the signed amount to the figure, rounded at each step.
 void aggiungi(double &figura, double importo, int valuta) { figura = Arrotonda(figura + importo, valuta); }
@@ -91,7 +83,7 @@ private:
 
 // The accounts of the settings that the line pass reads.
 struct ContiTotali {
-    QString ivaven, ivaacq, optconto1;
+    ContiImpostazioni impostazioni; // its VAT accounts ivaven, ivaacq and optconto1
     int settore = 0;
     int valuta = 0; // of the VAT breakdown
 };
@@ -108,9 +100,9 @@ bool parteIva(const RigaTotali &riga, const ContiTotali &conti, CodiciIva &codic
     if (codice.n <= 0)
         return false;
     const QString conto = riga.contoalfa.trimmed();
-    if (!conti.optconto1.isEmpty() && conto == conti.optconto1)
+    if (!conti.impostazioni.optconto1.isEmpty() && conto == conti.impostazioni.optconto1)
         return false;  // the deferred-VAT account adds nothing
-    const bool rigaConIva = conto == conti.ivaven || conto == conti.ivaacq;
+    const bool rigaConIva = conto == conti.impostazioni.ivaven || conto == conti.impostazioni.ivaacq;
     if (rigaConIva) {
         if (codice.indetr <= 0)
             imposta = std::abs(riga.importo);
@@ -247,30 +239,32 @@ bool calcolatotali(int ricercaattiva, int tipodocumento, const Risultato &partit
     }
     if (!odbzelnor)
         return false;
+    const auto letti = contiImpostazioniOAvviso();
+    if (!letti)
+        return false;
+    const ContiImpostazioni &k = *letti;
     const bool vendite = ricercaattiva == 1;
     const int valuta = valutaAnnoCorrente();
 
     // Accounts that count: a flat-rate refund account equal to the taxable expenses counts as the
     // latter only; an unusable flat-rate refund or social-security account counts nothing.
-    const QString spimp = impostazione("spimp");
-    QString rimbforf = contoUsabile("rimbforf");
+    const QString &spimp = k.spimp;
+    QString rimbforf = contoUsabile(k.rimbforf);
     if (rimbforf == spimp)
         rimbforf.clear();
-    const QString ritprevi = contoUsabile("ritprevi");
-    const ImpostazioniIva iva = impostazioniIva();
-    const ContiTotali conti{iva.ivaven, iva.ivaacq, iva.optconto1, vendite ? SETTORE_VENDITE : SETTORE_ACQUISTI,
-                            iva.valuta};
+    const QString ritprevi = contoUsabile(k.ritprevi);
+    const ContiTotali conti{k, vendite ? SETTORE_VENDITE : SETTORE_ACQUISTI, impostazioniIva().valuta};
     const QList<ContoFigura> contiVendite = {
-        {impostazione("contocli"), &t.movimento, -1},
-        {impostazione("antnimp"), &t.antnimp, 1},
+        {k.contocli, &t.movimento, -1},
+        {k.antnimp, &t.antnimp, 1},
         {spimp, &t.spimp, 1},
-        {impostazione("cnap"), &t.cnap, 1},
+        {k.cnap, &t.cnap, 1},
         {rimbforf, &t.rimbforf, 1},
         {ritprevi, &t.ritprevi, -1},
-        {impostazione("ritsubita"), &t.ritenuta, -1},
-        {impostazione("rconrit"), &t.competenze, 1},
-        {impostazione("rsenzarit"), &t.competenze, 1},
-        {impostazione("cessioni"), &t.competenze, 1},
+        {k.ritsubita, &t.ritenuta, -1},
+        {k.rconrit, &t.competenze, 1},
+        {k.rsenzarit, &t.competenze, 1},
+        {k.cessioni, &t.competenze, 1},
     };
 
     const QList<qint64> numeri = sommaTestate(partite, valuta, t);
@@ -285,7 +279,7 @@ bool calcolatotali(int ricercaattiva, int tipodocumento, const Risultato &partit
         t.azzera();
         return false;
     }
-    sommaRighe(*righe, vendite, conti, contiVendite, impostazione("contoforn"), impostazione("riteffett"), valuta, t);
+    sommaRighe(*righe, vendite, conti, contiVendite, k.contoforn, k.riteffett, valuta, t);
 
     testiTotali(vendite, valuta, t);
     t.imp13 = t.movimento;

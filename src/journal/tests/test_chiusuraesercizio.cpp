@@ -180,7 +180,7 @@ protected:
     };
     void controllaAperture(const std::vector<Base> &basi)
     {
-        const ContiFineAnno conti = contiFineAnno();
+        const ContiImpostazioni conti = contiImpostazioni().value();
         for (const Base &b : basi) {
             SCOPED_TRACE(b.nome);
             const auto aperti = totali(ANNO + 1, b.colonna);
@@ -324,7 +324,7 @@ TEST_P(ChiusuraDemo, UtileOPerditaSuOgniTipoDiContabilita)
         EXPECT_EQ(chiusure(), cassa ? 8 : 4);
         EXPECT_EQ(sbilanciate(QStringLiteral("c.codpartita LIKE 'CHIU%'")), QStringList());
         // The result on the loss or the profit account, never on both.
-        const ContiFineAnno conti = contiFineAnno();
+        const ContiImpostazioni conti = contiImpostazioni().value();
         EXPECT_EQ(numero(QStringLiteral("SELECT count(*) FROM czelnor.partmovi m JOIN czelnor.partcapo c ON "
                                         "c.numreg = m.numreg_id WHERE c.codpartita = 'CHIUCOM2' AND m.contoalfa = ?"),
                          {competenza.p < 0 ? conti.perdita : conti.utile}),
@@ -434,7 +434,7 @@ TEST_P(ChiusuraDemoSQLite, AperturaDaUnAnnoNonChiusoDaiTotali)
         RisponditoreScriptato r;
         ASSERT_TRUE(riportosaldipatrim());
     }
-    const ContiFineAnno conti = contiFineAnno();
+    const ContiImpostazioni conti = contiImpostazioni().value();
     const auto aperti = totali(ANNO + 1, "totcompe");
     qint64 somma = 0;
     for (const auto &[conto, v] : aperti)
@@ -697,9 +697,9 @@ TEST_P(PercorsoDemo, SenzaAvvisiConCausaliEIncassiDelMotore)
     const auto campo = [](const QString &nome) { return odatigen->impostazione(nome).toString(); };
     EXPECT_EQ(messaggigruppi(controllagruppi(campo, odatigen->impostazione(QStringLiteral("qualecont")).toInt())),
               QStringList());
-    EXPECT_EQ(contoNonIndicato(contiFineAnno(), {QStringLiteral("profiperd"), QStringLiteral("utile"), QStringLiteral("perdita"),
-                                                 QStringLiteral("bilchius"), QStringLiteral("bilapert"),
-                                                 QStringLiteral("parabbacq")}),
+    EXPECT_EQ(contoNonIndicato(contiImpostazioni().value(),
+                               {QStringLiteral("profiperd"), QStringLiteral("utile"), QStringLiteral("perdita"),
+                                QStringLiteral("bilchius"), QStringLiteral("bilapert"), QStringLiteral("parabbacq")}),
               QString());
     EXPECT_EQ(leggiTipiCausale()->size(), 8);
     // The collections and payments come from the payment engine: the invoices show them.

@@ -60,18 +60,18 @@ TestataPartita documento(int settore, int codspesa)
 ContiPagamento conti(bool cassa)
 {
     ContiPagamento c;
-    c.ivaven = IVAVEN;
-    c.ivaacq = IVAACQ;
-    c.contocli = CLIENTI;
-    c.contoforn = FORNITORI;
-    c.fornvari = FORNVARI;
-    c.cnap = CNAP;
-    c.ivaSospesa = IVASOSP;
-    c.pareggio = PAREGGIO;
-    c.clisosp = CLISOSP;
-    c.fornsosp = FORNSOSP;
-    c.abbuoatti = ABBATTIVO;
-    c.abbuopassi = ABBPASSIVO;
+    c.impostazioni.ivaven = IVAVEN;
+    c.impostazioni.ivaacq = IVAACQ;
+    c.impostazioni.contocli = CLIENTI;
+    c.impostazioni.contoforn = FORNITORI;
+    c.impostazioni.fornvari = FORNVARI;
+    c.impostazioni.cnap = CNAP;
+    c.impostazioni.optconto1 = IVASOSP;
+    c.impostazioni.optconto2 = PAREGGIO;
+    c.impostazioni.clisosp = CLISOSP;
+    c.impostazioni.fornsosp = FORNSOSP;
+    c.impostazioni.abbuoatti = ABBATTIVO;
+    c.impostazioni.abbuopassi = ABBPASSIVO;
     c.cassa = cassa;
     c.classi.insert(COSTO, {QStringLiteral("C"), false});
     c.classi.insert(RICAVO, {QStringLiteral("R"), false});

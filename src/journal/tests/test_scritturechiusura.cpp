@@ -57,9 +57,9 @@ QStringList righe(std::initializer_list<const char *> testi)
 class ScrittureChiusura : public ::testing::Test {
 protected:
     void SetUp() override { caricaarrays(); }
-    ContiFineAnno conti()
+    ContiImpostazioni conti()
     {
-        ContiFineAnno c;
+        ContiImpostazioni c;
         c.profiperd = QStringLiteral("501001");
         c.utile = QStringLiteral("202001");
         c.perdita = QStringLiteral("202002");

@@ -21,6 +21,7 @@
 #include "journal/ui/modellopartite.h"
 #include "journal/ui/stamparicerca.h"
 #include "library/core/conti.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/partita.h"
 #include "library/core/partitequery.h"
 #include "schema/ui/controlliform.h"
@@ -38,7 +39,8 @@ namespace tavrin {
 
 namespace {
 
-QVariant impostazione(const char *nome)
+// An option of the settings row (not an account: those come from the settings' accounts).
+QVariant opzioneGenerale(const char *nome)
 {
     return odatigen ? odatigen->impostazione(QString::fromLatin1(nome)) : QVariant();
 }
@@ -350,13 +352,13 @@ bool RICERCHE::Init()
     criteri.llspesom = 0;
     findChild<label_cmd *>(QStringLiteral("LC4"))->setEnabled(false);
     paginaricerca = 0;
-    llshowelencoopt = impostazione("optgen3").toInt() != 0;
+    llshowelencoopt = opzioneGenerale("optgen3").toInt() != 0;
     for (const char *c : {"Successivo", "Precedente"}) {
         comando(QString::fromLatin1(c))->hide();
         comando(QString::fromLatin1(c))->setEnabled(false);
     }
-    const QString lettera = impostazione("num2fsntd").toString().trimmed();
-    if (impostazione("ckfattnstd").toInt() == 1 && !lettera.isEmpty()) {
+    const QString lettera = opzioneGenerale("num2fsntd").toString().trimmed();
+    if (opzioneGenerale("ckfattnstd").toInt() == 1 && !lettera.isEmpty()) {
         criteri.num2fatture = lettera;
         numerazione_->opzione(2)->setEnabled(true);
     } else {
@@ -369,7 +371,7 @@ bool RICERCHE::Init()
     L2->setText(anno == 0 ? QString() : QStringLiteral("Eserc. ") + QString::number(anno));
     L1->setText(QStringLiteral("Ricerche sulle Scritture Contabili"));
     criteri.data_a = odatigen ? odatigen->esercend : QDate();
-    const int dallanno = impostazione("optnum3").toInt();
+    const int dallanno = opzioneGenerale("optnum3").toInt();
     criteri.data_da = dallanno >= 1990 && dallanno < anno ? QDate(dallanno, 1, 1) : (odatigen ? odatigen->esercinit : QDate());
     pagine_[0].causale->setChecked(false);
     escludi_->setChecked(false);
@@ -378,10 +380,10 @@ bool RICERCHE::Init()
     criteri.acquisti.ordine = 2;
     criteri.vendite.tipodocumento = criteri.acquisti.tipodocumento = TIPODOC_FATTURENOTE;
     criteri.generale = 1;
-    const bool crescente = impostazione("optswstr").toString().mid(1, 1) == QLatin1String("T");
+    const bool crescente = opzioneGenerale("optswstr").toString().mid(1, 1) == QLatin1String("T");
     criteri.vendite.crescente = criteri.acquisti.crescente = criteri.ordinecrescente = crescente;
     // The settlement choice and the quick choice are one setting: the default invoice list.
-    const int predefinito = std::clamp(impostazione("optnum1").toInt(), 1, 4);
+    const int predefinito = std::clamp(opzioneGenerale("optnum1").toInt(), 1, 4);
     criteri.vendite.saldo = criteri.acquisti.saldo = predefinito == 2 ? SALDO_INCASSI : predefinito;
     criteri.ricercaattiva = 0;
     abilitaStampa(false);
@@ -811,7 +813,10 @@ bool RICERCHE::event(QEvent *e)
 
 void RICERCHE::apricontocliforn(int natura, int codice, const QString &nome, int idcollegato)
 {
-    const QString conto = impostazione(natura == 1 ? "contocli" : "contoforn").toString().trimmed();
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return;
+    const QString conto = natura == 1 ? conti->contocli : conti->contoforn;
     const QString descr = GetSoloDescrconto(conto);
     if (descr.trimmed().isEmpty() || !otavrin)
         return;

@@ -93,11 +93,6 @@ void imposta(Risultato &f, int riga, const char *colonna, double valore)
     f.sostituisci(riga, f.indiceColonna(QString::fromLatin1(colonna)), centesimi(valore));
 }
 
-QString impostazione(const char *campo)
-{
-    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
-}
-
 // An accrual reading leaves the transit accounts out: their amounts come off their group and
 // account rows, and their own rows show 0.
 void togliTransito(Risultato &f, const QStringList &transito)
@@ -124,15 +119,15 @@ void togliTransito(Risultato &f, const QStringList &transito)
 }
 
 // Steps 5 to 10 of the figures over the cursor: the class totals, the balances, the imbalance.
-void calcolaFigure(Risultato &f, int percosa, double sospesiRun, FigureBilancio &b)
+void calcolaFigure(const ContiImpostazioni &conti, Risultato &f, int percosa, double sospesiRun, FigureBilancio &b)
 {
     const bool competenza = percosa != 2;
-    const QString fornsosp = impostazione("fornsosp");
-    const QString clisosp = impostazione("clisosp");
-    const QString profiperd = impostazione("profiperd");
-    const QString abbuopassi = impostazione("abbuopassi");
-    const QString abbuoatti = impostazione("abbuoatti");
-    const QString parabbven = impostazione("parabbven");
+    const QString &fornsosp = conti.fornsosp;
+    const QString &clisosp = conti.clisosp;
+    const QString &profiperd = conti.profiperd;
+    const QString &abbuopassi = conti.abbuopassi;
+    const QString &abbuoatti = conti.abbuoatti;
+    const QString &parabbven = conti.parabbven;
 
     // First pass: the result and the transit accounts.
     const int rigaRisultato = rigaDi(f, profiperd);
@@ -261,7 +256,7 @@ std::optional<FigureBilancio> figure(int lnpercosa, int lnctrlcespiti, QDate dat
     impostaImporti(f, calcolo->importi);
     if (lnctrlcespiti > 0)
         odatigen->cespitiperbilan(f, valuta, lnctrlcespiti);
-    calcolaFigure(f, lnpercosa, calcolo->sottoprodotti.sospesi, b);
+    calcolaFigure(*figure.conti, f, lnpercosa, calcolo->sottoprodotti.sospesi, b);
     f.primo();
     return b;
 }

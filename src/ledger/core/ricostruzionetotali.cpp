@@ -60,11 +60,6 @@ bool uguale(const QString &conto, const QString &impostazione)
     return !impostazione.isEmpty() && conto == impostazione;
 }
 
-QString impostazione(const char *campo)
-{
-    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
-}
-
 bool conSottoprodotti(const RichiestaRicostruzione &r)
 {
     return r.membro == MembroRicostruzione::Anno || r.membro == MembroRicostruzione::PeriodoSospesi;
@@ -211,7 +206,7 @@ std::optional<QHash<QString, VoceRicostruzione>> leggiVociRicostruzione(database
 
 bool trattaComeTransito(const RichiestaRicostruzione &r, const GruppoRighe &g)
 {
-    if (!uguale(g.conto, r.fornsosp) && !uguale(g.conto, r.clisosp))
+    if (!uguale(g.conto, r.conti->fornsosp) && !uguale(g.conto, r.conti->clisosp))
         return false;
     const bool pagamentoDellAnno = r.sospesi && g.tipo && g.documentoNellAnno;
     switch (r.membro) {
@@ -239,18 +234,18 @@ void contatoriRitenute(const RichiestaRicostruzione &r, const GruppoRighe &g, So
 {
     if (g.codspesa <= CODSPESA_MOVIMENTO)
         return;
-    if (!g.pagcontest && (uguale(g.conto, r.riteffett) || uguale(g.conto, r.ritsubita))) {
+    if (!g.pagcontest && (uguale(g.conto, r.conti->riteffett) || uguale(g.conto, r.conti->ritsubita))) {
         double segno = 0;
         if ((g.codspesa == CODSPESA_FATTURA && !g.tipo) || (g.codspesa == CODSPESA_NOTA && g.tipo))
             segno = 1;
         else if ((g.codspesa == CODSPESA_FATTURA && g.tipo) || (g.codspesa == CODSPESA_NOTA && !g.tipo))
             segno = -1;
-        if (uguale(g.conto, r.riteffett))
+        if (uguale(g.conto, r.conti->riteffett))
             s.riteffett += segno * g.importo;
-        if (uguale(g.conto, r.ritsubita))
+        if (uguale(g.conto, r.conti->ritsubita))
             s.ritsubite += segno * g.importo;
     }
-    if (uguale(g.conto, r.cnap) && !g.tipo) {
+    if (uguale(g.conto, r.conti->cnap) && !g.tipo) {
         if (g.codspesa == CODSPESA_FATTURA)
             s.cnap += g.importo;
         else if (g.codspesa == CODSPESA_NOTA)
@@ -353,13 +348,7 @@ RichiestaRicostruzione richiestaRicostruzione(MembroRicostruzione membro, int pe
         r.valuta = e->valutaeser;
         r.chiuso = membro != MembroRicostruzione::TuttiConti && e->chiuso;
     }
-    r.fornsosp = impostazione("fornsosp");
-    r.clisosp = impostazione("clisosp");
-    r.abbuopassi = impostazione("abbuopassi");
-    r.abbuoatti = impostazione("abbuoatti");
-    r.riteffett = impostazione("riteffett");
-    r.ritsubita = impostazione("ritsubita");
-    r.cnap = impostazione("cnap");
+    r.conti = contiImpostazioni();
     return r;
 }
 
@@ -384,7 +373,7 @@ std::optional<QSet<QString>> bloccaTotaliAnno(Transazione &t, int anno)
 
 std::optional<CalcoloTotali> calcolaRicostruzione(Transazione &t, const RichiestaRicostruzione &r)
 {
-    if (!t.aperta())
+    if (!t.aperta() || !r.conti)
         return std::nullopt;
     database_link &link = t.link();
     const auto piano = leggiVociRicostruzione(link);
@@ -416,7 +405,7 @@ std::optional<CalcoloTotali> calcolaRicostruzione(Transazione &t, const Richiest
             }
             const bool contoSospesi = voce->classe == QLatin1String("R") || voce->classe == QLatin1String("C") || a1 ||
                                       voce->gestcassa;
-            if (!uguale(g.conto, r.abbuopassi) && !uguale(g.conto, r.abbuoatti) && contoSospesi) {
+            if (!uguale(g.conto, r.conti->abbuopassi) && !uguale(g.conto, r.conti->abbuoatti) && contoSospesi) {
                 double sospeso = 0, altri = 0;
                 cercasospesi(g.dareavere, g.importo, g.tipo,
                              g.documentoNellAnno ? r.inizioCorrente : r.inizioCorrente.addDays(-1), g.pagcontest,
@@ -445,8 +434,8 @@ std::optional<CalcoloTotali> calcolaRicostruzione(Transazione &t, const Richiest
         // g. The posting.
         // (the payment entries' lines on the suspended items' and write-off accounts as
         // postingDiRiga gives them)
-        const bool transito = g.tipo && unoDeiConti(g.conto, r.clisosp, r.fornsosp);
-        const bool abbuono = g.tipo && unoDeiConti(g.conto, r.abbuoatti, r.abbuopassi);
+        const bool transito = g.tipo && unoDeiConti(g.conto, r.conti->clisosp, r.conti->fornsosp);
+        const bool abbuono = g.tipo && unoDeiConti(g.conto, r.conti->abbuoatti, r.conti->abbuopassi);
         calcolo.importi.Contipartita(RigaPosting{.importo = Arrotonda(g.importo, r.valuta),
                                                  .lato = latoDi(g.dareavere),
                                                  .conto = g.conto,

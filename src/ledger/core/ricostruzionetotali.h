@@ -1,4 +1,5 @@
 #pragma once
+#include "library/core/contiimpostazioni.h"
 #include "library/core/totaliconti.h"
 
 #include <QDate>
@@ -55,8 +56,8 @@ struct RichiestaRicostruzione {
     // The current year's first and last day, against which the document dates of payment
     // entries are judged (suspended items, transit lines).
     QDate inizioCorrente, fineCorrente;
-    // Settings accounts (right-trimmed ids; empty when not set).
-    QString fornsosp, clisosp, abbuopassi, abbuoatti, riteffett, ritsubita, cnap;
+    // The settings' accounts; nothing when they could not be read (the run then fails).
+    std::optional<ContiImpostazioni> conti;
 
     bool cassa() const { return percosa == 2; }
 };
@@ -99,7 +100,7 @@ std::optional<QSet<QString>> bloccaTotaliAnno(Transazione &t, int anno);
 
 // Computes a run inside the caller's transaction (after bloccaTotaliAnno): one grouped query of
 // the lines, one of the chart, the posting rule applied to the sums. Writes nothing. Nothing
-// when a query failed.
+// when a query failed or the request holds no settings' accounts.
 std::optional<CalcoloTotali> calcolaRicostruzione(Transazione &t, const RichiestaRicostruzione &r);
 
 // The outcome of a run.

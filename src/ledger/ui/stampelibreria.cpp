@@ -5,6 +5,7 @@
 #include "frame/report/reportenv.h"
 #include "frame/ui/showerr.h"
 #include "library/core/certificati.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/controlloanno.h"
 #include "frame/core/messaggi.h"
 
@@ -44,12 +45,14 @@ bool stampaCertificatiIrpef(const QDate &da, const QDate &a, int codclifo, const
 {
     if (!oreportenv || !odatigen)
         return false;
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return false;
     WaitStart(QStringLiteral("Fase di esame del partitario"));
     const auto certificati = printcertif(1, da, a, QString(), codclifo);
     WaitEnd();
     if (!certificati)
         return false;
-    const QString riteffett = odatigen->impostazione(QStringLiteral("riteffett")).toString().trimmed();
     const QString formato = QStringLiteral("dd-MM-yyyy");
     reportenv &env = *oreportenv;
     env.reset();
@@ -65,12 +68,12 @@ bool stampaCertificatiIrpef(const QDate &da, const QDate &a, int codclifo, const
         env.swreport = 5;
     }
     env.note = note;
-    env.contoirpef = riteffett;
-    env.contoclifo = odatigen->impostazione(QStringLiteral("contoforn")).toString().trimmed();
-    env.contonimp = odatigen->impostazione(QStringLiteral("antnimp")).toString().trimmed();
-    env.contospimp = odatigen->impostazione(QStringLiteral("spimp")).toString().trimmed();
-    env.contocnap = odatigen->impostazione(QStringLiteral("cnap")).toString().trimmed();
-    env.contorimbf = odatigen->impostazione(QStringLiteral("rimbforf")).toString().trimmed();
+    env.contoirpef = conti->riteffett;
+    env.contoclifo = conti->contoforn;
+    env.contonimp = conti->antnimp;
+    env.contospimp = conti->spimp;
+    env.contocnap = conti->cnap;
+    env.contorimbf = conti->rimbforf;
     env.data_da = da;
     env.data_a = a;
     env.inte = intestazioneAzienda(*odatigen, FormatoIntestazione::Certificato);

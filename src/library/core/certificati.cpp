@@ -6,6 +6,7 @@
 #include "frame/core/risultato.h"
 #include "frame/core/stringhe.h"
 #include "library/core/condizione.h"
+#include "library/core/contiimpostazioni.h"
 
 #include <QHash>
 
@@ -135,8 +136,12 @@ std::unique_ptr<Risultato> printcertif(int modo, const QDate &da, const QDate &a
 {
     if (!odatigen)
         return nullptr;
-    const QString riteffett = odatigen->impostazione(QStringLiteral("riteffett")).toString().trimmed();
-    auto r = CertifIRPEF(modo, da, a, riteffett, codclifo);
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti) {
+        WaitEnd();
+        return nullptr;
+    }
+    auto r = CertifIRPEF(modo, da, a, conti->riteffett, codclifo);
     if (!r || r->righe() == 0) {
         if (r)
             FaMyAlert(msg(QStringLiteral("msg_ricercasenzaesito")));

@@ -38,11 +38,6 @@ StampaControllo &stampa()
     return s;
 }
 
-QString impostazione(const char *campo)
-{
-    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
-}
-
 int valutaAnno()
 {
     int valuta = 0;
@@ -309,11 +304,12 @@ void verificaCambio(TestataPartita &t, int valutaEser, Rilievi &r)
 // to the rules' sums; a line without account and amount goes. A document's withholding flag
 // follows its lines. True when a sale's payment posts the surcharge on a company that does not
 // keep it on cash, which the correction can move.
-bool controllaRighe(Scrittura &s, bool documento, bool cnapCassa, const QString &cnap, RegoleRighe &regole, Rilievi &x)
+bool controllaRighe(Scrittura &s, bool documento, bool cnapCassa, RegoleRighe &regole, Rilievi &x)
 {
     TestataPartita &t = s.testata;
-    const QString riteffett = impostazione("riteffett");
-    const QString ritsubita = impostazione("ritsubita");
+    const QString &cnap = regole.conti.cnap;
+    const QString &riteffett = regole.conti.riteffett;
+    const QString &ritsubita = regole.conti.ritsubita;
     bool correggiSurcharge = false;
     bool ritenuta = false;
     for (int i = 0; i < s.righe.size();) {
@@ -394,7 +390,8 @@ Risultato nuovoCursoreRilievi()
     return r;
 }
 
-int ControllaPartita2(sc_partcapo &testa, sc_partmovi &righe, int numreg, bool cnapCassa, Risultato &rilievi)
+int ControllaPartita2(const ContiImpostazioni &conti, sc_partcapo &testa, sc_partmovi &righe, int numreg,
+                      bool cnapCassa, Risultato &rilievi)
 {
     // The checks, on a copy of the entry as read: the repairs that need no question are made on
     // the copy.
@@ -406,9 +403,8 @@ int ControllaPartita2(sc_partcapo &testa, sc_partmovi &righe, int numreg, bool c
     x.testo = titolo(s.testata, valutaEser);
     const bool correggiParte = documento && rilieviDocumento(s.testata, qualecont(), x);
     verificaCambio(s.testata, valutaEser, x);
-    const QString cnap = impostazione("cnap");
-    RegoleRighe regole;
-    const bool correggiSurcharge = controllaRighe(s, documento, cnapCassa, cnap, regole, x);
+    RegoleRighe regole(conti);
+    const bool correggiSurcharge = controllaRighe(s, documento, cnapCassa, regole, x);
     rilieviPareggio(regole, valutaEser, x);
 
     // The repairs made without asking, in one write.
@@ -431,7 +427,7 @@ int ControllaPartita2(sc_partcapo &testa, sc_partmovi &righe, int numreg, bool c
     Scrittura corretta = prima;
     bool ok = true;
     if (correggiSurcharge)
-        ok = correggiCnap(corretta, cnap, regole.clisosp, corretta.testata.valuta);
+        ok = correggiCnap(corretta, conti.cnap, conti.clisosp, corretta.testata.valuta);
     if (ok && correggiParte)
         copiaDatiAnagrafici(corretta.testata);
     if (ok)
@@ -443,9 +439,12 @@ bool CntlPartitario()
 {
     if (!odbzelnor || !odatigen)
         return false;
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return false;
     bool cnapCassa = false;
-    if (const QString cnap = impostazione("cnap"); !cnap.isEmpty())
-        GetCodClasseCompe(cnap, &cnapCassa);
+    if (!conti->cnap.isEmpty())
+        GetCodClasseCompe(conti->cnap, &cnapCassa);
 
     Condizione c = Condizione::tra(QStringLiteral("partcapo.datareg"), odatigen->esercinit, odatigen->esercend);
     c.e(esclusioneFineAnno());
@@ -471,7 +470,7 @@ bool CntlPartitario()
             const int numreg = int(partite->intero(i, 0));
             if (!testa->leggirecord(0, numreg) || !righe->leggirecord(0, numreg))
                 continue;
-            if (ControllaPartita2(*testa, *righe, numreg, cnapCassa, rilievi) == CONTROLLO_SMETTI)
+            if (ControllaPartita2(*conti, *testa, *righe, numreg, cnapCassa, rilievi) == CONTROLLO_SMETTI)
                 break;
         }
         if (ok && rilievi.righe() > 0 && stampa())

@@ -18,6 +18,7 @@
 namespace tavrin {
 
 class Risultato;
+struct ContiImpostazioni;
 class sc_partcapo;
 class sc_partmovi;
 
@@ -45,15 +46,18 @@ StampaControllo impostaStampaControllo(StampaControllo stampa);
 Risultato nuovoCursoreRilievi();
 
 // Checks and repairs one entry. The two record cursors (W_PCAPO and W_CNTLPMOV) hold the entry,
-// read by its number; they are read again after every write. `cnapCassa` tells whether the
-// surcharge account `cnap` is on the cash basis. The entry's findings text is appended to the
-// findings cursor when the entry is erroneous. Returns the answer.
-int ControllaPartita2(sc_partcapo &testata, sc_partmovi &righe, int numreg, bool cnapCassa, Risultato &rilievi);
+// read by its number; they are read again after every write; `conti` are the settings' accounts
+// read by the run. `cnapCassa` tells whether the surcharge account `cnap` is on the cash basis.
+// The entry's findings text is appended to the findings cursor when the entry is erroneous.
+// Returns the answer.
+int ControllaPartita2(const ContiImpostazioni &conti, sc_partcapo &testata, sc_partmovi &righe, int numreg,
+                      bool cnapCassa, Risultato &rilievi);
 
 // The run of the menu entry over the entries of the current fiscal year (the other basis's
 // opening and closing entries left out), in number order, under the wait window "Controllo in
 // corso"; stops at "Smetti il controllo"; prints the findings when there are any. False when the
-// entries could not be read or the record cursors could not be opened (nothing was checked).
+// entries or the settings' accounts could not be read or the record cursors could not be opened
+// (nothing was checked).
 bool CntlPartitario();
 
 // Registers the run as the menu's routine "CntlPartitario".

@@ -29,11 +29,6 @@ PresentatoreRilievi &presentatore()
     return p;
 }
 
-QString impostazione(const char *campo)
-{
-    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
-}
-
 QVariant campoAnno(const char *campo)
 {
     if (!odatigen || odatigen->datiesercizio.righe() == 0)
@@ -108,21 +103,18 @@ bool EsitoControllo::contiene(const QString &testo) const
     return false;
 }
 
-RegoleRighe::RegoleRighe()
-    : fornsosp(impostazione("fornsosp")), clisosp(impostazione("clisosp")), ivaven(impostazione("ivaven")),
-      ivaacq(impostazione("ivaacq"))
-{
-}
+RegoleRighe::RegoleRighe(const ContiImpostazioni &c) : conti(c) {}
 
 bool RegoleRighe::transitoVietato(const TestataPartita &t, const QString &id) const
 {
-    const bool transito = !id.isEmpty() && ((!fornsosp.isEmpty() && id == fornsosp) || (!clisosp.isEmpty() && id == clisosp));
+    const bool transito = !id.isEmpty() && ((!conti.fornsosp.isEmpty() && id == conti.fornsosp) ||
+                                            (!conti.clisosp.isEmpty() && id == conti.clisosp));
     return transito && ((t.documento() && !t.tipo) || (t.movimento() && !t.direttific));
 }
 
 bool RegoleRighe::ivaSenzaCodice(const RigaPartita &r, const QString &id) const
 {
-    const bool iva = (!ivaven.isEmpty() && id == ivaven) || (!ivaacq.isEmpty() && id == ivaacq);
+    const bool iva = (!conti.ivaven.isEmpty() && id == conti.ivaven) || (!conti.ivaacq.isEmpty() && id == conti.ivaacq);
     return iva && (r.codiva.isEmpty() || CercaElementoArray(array_codiva, 1, r.codiva) == 0);
 }
 
@@ -144,6 +136,18 @@ PresentatoreRilievi impostaPresentatoreRilievi(PresentatoreRilievi p)
 
 EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, int modifica, int ctprotacq,
                            int speciale)
+{
+    if (const auto conti = contiImpostazioni())
+        return CtrlPartita(*conti, t, righe, modifica, ctprotacq, speciale);
+    EsitoControllo esito;
+    esito.rilievi << Rilievo{QStringLiteral("ERRORE: ") + erroreContiImpostazioni(), -1};
+    if (presentatore())
+        presentatore()(esito.testo());
+    return esito;
+}
+
+EsitoControllo CtrlPartita(const ContiImpostazioni &conti, const TestataPartita &t, QList<RigaPartita> &righe,
+                           int modifica, int ctprotacq, int speciale)
 {
     EsitoControllo esito;
     auto rileva = [&esito](const QString &testo, int riga = -1) { esito.rilievi << Rilievo{testo, riga}; };
@@ -178,7 +182,7 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
     }
 
     // The lines.
-    RegoleRighe regole;
+    RegoleRighe regole(conti);
     bool cassaBanca = false;
     bool fuoriMisura = false;  // an amount the books cannot hold: no balance can be told
     for (int i = 0; i < righe.size();) {
@@ -234,7 +238,8 @@ EsitoControllo CtrlPartita(const TestataPartita &t, QList<RigaPartita> &righe, i
 
     // Numbering, in a normal year only.
     if (campoAnno("natura").toInt() == 1) {
-        const QString num2fsntd = impostazione("num2fsntd");
+        const QString num2fsntd =
+            odatigen ? odatigen->impostazione(QStringLiteral("num2fsntd")).toString().trimmed() : QString();
         const QString lettera = t.num2.trimmed();
         const bool standard = lettera.isEmpty() || lettera != num2fsntd;
         const bool venditaDocumento = t.settore == SETTORE_VENDITE && documento && !t.tipo;

@@ -1,4 +1,5 @@
 #pragma once
+#include "library/core/contiimpostazioni.h"
 #include "library/core/partita.h"
 
 #include <QList>
@@ -38,13 +39,13 @@ struct EsitoControllo {
 // credit, and for a document the balance-sheet and income-statement sums (ControllaSbilancio).
 class RegoleRighe {
 public:
-    RegoleRighe();
+    explicit RegoleRighe(const ContiImpostazioni &conti);
     bool transitoVietato(const TestataPartita &t, const QString &id) const;
     bool ivaSenzaCodice(const RigaPartita &r, const QString &id) const;
     // Adds the line (its amount as it stands) to the sums.
     void somma(const TestataPartita &t, const RigaPartita &r, const QString &id);
 
-    QString fornsosp, clisosp, ivaven, ivaacq;
+    ContiImpostazioni conti;
     double dare = 0, avere = 0, patrimoniale = 0, economico = 0;
 };
 
@@ -70,7 +71,11 @@ PresentatoreRilievi impostaPresentatoreRilievi(PresentatoreRilievi presentatore)
 // The only dialogs during the check are the question "Mancano gli estremi del documento. ..."
 // for a payment entry without document number and date, and "Codice sottoconto errato." for a
 // line whose sub-account number is below 1. When the entry is erroneous its findings are shown.
+// The first form reads the settings' accounts itself; an entry is refused when they cannot be
+// read.
 EsitoControllo CtrlPartita(const TestataPartita &testata, QList<RigaPartita> &righe, int modifica, int ctprotacq,
                            int speciale);
+EsitoControllo CtrlPartita(const ContiImpostazioni &conti, const TestataPartita &testata, QList<RigaPartita> &righe,
+                           int modifica, int ctprotacq, int speciale);
 
 } // namespace tavrin

@@ -11,19 +11,6 @@ namespace tavrin {
 
 namespace {
 
-using ContiIva = ImpostazioniIva;
-
-ContiIva contiIva()
-{
-    ContiIva c;
-    if (odatigen) {
-        c.ivaven = odatigen->impostazione(QStringLiteral("ivaven")).toString().trimmed();
-        c.ivaacq = odatigen->impostazione(QStringLiteral("ivaacq")).toString().trimmed();
-        c.optconto1 = odatigen->impostazione(QStringLiteral("optconto1")).toString().trimmed();
-    }
-    return c;
-}
-
 int valutaCorrente()
 {
     if (odatigen && odatigen->datiesercizio.righe() > 0) {
@@ -51,7 +38,7 @@ void somma(QVariantList &r, int colonna, double v, bool aggiungi)
 }
 
 // Splits the line into its code's row; `aggiungi` adds to the amounts instead of replacing them.
-int scomponi(const RigaPartita &riga, int settore, const ContiIva &conti, int valuta, bool aggiungi)
+int scomponi(const RigaPartita &riga, int settore, const ContiImpostazioni &conti, int valuta, bool aggiungi)
 {
     const QString codice = riga.codiva;
     if (codice.trimmed().isEmpty())
@@ -109,7 +96,9 @@ int IvaControPartita(const RigaPartita &riga, int settore)
 
 ImpostazioniIva impostazioniIva()
 {
-    ImpostazioniIva i = contiIva();
+    ImpostazioniIva i;
+    if (const auto conti = contiImpostazioni())
+        static_cast<ContiImpostazioni &>(i) = *conti;
     i.valuta = valutaCorrente();
     return i;
 }
@@ -128,10 +117,12 @@ int IvaPartita(int numreg)
     const auto partita = leggiPartita(*odbzelnor, numreg);
     if (!partita)
         return numreg;
-    const ContiIva conti = contiIva();
+    const auto conti = contiImpostazioni();
+    if (!conti)
+        return numreg;
     const int valuta = valutaCorrente();
     for (const RigaPartita &r : partita->righe)
-        scomponi(r, partita->testata.settore, conti, valuta, true);
+        scomponi(r, partita->testata.settore, *conti, valuta, true);
     const int decimali = valuta == VALUTA_LIRA ? 0 : valuta;
     for (const QVariantList &r : arr_codiva_partita)
         if (!importiUguali(r.value(IVAP_REGISTRATA - 1).toDouble(), r.value(IVAP_DETRAIBILE - 1).toDouble(), decimali))

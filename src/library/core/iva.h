@@ -1,4 +1,5 @@
 #pragma once
+#include "library/core/contiimpostazioni.h"
 #include "library/core/partita.h"
 
 // The VAT arithmetic of the program and the breakdown of a journal line, or of a whole entry,
@@ -42,10 +43,10 @@ double CalcIvaInDetr2(double iva, double indetr);                        // VAT 
 // array then describes this line only. Answers the row of the line's VAT code (counting from 1),
 // 0 when the line has no code or one that is not in the array.
 int IvaControPartita(const RigaPartita &riga, int settore);
-// The settings that breakdown reads (the VAT accounts, the year's currency), read once for the
-// many lines of a list: the same breakdown with them.
-struct ImpostazioniIva {
-    QString ivaven, ivaacq, optconto1;
+// The settings that breakdown reads (the VAT accounts `ivaven`, `ivaacq`, `optconto1` of the
+// settings' accounts, the year's currency), read once for the many lines of a list: the same
+// breakdown with them. The accounts are empty when the settings row cannot be read.
+struct ImpostazioniIva : ContiImpostazioni {
     int valuta = 0;
 };
 ImpostazioniIva impostazioniIva();

@@ -6,6 +6,7 @@
 #include "frame/core/registroazioni.h"
 #include "frame/core/risultato.h"
 #include "library/core/conti.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/partita.h"
 #include "library/core/tipocontabilita.h"
 
@@ -207,7 +208,10 @@ std::unique_ptr<Risultato> Primanota(const Risultato &partite)
 {
     if (!odbzelnor || !odatigen)
         return nullptr;
-    const QString antnimp = odatigen->impostazione(QStringLiteral("antnimp")).toString().trimmed();
+    const auto conti = contiImpostazioni();
+    if (!conti)
+        return nullptr;
+    const QString &antnimp = conti->antnimp;
     Condizione c = righeDellePartite(partite);
     c.e(esclusioneFineAnno());
     QStringList campi{QStringLiteral("partmovi.dareavere"), QStringLiteral("partmovi.importo"),

@@ -1,6 +1,5 @@
 #include "prints/core/quadratura.h"
 #include "frame/core/database_link.h"
-#include "frame/core/datigen.h"
 #include "frame/core/impostazioni.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/risultato.h"
@@ -37,23 +36,6 @@ bool uguale(const QString &conto, const QString &impostato) { return !impostato.
 
 } // namespace
 
-ContiQuadratura contiQuadratura()
-{
-    ContiQuadratura c;
-    if (!odatigen)
-        return c;
-    const auto v = [](const char *nome) { return odatigen->impostazione(QString::fromLatin1(nome)).toString().trimmed(); };
-    c.rconrit = v("rconrit");
-    c.rsenzarit = v("rsenzarit");
-    c.spimp = v("spimp");
-    c.antnimp = v("antnimp");
-    c.ritsubita = v("ritsubita");
-    c.rimbforf = v("rimbforf");
-    c.ivaven = v("ivaven");
-    c.optconto1 = v("optconto1");
-    return c;
-}
-
 QString titoloQuadratura(int tipo, const QDate &da, const QDate &a)
 {
     return (tipo == 2 ? QStringLiteral("Controllo congruità incassi -  ")
@@ -69,7 +51,7 @@ QStringList colonneEsportazioneQuadratura()
             QStringLiteral("codspesa"),   QStringLiteral("import"),   QStringLiteral("riscoss")};
 }
 
-QList<SommaQuadratura> sommeDelConto(const QString &conto, const ContiQuadratura &c)
+QList<SommaQuadratura> sommeDelConto(const QString &conto, const ContiImpostazioni &c)
 {
     QList<SommaQuadratura> l;
     if (uguale(conto, c.rconrit) || uguale(conto, c.rsenzarit))

@@ -1,4 +1,6 @@
 #pragma once
+#include "library/core/contiimpostazioni.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -15,15 +17,6 @@ namespace tavrin {
 
 class Risultato;
 
-// The settings accounts that the sums read.
-struct ContiQuadratura {
-    QString rconrit, rsenzarit;  // fees with and without withholding: one sum
-    QString spimp, antnimp, ritsubita, rimbforf;
-    QString ivaven, optconto1;   // output and deferred VAT: one sum
-};
-// The accounts of the company's settings row.
-ContiQuadratura contiQuadratura();
-
 // The sums of the reconciliation, in the order of the print's columns.
 enum class SommaQuadratura {
     ConRitenuta,                 // fees, with and without withholding
@@ -34,13 +27,15 @@ enum class SommaQuadratura {
     RimborsoForfettario,
 };
 // The sums that a line on `conto` adds its amount to (an account not set in the settings is
-// none's): the fees or else the VAT, then each of the others whose account it is.
-QList<SommaQuadratura> sommeDelConto(const QString &conto, const ContiQuadratura &c);
+// none's): the fees (`rconrit`, `rsenzarit`) or else the VAT (`ivaven`, the deferred VAT
+// `optconto1`), then each of the others whose account it is (`spimp`, `antnimp`, `ritsubita`,
+// `rimbforf`).
+QList<SommaQuadratura> sommeDelConto(const QString &conto, const ContiImpostazioni &c);
 
 struct RichiestaQuadratura {
     int tipo = 1;  // 1 invoices and credit notes, 2 collections
     QDate da, a;   // registration dates, inclusive
-    ContiQuadratura conti;
+    ContiImpostazioni conti; // the settings' accounts
     int valuta = 2;  // the year's currency
 };
 

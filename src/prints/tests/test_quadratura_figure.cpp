@@ -10,7 +10,7 @@ namespace {
 TEST(FigureQuadratura, SommeDelConto)
 {
     using S = SommaQuadratura;
-    ContiQuadratura c;
+    ContiImpostazioni c;
     c.rconrit = QStringLiteral("401001");
     c.rsenzarit = QStringLiteral("401002");
     c.spimp = QStringLiteral("402001");
@@ -19,12 +19,12 @@ TEST(FigureQuadratura, SommeDelConto)
     c.rimbforf = QStringLiteral("403001");
     c.ivaven = QStringLiteral("250001");
     // optconto1 not set
-    ContiQuadratura stesso = c;
+    ContiImpostazioni stesso = c;
     stesso.ivaven = c.rconrit;  // a fee account that is also the VAT's
 
     struct Caso {
         const char *conto;
-        const ContiQuadratura *conti;
+        const ContiImpostazioni *conti;
         QList<S> somme;
     } casi[] = {
         {"401001", &c, {S::ConRitenuta}},

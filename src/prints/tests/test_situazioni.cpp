@@ -353,7 +353,7 @@ protected:
         r.tipo = tipo;
         r.da = QDate(2012, 1, 1);
         r.a = QDate(2012, 3, 31);
-        r.conti = contiQuadratura();
+        r.conti = contiImpostazioni().value();
         return r;
     }
     // A row as text: entry, document, payment, fees, 0, expenses, advances, 0, withholding, VAT,

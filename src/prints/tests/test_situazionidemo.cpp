@@ -72,7 +72,7 @@ TEST_P(SituazioniDemoMotori, LaQuadraturaSommaLeRigheDeiConti)
     r.tipo = 1;
     r.da = QDate(ANNO, 1, 1);
     r.a = QDate(ANNO, 12, 31);
-    r.conti = contiQuadratura();
+    r.conti = contiImpostazioni().value();
     const auto q = quadratura(r);
     ASSERT_EQ(q.esito, EsitoQuadratura::Calcolata);
     const QString righe = QStringLiteral("SELECT SUM(m.importo) FROM czelnor.partmovi m JOIN czelnor.partcapo c "

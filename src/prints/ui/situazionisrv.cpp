@@ -12,6 +12,7 @@
 #include "frame/ui/combo_base.h"
 #include "frame/ui/optgroup_base.h"
 #include "ledger/core/esercizio.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/importi.h"
 #include "prints/core/situazioniclifo.h"
 #include "prints/ui/aiutistampe.h"
@@ -37,10 +38,10 @@ void STAMPSRV::newsitcliforn(bool llexport, int lnstampachiesta, const std::opti
     r.area = area;
     r.da = data_da();
     r.a = data_a();
-    const auto impostazione = [](const char *nome) {
-        return odatigen->impostazione(QString::fromLatin1(nome)).toString().trimmed();
-    };
-    r.conto = impostazione(r.tipo == 4 ? "contoforn" : "contocli");
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return;
+    r.conto = r.tipo == 4 ? conti->contoforn : conti->contocli;
     const auto e = esercizioCorrente();
     r.valuta = valutaOEuro(e ? e->valutaeser : 0);
 
@@ -86,11 +87,11 @@ void STAMPSRV::newsitcliforn(bool llexport, int lnstampachiesta, const std::opti
     env.totricavi = r.modo == 3 ? 0.0 : s.aperture;
     env.swreport = r.tipo == 4 ? 1 : 2;
     env.contoclifo = r.conto;
-    env.contoirpef = impostazione("ritsubita");
-    env.contospimp = impostazione("spimp");
-    env.contonimp = impostazione("antnimp");
-    env.contocnap = impostazione("cnap");
-    env.contorimbf = impostazione("rimbforf");
+    env.contoirpef = conti->ritsubita;
+    env.contospimp = conti->spimp;
+    env.contonimp = conti->antnimp;
+    env.contocnap = conti->cnap;
+    env.contorimbf = conti->rimbforf;
     env.importo1 = s.dare;
     env.importo2 = s.avere;
     env.importo3 = s.saldo;

@@ -9,16 +9,12 @@
 #include "ledger/core/esercizio.h"
 #include "ledger/ui/stampelibreria.h"
 #include "library/core/certificati.h"
+#include "library/core/contiimpostazioni.h"
 #include "prints/core/ritenute.h"
 
 namespace tavrin {
 
 namespace {
-
-QString impostazione(const char *campo)
-{
-    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
-}
 
 int valutaAnno()
 {
@@ -47,6 +43,9 @@ void stampaListaRitenute(const RichiestaRitenute &r, bool llexport)
 {
     if (!odatigen || !odbzelnor || !oreportenv)
         return;
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return;
     WaitStart(QStringLiteral("Fase di esame del partitario"));
     const auto righe = righeRitenute(r);
     if (!righe) {
@@ -70,13 +69,13 @@ void stampaListaRitenute(const RichiestaRitenute &r, bool llexport)
     env.reset();
     env.swreport = onorari ? 4 : 3;
     env.swreport2 = 0;
-    env.contoclifo = impostazione(onorari ? "contocli" : "contoforn");
-    env.contonimp = impostazione("antnimp");
-    env.contospimp = impostazione("spimp");
-    env.contocnap = impostazione("cnap");
-    env.contorimbf = impostazione("rimbforf");
-    env.contoirpef = impostazione(onorari ? "ritsubita" : "riteffett");
-    env.campo1 = impostazione(onorari ? "ivaven" : "ivaacq");
+    env.contoclifo = onorari ? conti->contocli : conti->contoforn;
+    env.contonimp = conti->antnimp;
+    env.contospimp = conti->spimp;
+    env.contocnap = conti->cnap;
+    env.contorimbf = conti->rimbforf;
+    env.contoirpef = onorari ? conti->ritsubita : conti->riteffett;
+    env.campo1 = onorari ? conti->ivaven : conti->ivaacq;
     env.esercizio = odatigen->esercur;
     env.titoloreport = titoloRitenute(r.lista, r.percassa, r.da, r.a);
     env.valutacur = valutaAnno();

@@ -114,7 +114,10 @@ void STAMQUAD::stamp(bool llexport)
         return;
     RichiestaQuadratura r;
     r.tipo = tipo_->valore() == 2 ? 2 : 1;
-    r.conti = contiQuadratura();
+    if (const auto conti = contiImpostazioniOAvviso())
+        r.conti = *conti;
+    else
+        return;
     const auto e = esercizioCorrente();
     r.valuta = valutaOEuro(e ? e->valutaeser : 0);
     r.da = data_da();

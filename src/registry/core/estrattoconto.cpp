@@ -2,6 +2,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/risultato.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/importi.h"
 #include "registry/core/anagrafe.h"
 
@@ -41,9 +42,11 @@ EsitoEstratto calcolaestratto(const RichiestaEstratto &r, Estratto &esito)
         esito.riporto = *riporto;
     }
 
+    const auto conti = contiImpostazioni();
+    if (!conti)
+        return EsitoEstratto::Errore;
     const bool fornitore = r.natura == 2;
-    const QString conto =
-        odatigen->impostazione(fornitore ? QStringLiteral("contoforn") : QStringLiteral("contocli")).toString().trimmed();
+    const QString &conto = fornitore ? conti->contoforn : conti->contocli;
     const QString s = odbzelnor->schema();
     QString sql = QStringLiteral("SELECT m.dareavere, m.importo, m.contoalfa, m.numreg_id, c.valuta, c.datareg "
                                  "FROM %1.partmovi m JOIN %1.partcapo c ON c.numreg = m.numreg_id "

@@ -32,11 +32,6 @@ const QString A = QStringLiteral("A");
 const QString kAttesa = QStringLiteral("Importazione in corso.");
 const QString kInterrotta = QStringLiteral("Importazione interrotta.");
 
-QString impostazione(const char *campo)
-{
-    return odatigen ? odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() : QString();
-}
-
 QString a10(qint64 n) { return QString::number(n).rightJustified(10, QLatin1Char(' ')); }
 
 // A letter of the range: a capital A to Z, else none.
@@ -75,10 +70,6 @@ struct ClientePreparato {
 
 // The settings of a run: the accounts of the document's lines and those the fees account and
 // the collection entry are chosen from.
-struct Impostazioni : ContiDocumentoImportato {
-    QString rconrit, rsenzarit, cessioni, clisosp;
-};
-
 // Everything one document stores.
 struct DocumentoPreparato {
     ImportiDocumento importi;  // the document's amounts as the lines take them
@@ -142,7 +133,7 @@ private:
     EsitoImportFatture esito_;
     Esercizio anno_;
     QSet<int> anni_;  // the company's fiscal years
-    Impostazioni imp_;
+    ContiDocumentoImportato imp_;
     QString letteraAggiuntiva;
     int da_ = 0, a_ = 0;
     QString letteraDa_, letteraA_;
@@ -193,24 +184,17 @@ bool Importazione::controlli()
         FaMyAlert(msg(QStringLiteral("msg_tabelleincomplete")));
         return false;
     }
-    imp_.contocli = impostazione("contocli");
-    imp_.rconrit = impostazione("rconrit");
-    imp_.rsenzarit = impostazione("rsenzarit");
-    imp_.cessioni = impostazione("cessioni");
-    imp_.rimbforf = impostazione("rimbforf");
-    imp_.spimp = impostazione("spimp");
-    imp_.cnap = impostazione("cnap");
-    imp_.ivaven = impostazione("ivaven");
-    imp_.antnimp = impostazione("antnimp");
-    imp_.ritsubita = impostazione("ritsubita");
-    imp_.ritprevi = impostazione("ritprevi");
-    imp_.clisosp = impostazione("clisosp");
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return false;
+    imp_.impostazioni = *conti;
     imp_.codnimp = criteri_.codnimp.trimmed();
-    if (imp_.rimbforf.isEmpty() || !ControllaConto(imp_.rimbforf) || imp_.rimbforf == imp_.spimp)
-        imp_.rimbforf.clear();
-    if (imp_.ritprevi.isEmpty() || !ControllaConto(imp_.ritprevi))
-        imp_.ritprevi.clear();
-    const QString n2 = impostazione("num2fsntd").toUpper();
+    if (imp_.impostazioni.rimbforf.isEmpty() || !ControllaConto(imp_.impostazioni.rimbforf) ||
+        imp_.impostazioni.rimbforf == imp_.impostazioni.spimp)
+        imp_.impostazioni.rimbforf.clear();
+    if (imp_.impostazioni.ritprevi.isEmpty() || !ControllaConto(imp_.impostazioni.ritprevi))
+        imp_.impostazioni.ritprevi.clear();
+    const QString n2 = odatigen->impostazione(QStringLiteral("num2fsntd")).toString().trimmed().toUpper();
     if (odatigen->impostazione(QStringLiteral("ckfattnstd")).toInt() == 1 && !n2.isEmpty())
         letteraAggiuntiva = n2.left(1);
 
@@ -402,7 +386,7 @@ int Importazione::documento(const Risultato &doc, int i)
         return IMPORT_ERRORE_FERMATA;
     }
     // Social-security withholding without its account.
-    if (campoNumero(doc, i, QStringLiteral("ritprevi")) > 0 && imp_.ritprevi.isEmpty())
+    if (campoNumero(doc, i, QStringLiteral("ritprevi")) > 0 && imp_.impostazioni.ritprevi.isEmpty())
         return IMPORT_ERRORE_RITPREVI;
     // Sequence, in an ordinary year.
     Contatore fattureIniziali = fatture_, noteIniziali = note_;
@@ -488,7 +472,7 @@ ImportiDocumento Importazione::importi(const Risultato &doc, int i) const
     im.spese = GetSpeseImponibiliDoc(doc, i);
     im.speseNi = GetSpeseNonImponibiliDoc(doc, i);
     im.rimborso = GetRimbForfDoc(doc, i);
-    if (imp_.rimbforf.isEmpty()) {
+    if (imp_.impostazioni.rimbforf.isEmpty()) {
         im.spese = Arrotonda(im.spese + im.rimborso, im.valuta);
         im.rimborso = 0;
     }
@@ -503,8 +487,8 @@ ImportiDocumento Importazione::importi(const Risultato &doc, int i) const
     im.cnapImponibile = campoLogico(doc, i, QStringLiteral("cnap_impon"));
     const int pratica = int(campoIntero(doc, i, QStringLiteral("id_pratica")));
     im.contoOnorari = (pratica <= 0 && campoIntero(doc, i, QStringLiteral("tipofatt")) == 4) || im.ritprevi > 0
-                          ? imp_.cessioni
-                          : (im.irpef > 0 ? imp_.rconrit : imp_.rsenzarit);
+                          ? imp_.impostazioni.cessioni
+                          : (im.irpef > 0 ? imp_.impostazioni.rconrit : imp_.impostazioni.rsenzarit);
     return im;
 }
 
@@ -750,21 +734,22 @@ void Importazione::pagamento(const DocumentoPreparato &p, const QDate &datasaldo
             sospeso += segno * importo;
         };
         sposta(p.importi.contoOnorari, p.importi.onorari, ricavo, CODIVA_DA_DOCUMENTO, 1);
-        sposta(imp_.rimbforf, p.importi.rimborso, ricavo, CODIVA_DA_DOCUMENTO, 1);
-        sposta(imp_.spimp, p.importi.spese, ricavo, CODIVA_DA_DOCUMENTO, 1);
+        sposta(imp_.impostazioni.rimbforf, p.importi.rimborso, ricavo, CODIVA_DA_DOCUMENTO, 1);
+        sposta(imp_.impostazioni.spimp, p.importi.spese, ricavo, CODIVA_DA_DOCUMENTO, 1);
         bool cnapCassa = false;
-        if (!imp_.cnap.isEmpty())
-            GetCodClasseCompe(imp_.cnap, &cnapCassa);
+        if (!imp_.impostazioni.cnap.isEmpty())
+            GetCodClasseCompe(imp_.impostazioni.cnap, &cnapCassa);
         if (cnapCassa)
-            sposta(imp_.cnap, p.importi.cnap, ricavo, d.capimpon ? CODIVA_DA_DOCUMENTO : QString(), 1);
-        sposta(imp_.antnimp, p.importi.speseNi, ricavo, QString(), 1);
-        sposta(imp_.ritsubita, p.importi.irpef, cliente, QString(), -1);
-        sposta(imp_.ritprevi, p.importi.ritprevi, cliente, QString(), -1);
+            sposta(imp_.impostazioni.cnap, p.importi.cnap, ricavo, d.capimpon ? CODIVA_DA_DOCUMENTO : QString(), 1);
+        sposta(imp_.impostazioni.antnimp, p.importi.speseNi, ricavo, QString(), 1);
+        sposta(imp_.impostazioni.ritsubita, p.importi.irpef, cliente, QString(), -1);
+        sposta(imp_.impostazioni.ritprevi, p.importi.ritprevi, cliente, QString(), -1);
         sospeso = Arrotonda(sospeso, p.importi.valuta);
         if (sospeso > 0)
-            r << rigaImport(imp_.clisosp, cliente, sospeso, datasaldo, CODIVA_DA_DOCUMENTO);
+            r << rigaImport(imp_.impostazioni.clisosp, cliente, sospeso, datasaldo, CODIVA_DA_DOCUMENTO);
     }
-    r << rigaImport(imp_.contocli, ricavo, dovuto, datasaldo) << rigaImport(contoSaldo, cliente, dovuto, datasaldo);
+    r << rigaImport(imp_.impostazioni.contocli, ricavo, dovuto, datasaldo)
+      << rigaImport(contoSaldo, cliente, dovuto, datasaldo);
 }
 
 int Importazione::salva(DocumentoPreparato &p, const Contatore &fatturePrima, const Contatore &notePrima)
@@ -914,24 +899,25 @@ QList<RigaPartita> righeDocumentoImportato(const ImportiDocumento &d, const Cont
     if (presente(d.onorari))
         r << rigaImport(d.contoOnorari, ricavo, d.onorari, d.data, d.codiva);
     if (presente(d.rimborso))
-        r << rigaImport(conti.rimbforf, ricavo, d.rimborso, d.data, d.codiva);
+        r << rigaImport(conti.impostazioni.rimbforf, ricavo, d.rimborso, d.data, d.codiva);
     if (presente(d.spese))
-        r << rigaImport(conti.spimp, ricavo, d.spese, d.data, d.codiva);
+        r << rigaImport(conti.impostazioni.spimp, ricavo, d.spese, d.data, d.codiva);
     if (presente(d.cnap))
-        r << rigaImport(conti.cnap, ricavo, d.cnap, d.data, d.cnapImponibile ? d.codiva : QString());
+        r << rigaImport(conti.impostazioni.cnap, ricavo, d.cnap, d.data, d.cnapImponibile ? d.codiva : QString());
     if (presente(d.iva))
-        r << rigaImport(conti.ivaven, ricavo, d.iva, d.data, d.codiva);
+        r << rigaImport(conti.impostazioni.ivaven, ricavo, d.iva, d.data, d.codiva);
     if (presente(d.speseNi))
-        r << rigaImport(conti.antnimp, ricavo, d.speseNi, d.data, conti.codnimp);
+        r << rigaImport(conti.impostazioni.antnimp, ricavo, d.speseNi, d.data, conti.codnimp);
     if (presente(d.irpef))
-        r << rigaImport(conti.ritsubita, cliente, d.irpef, d.data);
+        r << rigaImport(conti.impostazioni.ritsubita, cliente, d.irpef, d.data);
     if (presente(d.ritprevi))
-        r << rigaImport(conti.ritprevi, cliente, d.ritprevi, d.data);
+        r << rigaImport(conti.impostazioni.ritprevi, cliente, d.ritprevi, d.data);
     if (d.pagatoAllaData) {
-        r << rigaImport(conti.contocli, D, d.dovuto, d.data) << rigaImport(conti.contocli, A, d.dovuto, d.data);
+        r << rigaImport(conti.impostazioni.contocli, D, d.dovuto, d.data)
+          << rigaImport(conti.impostazioni.contocli, A, d.dovuto, d.data);
         r << rigaImport(d.contoSaldo, cliente, d.dovuto, d.data);
     } else {
-        r << rigaImport(conti.contocli, cliente, d.dovuto, d.data);
+        r << rigaImport(conti.impostazioni.contocli, cliente, d.dovuto, d.data);
     }
     for (RigaPartita &x : r)
         Arrotonda(x.importo, d.valuta);

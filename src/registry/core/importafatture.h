@@ -1,4 +1,5 @@
 #pragma once
+#include "library/core/contiimpostazioni.h"
 #include "library/core/importi.h"
 #include "library/core/partita.h"
 
@@ -73,9 +74,10 @@ struct UltimoImportato {
 };
 UltimoImportato ultimoimportato(int opzione);
 
-// The accounts of the settings that an imported document's lines use.
+// The accounts of the settings that an imported document's lines use (the flat-rate refund
+// and the social-security withholding left empty when they are not usable).
 struct ContiDocumentoImportato {
-    QString contocli, rimbforf, spimp, cnap, ivaven, antnimp, ritsubita, ritprevi;
+    ContiImpostazioni impostazioni;
     QString codnimp;  // the VAT code of the non-taxable expense lines
 };
 

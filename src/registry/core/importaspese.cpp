@@ -10,6 +10,7 @@
 #include "frame/core/utilita.h"
 #include "ledger/core/esercizio.h"
 #include "library/core/causali.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/importi.h"
 #include "library/core/partita.h"
 #include "library/core/tipocontabilita.h"
@@ -28,13 +29,20 @@ struct ContiTipo {
     bool completi() const { return !dare.isEmpty() && !avere.isEmpty(); }
 };
 
-ContiTipo contiDelTipo(const QString &lettera)
+ContiTipo contiDelTipo(const ContiImpostazioni &conti, const QString &lettera)
 {
-    const QString l = lettera.toLower();
-    auto campo = [&](const char *prefisso) {
-        return odatigen->impostazione(QString::fromLatin1(prefisso) + l).toString().trimmed();
-    };
-    return {campo("specod_"), campo("sperisc_")};
+    const QString l = lettera.trimmed().toUpper();
+    if (l == QLatin1String("A"))
+        return {conti.specod_a, conti.sperisc_a};
+    if (l == QLatin1String("B"))
+        return {conti.specod_b, conti.sperisc_b};
+    if (l == QLatin1String("N"))
+        return {conti.specod_n, conti.sperisc_n};
+    if (l == QLatin1String("I"))
+        return {conti.specod_i, conti.sperisc_i};
+    if (l == QLatin1String("C"))
+        return {conti.specod_c, conti.sperisc_c};
+    return {};
 }
 
 QString messaggioConti(const QString &lettera)
@@ -80,10 +88,15 @@ private:
     EsitoImportSpese esito_;
     int valutaAnno_ = 2;
     QString lettera6_;
+    ContiImpostazioni conti_; // the settings' accounts, read by the checks
 };
 
 bool ImportSpese::controlli()
 {
+    if (const auto conti = contiImpostazioniOAvviso())
+        conti_ = *conti;
+    else
+        return false;
     if (CercaElementoArray(array_codiva, 1, criteri_.codnimp.trimmed()) <= 0) {
         FaMyAlert(QStringLiteral("Codice spese N.I. non presente in tabella."));
         return false;
@@ -95,7 +108,7 @@ bool ImportSpese::controlli()
     }
     if (criteri_.opzione >= 1 && criteri_.opzione <= 5) {
         const QString lettera = QString::fromLatin1(LETTERE_OPZIONI[criteri_.opzione - 1]);
-        if (!contiDelTipo(lettera).completi()) {
+        if (!contiDelTipo(conti_, lettera).completi()) {
             FaMyAlert(messaggioConti(lettera));
             return false;
         }
@@ -176,7 +189,7 @@ QList<Quota> ImportSpese::quote(const Risultato &r, int i) const
         } else {
             x.tipo = tipoPredefinito(campoTesto(r, i, imponibile ? QStringLiteral("tipo_i") : QStringLiteral("tipo_ni")),
                                      imponibile);
-            const ContiTipo c = contiDelTipo(x.tipo);
+            const ContiTipo c = contiDelTipo(conti_, x.tipo);
             x.dare = c.dare;
             x.avere = c.avere;
         }

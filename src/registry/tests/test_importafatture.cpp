@@ -34,14 +34,14 @@ TEST(NumeroCivico, IlNumeroFinaleDopoLUltimoSpazioOVirgola)
 TEST(RigheDocumentoImportato, OgniImportoSulSuoContoEDalLatoGiusto)
 {
     ContiDocumentoImportato conti;
-    conti.contocli = QStringLiteral("102001");
-    conti.rimbforf = QStringLiteral("401004");
-    conti.spimp = QStringLiteral("401003");
-    conti.cnap = QStringLiteral("401009");
-    conti.ivaven = QStringLiteral("201003");
-    conti.antnimp = QStringLiteral("103001");
-    conti.ritsubita = QStringLiteral("102002");
-    conti.ritprevi = QStringLiteral("102005");
+    conti.impostazioni.contocli = QStringLiteral("102001");
+    conti.impostazioni.rimbforf = QStringLiteral("401004");
+    conti.impostazioni.spimp = QStringLiteral("401003");
+    conti.impostazioni.cnap = QStringLiteral("401009");
+    conti.impostazioni.ivaven = QStringLiteral("201003");
+    conti.impostazioni.antnimp = QStringLiteral("103001");
+    conti.impostazioni.ritsubita = QStringLiteral("102002");
+    conti.impostazioni.ritprevi = QStringLiteral("102005");
     conti.codnimp = QStringLiteral("F1");
     const auto documento = [](double onorari, double iva, double dovuto) {
         ImportiDocumento d;

@@ -16,6 +16,7 @@
 #include "frame/ui/registroform.h"
 #include "frame/ui/parametriform.h"
 #include "frame/ui/textedit_base.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/importi.h"
 #include "registry/core/anagrafe.h"
 #include "registry/core/estrattoconto.h"
@@ -169,10 +170,8 @@ void PaginaEstratto::prepara()
 {
     const bool cliente = campo(QStringLiteral("natclifo")).toInt() == 1;
     L3_->setText(cliente ? QStringLiteral("Conto: clienti") : QStringLiteral("Conto: fornitori"));
-    TE4_->setText(odatigen ? odatigen->impostazione(cliente ? QStringLiteral("contocli") : QStringLiteral("contoforn"))
-                                 .toString()
-                                 .trimmed()
-                           : QString());
+    const auto conti = contiImpostazioni();
+    TE4_->setText(conti ? (cliente ? conti->contocli : conti->contoforn) : QString());
     TE2_->clear();
     TE3_->clear();
     L4_->clear();
@@ -224,9 +223,11 @@ void PaginaEstratto::stampacertificato()
     if (codice <= 0 || !certificato || !odatigen || !oreportenv)
         return;
     const auto [da, a] = periodo ? periodo() : std::pair{odatigen->esercinit, odatigen->esercend};
-    const QString riteffett = odatigen->impostazione(QStringLiteral("riteffett")).toString().trimmed();
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return;
     WaitStart(QStringLiteral("Fase di esame del partitario"));
-    std::unique_ptr<Risultato> righe = certificato(da, a, riteffett, codice);
+    std::unique_ptr<Risultato> righe = certificato(da, a, conti->riteffett, codice);
     WaitEnd();
     if (!righe)
         return;
