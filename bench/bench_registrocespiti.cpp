@@ -75,6 +75,10 @@ public:
         : w_(w), testi_(testi), titolo_(titolo), ditta_(ditta), stampatoil_(stampatoil)
     {
         normale_.setPointSizeF(8);
+        // The writer's font settings: the letter spacing that keeps letters out of ligatures,
+        // the unhinted outlines.
+        normale_.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
+        normale_.setHintingPreference(QFont::PreferNoHinting);
         grassetto_ = normale_;
         grassetto_.setBold(true);
         titoloFont_ = normale_;

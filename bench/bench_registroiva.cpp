@@ -133,6 +133,10 @@ public:
     Diretto(QPdfWriter &w, pitturadiretta::TestiPagine &testi) : Pittore(w, testi, kArea, kPiede)
     {
         normale_.setPointSizeF(7);
+        // The writer's font settings: the letter spacing that keeps letters out of ligatures,
+        // the unhinted outlines.
+        normale_.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
+        normale_.setHintingPreference(QFont::PreferNoHinting);
         grassetto_ = normale_;
         grassetto_.setBold(true);
         piccolo_ = normale_;

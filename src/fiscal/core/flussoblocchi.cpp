@@ -4,26 +4,50 @@
 namespace tavrin {
 
 bool FlussoABlocchi::leggiTutto(database_link &link, const QString &conta, const QVariantList &parametri, int chiavi,
-                                const std::function<void(Risultato &)> &passa)
+                                const std::function<void(Risultato &)> &passa, const Dettaglio *dettaglio)
 {
     letto_ = avviato_ = false;
     blocchi_.clear();
     std::unique_ptr<Risultato> q = link.eseguiquery2(conta, parametri);
     if (!q)
         return false;
-    QList<ChiaveOrdine> ordine;
-    for (int k = 0; k < chiavi; ++k)
-        ordine << ChiaveOrdine{q->nomeColonna(k)};
-    q->ordina(ordine);
-    for (int i = 0; i < q->righe(); ++i) {
-        const int n = int(q->intero(i, chiavi));
-        QVariantList k;
-        for (int c = 0; c < chiavi; ++c)
-            k << q->valore(i, c);
+    // The lines of the keys from `primo` to `ultimo` go into the last run, or begin a new one.
+    const auto aggiungi = [this](const QVariantList &primo, const QVariantList &ultimo, int n) {
         if (blocchi_.empty() || blocchi_.back().righe + n > blocco_)
-            blocchi_.push_back({k, k, 0});
-        blocchi_.back().ultimo = k;
+            blocchi_.push_back({primo, ultimo, 0});
+        blocchi_.back().ultimo = ultimo;
         blocchi_.back().righe += n;
+    };
+    // The rows of a count query, sorted by their `k` keys.
+    const auto perChiavi = [](Risultato &r, int k) {
+        QList<ChiaveOrdine> ordine;
+        for (int c = 0; c < k; ++c)
+            ordine << ChiaveOrdine{r.nomeColonna(c)};
+        r.ordina(ordine);
+    };
+    const int prime = dettaglio ? 1 : chiavi;
+    perChiavi(*q, prime);
+    for (int i = 0; i < q->righe(); ++i) {
+        const int n = int(q->intero(i, prime));
+        QVariantList k;
+        for (int c = 0; c < prime; ++c)
+            k << q->valore(i, c);
+        if (!dettaglio) {
+            aggiungi(k, k, n);
+        } else if (n <= blocco_) {
+            aggiungi(k + dettaglio->sotto, k + dettaglio->sopra, n);
+        } else {
+            std::unique_ptr<Risultato> d = dettaglio->conta(k.at(0));
+            if (!d)
+                return false;
+            perChiavi(*d, chiavi);
+            for (int j = 0; j < d->righe(); ++j) {
+                QVariantList kd;
+                for (int c = 0; c < chiavi; ++c)
+                    kd << d->valore(j, c);
+                aggiungi(kd, kd, int(d->intero(j, chiavi)));
+            }
+        }
     }
     q.reset();
     for (const Blocco &b : blocchi_) {

@@ -26,11 +26,21 @@ protected:
     // `blocco`: the lines a run holds at most, unless one value of the keys holds more.
     explicit FlussoABlocchi(int blocco) : blocco_(blocco) {}
 
+    // How the lines of one value of the first key that are more than a run holds are counted
+    // by the further keys: `conta` gives the count query's rows (the keys, then the lines) of
+    // that value, null when it failed; `sotto` and `sopra`, the further keys' values below and
+    // above every one of theirs, which bound a run of whole values of the first key.
+    struct Dettaglio {
+        std::function<std::unique_ptr<Risultato>(const QVariant &valore)> conta;
+        QVariantList sotto, sopra;
+    };
     // The runs from the count query, whose columns are the keys, in the print's order, then the
-    // lines; then the first pass, each run handed to `passa`. False when a query failed or a
-    // run's lines are not those counted.
+    // lines; then the first pass, each run handed to `passa`. With `dettaglio`, the count query
+    // counts by the first key only, and a value of it that holds more lines than a run is
+    // counted again by the further keys: the count of a long print holds a row per day, not
+    // per entry. False when a query failed or a run's lines are not those counted.
     bool leggiTutto(database_link &link, const QString &conta, const QVariantList &parametri, int chiavi,
-                    const std::function<void(Risultato &)> &passa);
+                    const std::function<void(Risultato &)> &passa, const Dettaglio *dettaglio = nullptr);
     // The lines of a run in the print's order; none (only the columns) without `b`. Null when
     // the query failed.
     virtual std::unique_ptr<Risultato> leggiBlocco(const Blocco *b) const = 0;

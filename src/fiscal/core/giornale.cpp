@@ -2,6 +2,9 @@
 #include "frame/core/database_link.h"
 #include "library/core/importi.h"
 
+#include <limits>
+#include <utility>
+
 namespace tavrin {
 
 namespace {
@@ -254,17 +257,27 @@ bool FlussoGiornale::leggi(const std::function<void(int)> &avanzamento)
 {
     libro_ = LibroGiornale();
     // The runs follow the book's first two keys, the day and the stored protocol, which an
-    // entry's lines share.
-    QString sql;
-    QVariantList par;
-    testoSelezione(link_, r_, sql, par);
+    // entry's lines share: whole days, and the protocols of a day that holds more than a run.
     const QString giorno = QStringLiteral("c.") + campoGiorno(r_);
-    const QString conta = QStringLiteral("SELECT %1 AS giorno, c.protocollo AS protocollo, COUNT(*) AS righe")
-                              .arg(giorno) +
-                          sql.mid(sql.indexOf(QStringLiteral(" FROM "))) +
-                          QStringLiteral(" GROUP BY %1, c.protocollo").arg(giorno);
+    const auto conta = [&](const QVariant &uno, bool protocolli) {
+        QString sql;
+        QVariantList par;
+        testoSelezione(link_, r_, sql, par, uno, uno);
+        const QString chiavi = protocolli ? giorno + QStringLiteral(", c.protocollo") : giorno;
+        sql = QStringLiteral("SELECT %1, COUNT(*) AS righe").arg(chiavi) + sql.mid(sql.indexOf(QStringLiteral(" FROM "))) +
+              QStringLiteral(" GROUP BY ") + chiavi;
+        return std::pair{sql, par};
+    };
+    Dettaglio dettaglio;
+    dettaglio.conta = [&](const QVariant &giornata) {
+        const auto [sql, par] = conta(giornata, true);
+        return link_.eseguiquery2(sql, par);
+    };
+    dettaglio.sotto = {std::numeric_limits<int>::min()};
+    dettaglio.sopra = {std::numeric_limits<int>::max()};
+    const auto [sql, par] = conta(QVariant(), false);
     PassoGiornale passo(r_, imp_, libro_, avanzamento);
-    if (!leggiTutto(link_, conta, par, 2, [&passo](Risultato &righe) { passo.righe(righe); }))
+    if (!leggiTutto(link_, sql, par, 2, [&passo](Risultato &righe) { passo.righe(righe); }, &dettaglio))
         return false;
     passo.concludi();
     return true;

@@ -71,7 +71,7 @@ class PassoGiornale;
 // layout then reads them again, run by run, numbered and filtered as calcolaGiornale gives them.
 class FlussoGiornale : public FlussoABlocchi {
 public:
-    static constexpr int BLOCCO = 1000;
+    static constexpr int BLOCCO = 250;
     // `blocco`: the lines a run holds at most, unless one day and protocol hold more.
     FlussoGiornale(database_link &link, const RichiestaGiornale &r, const ImpostazioniRegistro &imp,
                    int blocco = BLOCCO);

@@ -138,7 +138,7 @@ struct StatoRegistro;
 // protocol, by ranges of protocols (which the index of the sector and protocol finds).
 class FlussoRegistro : public FlussoABlocchi {
 public:
-    static constexpr int BLOCCO = 1000;
+    static constexpr int BLOCCO = 250;
     // `blocco`: the lines a run holds at most, unless one day (one protocol) holds more.
     FlussoRegistro(database_link &link, const RichiestaRegistro &r, const ImpostazioniRegistro &imp,
                    int blocco = BLOCCO);

@@ -82,6 +82,9 @@ public:
     // nomiTotali. A total named "righe" takes the place of the count.
     void impostaTotali(const QList<double> &valori);
 
+    // Lets the engine free what the expressions evaluated so far left behind.
+    void raccogli() { motore_.collectGarbage(); }
+
     // Longest run of one expression before it is interrupted (milliseconds).
     void impostaLimite(int millisecondi) { limite_ = millisecondi; }
     int valutacur() const { return valutacur_; }

@@ -421,6 +421,7 @@ private:
         }
         if (!destinazione_.pagina(pagina_))
             throw Fermata{};
+        espr_.raccogli();
     }
 
     // The room a band takes in the flow: its height, or what its `spazio` asks when a page can

@@ -65,7 +65,7 @@ Situazioni situazioniclifo(const RichiestaSituazioni &r);
 // print's order, and gives the rows of situazioniclifo's cursor.
 class FlussoSituazioni : public FlussoRighe {
 public:
-    static constexpr int BLOCCO = 1000;
+    static constexpr int BLOCCO = 250;
     // `blocco`: the lines (rows) a run holds at most, unless one party holds more.
     explicit FlussoSituazioni(const RichiestaSituazioni &r, int blocco = BLOCCO);
     ~FlussoSituazioni() override;
