@@ -121,6 +121,8 @@ void BM_Riscontro(benchmark::State &state)
     for (auto _ : state) {
         conf.ripetizione(
             [&] {
+                // The last repetition's figures freed before the time starts, not inside it.
+                figure.reset();
                 confronto::Cronometro t;
                 figure = figurebilancio(1, 0);
                 const confronto::Tempo tempo = t.tempo();
@@ -128,6 +130,7 @@ void BM_Riscontro(benchmark::State &state)
                 return tempo;
             },
             [&] {
+                base.reset();
                 confronto::Cronometro t;
                 base = somme();
                 const confronto::Tempo tempo = t.tempo();
