@@ -309,17 +309,24 @@ void BM_Liquidazione(benchmark::State &state)
         confronto::verifica(state, t.memoria >= 0, "picco di memoria non misurabile");
         return t;
     };
+    const auto nostroLato = [&] {
+        nostro.reset();
+        return conMemoria(
+            confronto::misura(state, [&] { return bool(nostro = liquidazione()); }, "liquidazione non riuscita"));
+    };
+    const auto pianoLato = [&] {
+        piano.reset();
+        return conMemoria(confronto::misura(state, [&] { return bool(piano = base()); }, "somme non lette"));
+    };
+    // A first run of each, checked but out of the count, so that neither side's first repetition
+    // runs cold.
+    nostroLato();
+    pianoLato();
+    if (!state.error_occurred())
+        confronto::verifica(state, nostro && piano && !nostro->codici.empty() && *nostro == *piano,
+                            "liquidazione diversa dalle somme delle righe");
     for (auto _ : state) {
-        conf.ripetizione(
-            [&] {
-                nostro.reset();
-                return conMemoria(
-                    confronto::misura(state, [&] { return bool(nostro = liquidazione()); }, "liquidazione non riuscita"));
-            },
-            [&] {
-                piano.reset();
-                return conMemoria(confronto::misura(state, [&] { return bool(piano = base()); }, "somme non lette"));
-            });
+        conf.ripetizione(nostroLato, pianoLato);
         if (state.error_occurred())
             break;
         if (!confronto::verifica(state, nostro && piano && !nostro->codici.empty() && *nostro == *piano,
