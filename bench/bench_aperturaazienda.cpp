@@ -82,9 +82,16 @@ void BM_AperturaAzienda(benchmark::State &state)
     if (!confronto::verifica(state, !filePiccola.isEmpty() && !fileGrande.isEmpty(), "aziende di prova non preparate"))
         return;
     confronto::Confronto conf("apertura_500000_righe", "apertura_10000_righe");
+    const auto lato = [&](const QString &file) {
+        return confronto::cronometra(state, [&] { return apri(file); }, "apertura non riuscita");
+    };
+    const auto grandeLato = [&] { return lato(fileGrande); };
+    const auto piccolaLato = [&] { return lato(filePiccola); };
+    // A first opening of each, checked but out of the count: both files were just written.
+    grandeLato();
+    piccolaLato();
     for (auto _ : state) {
-        conf.ripetizione([&] { return confronto::cronometra(state, [&] { return apri(fileGrande); }, "apertura non riuscita"); },
-                         [&] { return confronto::cronometra(state, [&] { return apri(filePiccola); }, "apertura non riuscita"); });
+        conf.ripetizione(grandeLato, piccolaLato);
         if (state.error_occurred())
             break;
     }

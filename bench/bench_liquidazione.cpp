@@ -29,13 +29,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <malloc.h>
 #include <sqlite3.h>
 
 #include <array>
@@ -49,29 +47,6 @@ namespace {
 
 const QDate DICEMBRE(2012, 12, 1), FINE(2012, 12, 31);
 constexpr double MINIMO = 25.82;
-
-// The resident high-water mark of the process, in bytes: `azzera` brings it down to the
-// resident size now (the heap's free memory given back first) and answers that size.
-long long kbStato(const char *voce)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray chiave = QByteArray(voce) + ':';
-    for (const QByteArray &riga : f.readAll().split('\n'))
-        if (riga.startsWith(chiave))
-            return riga.mid(chiave.size()).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-long long azzeraPicco()
-{
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-    return kbStato("VmRSS") * 1024;
-}
-long long picco() { return kbStato("VmHWM") * 1024; }
 
 struct Azienda {
     QTemporaryDir cartella;
@@ -321,49 +296,44 @@ std::optional<Figure> base()
     return f;
 }
 
-struct Picchi {
-    std::vector<double> nostro, base;
-};
-
 void BM_Liquidazione(benchmark::State &state)
 {
     const int righe = int(state.range(0));
     if (!confronto::verifica(state, apriAzienda(righe), "azienda di prova non preparata"))
         return;
     confronto::Confronto conf("liquidazione", "SELECT_GROUP_BY");
-    Picchi picchi;
     std::optional<Figure> nostro, piano;
+    // Each side's peak memory beside its time; a mark that cannot be brought down fails the run
+    // rather than printing no figure.
+    const auto conMemoria = [&](const confronto::Tempo &t) {
+        confronto::verifica(state, t.memoria >= 0, "picco di memoria non misurabile");
+        return t;
+    };
+    const auto nostroLato = [&] {
+        nostro.reset();
+        return conMemoria(
+            confronto::misura(state, [&] { return bool(nostro = liquidazione()); }, "liquidazione non riuscita"));
+    };
+    const auto pianoLato = [&] {
+        piano.reset();
+        return conMemoria(confronto::misura(state, [&] { return bool(piano = base()); }, "somme non lette"));
+    };
+    // A first run of each, checked but out of the count, so that neither side's first repetition
+    // runs cold.
+    nostroLato();
+    pianoLato();
+    if (!state.error_occurred())
+        confronto::verifica(state, nostro && piano && !nostro->codici.empty() && *nostro == *piano,
+                            "liquidazione diversa dalle somme delle righe");
     for (auto _ : state) {
-        conf.ripetizione(
-            [&] {
-                nostro.reset();
-                const long long prima = azzeraPicco();
-                const confronto::Tempo t =
-                    confronto::cronometra(state, [&] { return bool(nostro = liquidazione()); }, "liquidazione non riuscita");
-                picchi.nostro.push_back(double(picco() - prima) / 1e6);
-                return t;
-            },
-            [&] {
-                piano.reset();
-                const long long prima = azzeraPicco();
-                const confronto::Tempo t =
-                    confronto::cronometra(state, [&] { return bool(piano = base()); }, "somme non lette");
-                picchi.base.push_back(double(picco() - prima) / 1e6);
-                return t;
-            });
+        conf.ripetizione(nostroLato, pianoLato);
         if (state.error_occurred())
             break;
         if (!confronto::verifica(state, nostro && piano && !nostro->codici.empty() && *nostro == *piano,
                                  "liquidazione diversa dalle somme delle righe"))
             break;
     }
-    state.counters["picco_liquidazione_MB"] = confronto::mediana(picchi.nostro);
-    state.counters["picco_SELECT_GROUP_BY_MB"] = confronto::mediana(picchi.base);
     conf.pubblica(state, righe, "al massimo 1,3");
-    char riga[256];
-    std::snprintf(riga, sizeof riga, "%8d righe: picco di memoria liquidazione %.1f MB, SELECT_GROUP_BY %.1f MB (mediane)",
-                  righe, confronto::mediana(picchi.nostro), confronto::mediana(picchi.base));
-    confronto::riepilogo().push_back(riga);
 }
 
 BENCHMARK(BM_Liquidazione)->Arg(10000)->Iterations(15)->Unit(benchmark::kMillisecond);

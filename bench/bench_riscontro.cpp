@@ -118,22 +118,31 @@ void BM_Riscontro(benchmark::State &state)
     confronto::Confronto conf("riscontro", "SELECT_GROUP_BY");
     std::optional<FigureBilancio> figure;
     std::optional<Base> base;
+    const auto nostro = [&] {
+        // The last repetition's figures freed before the time starts, not inside it.
+        figure.reset();
+        confronto::Cronometro t;
+        figure = figurebilancio(1, 0);
+        const confronto::Tempo tempo = t.tempo();
+        confronto::verifica(state, figure && figure->cursore, "riscontro non riuscito");
+        return tempo;
+    };
+    const auto piano = [&] {
+        base.reset();
+        confronto::Cronometro t;
+        base = somme();
+        const confronto::Tempo tempo = t.tempo();
+        confronto::verifica(state, bool(base), "somme non lette");
+        return tempo;
+    };
+    // A first run of each, checked but out of the count, so that neither side's first repetition
+    // runs cold.
+    nostro();
+    piano();
+    if (!state.error_occurred())
+        confronto::verifica(state, uguali(*figure, *base), "riscontro diverso dalle somme delle righe");
     for (auto _ : state) {
-        conf.ripetizione(
-            [&] {
-                confronto::Cronometro t;
-                figure = figurebilancio(1, 0);
-                const confronto::Tempo tempo = t.tempo();
-                confronto::verifica(state, figure && figure->cursore, "riscontro non riuscito");
-                return tempo;
-            },
-            [&] {
-                confronto::Cronometro t;
-                base = somme();
-                const confronto::Tempo tempo = t.tempo();
-                confronto::verifica(state, bool(base), "somme non lette");
-                return tempo;
-            });
+        conf.ripetizione(nostro, piano);
         if (state.error_occurred())
             break;
         confronto::verifica(state, uguali(*figure, *base), "riscontro diverso dalle somme delle righe");

@@ -594,6 +594,9 @@ void BM_PiattezzaConLaDimensione(benchmark::State &state)
                             "salvataggio non riuscito");
         return tempo;
     };
+    // A first save on each company, checked but out of the count: both were just opened.
+    lato(aziende[1]);
+    lato(aziende[0]);
     for (auto _ : state) {
         piatta.ripetizione([&] { return lato(aziende[1]); }, [&] { return lato(aziende[0]); });
         if (state.error_occurred())
@@ -628,6 +631,12 @@ void BM_SalvataggioFattura(benchmark::State &state)
         (quale == 0 ? nostro : quale == 1 ? scritture : controlli) = aggiunte(prima);
         return tempo;
     };
+    // A first save of each side, checked but out of the count, so that none of them runs its first
+    // repetition cold.
+    for (int quale = 0; quale < 3 && !state.error_occurred(); ++quale)
+        lato(quale);
+    if (!state.error_occurred())
+        confronto::verifica(state, nostro == scritture && nostro == controlli, "i lati non hanno scritto lo stesso");
     std::vector<double> cpuNostro, realeNostro;
     int giro = 0;
     for (auto _ : state) {

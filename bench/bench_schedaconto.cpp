@@ -1,8 +1,11 @@
 // Opening the account card of a sub-account with 50,000 lines until its first screen is ready
 // (the form built, the lines read and their balances computed, the grid's model on its opening
-// row and the cells of that screen formatted), against the bare query of the same lines: the
-// card's SELECT run once into a result. Both sides are checked on the rows they read and the
-// sum of their amounts every repetition.
+// row and the cells of that screen formatted), against the same work written plainly: the card's
+// SELECT run once into a result, the running balance added up row by row in cents, and the cells
+// of the card's first screen (the last rows, as the card opens on them) formatted with the card's
+// date and amount texts. Both sides are checked every repetition on the rows they read, the sum
+// of their amounts, the last balance (the plain one against the card's figure) and the texts of
+// the first screen.
 #include "confronto.h"
 
 #include "frame/core/arrayfissi.h"
@@ -13,6 +16,9 @@
 #include "frame/core/transazione.h"
 #include "frame/ui/base.h"
 #include "ledger/core/schedaconto.h"
+#include "library/core/datepartite.h"
+#include "library/core/importi.h"
+#include "library/core/partita.h"
 #include "ledger/ui/grigliacursore.h"
 #include "ledger/ui/skconto.h"
 #include "schema/core/nuovaazienda.h"
@@ -26,6 +32,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace tavrin;
 
@@ -116,6 +123,61 @@ Somma sommaDi(const Risultato &r)
     return s;
 }
 
+// The rows the card's grid shows on opening: its window of rows from the one it opens on (the
+// 17th from the end, the last row at the bottom), 20 at most.
+constexpr int RIGHE_SCHERMATA = 20, SOPRA_ULTIMA = 16;
+
+// The plain side's work after the query: the running balance of every row in cents, as the card
+// keeps its sums, and the cells of the first screen in the card's texts (dates as "dd-mm-yy",
+// amounts with the thousands' points, blank when zero, the balance with its side). False when
+// the result lacks a column.
+struct Piana {
+    Somma somma;
+    double saldo = 0;
+    QString schermata;
+};
+
+bool calcolaPiana(const Risultato &r, Piana &p)
+{
+    const auto c = [&r](const char *nome) { return r.indiceColonna(QString::fromLatin1(nome)); };
+    const int cData = c("datareg"), cLato = c("dareavere"), cImporto = c("importo"), cSettore = c("settore"),
+              cCodspesa = c("codspesa"), cTipo = c("tipo"), cDatadoc = c("datadocum"), cCodocum = c("codocum"),
+              cNum2 = c("num2"), cCliforn = c("codcliforn"), cProtocollo = c("protocollo"), cCausale = c("causale");
+    for (int k : {cData, cLato, cImporto, cSettore, cCodspesa, cTipo, cDatadoc, cCodocum, cNum2, cCliforn, cProtocollo,
+                  cCausale})
+        if (k < 0)
+            return false;
+    const int n = r.righe();
+    std::vector<qint64> saldi(static_cast<size_t>(n)), importi(static_cast<size_t>(n));
+    qint64 saldo = 0;
+    for (int i = 0; i < n; ++i) {
+        const qint64 importo = std::llround(r.numero(i, cImporto) * 100);
+        const bool dare = r.testo(i, cLato) == QLatin1String("D");
+        saldo += dare ? importo : -importo;
+        importi[size_t(i)] = dare ? importo : -importo;
+        saldi[size_t(i)] = saldo;
+        p.somma.importi += r.numero(i, cImporto);
+    }
+    p.somma.righe = r.righeMemorizzate();
+    p.saldo = double(saldo) / 100;
+    const int da = std::max(0, n - 1 - SOPRA_ULTIMA);
+    for (int i = da; i < std::min(da + RIGHE_SCHERMATA, n); ++i) {
+        const double importo = double(importi[size_t(i)]) / 100, s = double(saldi[size_t(i)]) / 100;
+        const QString saldoTesto = MostraDareAvere(s, 2, true);
+        p.schermata += AnnoDataCorto(r.data(i, cData));
+        p.schermata += FaiCodTipoDoc(int(r.intero(i, cSettore)), int(r.intero(i, cCodspesa)), r.logico(i, cTipo));
+        p.schermata += AnnoDataCorto(r.data(i, cDatadoc));
+        p.schermata += (r.testo(i, cCodocum).trimmed() + r.testo(i, cNum2).trimmed()).trimmed();
+        p.schermata += Blankperzero(r.numero(i, cCliforn));
+        p.schermata += MostraDareAvere(importo > 0 ? importo : 0, 2, false);
+        p.schermata += MostraDareAvere(importo < 0 ? -importo : 0, 2, false);
+        p.schermata += saldoTesto.isEmpty() ? VTOC(s, 2, 2, true, true) : saldoTesto;
+        p.schermata += Blankperzero(r.numero(i, cProtocollo));
+        p.schermata += r.testo(i, cCausale);
+    }
+    return true;
+}
+
 void BM_SchedaConto(benchmark::State &state)
 {
     SchedaConto modello;
@@ -128,8 +190,10 @@ void BM_SchedaConto(benchmark::State &state)
                                                cond.testo, ordineScheda());
     confronto::Confronto conf("scheda", "query");
     for (auto _ : state) {
-        Somma nostra, base;
+        Somma nostra;
+        Piana base;
         QString prima;
+        double saldoScheda = 0;
         conf.ripetizione(
             [&] {
                 confronto::Cronometro t;
@@ -143,20 +207,25 @@ void BM_SchedaConto(benchmark::State &state)
                     for (int k = 0; k < g->modello()->columnCount(); ++k)
                         prima += g->testo(r, k);
                 const confronto::Tempo tempo = t.tempo();
-                if (confronto::verifica(state, ok && f.scheda().righe(), "scheda non aperta"))
+                if (confronto::verifica(state, ok && f.scheda().righe(), "scheda non aperta")) {
                     nostra = sommaDi(*f.scheda().righe());
+                    saldoScheda = f.scheda().figure.saldo;
+                }
                 return tempo;
             },
             [&] {
                 confronto::Cronometro t;
                 auto r = odbzelnor->eseguiquery2(testo, cond.valori);
+                const bool ok = r && calcolaPiana(*r, base);
                 const confronto::Tempo tempo = t.tempo();
-                if (confronto::verifica(state, bool(r), "query non eseguita"))
-                    base = sommaDi(*r);
+                confronto::verifica(state, ok, "query non eseguita");
                 return tempo;
             });
-        confronto::verifica(state, nostra.righe == RIGHE && nostra == base && !prima.isEmpty(),
+        confronto::verifica(state, nostra.righe == RIGHE && nostra == base.somma && !prima.isEmpty(),
                             "i due lati non leggono le stesse righe");
+        confronto::verifica(state, std::llround(saldoScheda * 100) == std::llround(base.saldo * 100),
+                            "saldo finale diverso da quello della scheda");
+        confronto::verifica(state, prima == base.schermata, "prima schermata diversa da quella della scheda");
         if (state.error_occurred())
             break;
     }
@@ -204,5 +273,6 @@ int main(int argc, char **argv)
     odbzelnor = nullptr;
     benchmark::Shutdown();
     return confronto::concludi(
-        "Apertura della scheda di un conto di 50.000 righe fino alla prima schermata, contro la sola query delle righe:");
+        "Apertura della scheda di un conto di 50.000 righe fino alla prima schermata, contro la query delle righe, i "
+        "saldi progressivi e le celle della prima schermata scritti in chiaro:");
 }

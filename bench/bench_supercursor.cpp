@@ -161,9 +161,14 @@ void BM_Salvataggio(benchmark::State &state)
         confronto::verifica(state, ok && s && *s == attesa, nome);
         return tempo;
     };
+    const auto nostro = [&] { return lato(scriviConSupercursor, "righe del supercursor non salvate come scritte"); };
+    const auto piano = [&] { return lato(scriviConInsert, "righe della INSERT non salvate come scritte"); };
+    // A first save of each, checked but out of the count, so that neither side's first repetition
+    // runs cold.
+    nostro();
+    piano();
     for (auto _ : state) {
-        conf.ripetizione([&] { return lato(scriviConSupercursor, "righe del supercursor non salvate come scritte"); },
-                         [&] { return lato(scriviConInsert, "righe della INSERT non salvate come scritte"); });
+        conf.ripetizione(nostro, piano);
         if (state.error_occurred())
             break;
     }

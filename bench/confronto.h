@@ -1,9 +1,11 @@
 #pragma once
 // Two sides doing equal work, timed in alternating repetitions inside one benchmark run, so that
 // a busy machine weighs on both alike. Each repetition times our side and the plain side once,
-// the order swapped every other repetition; the ratio printed is the median of the ratios of
-// the repetitions (process CPU time, which a loaded machine disturbs least; the wall-clock
-// ratio is printed beside it).
+// the order swapped every other repetition. Two ratios are printed: the median of the ratios of
+// the repetitions ("mediana dei rapporti", counter `rapporto`), which pairs each side with the
+// other's run under the same load, and the ratio of the two sides' median times ("rapporto delle
+// mediane", counter `rapporto_mediane`); both of process CPU time, which a loaded machine
+// disturbs least, with the wall-clock ones beside them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -153,7 +155,14 @@ public:
         }
     }
 
+    // The median of the per-repetition ratios of CPU time.
     double rapporto() const { return mediana(rapportiCpu_); }
+    // The ratio of the median times (0 when the plain side's median is 0).
+    static double rapportoMediane(const std::vector<double> &nostro, const std::vector<double> &base)
+    {
+        const double b = mediana(base);
+        return b > 0 ? mediana(nostro) / b : 0;
+    }
 
     // Counters of the benchmark's row (their names after `prefisso`, for several comparisons in
     // one row), and the line of the summary.
@@ -170,21 +179,27 @@ public:
         state.counters[prefisso + base_ + "_ms"] = mediana(baseCpu_) * 1e3;
         state.counters[prefisso + "rapporto"] = rapporto();
         state.counters[prefisso + "rapporto_reale"] = mediana(rapportiReali_);
-        char riga[512];
+        state.counters[prefisso + "rapporto_mediane"] = rapportoMediane(nostroCpu_, baseCpu_);
+        state.counters[prefisso + "rapporto_mediane_reale"] = rapportoMediane(nostroReale_, baseReale_);
+        char riga[640];
         std::snprintf(riga, sizeof riga,
                       "%8ld righe: %s %.1f ms CPU (%.1f ms reali), %s %.1f ms CPU (%.1f ms reali) (mediane di %d "
-                      "ripetizioni alternate): rapporto %.2f (tempo reale %.2f), obiettivo %s",
+                      "ripetizioni alternate): mediana dei rapporti %.2f (tempo reale %.2f), rapporto delle mediane "
+                      "%.2f (tempo reale %.2f), obiettivo %s",
                       righe, nostro_.c_str(), mediana(nostroCpu_) * 1e3, mediana(nostroReale_) * 1e3, base_.c_str(),
                       mediana(baseCpu_) * 1e3, mediana(baseReale_) * 1e3, n_, rapporto(), mediana(rapportiReali_),
-                      obiettivo);
+                      rapportoMediane(nostroCpu_, baseCpu_), rapportoMediane(nostroReale_, baseReale_), obiettivo);
         riepilogo().push_back(riga);
         if (!rapportiMb_.empty()) {
             state.counters[prefisso + nostro_ + "_MB"] = mediana(nostroMb_);
             state.counters[prefisso + base_ + "_MB"] = mediana(baseMb_);
             state.counters[prefisso + "rapporto_memoria"] = mediana(rapportiMb_);
+            state.counters[prefisso + "rapporto_memoria_mediane"] = rapportoMediane(nostroMb_, baseMb_);
             std::snprintf(riga, sizeof riga,
-                          "%8ld righe: picco di memoria %s %.1f MB, %s %.1f MB (mediane): rapporto %.2f%s%s", righe,
-                          nostro_.c_str(), mediana(nostroMb_), base_.c_str(), mediana(baseMb_), mediana(rapportiMb_),
+                          "%8ld righe: picco di memoria %s %.1f MB, %s %.1f MB (mediane): mediana dei rapporti %.2f, "
+                          "rapporto delle mediane %.2f%s%s",
+                          righe, nostro_.c_str(), mediana(nostroMb_), base_.c_str(), mediana(baseMb_),
+                          mediana(rapportiMb_), rapportoMediane(nostroMb_, baseMb_),
                           obiettivoMemoria_.empty() ? "" : ", obiettivo ", obiettivoMemoria_.c_str());
             riepilogo().push_back(riga);
         }
