@@ -61,7 +61,7 @@ protected:
     std::unique_ptr<CESPITI> apri()
     {
         auto f = std::make_unique<CESPITI>();
-        f->apripicker = [this](const QString &nome, const QVariantList &) { return picker.value(nome); };
+        f->apripicker = [this](const QString &nome, const QVariant &) { return picker.value(nome); };
         EXPECT_TRUE(f->apri());
         return f;
     }
@@ -261,34 +261,35 @@ TEST_F(FormCespiti, IPickerRicevonoISuoiArgomenti)
     RisponditoreScriptato avvisi;
     inserisci(1, "Scrivania noce", "2010-01-01");
     auto f = apri();
-    QList<std::pair<QString, QVariantList>> aperti;
-    f->apripicker = [&aperti](const QString &nome, const QVariantList &argomenti) {
-        aperti.append({nome, argomenti});
+    QList<std::pair<QString, QVariant>> aperti;
+    f->apripicker = [&aperti](const QString &nome, const QVariant &parametri) {
+        aperti.append({nome, parametri});
         return QVariant();
     };
     // The report choice starts at the register, from the first year of the assets.
     cmd(*f, "Stampa");
     ASSERT_EQ(aperti.size(), 1);
     EXPECT_EQ(aperti[0].first, QStringLiteral("PRNTCESP"));
-    EXPECT_EQ(aperti[0].second, (QVariantList{1, f->primoeserc}));
+    EXPECT_EQ(aperti[0].second.value<AperturaStampaCespiti>(), (AperturaStampaCespiti{1, f->primoeserc}));
     cmd(*f, "LC2");
     struct Caso {
         const char *bottone;
         const char *picker;
-        QVariantList argomenti;
+        QVariant parametri;
     };
     const Caso casi[] = {{"BT_codcateg", "CATBENI", {}},
-                         {"BT_codforn", "CD_CLIFO", {2, 1}},
-                         {"BT_contopatri", "CD_CONTI", {true, QStringLiteral("A")}},
-                         {"BT_contofondo", "CD_CONTI", {true, QStringLiteral("P")}},
-                         {"BT_contocosto", "CD_CONTI", {true, QStringLiteral("C")}},
-                         {"BT_contoinde", "CD_CONTI", {true, QStringLiteral("C")}}};
+                         {"BT_codforn", "CD_CLIFO", QVariant::fromValue(ParametriCdClifo{.natclifo = 2, .qualearch = 1})},
+                         {"BT_contopatri", "CD_CONTI", QVariant::fromValue(ParametriCdConti{.solosotto = true, .classe = QStringLiteral("A")})},
+                         {"BT_contofondo", "CD_CONTI", QVariant::fromValue(ParametriCdConti{.solosotto = true, .classe = QStringLiteral("P")})},
+                         {"BT_contocosto", "CD_CONTI", QVariant::fromValue(ParametriCdConti{.solosotto = true, .classe = QStringLiteral("C")})},
+                         {"BT_contoinde", "CD_CONTI", QVariant::fromValue(ParametriCdConti{.solosotto = true, .classe = QStringLiteral("C")})}};
     for (const Caso &k : casi) {
         aperti.clear();
         c<butt_base>(*f, 2, k.bottone)->click();
         ASSERT_EQ(aperti.size(), 1) << k.bottone;
         EXPECT_EQ(aperti[0].first, QString::fromLatin1(k.picker)) << k.bottone;
-        EXPECT_EQ(aperti[0].second, k.argomenti) << k.bottone;
+        EXPECT_EQ(aperti[0].second.metaType(), k.parametri.metaType()) << k.bottone;
+        EXPECT_EQ(aperti[0].second, k.parametri) << k.bottone;
     }
 }
 

@@ -46,7 +46,9 @@ CESPITI::CESPITI(QWidget *parent) : form_base_tabs(false, parent)
     setWindowTitle(QStringLiteral("Gestione archivio cespiti ammortizzabili"));
     L1->setText(QStringLiteral("Archivio Cespiti Ammortizzabili"));
     L2->hide();
-    apripicker = [](const QString &nome, const QVariantList &argomenti) { return apriForm(nome, argomenti, true); };
+    apripicker = [](const QString &nome, const QVariant &parametri) {
+        return apriForm(nome, parametri.isValid() ? QVariantList{parametri} : QVariantList{}, true);
+    };
 
     impostapagine(5);
     aggiungicomandopagina(QStringLiteral("Elenco Cespiti"), [this] { return elencocespiti(); });
@@ -101,19 +103,19 @@ CESPITI::~CESPITI()
 
 QVariantMap CESPITI::pickercategoria() { return apripicker(QStringLiteral("CATBENI"), {}).toMap(); }
 
-QString CESPITI::pickerconto(const AperturaContoCespiti &apertura)
+QString CESPITI::pickerconto(const ParametriCdConti &parametri)
 {
-    return apripicker(QStringLiteral("CD_CONTI"), apertura.argomenti()).toString().trimmed();
+    return apripicker(QStringLiteral("CD_CONTI"), QVariant::fromValue(parametri)).toString().trimmed();
 }
 
-int CESPITI::pickerfornitore(const AperturaFornitoreCespiti &apertura)
+int CESPITI::pickerfornitore(const ParametriCdClifo &parametri)
 {
-    return apripicker(QStringLiteral("CD_CLIFO"), apertura.argomenti()).toInt();
+    return apripicker(QStringLiteral("CD_CLIFO"), QVariant::fromValue(parametri)).toInt();
 }
 
 SceltaStampaCespiti CESPITI::pickerstampa(const AperturaStampaCespiti &apertura)
 {
-    return apripicker(QStringLiteral("PRNTCESP"), apertura.argomenti()).value<SceltaStampaCespiti>();
+    return apripicker(QStringLiteral("PRNTCESP"), QVariant::fromValue(apertura)).value<SceltaStampaCespiti>();
 }
 
 sc_cesp &CESPITI::cesp() const { return *static_cast<sc_cesp *>(cesp_.get()); }

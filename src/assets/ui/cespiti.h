@@ -2,6 +2,7 @@
 #include "assets/core/elencocespiti.h"
 #include "frame/core/servizi.h"
 #include "frame/ui/form_base_tabs.h"
+#include "frame/ui/parametriform.h"
 
 #include <QHash>
 
@@ -31,28 +32,12 @@ class supercursor;
 class textedit_base;
 struct SceltaStampaCespiti;
 
-// The pickers that the asset form opens, each with its arguments by name; `argomenti` lists them
-// in the order the picker's registered opener takes them.
-
-// The account picker "Lista dei Conti": sub-accounts only, within the class "A" (asset and purchase
-// accounts), "P" (fund accounts) or "C" (cost accounts).
-struct AperturaContoCespiti {
-    bool soloSottoconti = true;
-    QString classe;
-    QVariantList argomenti() const { return {soloSottoconti, classe}; }
-};
-// The party picker: the suppliers (nature 2) of the registry (source 1).
-struct AperturaFornitoreCespiti {
-    int natura = 2;
-    int origine = 1;
-    QVariantList argomenti() const { return {natura, origine}; }
-};
 // "Scelta del Report": the option chosen at the start (1 the register) and the first year of the
-// assets.
+// assets. The account and the party pickers take the structs of frame/ui/parametriform.h.
 struct AperturaStampaCespiti {
     int opzione = 1;
     int primoeserc = 0;
-    QVariantList argomenti() const { return {opzione, primoeserc}; }
+    bool operator==(const AperturaStampaCespiti &) const = default;
 };
 
 // "Gestione archivio cespiti ammortizzabili": page 1 the asset list with its sort and search,
@@ -109,8 +94,9 @@ public:
     CursoreVista *schedaCespite() const { return vc_.get(); }
     CursoreVista *pianoCespite() const { return vp_.get(); }
 
-    // Opens a picker (modal) by name and answers what it returned; a test may replace it.
-    std::function<QVariant(const QString &nome, const QVariantList &argomenti)> apripicker;
+    // Opens a picker (modal) by name with its parameters packed whole (none when invalid) and
+    // answers what it returned; a test may replace it.
+    std::function<QVariant(const QString &nome, const QVariant &parametri)> apripicker;
 
 protected:
     bool hacursore() const override { return cosafare != 0; }
@@ -143,8 +129,8 @@ private:
     // The pickers through apripicker: the category chosen (empty when none), the account id, the
     // party's code (0 when none) and the report choice.
     QVariantMap pickercategoria();
-    QString pickerconto(const AperturaContoCespiti &apertura);
-    int pickerfornitore(const AperturaFornitoreCespiti &apertura);
+    QString pickerconto(const ParametriCdConti &parametri);
+    int pickerfornitore(const ParametriCdClifo &parametri);
     SceltaStampaCespiti pickerstampa(const AperturaStampaCespiti &apertura);
     int righepiano() const;
     bool contabilizzabile() const;
@@ -261,3 +247,4 @@ private:
 } // namespace tavrin
 
 Q_DECLARE_METATYPE(tavrin::SceltaStampaCespiti)
+Q_DECLARE_METATYPE(tavrin::AperturaStampaCespiti)

@@ -54,7 +54,7 @@ void CESPITI::costruiscicategorie(QWidget *p)
             const int riga = grigliacat_->currentIndex().row();
             if (cosafare != 2 || riga < 0)
                 return;
-            const QString id = pickerconto({.soloSottoconti = true, .classe = classe});
+            const QString id = pickerconto({.solosotto = true, .classe = classe});
             if (id.isEmpty())
                 return;
             vk_->imposta(riga, campo, id);

@@ -491,7 +491,7 @@ void CESPITI::scegli_conto(const QString &nome, const QString &classe)
 {
     if (cosafare != 1)
         return;
-    const QString id = pickerconto({.soloSottoconti = true, .classe = classe});
+    const QString id = pickerconto({.solosotto = true, .classe = classe});
     if (id.isEmpty())
         return;
     imposta(nome, id);
@@ -502,7 +502,7 @@ void CESPITI::scegli_fornitore()
 {
     if (cosafare != 1)
         return;
-    const int n = pickerfornitore({.natura = 2, .origine = 1});
+    const int n = pickerfornitore({.natclifo = 2, .qualearch = 1});
     if (n == 0)
         return;
     imposta(QStringLiteral("codforn"), n);

@@ -17,6 +17,8 @@
 #include "frame/ui/check_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
+#include "frame/ui/parametriform.h"
+#include "frame/ui/registroform.h"
 #include "frame/ui/textedit_base.h"
 #include "testsupport/core/filedati.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -111,7 +113,7 @@ TEST_F(StampeFiscali, RegistroAcquistiIntestatoComeNelFileDati)
     scelta.dove = 2;
     f->stamp();
     ASSERT_EQ(FormFinta::aperture().size(), 1);
-    EXPECT_EQ(FormFinta::aperture().first().argomenti, QVariantList{2});
+    EXPECT_EQ(parametriForm<ParametriIntestazioneRegistro>(FormFinta::aperture().first().argomenti).codice, 2);
     ASSERT_EQ(presentatore.anteprime, 1);
     EXPECT_EQ(oreportenv->titoloreport, QStringLiteral("REGISTRO ACQUISTI § Studio Rossi"));
     EXPECT_EQ(oreportenv->pag_da, 5);

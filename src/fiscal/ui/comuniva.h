@@ -2,12 +2,19 @@
 #include "frame/ui/form_generica.h"
 
 #include <QList>
+#include <QMetaType>
 
 namespace tavrin {
 
 class butt_base;
 class Risultato;
 class textedit_base;
+
+// The opening of COMUNIVA: the one-row cursor of the figures, kept by the caller.
+struct ParametriComunicazioneIva {
+    Risultato *figure = nullptr;
+    bool operator==(const ParametriComunicazioneIva &) const = default;
+};
 
 // "Dati per laComunicazione annuale IVA": the firm's identity and the year's figures of the
 // one-row cursor of the annual communication, for amendment before the print. Every box edits
@@ -35,3 +42,5 @@ private:
 };
 
 } // namespace tavrin
+
+Q_DECLARE_METATYPE(tavrin::ParametriComunicazioneIva)

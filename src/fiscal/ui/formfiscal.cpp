@@ -8,6 +8,7 @@
 #include "fiscal/ui/stampaelencoclifo.h"
 #include "fiscal/ui/stampfis.h"
 #include "frame/core/risultato.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/registroform.h"
 
 namespace tavrin {
@@ -16,9 +17,12 @@ void registraFormFiscal()
 {
     registraForm(QStringLiteral("STAMPFIS"), [](const QVariantList &) { return new STAMPFIS; });
     // The register code; the answer is the heading and the first sheet's number.
-    registraForm(QStringLiteral("INTESREG"), [](const QVariantList &a) { return new INTESREG(a.value(0).toInt()); });
+    registraForm(QStringLiteral("INTESREG"), [](const QVariantList &a) {
+        return new INTESREG(parametriForm<ParametriIntestazioneRegistro>(a).codice);
+    });
     // Whether the year is of a cash kind; the answer is the choice (1 chronological, 2 journal book).
-    registraForm(QStringLiteral("CD_GIORNALE"), [](const QVariantList &a) { return new CD_GIORNALE(a.value(0, true).toBool()); });
+    registraForm(QStringLiteral("CD_GIORNALE"),
+                 [](const QVariantList &a) { return new CD_GIORNALE(parametriForm<ParametriGiornale>(a).cassa); });
     registraForm(QStringLiteral("PAG_DA"), [](const QVariantList &) { return new PAG_DA; });
     registraForm(QStringLiteral("CD_SPESOM"), [](const QVariantList &) { return new CD_SPESOM; });
     // The list of the service prints starts from its set-up, whose answer is the format chosen.
@@ -32,12 +36,12 @@ void registraFormFiscal()
     });
     // The figures of the annual communication, kept by the caller.
     registraForm(QStringLiteral("COMUNIVA"),
-                 [](const QVariantList &a) { return new COMUNIVA(a.value(0).value<Risultato *>()); });
+                 [](const QVariantList &a) { return new COMUNIVA(parametriForm<ParametriComunicazioneIva>(a).figure); });
 }
 
 std::optional<IntestazioneScelta> chiediIntestazioneRegistro(int codice)
 {
-    const QVariantList risposta = apriForm(QStringLiteral("INTESREG"), {codice}, true).toList();
+    const QVariantList risposta = apriFormCon(QStringLiteral("INTESREG"), ParametriIntestazioneRegistro{.codice = codice}, true).toList();
     if (risposta.size() < 2 || risposta.value(0).toString().isEmpty())
         return std::nullopt;
     return IntestazioneScelta{risposta.value(0).toString(), risposta.value(1).toInt()};
@@ -53,7 +57,7 @@ std::optional<int> chiediPaginaIniziale()
 
 SceltaGiornale chiediGiornale()
 {
-    switch (apriForm(QStringLiteral("CD_GIORNALE"), {true}, true).toInt()) {
+    switch (apriFormCon(QStringLiteral("CD_GIORNALE"), ParametriGiornale{.cassa = true}, true).toInt()) {
     case 1: return SceltaGiornale::Cronologico;
     case 2: return SceltaGiornale::Giornale;
     default: return SceltaGiornale::Annullata;
@@ -62,7 +66,7 @@ SceltaGiornale chiediGiornale()
 
 bool rivediComunicazione(Risultato &figure)
 {
-    return apriForm(QStringLiteral("COMUNIVA"), {QVariant::fromValue(&figure)}, true).toBool();
+    return apriFormCon(QStringLiteral("COMUNIVA"), ParametriComunicazioneIva{.figure = &figure}, true).toBool();
 }
 
 int chiediFormatoElenco() { return apriForm(QStringLiteral("CD_SPESOM"), {}, true).toInt(); }

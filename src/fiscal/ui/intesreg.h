@@ -2,6 +2,8 @@
 #include "frame/ui/chiededato.h"
 #include "frame/ui/form_generica.h"
 
+#include <QMetaType>
+
 namespace tavrin {
 
 class butt_base;
@@ -30,6 +32,12 @@ private:
     label_base *lblapagina_;
     check_base *vidimazione_;
     butt_base *stampa_, *annulla_;
+};
+
+// The opening of CD_GIORNALE: whether the year is of a cash kind.
+struct ParametriGiornale {
+    bool cassa = true;
+    bool operator==(const ParametriGiornale &) const = default;
 };
 
 // The choice of kind 3 for a cash-basis company: 1 the cash chronological register, 2 the
@@ -61,3 +69,5 @@ private:
 };
 
 } // namespace tavrin
+
+Q_DECLARE_METATYPE(tavrin::ParametriGiornale)

@@ -229,7 +229,7 @@ TEST_F(Menu, LeVociApronoLeLoroFormConGliArgomenti)
         {Menu_Archivio, 15, "CAUSALI", {}, true},
         {Menu_Procedure, 4, "PARTITA", {QVariant::fromValue(ParametriApertura{})}, false}, {Menu_Procedure, 5, "GIROIVA", {}, true},
         {Menu_Procedure, 6, "BILAN", {}, true},            {Menu_Stampe, 1, "STAMPFIS", {}, true},
-        {Menu_Stampe, 2, "STAMPSRV", {}, true},            {Menu_Stampe, 3, "INTESREG", {0}, true},
+        {Menu_Stampe, 2, "STAMPSRV", {}, true},            {Menu_Stampe, 3, "INTESREG", {QVariant::fromValue(ParametriIntestazioneRegistro{.codice = 0})}, true},
         {Menu_Stampe, 4, "STAMQUAD", {}, true},            {Menu_Utility, 1, "GESTSCAD", {QVariant::fromValue(ParametriScadenzario{.llmodal = true})}, false},
         {Menu_Utility, 2, "CTLBUDGE", {}, true},           {Menu_Utility, 6, "CONDPAG", {}, false},
     };

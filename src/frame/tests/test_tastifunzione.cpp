@@ -239,11 +239,22 @@ TEST(Aperture, ArgomentiDegliApritori)
         apri();
         return FormFinta::aperture().value(0).argomenti;
     };
-    EXPECT_EQ(argomenti([&] { applicazione.apriskconto({false, "101001", "Cassa", 2, 7}); }),
+    EXPECT_EQ(argomenti([&] { applicazione.apriskconto({.conto = QStringLiteral("101001"), .titolo = QStringLiteral("Cassa"), .valuta = 2}); }),
               (QVariantList{false, "101001", "Cassa", 2}));
-    EXPECT_EQ(argomenti([&] { applicazione.apriskconto({false, "101001", "Cassa", 2, 7, 1}); }),
+    EXPECT_EQ(argomenti([&] { 
+                  applicazione.apriskconto({.conto = QStringLiteral("101001"),
+                                            .titolo = QStringLiteral("Cassa"),
+                                            .valuta = 2,
+                                            .soggetto = SoggettoSchedaConto{.codice = 7, .natura = 1}});
+              }),
               (QVariantList{false, "101001", "Cassa", 2, 7, 1, false, false, false}));
-    EXPECT_EQ(argomenti([&] { applicazione.apriskconto({false, "101001", "Cassa", 2, 7, 1, 0, -5.0, 1, 2}); }),
+    EXPECT_EQ(argomenti([&] { 
+                  applicazione.apriskconto(
+                      {.conto = QStringLiteral("101001"),
+                       .titolo = QStringLiteral("Cassa"),
+                       .valuta = 2,
+                       .soggetto = SoggettoSchedaConto{.codice = 7, .natura = 1, .riporto = -5.0, .anni = 1, .valutariporto = 2}});
+              }),
               (QVariantList{false, "101001", "Cassa", 2, 7, 1, 0, -5.0, 1, 2}));
     EXPECT_EQ(argomenti([&] { applicazione.apriscadenzario({.llmodal = false}); }),
               (QVariantList{QVariant::fromValue(ParametriScadenzario{.llmodal = false})}));

@@ -25,17 +25,6 @@ bool giaAperto(const QString &nome)
     return true;
 }
 
-// The first `quanti` arguments, those not received arriving as false.
-QVariantList completa(const QVariantList &argomenti, qsizetype quanti)
-{
-    QVariantList a = argomenti.mid(0, quanti);
-    while (a.size() < quanti)
-        a.append(false);
-    return a;
-}
-
-bool modale(const QVariantList &argomenti) { return !argomenti.isEmpty() && argomenti.first().toBool(); }
-
 } // namespace
 
 void base::faipartita(const ParametriApertura &parametri)
@@ -73,13 +62,19 @@ QVariant base::aprianagrafico(bool llmodal, int lnnatcliforn, int lnqualeanag)
     return risposta.isValid() ? risposta : QVariant(0);
 }
 
-void base::apriskconto(const QVariantList &argomenti)
+void base::apriskconto(const ParametriSchedaConto &parametri)
 {
     if (giaAperto(QStringLiteral("SKCONTO")))
         return;
-    // A tenth argument, the currency of the party's opening amount, is handed on when given.
-    const QVariantList a = completa(argomenti, argomenti.size() < 6 ? 4 : argomenti.size() < 10 ? 9 : 10);
-    apriForm(QStringLiteral("SKCONTO"), a, modale(a));
+    // The card takes its values in order: the party's after the account's, the currency of the
+    // carried balance last and only when given.
+    QVariantList a{parametri.llmodal, parametri.conto, parametri.titolo, parametri.valuta};
+    if (const auto &s = parametri.soggetto) {
+        a << s->codice << s->natura << s->famiglia << s->riporto << s->anni;
+        if (s->valutariporto)
+            a << *s->valutariporto;
+    }
+    apriForm(QStringLiteral("SKCONTO"), a, parametri.llmodal);
 }
 
 void base::fairicerche(const ParametriRicerche &parametri)

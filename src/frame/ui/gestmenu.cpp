@@ -17,11 +17,8 @@ namespace {
 
 int qualecont() { return otavrin ? otavrin->qualecont : 1; }
 
-// A form opened directly by an item: a new instance at each choice.
-void apri(const char *nome, const QVariantList &argomenti = {}, bool modale = true)
-{
-    apriForm(QString::fromLatin1(nome), argomenti, modale);
-}
+// A form opened directly by an item, without parameters: a new instance at each choice.
+void apri(const char *nome, bool modale = true) { apriForm(QString::fromLatin1(nome), {}, modale); }
 
 void esci()
 {
@@ -72,8 +69,8 @@ void Menu_Archivio(int lnitem)
         if (contabilitaCollegata(qualecont()) && otavrin)
             otavrin->datigen(true);
         break;
-    case 8: apri("IMPGEN", {}, false); break;
-    case 9: apri("UTE", {}, false); break;
+    case 8: apri("IMPGEN", false); break;
+    case 9: apri("UTE", false); break;
     case 11: apri("ESERC"); break;
     case 12:
         if (otavrin)
@@ -85,7 +82,7 @@ void Menu_Archivio(int lnitem)
             otavrin->aprianagrafico(false, 0, 0);
         break;
     case 15: apri("CAUSALI"); break;
-    case 16: apri("CESPITI", {}, false); break;
+    case 16: apri("CESPITI", false); break;
     case 18: esci(); break;
     default: break;
     }
@@ -96,7 +93,7 @@ void Menu_Procedure(int lnitem)
     switch (lnitem) {
     case 1:
         if (contabilitaCollegata(qualecont()))
-            apri("IMPORT", {}, false);
+            apri("IMPORT", false);
         break;
     case 3: {
         const int scelta = apriForm(QStringLiteral("GETAUTOM"), {}, true).toInt();
@@ -121,7 +118,7 @@ void Menu_Stampe(int lnitem)
     switch (lnitem) {
     case 1: apri("STAMPFIS"); break;
     case 2: apri("STAMPSRV"); break;
-    case 3: apri("INTESREG", {0}); break;
+    case 3: apriFormCon(QStringLiteral("INTESREG"), ParametriIntestazioneRegistro{.codice = 0}, true); break;
     case 4: apri("STAMQUAD"); break;
     default: break;
     }
@@ -145,7 +142,7 @@ void Menu_Utility(int lnitem)
         break;
     case 4: controlloProtocollo(); break;
     case 5: eseguiAzione(QStringLiteral("PrevSitCassa")); break;
-    case 6: apri("CONDPAG", {}, false); break;
+    case 6: apri("CONDPAG", false); break;
     default: break;
     }
 }

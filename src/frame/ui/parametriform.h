@@ -98,6 +98,12 @@ struct ParametriExtracom {
     bool operator==(const ParametriExtracom &) const = default;
 };
 
+// The register heading: the register code (0 the menu's heading sheets printed in advance).
+struct ParametriIntestazioneRegistro {
+    int codice = 0;
+    bool operator==(const ParametriIntestazioneRegistro &) const = default;
+};
+
 } // namespace tavrin
 
 Q_DECLARE_METATYPE(tavrin::ParametriFormManutenzione)
@@ -111,3 +117,4 @@ Q_DECLARE_METATYPE(tavrin::ParametriCdConti)
 Q_DECLARE_METATYPE(tavrin::ParametriCdClifo)
 Q_DECLARE_METATYPE(tavrin::ParametriCdCaus)
 Q_DECLARE_METATYPE(tavrin::ParametriExtracom)
+Q_DECLARE_METATYPE(tavrin::ParametriIntestazioneRegistro)

@@ -190,7 +190,11 @@ TEST_F(FormScheda, PiuEMenoSoloFuoriDaiCampi)
 TEST_F(FormScheda, IlRegistroApreLaSchedaConLaValutaDelRiporto)
 {
     registraFormLedger();
-    otavrin->apriskconto({false, "102001", "Clienti - C. 7: Rossi", 2, 7, 1, 0, -24203.0, 1, 1});
+    otavrin->apriskconto(
+        {.conto = QStringLiteral("102001"),
+         .titolo = QStringLiteral("Clienti - C. 7: Rossi"),
+         .valuta = 2,
+         .soggetto = SoggettoSchedaConto{.codice = 7, .natura = 1, .riporto = -24203.0, .anni = 1, .valutariporto = 1}});
     auto aperte = formAperti(QStringLiteral("SKCONTO"));
     ASSERT_EQ(aperte.size(), 1);
     auto *f = static_cast<SKCONTO *>(aperte.first());

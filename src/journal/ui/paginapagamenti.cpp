@@ -8,6 +8,7 @@
 #include "frame/core/stringhe.h"
 #include "frame/core/transazione.h"
 #include "frame/ui/butt_base.h"
+#include "frame/ui/parametriform.h"
 #include "frame/ui/check_base.h"
 #include "frame/ui/label_base.h"
 #include "frame/ui/optgroup_base.h"
@@ -548,7 +549,7 @@ void PaginaPagamenti::lasciaContoSpesa()
 
 void PaginaPagamenti::pianoDeiConti()
 {
-    const QString id = form_.apripicker(QStringLiteral("CD_CONTI"), {true}).toString().trimmed();
+    const QString id = form_.apripicker(QStringLiteral("CD_CONTI"), {QVariant::fromValue(ParametriCdConti{.solosotto = true})}).toString().trimmed();
     if (id.isEmpty())
         return;
     if (CK4->isChecked() && TE5->text().trimmed().toInt() >= 1) {

@@ -822,7 +822,11 @@ void RICERCHE::apricontocliforn(int natura, int codice, const QString &nome, int
         return;
     const QString titolo = descr.trimmed() + (natura == 1 ? QStringLiteral(" - C. ") : QStringLiteral(" - F. ")) +
                            QString::number(codice) + QStringLiteral(": ") + nome.trimmed();
-    otavrin->apriskconto({true, conto, titolo, valutaAnnoCorrente(), codice, natura, idcollegato, 0, 1});
+    otavrin->apriskconto({.llmodal = true,
+                          .conto = conto,
+                          .titolo = titolo,
+                          .valuta = valutaAnnoCorrente(),
+                          .soggetto = SoggettoSchedaConto{.codice = codice, .natura = natura, .famiglia = idcollegato, .anni = 1}});
 }
 
 // ---- print and export

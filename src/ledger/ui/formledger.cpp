@@ -17,16 +17,8 @@ void registraFormLedger()
     registraForm(QStringLiteral("PCONTI"),
                  [](const QVariantList &a) { return new PCONTI(parametriForm<ParametriPianoConti>(a)); });
     registraForm(QStringLiteral("SKCONTO"), [](const QVariantList &a) { return new SKCONTO(a); });
-    // The pickers of the assets and of the payments page still hand the choices as a list of
-    // values, in the order of the fields.
-    registraForm(QStringLiteral("CD_CONTI"), [](const QVariantList &a) {
-        if (portaParametri<ParametriCdConti>(a))
-            return new CD_CONTI(parametriForm<ParametriCdConti>(a));
-        return new CD_CONTI({.solosotto = a.value(0).toBool(),
-                             .classe = a.value(1).toString(),
-                             .mastrino = a.value(2).toBool(),
-                             .testo = a.value(3).toString()});
-    });
+    registraForm(QStringLiteral("CD_CONTI"),
+                 [](const QVariantList &a) { return new CD_CONTI(parametriForm<ParametriCdConti>(a)); });
     // The budgets: their entry for the current year, their control and the budget by customer;
     // all opened without arguments.
     registraForm(QStringLiteral("CD_BUDG"), [](const QVariantList &) { return new CD_BUDG; });

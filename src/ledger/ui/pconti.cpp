@@ -193,8 +193,10 @@ void PCONTI::apriScheda(int riga)
     if (!otavrin || inScheda_)
         return;
     inScheda_ = true;
-    otavrin->apriskconto({true, cursor_->valore(riga, QStringLiteral("id")).toString(),
-                          cursor_->valore(riga, QStringLiteral("descr")).toString(), valutacur});
+    otavrin->apriskconto({.llmodal = true,
+                          .conto = cursor_->valore(riga, QStringLiteral("id")).toString(),
+                          .titolo = cursor_->valore(riga, QStringLiteral("descr")).toString(),
+                          .valuta = valutacur});
     inScheda_ = false;
     richiestaScheda();
 }

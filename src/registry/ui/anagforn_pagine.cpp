@@ -45,9 +45,17 @@ bool ANAGFORN::skcontabile(int origine)
     const bool riporto = origine != 1 || conto == controllo;
     const int tipo = origine == 1 ? p4_->anni() : 1;
     if (otavrin)
-        otavrin->apriskconto({true, conto, titolo, valutaesercizio(), codice, natura, famiglia,
-                              riporto ? campo(QStringLiteral("sitdebprec")).toDouble() : 0.0, tipo,
-                              campo(QStringLiteral("valsitprec")).toInt()});
+        otavrin->apriskconto(
+            {.llmodal = true,
+             .conto = conto,
+             .titolo = titolo,
+             .valuta = valutaesercizio(),
+             .soggetto = SoggettoSchedaConto{.codice = codice,
+                                             .natura = natura,
+                                             .famiglia = famiglia,
+                                             .riporto = riporto ? campo(QStringLiteral("sitdebprec")).toDouble() : 0.0,
+                                             .anni = tipo,
+                                             .valutariporto = campo(QStringLiteral("valsitprec")).toInt()}});
     return true;
 }
 

@@ -20,12 +20,8 @@ void registraFormRegistry()
     registraForm(QStringLiteral("IMPORT"), [](const QVariantList &) { return new IMPORT; });
     // The party picker of the entry form and of the registry's procedures: nature (1 customers,
     // 2 suppliers) and source (1 the registry).
-    // The assets' pickers still hand the nature and the source as a list of values.
-    registraForm(QStringLiteral("CD_CLIFO"), [](const QVariantList &a) {
-        if (portaParametri<ParametriCdClifo>(a))
-            return new CD_CLIFO(parametriForm<ParametriCdClifo>(a));
-        return new CD_CLIFO({.natclifo = a.value(0, 1).toInt(), .qualearch = a.value(1, 1).toInt()});
-    });
+    registraForm(QStringLiteral("CD_CLIFO"),
+                 [](const QVariantList &a) { return new CD_CLIFO(parametriForm<ParametriCdClifo>(a)); });
     servizi().collegamentoArchivi = [] { return collegamentoarchivi(); };
     servizi().creaAziendaDemoCollegata = [](const QString &cartella, const QString &hash) {
         return creaAziendaDemoCollegata(cartella, 0, hash);
