@@ -129,7 +129,7 @@ bool libro(pitturadiretta::TestiReport &testi, const QString &pdf, Esito &esito,
     r.anno = 2012;
     r.data_da = INIZIO;
     r.data_a = FINE;
-    FlussoGiornale flusso(*odbzelnor, r, impostazioniRegistro());
+    FlussoGiornale flusso(*odbzelnor, r, impostazioniRegistro().value());
     if (!flusso.leggi())
         return false;
     const LibroGiornale &g = flusso.libro();

@@ -166,7 +166,7 @@ bool apriAzienda(int righe)
 
 ParametriLiquidazione parametri()
 {
-    const ImpostazioniRegistro imp = impostazioniRegistro();
+    const ImpostazioniRegistro imp = impostazioniRegistro().value();
     ParametriLiquidazione p;
     p.tipo = TipoLiquidazione::Periodica;
     p.data_da = DICEMBRE;
@@ -215,7 +215,7 @@ std::optional<Figure> liquidazione()
 // the months that have such lines settle the balance carried when it reaches the minimum.
 std::optional<Figure> base()
 {
-    const ImpostazioniRegistro imp = impostazioniRegistro();
+    const ImpostazioniRegistro imp = impostazioniRegistro().value();
     const QString contoIva =
         QStringLiteral("(TRIM(m.contoalfa) IN (:ivaven, :ivaacq) OR (c.tipo = 0 AND TRIM(m.contoalfa) = :optconto1))");
     const QString segnato = QStringLiteral("CASE WHEN c.settore = 2 THEN (CASE WHEN m.dareavere = 'D' THEN "

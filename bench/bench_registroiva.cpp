@@ -113,7 +113,7 @@ bool registro(const reportenv &env, pitturadiretta::TestiReport &testi, const QS
     r.data_a = FINE;
     r.cassa = true;
     r.valuta = 2;
-    const ImpostazioniRegistro imp = impostazioniRegistro();
+    const ImpostazioniRegistro imp = impostazioniRegistro().value();
     FlussoRegistro flusso(*lnk, r, imp);
     if (!flusso.leggi())
         return false;

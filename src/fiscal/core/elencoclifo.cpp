@@ -3,6 +3,7 @@
 #include "frame/core/database_link.h"
 #include "frame/core/datigen.h"
 #include "frame/core/errori.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/datepartite.h"
 #include "library/core/importi.h"
 #include "library/core/partita.h"
@@ -517,7 +518,8 @@ bool seleziona(database_link &link, const RichiestaElenco &r, Selezione &sel, El
 
 } // namespace
 
-RichiestaElenco richiestaElencoAnnoCorrente(int qualereg, int tipofile, const QDate &data_da, const QDate &data_a)
+std::optional<RichiestaElenco> richiestaElencoAnnoCorrente(int qualereg, int tipofile, const QDate &data_da,
+                                                           const QDate &data_a)
 {
     RichiestaElenco r;
     r.forma = tipofile >= 3 ? FormaElenco::Telematico : qualereg == 11 ? FormaElenco::Fornitori : FormaElenco::Clienti;
@@ -525,13 +527,16 @@ RichiestaElenco richiestaElencoAnnoCorrente(int qualereg, int tipofile, const QD
     r.data_a = data_a;
     if (!odatigen)
         return r;
+    const auto conti = contiImpostazioni();
+    if (!conti)
+        return std::nullopt;
     odatigen->puntaesercizio(odatigen->esercur);
     r.anno = odatigen->esercur;
     r.esercinit = odatigen->esercinit;
     r.esercend = odatigen->esercend;
-    r.ivaven = odatigen->impostazione(QStringLiteral("ivaven")).toString();
-    r.ivaacq = odatigen->impostazione(QStringLiteral("ivaacq")).toString();
-    r.optconto1 = odatigen->impostazione(QStringLiteral("optconto1")).toString();
+    r.ivaven = conti->ivaven;
+    r.ivaacq = conti->ivaacq;
+    r.optconto1 = conti->optconto1;
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // The customer and supplier list of VAT operations of a period of the current fiscal year: every
 // invoice and credit note of the journal with its taxable amount, tax, non-taxable and exempt
@@ -38,8 +39,8 @@ struct RichiestaElenco {
 
 // The request for the current year of the open company: `qualereg` 10 customers, 11 suppliers;
 // `tipofile` 3 or more the telematic file, else the sheets. Points the company data at the
-// current year.
-RichiestaElenco richiestaElencoAnnoCorrente(int qualereg, int tipofile, const QDate &data_da, const QDate &data_a);
+// current year. Nothing when the settings' accounts cannot be read.
+std::optional<RichiestaElenco> richiestaElencoAnnoCorrente(int qualereg, int tipofile, const QDate &data_da, const QDate &data_a);
 
 // The class of a VAT code at rate 0.
 enum class ClasseAliquotaZero { NonImponibile, Esente };

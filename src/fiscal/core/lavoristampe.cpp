@@ -5,6 +5,12 @@
 
 namespace tavrin {
 
+EsitoLettura LavoroStampaFiscale::contiIlleggibili()
+{
+    rifiuto_ = erroreContiImpostazioni();
+    return EsitoLettura::Rifiutata;
+}
+
 namespace {
 
 // Kinds 1 and 2: the sales (or fees) and the purchase VAT registers.
@@ -20,7 +26,10 @@ public:
         r.data_a = c.data_a;
         r.cassa = c.cassa;
         r.valuta = c.valuta;
-        imp_ = impostazioniRegistro();
+        const auto imp = impostazioniRegistro();
+        if (!imp)
+            return contiIlleggibili();
+        imp_ = *imp;
         // Read in runs of whole entries, page by page, rather than the whole year at once.
         flusso_ = std::make_unique<FlussoRegistro>(link, r, imp_);
         if (!flusso_->leggi(avanzamento))
@@ -66,8 +75,11 @@ public:
         r.data_a = c.data_a;
         r.ripartenza = c.ripartenza;
         r.valuta = c.valuta;
+        const auto imp = impostazioniRegistro();
+        if (!imp)
+            return contiIlleggibili();
         // Read in runs of days, page by page, rather than the whole year at once.
-        flusso_ = std::make_unique<FlussoGiornale>(link, r, impostazioniRegistro());
+        flusso_ = std::make_unique<FlussoGiornale>(link, r, *imp);
         if (!flusso_->leggi(avanzamento))
             return EsitoLettura::Errore;
         const LibroGiornale &libro = flusso_->libro();
@@ -132,12 +144,14 @@ public:
     EsitoLettura leggi(database_link &link, const ContestoStampaFiscale &c,
                        const std::function<void(int)> &avanzamento) override
     {
-        const ImpostazioniRegistro imp = impostazioniRegistro();
+        const auto imp = impostazioniRegistro();
+        if (!imp)
+            return contiIlleggibili();
         const TipoLiquidazione tipo =
             c.tipo == STAMPA_LIQUIDAZIONE_ANNO ? TipoLiquidazione::Annuale : TipoLiquidazione::Periodica;
-        ParametriLiquidazione p = parametriDi(c, tipo, imp);
+        ParametriLiquidazione p = parametriDi(c, tipo, *imp);
         if (tipo == TipoLiquidazione::Periodica) {
-            const std::optional<double> acconto = accontoDicembre(link, imp.ivaerario, c.data_da, c.data_a, p.trimestrale);
+            const std::optional<double> acconto = accontoDicembre(link, imp->ivaerario, c.data_da, c.data_a, p.trimestrale);
             if (!acconto)
                 return EsitoLettura::Errore;
             p.acconto = *acconto;
@@ -168,13 +182,16 @@ public:
     EsitoLettura leggi(database_link &link, const ContestoStampaFiscale &c,
                        const std::function<void(int)> &avanzamento) override
     {
+        const auto imp = impostazioniRegistro();
+        if (!imp)
+            return contiIlleggibili();
         const auto righe = selezioneLiquidazione(link, TipoLiquidazione::Comunicazione, c.anno, c.data_a, c.data_da);
         if (!righe)
             return EsitoLettura::Errore;
         if (righe->isEmpty())
             return EsitoLettura::Vuota;
-        DatiComunicazione d = calcolaComunicazione(
-            *righe, parametriDi(c, TipoLiquidazione::Comunicazione, impostazioniRegistro()), avanzamento);
+        DatiComunicazione d =
+            calcolaComunicazione(*righe, parametriDi(c, TipoLiquidazione::Comunicazione, *imp), avanzamento);
         if (odatigen) {
             d.denom = odatigen->denom.trimmed();
             d.codfisc = odatigen->codfisc.trimmed();

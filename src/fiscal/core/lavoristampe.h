@@ -52,6 +52,9 @@ public:
     virtual FlussoRighe *flusso() { return nullptr; }
 
 protected:
+    // Rifiutata with the message of a settings row whose accounts cannot be read.
+    EsitoLettura contiIlleggibili();
+
     QString rifiuto_;
 };
 

@@ -30,6 +30,18 @@ bool rigaConIva(const RigaLiquidazione &r)
            !r.codiva.trimmed().isEmpty();
 }
 
+// The breakdown's settings: the VAT accounts that the parameters carry from the settings, the
+// year's currency.
+ImpostazioniIva impostazioniDi(const ParametriLiquidazione &p)
+{
+    ImpostazioniIva i;
+    i.ivaven = p.ivaven;
+    i.ivaacq = p.ivaacq;
+    i.optconto1 = p.optconto1;
+    i.valuta = valutaCorrente();
+    return i;
+}
+
 Scomposizione scomponi(const RigaLiquidazione &r, const ParametriLiquidazione &p, const QList<TotaliCodiceIva> &codici,
                        const ImpostazioniIva &iva)
 {
@@ -153,8 +165,10 @@ QList<ColonnaRisultato> colonneLiquidazione()
 std::optional<QList<RigaLiquidazione>> selezioneLiquidazione(database_link &link, TipoLiquidazione tipo, int anno,
                                                              const QDate &data_a, const QDate &data_da)
 {
-    const ImpostazioniRegistro imp = impostazioniRegistro();
-    const QStringList contiIva{imp.ivaven, imp.ivaacq, imp.optconto1};
+    const auto imp = impostazioniRegistro();
+    if (!imp)
+        return std::nullopt;
+    const QStringList contiIva{imp->ivaven, imp->ivaacq, imp->optconto1};
     QVariantList par;
     // The day of the lines, or their period: empty from the period's first day on, else the
     // month ("yyyy-mm" of the ISO date, which both engines write).
@@ -281,7 +295,7 @@ Liquidazione calcolaLiquidazione(const QList<RigaLiquidazione> &righe, const Par
 {
     Liquidazione l;
     l.codici = codiciIvaAZero();
-    const ImpostazioniIva iva = impostazioniIva();  // read once for every group
+    const ImpostazioniIva iva = impostazioniDi(p);
     l.acconto = p.tipo == TipoLiquidazione::Periodica ? p.acconto : 0.0;
     const int valuta = p.valuta;
     const double minimo = p.minimoiva < 0 ? 0.0 : p.minimoiva;
@@ -397,7 +411,7 @@ DatiComunicazione calcolaComunicazione(const QList<RigaLiquidazione> &righe, con
     for (const QVariantList &n : arraynaturamov)
         d.nature << std::pair<QString, double>(n.value(0).toString().trimmed(), 0.0);
     QList<TotaliCodiceIva> codici = codiciIvaAZero();
-    const ImpostazioniIva iva = impostazioniIva();  // read once for every group
+    const ImpostazioniIva iva = impostazioniDi(p);
     bool sospesa = false, attivata = false;
     int esaminate = 0;
     for (const RigaLiquidazione &r : righe) {

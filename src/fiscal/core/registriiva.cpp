@@ -59,11 +59,13 @@ bool speciale(const QString &codpartita) { return CodicePartita(codpartita).fc()
 
 } // namespace
 
-ImpostazioniRegistro impostazioniRegistro()
+std::optional<ImpostazioniRegistro> impostazioniRegistro()
 {
+    const auto conti = contiImpostazioni();
+    if (!conti)
+        return std::nullopt;
     ImpostazioniRegistro i;
-    if (const auto conti = contiImpostazioni())
-        static_cast<ContiImpostazioni &>(i) = *conti;
+    static_cast<ContiImpostazioni &>(i) = *conti;
     i.riportofat = impostazioneIntero("riportofat");
     i.riportoacq = impostazioneIntero("riportoacq");
     i.riportocro = impostazioneIntero("riportocro");
@@ -284,7 +286,7 @@ void ripartisciRiga(Risultato &c, int i, const RigaPartita &riga, const Richiest
 {
     const bool tipo = c.logico(i, C_TIPO);
     const int settore = int(c.intero(i, C_SETTORE));
-    const int k = IvaControPartita(riga, settore);
+    const int k = IvaControPartita(riga, settore, imp, valutaCorrente());
     if (k <= 0 || k > reg.codici.size())
         return;
     TotaliCodiceIva &cod = reg.codici[k - 1];

@@ -28,9 +28,9 @@ struct ImpostazioniRegistro : ContiImpostazioni {
     int riportofat = 0, riportoacq = 0, riportocro = 0;
     QDate datanewcon;
 };
-// From the company data's settings row (the accounts empty when it cannot be read: a register
-// then shows every line as it stands).
-ImpostazioniRegistro impostazioniRegistro();
+// From the company data's settings row; nothing when its accounts cannot be read (a register
+// would then show every line as it stands, so the print stops instead).
+std::optional<ImpostazioniRegistro> impostazioniRegistro();
 
 // One VAT code of the code list with its running totals.
 struct TotaliCodiceIva {

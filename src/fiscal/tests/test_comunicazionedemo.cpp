@@ -47,7 +47,7 @@ protected:
     // The communication and the annual settlement of the year, as the fiscal print computes them.
     static Figure figure(int anno)
     {
-        const ImpostazioniRegistro imp = impostazioniRegistro();
+        const ImpostazioniRegistro imp = impostazioniRegistro().value();
         ParametriLiquidazione p;
         p.data_da = QDate(anno, 1, 1);
         p.data_a = QDate(anno, 12, 31);

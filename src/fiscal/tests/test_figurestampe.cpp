@@ -169,4 +169,40 @@ TEST_F(StampaDellaLiquidazione, IlTrimestreArrivaAlLayoutColleSueFigure)
     EXPECT_GT(lavoro->cursore().righe(), 0);
 }
 
+// With the settings row unreadable every runner stops before it reads a line, with the message
+// for the user, rather than printing the register or the settlement with no settings accounts.
+TEST_F(StampaDellaLiquidazione, SenzaContiDelleImpostazioniNessunaStampa)
+{
+    ASSERT_TRUE(libro.esegui(QStringLiteral("DROP TABLE czelnor.datigen")));
+    odatigen->caricadatigen();
+    const struct Caso {
+        int tipo;
+        const char *stampa;
+    } casi[] = {
+        {STAMPA_VENDITE, "registro delle vendite"},
+        {STAMPA_ACQUISTI, "registro degli acquisti"},
+        {STAMPA_GIORNALE, "libro giornale"},
+        {STAMPA_LIQUIDAZIONE, "liquidazione del periodo"},
+        {STAMPA_LIQUIDAZIONE_ANNO, "liquidazione annuale"},
+        {STAMPA_DATI_COMUNICAZIONE, "comunicazione annuale"},
+        {STAMPA_INCASSI_PAGAMENTI, "registro incassi e pagamenti"},
+    };
+    for (const Caso &k : casi) {
+        ContestoStampaFiscale c;
+        c.tipo = k.tipo;
+        c.cassa = k.tipo == STAMPA_INCASSI_PAGAMENTI;
+        c.anno = 2012;
+        c.valuta = 2;
+        c.data_da = g(10, 1);
+        c.data_a = g(12, 31);
+        auto lavoro = creaStampaFiscale(c.tipo);
+        ASSERT_NE(lavoro, nullptr) << k.stampa;
+        int esaminate = 0;
+        EXPECT_EQ(lavoro->leggi(*odbzelnor, c, [&](int n) { esaminate = n; }), EsitoLettura::Rifiutata) << k.stampa;
+        EXPECT_EQ(lavoro->rifiuto(), erroreContiImpostazioni()) << k.stampa;
+        EXPECT_EQ(esaminate, 0) << k.stampa;
+        EXPECT_EQ(lavoro->cursore().righe(), 0) << k.stampa;
+    }
+}
+
 } // namespace

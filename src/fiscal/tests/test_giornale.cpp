@@ -224,7 +224,7 @@ TEST_F(GiornaleMolte, LettoAGiorniStampaLeStessePagineDelLibroIntero)
 {
     for (int ripartenza : {0, 130}) {
         const RichiestaGiornale r = richiesta(VarianteGiornale::Giornale, g(2, 1), g(12, 31), ripartenza);
-        const LibroGiornale intero = calcolaGiornale(selezioneGiornale(*odbzelnor, r), r, impostazioniRegistro());
+        const LibroGiornale intero = calcolaGiornale(selezioneGiornale(*odbzelnor, r), r, impostazioniRegistro().value());
         reportenv env(cartellaShare() + QStringLiteral("/reports"));
         env.titoloreport = QStringLiteral("LIBRO GIORNALE");
         env.swreport = 3;
@@ -241,7 +241,7 @@ TEST_F(GiornaleMolte, LettoAGiorniStampaLeStessePagineDelLibroIntero)
         ModelloPagine atteso;
         ASSERT_TRUE(preparaReport(layout, env, intero.righe, atteso));
         // Runs of about two entries: many runs on every page.
-        FlussoGiornale flusso(*odbzelnor, r, impostazioniRegistro(), 5);
+        FlussoGiornale flusso(*odbzelnor, r, impostazioniRegistro().value(), 5);
         ASSERT_TRUE(flusso.leggi());
         LavoroReport lavoro;
         ASSERT_TRUE(preparaReport(layout, env, flusso, lavoro));
@@ -360,7 +360,7 @@ TEST_F(GiornaleCassa, VariantiComeACalcoloAMano)
     };
     for (const auto &k : casi) {
         const RichiestaGiornale r = richiesta(k.variante, k.da, k.a);
-        const LibroGiornale l = calcolaGiornale(selezioneGiornale(*odbzelnor, r), r, impostazioniRegistro());
+        const LibroGiornale l = calcolaGiornale(selezioneGiornale(*odbzelnor, r), r, impostazioniRegistro().value());
         const QString caso = QStringLiteral("variante %1 dal %2").arg(int(k.variante)).arg(formatoData(k.da));
         QList<int> partite, numeri;
         for (int i = 0; i < l.righe.righe(); ++i)
@@ -394,12 +394,12 @@ TEST_F(GiornaleCassa, LettoAGiorniDaLeRigheELeCifreDelLibroIntero)
     };
     for (const auto &k : casi) {
         const RichiestaGiornale r = richiesta(k.variante, k.da, k.a, k.ripartenza);
-        const LibroGiornale intero = calcolaGiornale(selezioneGiornale(*odbzelnor, r), r, impostazioniRegistro());
+        const LibroGiornale intero = calcolaGiornale(selezioneGiornale(*odbzelnor, r), r, impostazioniRegistro().value());
         // Each day a run of its own, and every day in one run.
         for (int blocco : {1, FlussoGiornale::BLOCCO}) {
             const QString caso = QStringLiteral("variante %1 dal %2 da %3, righe %4")
                                      .arg(int(k.variante)).arg(formatoData(k.da)).arg(k.ripartenza).arg(blocco);
-            FlussoGiornale flusso(*odbzelnor, r, impostazioniRegistro(), blocco);
+            FlussoGiornale flusso(*odbzelnor, r, impostazioniRegistro().value(), blocco);
             ASSERT_TRUE(flusso.leggi()) << qPrintable(caso);
             const LibroGiornale &l = flusso.libro();
             EXPECT_EQ(l.darePeriodo, intero.darePeriodo) << qPrintable(caso);
@@ -419,7 +419,7 @@ TEST_F(GiornaleCassa, LettoAGiorniDaLeRigheELeCifreDelLibroIntero)
 TEST_F(GiornaleCassa, RigheCambiateDopoLaLetturaFermanoLaStampa)
 {
     const RichiestaGiornale r = richiesta(VarianteGiornale::Giornale, g(1, 1), g(12, 31));
-    FlussoGiornale flusso(*odbzelnor, r, impostazioniRegistro(), 1);
+    FlussoGiornale flusso(*odbzelnor, r, impostazioniRegistro().value(), 1);
     ASSERT_TRUE(flusso.leggi());
     // A line of the May invoice deleted after the figures were read.
     ASSERT_TRUE(libro.esegui(QStringLiteral("DELETE FROM czelnor.partmovi WHERE numreg_id = 7 AND contoalfa = '201003'")));
@@ -441,7 +441,7 @@ TEST_F(GiornaleCassa, PagamentoSenzaDataDiSaldoPrendeLaDataDiRegistrazione)
     r.anno = 2012;
     r.data_da = g(5, 1);
     r.data_a = g(5, 31);
-    const LibroGiornale l = calcolaGiornale(selezioneGiornale(*odbzelnor, r), r, impostazioniRegistro());
+    const LibroGiornale l = calcolaGiornale(selezioneGiornale(*odbzelnor, r), r, impostazioniRegistro().value());
     // Entries 6, 7 and 5; the collection's two lines last.
     ASSERT_EQ(l.righe.righe(), 7);
     for (int i : {5, 6})

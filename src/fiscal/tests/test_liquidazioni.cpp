@@ -14,7 +14,7 @@ class Liquidazioni : public LiquidazioniProva {
 protected:
     ParametriLiquidazione parametri(TipoLiquidazione tipo, QDate da, QDate a, bool trimestrale)
     {
-        const ImpostazioniRegistro imp = impostazioniRegistro();
+        const ImpostazioniRegistro imp = impostazioniRegistro().value();
         ParametriLiquidazione p;
         p.tipo = tipo;
         p.data_da = da;
@@ -29,7 +29,7 @@ protected:
     }
     Liquidazione calcola(ParametriLiquidazione p)
     {
-        const ImpostazioniRegistro imp = impostazioniRegistro();
+        const ImpostazioniRegistro imp = impostazioniRegistro().value();
         if (p.tipo == TipoLiquidazione::Periodica) {
             const auto acconto = accontoDicembre(*odbzelnor, imp.ivaerario, p.data_da, p.data_a, p.trimestrale);
             EXPECT_TRUE(acconto);

@@ -76,7 +76,7 @@ TEST_P(RegistriDemo, IRegistriIvaSiStampanoSenzaAvvisi)
         richiesta.data_da = QDate(ANNO, 1, 1);
         richiesta.data_a = QDate(ANNO, 12, 31);
         richiesta.cassa = saldiCassa(qualecont());
-        const ImpostazioniRegistro imp = impostazioniRegistro();
+        const ImpostazioniRegistro imp = impostazioniRegistro().value();
         const RegistroIva r = calcolaRegistro(selezioneRegistro(*odbzelnor, richiesta, imp), richiesta, imp);
         const double iva = r.righe.somma(QStringLiteral("imposta"), [](const RigaRisultato &x) {
             return x.intero(QStringLiteral("codspesa")) > 0;

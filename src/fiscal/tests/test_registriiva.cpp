@@ -23,7 +23,7 @@ protected:
         r.data_a = a;
         r.cassa = true;
         r.valuta = 2;
-        const ImpostazioniRegistro imp = impostazioniRegistro();
+        const ImpostazioniRegistro imp = impostazioniRegistro().value();
         auto s = selezioneRegistro(*odbzelnor, r, imp);
         EXPECT_TRUE(s);
         return calcolaRegistro(std::move(s), r, imp);
@@ -134,7 +134,7 @@ TEST_F(RegistriIva, NumeriRiportatiNellAnnoDiInizio)
     EXPECT_EQ(linee(calcola(1, g(1, 1), g(1, 31)).righe), (QStringList{"1:121", "1:0", "2:122", "2:0"}));
     EXPECT_EQ(linee(calcola(2, g(1, 1), g(1, 31)).righe), (QStringList{"11:41", "11:1"}));
     // In a later year the numbers start again from 1.
-    ImpostazioniRegistro imp = impostazioniRegistro();
+    ImpostazioniRegistro imp = impostazioniRegistro().value();
     EXPECT_EQ(numeroInizialeRegistro(1, 2012, imp), 120);
     EXPECT_EQ(numeroInizialeRegistro(1, 2013, imp), 0);
     EXPECT_EQ(numeroInizialeRegistro(7, 2012, imp), 0);
@@ -199,7 +199,7 @@ TEST_F(RegistriIva, LettoABlocchiDaLeRigheEITotaliDelRegistroIntero)
         for (int blocco : {1, FlussoRegistro::BLOCCO}) {
             const QString caso =
                 QStringLiteral("registro %1 dal %2, righe %3").arg(k.tipo).arg(k.da.toString()).arg(blocco);
-            FlussoRegistro flusso(*odbzelnor, r, impostazioniRegistro(), blocco);
+            FlussoRegistro flusso(*odbzelnor, r, impostazioniRegistro().value(), blocco);
             ASSERT_TRUE(flusso.leggi()) << qPrintable(caso);
             const RegistroIva &g = flusso.registro();
             EXPECT_EQ(g.totaleImponibile, intero.totaleImponibile) << qPrintable(caso);
@@ -224,7 +224,7 @@ TEST_F(RegistriIva, NessunaRigaNelPeriodo)
     r.anno = 2012;
     r.data_da = g(1, 1);
     r.data_a = g(1, 5);
-    auto s = selezioneRegistro(*odbzelnor, r, impostazioniRegistro());
+    auto s = selezioneRegistro(*odbzelnor, r, impostazioniRegistro().value());
     ASSERT_TRUE(s);
     EXPECT_EQ(s->righe(), 0);
 }

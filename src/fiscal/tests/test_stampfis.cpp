@@ -215,6 +215,25 @@ TEST_F(StampeFiscali, NessunaRigaNelPeriodo)
     EXPECT_EQ(presentatore.anteprime, 1);
 }
 
+// A settings row that cannot be read stops the print with the message: no layout is chosen and
+// nothing is printed.
+TEST_F(StampeFiscali, SenzaContiDelleImpostazioniNonStampa)
+{
+    auto f = apri();
+    for (const int tipo : {STAMPA_VENDITE, STAMPA_LIQUIDAZIONE}) {
+        imposta(*f, tipo, QStringLiteral("01-10-2012"), QStringLiteral("31-12-2012"));
+        if (tipo == STAMPA_VENDITE) {
+            ASSERT_TRUE(libro.esegui(QStringLiteral("DROP TABLE czelnor.datigen")));
+            avvisi.poi(QStringLiteral("S"), QStringLiteral("czelnor.datigen"));
+            odatigen->caricadatigen();
+        }
+        avvisi.poi(QStringLiteral("S"), erroreContiImpostazioni());
+        f->stamp();
+        EXPECT_EQ(scelta.chiamate, 0) << tipo;
+        EXPECT_EQ(presentatore.anteprime, 0) << tipo;
+    }
+}
+
 // Every kind of the form has its handler once the fiscal forms are registered.
 TEST_F(StampeFiscali, OgniTipoHaLaSuaStampa)
 {

@@ -10,6 +10,7 @@
 #include "frame/core/risultato.h"
 #include "frame/report/esportazione.h"
 #include "frame/report/reportenv.h"
+#include "library/core/contiimpostazioni.h"
 
 #include <QDir>
 
@@ -105,7 +106,12 @@ bool print_spesom2(int qualereg, int tipofile, const QDate &data_da, const QDate
 {
     if (!odatigen || !odbzelnor)
         return false;
-    const RichiestaElenco r = richiestaElencoAnnoCorrente(qualereg, tipofile, data_da, data_a);
+    const auto richiesta = richiestaElencoAnnoCorrente(qualereg, tipofile, data_da, data_a);
+    if (!richiesta) {
+        FaMyAlert(erroreContiImpostazioni());
+        return false;
+    }
+    const RichiestaElenco &r = *richiesta;
     ElencoClientiFornitori elenco;
     {
         Attesa attesa(QStringLiteral("Fase di ricerca"));

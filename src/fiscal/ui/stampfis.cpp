@@ -348,9 +348,12 @@ void STAMPFIS::stamp()
     }
     if (!oreportenv)
         return;
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return;
     reportenv &env = *oreportenv;
     env.reset();
-    FigureComuniStampa comuni = figureComuni(c, lavoro->titolo(c), impostazioniRegistro().optconto1);
+    FigureComuniStampa comuni = figureComuni(c, lavoro->titolo(c), conti->optconto1);
     comuni.intestata = intestazione ? 1 : 0;
     if (intestazione && odatigen) {
         comuni.titolo = scelta->titolo;

@@ -253,7 +253,7 @@ bool calcolatotali(int ricercaattiva, int tipodocumento, const Risultato &partit
     if (rimbforf == spimp)
         rimbforf.clear();
     const QString ritprevi = contoUsabile(k.ritprevi);
-    const ContiTotali conti{k, vendite ? SETTORE_VENDITE : SETTORE_ACQUISTI, impostazioniIva().valuta};
+    const ContiTotali conti{k, vendite ? SETTORE_VENDITE : SETTORE_ACQUISTI, valutaCorrente()};
     const QList<ContoFigura> contiVendite = {
         {k.contocli, &t.movimento, -1},
         {k.antnimp, &t.antnimp, 1},

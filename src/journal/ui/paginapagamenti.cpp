@@ -20,6 +20,7 @@
 #include "journal/core/registrazionepartita.h"
 #include "journal/ui/vedipag.h"
 #include "library/core/conti.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/datepartite.h"
 #include "library/core/importi.h"
 #include "library/core/tipocontabilita.h"
@@ -610,7 +611,10 @@ void PaginaPagamenti::sceltaIncasso()
     C3->setEnabled(!sbf);
     abilitaAbbuono(!sbf, !sbf);
     if (scelta == 3) {
-        const QString contoSbf = odatigen ? odatigen->impostazione(QStringLiteral("optconto3")).toString().trimmed() : QString();
+        const auto conti = contiImpostazioniOAvviso();
+        if (!conti)
+            return;
+        const QString &contoSbf = conti->optconto3;
         impostaConto(contoSbf, TE3, TE4, TE5);
         impostaTesto(L7, GetSoloDescrconto(contoSbf).trimmed());
         TE2->impostaImporto(0);

@@ -9,8 +9,6 @@
 
 namespace tavrin {
 
-namespace {
-
 int valutaCorrente()
 {
     if (odatigen && odatigen->datiesercizio.righe() > 0) {
@@ -20,6 +18,8 @@ int valutaCorrente()
     }
     return VALUTA_EURO;
 }
+
+namespace {
 
 void azzera()
 {
@@ -91,22 +91,34 @@ double CalcIvaInDetr2(double iva, double indetr) { return iva * indetr / 100.0; 
 
 int IvaControPartita(const RigaPartita &riga, int settore)
 {
-    return IvaControPartita(riga, settore, impostazioniIva());
+    const auto impostazioni = impostazioniIva();
+    if (!impostazioni) {
+        azzera();
+        return 0;
+    }
+    return IvaControPartita(riga, settore, *impostazioni);
 }
 
-ImpostazioniIva impostazioniIva()
+std::optional<ImpostazioniIva> impostazioniIva()
 {
+    const auto conti = contiImpostazioni();
+    if (!conti)
+        return std::nullopt;
     ImpostazioniIva i;
-    if (const auto conti = contiImpostazioni())
-        static_cast<ContiImpostazioni &>(i) = *conti;
+    static_cast<ContiImpostazioni &>(i) = *conti;
     i.valuta = valutaCorrente();
     return i;
 }
 
 int IvaControPartita(const RigaPartita &riga, int settore, const ImpostazioniIva &impostazioni)
 {
+    return IvaControPartita(riga, settore, impostazioni, impostazioni.valuta);
+}
+
+int IvaControPartita(const RigaPartita &riga, int settore, const ContiImpostazioni &conti, int valuta)
+{
     azzera();
-    return scomponi(riga, settore, impostazioni, impostazioni.valuta, false);
+    return scomponi(riga, settore, conti, valuta, false);
 }
 
 int IvaPartita(int numreg)

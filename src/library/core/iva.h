@@ -42,15 +42,20 @@ double CalcIvaInDetr2(double iva, double indetr);                        // VAT 
 // other side purchases: a debit line is positive): every amount column is cleared first, so the
 // array then describes this line only. Answers the row of the line's VAT code (counting from 1),
 // 0 when the line has no code or one that is not in the array.
+// Also 0 when the settings' accounts cannot be read.
 int IvaControPartita(const RigaPartita &riga, int settore);
+// The currency of the open year that the breakdown works in (euro when the year gives none).
+int valutaCorrente();
 // The settings that breakdown reads (the VAT accounts `ivaven`, `ivaacq`, `optconto1` of the
 // settings' accounts, the year's currency), read once for the many lines of a list: the same
-// breakdown with them. The accounts are empty when the settings row cannot be read.
+// breakdown with them. Nothing when the settings' accounts cannot be read.
 struct ImpostazioniIva : ContiImpostazioni {
     int valuta = 0;
 };
-ImpostazioniIva impostazioniIva();
+std::optional<ImpostazioniIva> impostazioniIva();
 int IvaControPartita(const RigaPartita &riga, int settore, const ImpostazioniIva &impostazioni);
+// The same with the accounts and the currency given apart.
+int IvaControPartita(const RigaPartita &riga, int settore, const ContiImpostazioni &conti, int valuta);
 
 // The breakdown of the stored entry, its lines added up per code: 0 when for every code the VAT
 // booked equals the deductible VAT computed, else the entry number (also when the entry could

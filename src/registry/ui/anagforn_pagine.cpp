@@ -6,6 +6,7 @@
 #include "frame/core/stringhe.h"
 #include "frame/ui/base.h"
 #include "library/core/conti.h"
+#include "library/core/contiimpostazioni.h"
 #include "registry/core/anagrafe.h"
 #include "registry/core/trasferimento.h"
 #include "registry/ui/paginabanca.h"
@@ -25,11 +26,10 @@ bool ANAGFORN::skcontabile(int origine)
         return false;
     abilita(QStringLiteral("LC8"), false);
     const int natura = campo(QStringLiteral("natclifo")).toInt();
-    const QString controllo = odatigen ? odatigen->impostazione(natura == 1 ? QStringLiteral("contocli")
-                                                                            : QStringLiteral("contoforn"))
-                                             .toString()
-                                             .trimmed()
-                                       : QString();
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return false;
+    const QString &controllo = natura == 1 ? conti->contocli : conti->contoforn;
     const QString conto = origine == 1 ? p4_->conto() : controllo;
     const QString descr = GetSoloDescrconto(conto);
     if (descr.isEmpty()) {
