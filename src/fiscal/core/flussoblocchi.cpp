@@ -1,22 +1,29 @@
 #include "fiscal/core/flussoblocchi.h"
 #include "frame/core/database_link.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 bool FlussoABlocchi::leggiTutto(database_link &link, const QString &conta, const QVariantList &parametri, int chiavi,
                                 const std::function<void(Risultato &)> &passa, const Dettaglio *dettaglio)
 {
     letto_ = avviato_ = false;
-    blocchi_.clear();
+    limiti_.clear();
+    righe_.clear();
     std::unique_ptr<Risultato> q = link.eseguiquery2(conta, parametri);
     if (!q)
         return false;
     // The lines of the keys from `primo` to `ultimo` go into the last run, or begin a new one.
+    // Both have `chiavi` values.
     const auto aggiungi = [this](const QVariantList &primo, const QVariantList &ultimo, int n) {
-        if (blocchi_.empty() || blocchi_.back().righe + n > blocco_)
-            blocchi_.push_back({primo, ultimo, 0});
-        blocchi_.back().ultimo = ultimo;
-        blocchi_.back().righe += n;
+        if (righe_.empty() || righe_.back() + n > blocco_) {
+            limiti_.insert(limiti_.end(), primo.begin(), primo.end());
+            limiti_.insert(limiti_.end(), ultimo.begin(), ultimo.end());
+            righe_.push_back(0);
+        }
+        std::copy(ultimo.begin(), ultimo.end(), limiti_.end() - ultimo.size());
+        righe_.back() += n;
     };
     // The rows of a count query, sorted by their `k` keys.
     const auto perChiavi = [](Risultato &r, int k) {
@@ -25,6 +32,9 @@ bool FlussoABlocchi::leggiTutto(database_link &link, const QString &conta, const
             ordine << ChiaveOrdine{r.nomeColonna(c)};
         r.ordina(ordine);
     };
+    chiavi_ = chiavi;
+    if (dettaglio && (dettaglio->sotto.size() + 1 != chiavi || dettaglio->sopra.size() + 1 != chiavi))
+        return false;
     const int prime = dettaglio ? 1 : chiavi;
     perChiavi(*q, prime);
     for (int i = 0; i < q->righe(); ++i) {
@@ -50,7 +60,10 @@ bool FlussoABlocchi::leggiTutto(database_link &link, const QString &conta, const
         }
     }
     q.reset();
-    for (const Blocco &b : blocchi_) {
+    limiti_.shrink_to_fit();
+    righe_.shrink_to_fit();
+    for (size_t i = 0; i < righe_.size(); ++i) {
+        const Blocco b = bloccoDelPiano(i);
         std::unique_ptr<Risultato> righe = leggiBlocco(&b);
         if (!righe || righe->righe() != b.righe)
             return false;
@@ -58,6 +71,12 @@ bool FlussoABlocchi::leggiTutto(database_link &link, const QString &conta, const
     }
     letto_ = true;
     return true;
+}
+
+FlussoABlocchi::Blocco FlussoABlocchi::bloccoDelPiano(size_t i) const
+{
+    const QVariant *primo = limiti_.data() + 2 * size_t(chiavi_) * i;
+    return {primo, primo + chiavi_, righe_[i]};
 }
 
 bool FlussoABlocchi::riavvolgi(QString &errore)
@@ -79,10 +98,14 @@ bool FlussoABlocchi::prossimo(std::unique_ptr<Risultato> &blocco, QString &error
         errore = QStringLiteral("le righe della stampa non sono state riavvolte");
         return false;
     }
-    if (prossimo_ > blocchi_.size() || (prossimo_ == blocchi_.size() && prossimo_ > 0))
+    const size_t quanti = righe_.size();
+    if (prossimo_ > quanti || (prossimo_ == quanti && prossimo_ > 0))
         return true;
     // A print without lines still has its columns.
-    const Blocco *b = blocchi_.empty() ? nullptr : &blocchi_.at(prossimo_);
+    Blocco corrente;
+    if (quanti > 0)
+        corrente = bloccoDelPiano(prossimo_);
+    const Blocco *b = quanti > 0 ? &corrente : nullptr;
     ++prossimo_;
     blocco = leggiBlocco(b);
     if (!blocco) {
@@ -96,7 +119,7 @@ bool FlussoABlocchi::prossimo(std::unique_ptr<Risultato> &blocco, QString &error
         errore = QStringLiteral("le registrazioni del periodo sono cambiate durante la stampa: ripetere la stampa");
         return false;
     }
-    passa(*blocco, prossimo_ >= blocchi_.size());
+    passa(*blocco, prossimo_ >= quanti);
     return true;
 }
 

@@ -19,8 +19,10 @@ public:
     bool prossimo(std::unique_ptr<Risultato> &blocco, QString &errore) override;
 
 protected:
+    // A run as the plan holds it: the keys of its first and last lines (as many as the plan's
+    // keys each, in the plan's own storage) and the count of its lines.
     struct Blocco {
-        QVariantList primo, ultimo;  // the keys of its first and last lines
+        const QVariant *primo = nullptr, *ultimo = nullptr;
         int righe = 0;
     };
     // `blocco`: the lines a run holds at most, unless one value of the keys holds more.
@@ -50,8 +52,14 @@ protected:
     virtual void passa(Risultato &blocco, bool ultimo) = 0;
 
 private:
+    Blocco bloccoDelPiano(size_t i) const;
+
     int blocco_;
-    std::vector<Blocco> blocchi_;
+    // The plan, a run after the other: each run's first then last keys, `chiavi_` values each,
+    // in one vector, and the runs' lines, so that a long print's plan takes little room.
+    int chiavi_ = 0;
+    std::vector<QVariant> limiti_;
+    std::vector<int> righe_;
     bool letto_ = false, avviato_ = false;
     size_t prossimo_ = 0;
 };

@@ -290,10 +290,10 @@ std::unique_ptr<Risultato> FlussoGiornale::leggiBlocco(const Blocco *b) const
     if (b) {
         // The run's days (which the index of the day finds), from the first day's protocol to
         // the last day's.
-        testoSelezione(link_, r_, sql, par, b->primo.at(0), b->ultimo.at(0));
+        testoSelezione(link_, r_, sql, par, b->primo[0], b->ultimo[0]);
         const QString giorno = QStringLiteral("c.") + campoGiorno(r_);
         sql += QStringLiteral(" AND (%1 > ? OR c.protocollo >= ?) AND (%1 < ? OR c.protocollo <= ?)").arg(giorno);
-        par << b->primo.at(0) << b->primo.at(1) << b->ultimo.at(0) << b->ultimo.at(1);
+        par << b->primo[0] << b->primo[1] << b->ultimo[0] << b->ultimo[1];
     } else {
         testoSelezione(link_, r_, sql, par);
         sql += QStringLiteral(" AND 1 = 0");

@@ -496,12 +496,12 @@ std::unique_ptr<Risultato> FlussoRegistro::leggiBlocco(const Blocco *b) const
     QVariantList par;
     if (b && r_.tipo == 1) {
         // The run's days, which the index of the day finds.
-        testoSelezione(link_, r_, imp_, sql, par, b->primo.at(0), b->ultimo.at(0));
+        testoSelezione(link_, r_, imp_, sql, par, b->primo[0], b->ultimo[0]);
     } else if (b) {
         // The run's protocols, which the index of the sector and protocol finds.
         testoSelezione(link_, r_, imp_, sql, par);
         sql += QStringLiteral(" AND c.protocollo >= ? AND c.protocollo <= ?");
-        par << b->primo.at(0) << b->ultimo.at(0);
+        par << b->primo[0] << b->ultimo[0];
     } else {
         testoSelezione(link_, r_, imp_, sql, par);
         sql += QStringLiteral(" AND 1 = 0");
