@@ -240,14 +240,18 @@ TEST(Aperture, ArgomentiDegliApritori)
         return FormFinta::aperture().value(0).argomenti;
     };
     EXPECT_EQ(argomenti([&] { applicazione.apriskconto({.conto = QStringLiteral("101001"), .titolo = QStringLiteral("Cassa"), .valuta = 2}); }),
-              (QVariantList{false, "101001", "Cassa", 2}));
+              (QVariantList{QVariant::fromValue(
+                  ParametriSchedaConto{.conto = QStringLiteral("101001"), .titolo = QStringLiteral("Cassa"), .valuta = 2})}));
     EXPECT_EQ(argomenti([&] { 
                   applicazione.apriskconto({.conto = QStringLiteral("101001"),
                                             .titolo = QStringLiteral("Cassa"),
                                             .valuta = 2,
                                             .soggetto = SoggettoSchedaConto{.codice = 7, .natura = 1}});
               }),
-              (QVariantList{false, "101001", "Cassa", 2, 7, 1, false, false, false}));
+              (QVariantList{QVariant::fromValue(ParametriSchedaConto{.conto = QStringLiteral("101001"),
+                                                                     .titolo = QStringLiteral("Cassa"),
+                                                                     .valuta = 2,
+                                                                     .soggetto = SoggettoSchedaConto{.codice = 7, .natura = 1}})}));
     EXPECT_EQ(argomenti([&] { 
                   applicazione.apriskconto(
                       {.conto = QStringLiteral("101001"),
@@ -255,7 +259,11 @@ TEST(Aperture, ArgomentiDegliApritori)
                        .valuta = 2,
                        .soggetto = SoggettoSchedaConto{.codice = 7, .natura = 1, .riporto = -5.0, .anni = 1, .valutariporto = 2}});
               }),
-              (QVariantList{false, "101001", "Cassa", 2, 7, 1, 0, -5.0, 1, 2}));
+              (QVariantList{QVariant::fromValue(ParametriSchedaConto{
+                  .conto = QStringLiteral("101001"),
+                  .titolo = QStringLiteral("Cassa"),
+                  .valuta = 2,
+                  .soggetto = SoggettoSchedaConto{.codice = 7, .natura = 1, .famiglia = 0, .riporto = -5.0, .anni = 1, .valutariporto = 2}})}));
     EXPECT_EQ(argomenti([&] { applicazione.apriscadenzario({.llmodal = false}); }),
               (QVariantList{QVariant::fromValue(ParametriScadenzario{.llmodal = false})}));
     EXPECT_EQ(argomenti([&] { applicazione.apriscadenzario({.llmodal = false, .partita = 12}); }),

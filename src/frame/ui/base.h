@@ -13,28 +13,6 @@
 namespace tavrin {
 
 // The application object: its creation is the start-up (Init), its release the shut-down.
-// The party of an account card: its code and nature, its family id, the balance carried from the
-// previous year, the years to show (2 the two years) and, when given, the currency of the carried
-// balance.
-struct SoggettoSchedaConto {
-    int codice = 0;
-    int natura = 0;
-    int famiglia = 0;
-    double riporto = 0;
-    int anni = 0;
-    std::optional<int> valutariporto{};
-};
-
-// The account card: modal, the account, the window's title, the currency, and the party when the
-// card is a customer's or a supplier's.
-struct ParametriSchedaConto {
-    bool llmodal = false;
-    QString conto{};
-    QString titolo{};
-    int valuta = 0;
-    std::optional<SoggettoSchedaConto> soggetto{};
-};
-
 class base : public QObject {
     Q_OBJECT
 public:

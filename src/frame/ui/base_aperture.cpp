@@ -66,15 +66,7 @@ void base::apriskconto(const ParametriSchedaConto &parametri)
 {
     if (giaAperto(QStringLiteral("SKCONTO")))
         return;
-    // The card takes its values in order: the party's after the account's, the currency of the
-    // carried balance last and only when given.
-    QVariantList a{parametri.llmodal, parametri.conto, parametri.titolo, parametri.valuta};
-    if (const auto &s = parametri.soggetto) {
-        a << s->codice << s->natura << s->famiglia << s->riporto << s->anni;
-        if (s->valutariporto)
-            a << *s->valutariporto;
-    }
-    apriForm(QStringLiteral("SKCONTO"), a, parametri.llmodal);
+    apriFormCon(QStringLiteral("SKCONTO"), parametri, parametri.llmodal);
 }
 
 void base::fairicerche(const ParametriRicerche &parametri)

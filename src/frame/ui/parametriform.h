@@ -2,6 +2,8 @@
 #include <QMetaType>
 #include <QString>
 
+#include <optional>
+
 // The opening parameters of the forms that other subsystems open by name (the frame's menu and
 // openers, the pickers of the journal, the registry and the prints): the opener names the fields
 // and hands the struct whole (`apriFormCon`), the form's maker reads it back (`parametriForm`,
@@ -36,6 +38,30 @@ struct ParametriAnagrafico {
 struct ParametriGiroIva {
     int modo = 0;
     bool operator==(const ParametriGiroIva &) const = default;
+};
+
+// The party of an account card: its code and nature, its family id, the balance carried from the
+// previous year, the years to show (2 the two years) and, when given, the currency of the carried
+// balance.
+struct SoggettoSchedaConto {
+    int codice = 0;
+    int natura = 0;
+    int famiglia = 0;
+    double riporto = 0;
+    int anni = 0;
+    std::optional<int> valutariporto{};
+    bool operator==(const SoggettoSchedaConto &) const = default;
+};
+
+// The account card: modal, the account, the window's title, the currency (0 or less the first),
+// and the party when the card is a customer's or a supplier's.
+struct ParametriSchedaConto {
+    bool llmodal = false;
+    QString conto{};
+    QString titolo{};
+    int valuta = 0;
+    std::optional<SoggettoSchedaConto> soggetto{};
+    bool operator==(const ParametriSchedaConto &) const = default;
 };
 
 // The payment schedule: `llmodal` makes it hold the function keys while it is open (it is a
@@ -109,6 +135,7 @@ struct ParametriIntestazioneRegistro {
 Q_DECLARE_METATYPE(tavrin::ParametriFormManutenzione)
 Q_DECLARE_METATYPE(tavrin::ParametriPianoConti)
 Q_DECLARE_METATYPE(tavrin::ParametriAnagrafico)
+Q_DECLARE_METATYPE(tavrin::ParametriSchedaConto)
 Q_DECLARE_METATYPE(tavrin::ParametriGiroIva)
 Q_DECLARE_METATYPE(tavrin::ParametriScadenzario)
 Q_DECLARE_METATYPE(tavrin::ParametriRicerche)

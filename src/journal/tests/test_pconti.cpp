@@ -86,7 +86,7 @@ protected:
     {
         QStringList out;
         for (const auto &a : FormFinta::aperture())
-            out << a.argomenti.value(1).toString();
+            out << parametriForm<ParametriSchedaConto>(a.argomenti).conto;
         return out;
     }
 
@@ -162,7 +162,9 @@ TEST_F(ElencoPiano, DoppioClicEMastrino)
         f->doppioclic(riga, k.colonna);
         ASSERT_EQ(FormFinta::aperture().size(), 1);
         EXPECT_EQ(visto, k.percassa);
-        EXPECT_EQ(FormFinta::aperture()[0].argomenti, (QVariantList{true, "101001", "Cassa", 2}));
+        EXPECT_EQ(FormFinta::aperture()[0].argomenti,
+                  (QVariantList{QVariant::fromValue(ParametriSchedaConto{
+                      .llmodal = true, .conto = QStringLiteral("101001"), .titolo = QStringLiteral("Cassa"), .valuta = 2})}));
         lnskcontopercassa = 0;
     }
     // A heading row: a double click does nothing, "Mastrino" says why.

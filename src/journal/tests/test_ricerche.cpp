@@ -326,9 +326,11 @@ TEST_F(FormRicerche, ApreLaPartitaEScorreLeTrovate)
     emit vista->doubleClicked(cella);
     ASSERT_EQ(FormFinta::aperture().size(), 1);
     EXPECT_EQ(FormFinta::aperture().first().nome, QStringLiteral("SKCONTO"));
-    EXPECT_EQ(FormFinta::aperture().first().argomenti.value(1).toString(), QStringLiteral("102001"));
-    EXPECT_EQ(FormFinta::aperture().first().argomenti.value(4).toInt(), 15);
-    EXPECT_EQ(FormFinta::aperture().first().argomenti.value(2).toString(), QStringLiteral("Clienti - C. 15: Rossi & Figli"));
+    const auto scheda = parametriForm<ParametriSchedaConto>(FormFinta::aperture().first().argomenti);
+    EXPECT_EQ(scheda.conto, QStringLiteral("102001"));
+    ASSERT_TRUE(scheda.soggetto);
+    EXPECT_EQ(scheda.soggetto->codice, 15);
+    EXPECT_EQ(scheda.titolo, QStringLiteral("Clienti - C. 15: Rossi & Figli"));
     // Any other column opens the entry.
     FormFinta::aperture().clear();
     const QModelIndex data = f->modello(1)->index(1, 0);

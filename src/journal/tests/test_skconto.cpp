@@ -56,14 +56,14 @@ protected:
         pathbase.clear();
         test::LibroScheda::TearDown();
     }
-    std::unique_ptr<SKCONTO> apri(const QVariantList &a)
+    std::unique_ptr<SKCONTO> apri(const ParametriSchedaConto &p)
     {
-        auto f = std::make_unique<SKCONTO>(a);
+        auto f = std::make_unique<SKCONTO>(p);
         EXPECT_TRUE(f->Init());
         f->show();
         return f;
     }
-    std::unique_ptr<SKCONTO> cassa() { return apri({false, "101001", "Cassa", 2}); }
+    std::unique_ptr<SKCONTO> cassa() { return apri({.conto = QStringLiteral("101001"), .titolo = QStringLiteral("Cassa"), .valuta = 2}); }
     template <class T = textedit_base> static T *c(QWidget &f, const char *nome)
     {
         auto *w = f.findChild<T *>(QString::fromLatin1(nome));
@@ -128,7 +128,7 @@ TEST_F(FormScheda, LeRigheInLireConvertiteNellaValutaDellaScheda)
         registra(t, {test::LibroProva::riga(QStringLiteral("105001"), QStringLiteral("D"), 1220),
                      test::LibroProva::riga(QStringLiteral("401001"), QStringLiteral("A"), 1220)});
     }
-    auto f = apri({false, "105001", "Cassa valuta estera", 2});
+    auto f = apri({.conto = QStringLiteral("105001"), .titolo = QStringLiteral("Cassa valuta estera"), .valuta = 2});
     GrigliaCursore *g = f->griglia();
     ASSERT_EQ(g->modello()->rowCount(), 2);
     EXPECT_EQ(g->testo(0, 5), QStringLiteral("1.220,00"));
@@ -177,7 +177,10 @@ TEST_F(FormScheda, PiuEMenoSoloFuoriDaiCampi)
     EXPECT_EQ(odatigen->skcontoprecsuc, QStringLiteral("+"));
     odatigen->skcontoprecsuc.clear();
     // A party's card does not scroll to other accounts.
-    auto g = apri({false, "102001", "Clienti - C. 7: Rossi", 2, 7, 1, 0, 0.0, 1});
+    auto g = apri({.conto = QStringLiteral("102001"),
+                   .titolo = QStringLiteral("Clienti - C. 7: Rossi"),
+                   .valuta = 2,
+                   .soggetto = SoggettoSchedaConto{.codice = 7, .natura = 1, .famiglia = 0, .riporto = 0.0, .anni = 1}});
     EXPECT_FALSE(c<butt_base>(*g, "successivo")->isEnabled());
     g->griglia()->setFocus();
     QTest::keyClick(g->griglia(), Qt::Key_Plus);

@@ -16,7 +16,8 @@ void registraFormLedger()
                  [](const QVariantList &a) { return new AGPIANOC(parametriForm<ParametriRigaPiano>(a)); });
     registraForm(QStringLiteral("PCONTI"),
                  [](const QVariantList &a) { return new PCONTI(parametriForm<ParametriPianoConti>(a)); });
-    registraForm(QStringLiteral("SKCONTO"), [](const QVariantList &a) { return new SKCONTO(a); });
+    registraForm(QStringLiteral("SKCONTO"),
+                 [](const QVariantList &a) { return new SKCONTO(parametriForm<ParametriSchedaConto>(a)); });
     registraForm(QStringLiteral("CD_CONTI"),
                  [](const QVariantList &a) { return new CD_CONTI(parametriForm<ParametriCdConti>(a)); });
     // The budgets: their entry for the current year, their control and the budget by customer;

@@ -54,8 +54,8 @@ std::function<QString(const Risultato &, int)> importoRiga(const char *campo, co
 
 } // namespace
 
-SKCONTO::SKCONTO(const QVariantList &argomenti, QWidget *parent)
-    : form_generica(argomenti.value(0).toBool(), parent), argomenti_(argomenti), griglia_(new GrigliaCursore(this)),
+SKCONTO::SKCONTO(const ParametriSchedaConto &parametri, QWidget *parent)
+    : form_generica(parametri.llmodal, parent), parametri_(parametri), griglia_(new GrigliaCursore(this)),
       data_da_(new textedit_base(this)), data_a_(new textedit_base(this)), criterio_(new combo_base(this)),
       specifica_(new textedit_base(this)), base_(new optgroup_base(this)), conteggio_(new label_base(this)),
       mensile_(new check_base(this)), tipomensile_(new optgroup_base(this)), precedente_(new butt_base(QStringLiteral("<<"), this)),
@@ -186,19 +186,21 @@ bool SKCONTO::Init()
 {
     if (!form_generica::Init())
         return false;
-    const QVariantList &a = argomenti_;
+    const ParametriSchedaConto &p = parametri_;
     if (odatigen)
         odatigen->skcontoprecsuc.clear();
     AperturaScheda ap;
-    ap.conto = a.value(1).toString();
-    ap.descrizione = a.value(2).toString();
-    ap.valuta = a.value(3).toInt() > 0 ? a.value(3).toInt() : 1;
-    ap.codclifo = a.value(4).toInt();
-    ap.natura = a.value(5).toInt();
-    ap.pondra = a.value(6).toInt();
-    ap.riporto = a.value(7).toDouble();
-    ap.sceltaAnni = a.value(8).toInt() == 2 ? 2 : 1;
-    ap.valutaRiporto = a.value(9).toInt() == 2 ? 2 : 1;
+    ap.conto = p.conto;
+    ap.descrizione = p.titolo;
+    ap.valuta = p.valuta > 0 ? p.valuta : 1;
+    if (const auto &sog = p.soggetto) {
+        ap.codclifo = sog->codice;
+        ap.natura = sog->natura;
+        ap.pondra = sog->famiglia;
+        ap.riporto = sog->riporto;
+        ap.sceltaAnni = sog->anni == 2 ? 2 : 1;
+        ap.valutaRiporto = sog->valutariporto.value_or(1) == 2 ? 2 : 1;
+    }
     swstampamensile = 0;
     scheda_.apri(ap, lnskcontopercassa);
     setWindowTitle(scheda_.titolo());

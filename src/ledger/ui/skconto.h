@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/ui/form_generica.h"
+#include "frame/ui/parametriform.h"
 #include "ledger/core/schedaconto.h"
 
 #include <memory>
@@ -19,13 +20,12 @@ class textedit_base;
 // "Mastrino del Conto": the card of one sub-account (SchedaConto) with its criteria, basis and
 // period, the lines in a grid over the card's cursor, the totals, the period's figures and the
 // carried forward; an entry opens from a line; the card prints and exports what it shows.
-// Opening arguments: modal flag, account id, description, currency, party number, party
-// nature, family id, the party's opening amount, the choice of years and the opening amount's
-// currency (1 lire, the default, 2 euro).
+// Opened with the modal flag, the account, the title, the currency and, for a customer's or a
+// supplier's card, the party (its carried balance's currency 1 lire, the default, 2 euro).
 class SKCONTO : public form_generica {
     Q_OBJECT
 public:
-    explicit SKCONTO(const QVariantList &argomenti, QWidget *parent = nullptr);
+    explicit SKCONTO(const ParametriSchedaConto &parametri, QWidget *parent = nullptr);
     ~SKCONTO() override;
     bool Init() override;
 
@@ -53,7 +53,7 @@ private:
     void parametriNormali();
     void parametriMensili();
 
-    QVariantList argomenti_;
+    ParametriSchedaConto parametri_;
     SchedaConto scheda_;
     std::unique_ptr<Risultato> perNominativo_;
     GrigliaCursore *griglia_;

@@ -399,12 +399,12 @@ TEST_F(Anagrafico, RispostaModaleEAvvioDallaSchermataIniziale)
     EXPECT_TRUE(formRegistrato(QStringLiteral("ANAGFORN")));
 }
 
-QVariantList argomentiScheda;
+std::optional<ParametriSchedaConto> argomentiScheda;
 
 TEST_F(Anagrafico, SchedaContabileDelSoggetto)
 {
     registraForm(QStringLiteral("SKCONTO"), [](const QVariantList &a) -> finestra_base * {
-        argomentiScheda = a;
+        argomentiScheda = parametriForm<ParametriSchedaConto>(a);
         return nullptr;
     });
     ASSERT_TRUE(amb.conto(QStringLiteral("401001"), QStringLiteral("Fornitori diversi")));
@@ -414,24 +414,28 @@ TEST_F(Anagrafico, SchedaContabileDelSoggetto)
     soggetto(1, 7, QStringLiteral("Cliente"));
     ASSERT_TRUE(amb.esegui(QStringLiteral("UPDATE czelnor.anagcf SET sitdebprec = -12.5 WHERE natclifo = 2")));
     auto f = apri(2, 7);
-    argomentiScheda.clear();
+    argomentiScheda.reset();
     cmd(*f, "LC11")->clic();
-    ASSERT_EQ(argomentiScheda.size(), 10);
-    EXPECT_TRUE(argomentiScheda[0].toBool());
-    EXPECT_EQ(argomentiScheda[1].toString(), QStringLiteral("401001"));
-    EXPECT_EQ(argomentiScheda[2].toString(), QStringLiteral("Fornitori diversi - F. 7: Carta e Penne S.r.l."));
-    EXPECT_EQ(argomentiScheda[4].toInt(), 7);
-    EXPECT_EQ(argomentiScheda[5].toInt(), 2);
-    EXPECT_DOUBLE_EQ(argomentiScheda[7].toDouble(), -12.5);
-    EXPECT_EQ(argomentiScheda[8].toInt(), 1);
-    EXPECT_EQ(argomentiScheda[9].toInt(), leggi(QStringLiteral("SELECT valsitprec FROM czelnor.anagcf WHERE natclifo = 2")).toInt());
+    ASSERT_TRUE(argomentiScheda);
+    const ParametriSchedaConto &scheda = *argomentiScheda;
+    ASSERT_TRUE(scheda.soggetto);
+    ASSERT_TRUE(scheda.soggetto->valutariporto);
+    EXPECT_TRUE(scheda.llmodal);
+    EXPECT_EQ(scheda.conto, QStringLiteral("401001"));
+    EXPECT_EQ(scheda.titolo, QStringLiteral("Fornitori diversi - F. 7: Carta e Penne S.r.l."));
+    EXPECT_EQ(scheda.soggetto->codice, 7);
+    EXPECT_EQ(scheda.soggetto->natura, 2);
+    EXPECT_DOUBLE_EQ(scheda.soggetto->riporto, -12.5);
+    EXPECT_EQ(scheda.soggetto->anni, 1);
+    EXPECT_EQ(*scheda.soggetto->valutariporto,
+              leggi(QStringLiteral("SELECT valsitprec FROM czelnor.anagcf WHERE natclifo = 2")).toInt());
     // The customers' account is missing from the chart: nothing opens.
     cmd(*f, "LC1")->clic();
     auto g = apri(1, 7);
-    argomentiScheda.clear();
+    argomentiScheda.reset();
     avvisi.poi(QString(), QStringLiteral("Conto errato o disabilitato."));
     cmd(*g, "LC11")->clic();
-    EXPECT_TRUE(argomentiScheda.isEmpty());
+    EXPECT_FALSE(argomentiScheda);
 }
 
 TEST_F(Anagrafico, ApriSuUnElencoVuotoELeContabilitaCollegate)
