@@ -43,10 +43,14 @@ std::optional<PartitaAperta> apriPartitaMemorizzata(int numreg, Risultato *total
         else if (*fatture == 0)
             FaMyAlert(QStringLiteral(" Non risulta una fattura con gli estremi del pagamento."));
     }
-    // The lines out of the year totals in memory.
-    if (totali)
+    // The lines out of the year totals in memory, with the settings' accounts.
+    if (totali) {
+        const std::optional<ContiImpostazioni> conti = contiImpostazioniOAvviso();
+        if (!conti)
+            return std::nullopt;
         for (const RigaPartita &r : a.partita.righe)
-            Contipartita(*totali, postingDiRiga(t, r, Segno::Togli));
+            Contipartita(*totali, postingDiRiga(*conti, t, r, Segno::Togli));
+    }
     return a;
 }
 

@@ -79,7 +79,7 @@ std::optional<QDate> dataUltimoDocumento(database_link &link, int numero, const 
 }
 
 // Deletes one payment entry in a transaction of its own.
-bool eliminaPagamento(database_link &link, int numreg)
+bool eliminaPagamento(database_link &link, const ContiImpostazioni &conti, int numreg)
 {
     Transazione t(link);
     if (!t.aperta() || !bloccaPartita(t, numreg))
@@ -89,7 +89,7 @@ bool eliminaPagamento(database_link &link, int numreg)
         return false;
     if (p->testata.numreg == 0)
         return t.commit();  // already gone
-    return eliminaPartitaConTotali(t, *p) && t.commit();
+    return eliminaPartitaConTotali(t, conti, *p) && t.commit();
 }
 
 // The invoice of a deleted payment entry reopened in the deletion's transaction: locked, read and,
@@ -190,7 +190,7 @@ RitornoNumerazione ritornoNumerazione(const TestataPartita &t, const Esercizio &
     return r;
 }
 
-bool eliminaPartitaConTotali(Transazione &t, const Partita &partita)
+bool eliminaPartitaConTotali(Transazione &t, const ContiImpostazioni &conti, const Partita &partita)
 {
     if (!t.aperta())
         return false;
@@ -202,7 +202,7 @@ bool eliminaPartitaConTotali(Transazione &t, const Partita &partita)
         return false;
     }
     VariazioniTotali totali;
-    totali.Contipartita(partita, Segno::Togli);
+    totali.Contipartita(conti, partita, Segno::Togli);
     return totali.registra(t, partita.testata.datareg.year());
 }
 
@@ -295,7 +295,8 @@ bool riportaUltimaData(database_link &link, RitornoNumerazione &rn, int numreg)
 
 // After the deletion: the invoice of a payment entry is shown next; the payment entries of a
 // deleted document are deleted too when the user says so.
-void dopoEliminazione(database_link &link, const DaEliminare &d, bool riaperta, EsitoEliminazione &esito)
+void dopoEliminazione(database_link &link, const ContiImpostazioni &conti, const DaEliminare &d, bool riaperta,
+                      EsitoEliminazione &esito)
 {
     if (d.pagamentoOrdinario && d.fattureTrovate == 1) {
         esito.fatturaRiaperta = riaperta;
@@ -314,7 +315,7 @@ void dopoEliminazione(database_link &link, const DaEliminare &d, bool riaperta, 
                   1) != QLatin1String("S"))
         return;
     for (int numero : d.pagamenti)
-        if (eliminaPagamento(link, numero))
+        if (eliminaPagamento(link, conti, numero))
             ++esito.pagamentiEliminati;
     if (esito.pagamentiEliminati < esito.pagamentiTrovati)
         FaMyAlert(QStringLiteral("Controllare! Pagamenti eliminati ") + QString::number(esito.pagamentiEliminati) +
@@ -329,6 +330,10 @@ EsitoEliminazione eliminarecord(int numreg)
     if (!odbzelnor || !odatigen || numreg <= 0)
         return esito;
     database_link &link = *odbzelnor;
+    // The settings' accounts with which the deleted lines leave the totals.
+    const std::optional<ContiImpostazioni> conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return esito;
     Transazione tx(link);
     if (!tx.aperta()) {
         mostraErrore();
@@ -357,7 +362,7 @@ EsitoEliminazione eliminarecord(int numreg)
 
     // The entry with everything that hangs on it, the year row and, for a payment entry,
     // its invoice given back what it paid, in one transaction.
-    if (!eliminaPartitaConTotali(tx, d->partita))
+    if (!eliminaPartitaConTotali(tx, *conti, d->partita))
         return esito;
     bool riaperta = false;
     if (d->pagamentoOrdinario && d->fattureTrovate == 1 && !riapriFattura(tx, t, d->fatturaUnica, riaperta)) {
@@ -373,7 +378,7 @@ EsitoEliminazione eliminarecord(int numreg)
     esito.eliminata = true;
     odatigen->puntaesercizio(odatigen->esercur);
 
-    dopoEliminazione(link, *d, riaperta, esito);
+    dopoEliminazione(link, *conti, *d, riaperta, esito);
     return esito;
 }
 

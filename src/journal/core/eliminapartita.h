@@ -1,5 +1,6 @@
 #pragma once
 #include "ledger/core/esercizio.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/partita.h"
 
 #include <QString>
@@ -48,8 +49,9 @@ EsitoEliminazione eliminarecord(int numreg);
 std::optional<bool> riallineaDopoPagamentoEliminato(TestataPartita &fattura, const TestataPartita &pagamento);
 
 // Deletes one entry with its lines, due items and reclassification rows, and takes its lines
-// out of the totals of the year of its date, in the caller's open transaction (the entry as
-// given is the one stored). False on failure (the error recorded or shown).
-bool eliminaPartitaConTotali(Transazione &t, const Partita &partita);
+// out of the totals of the year of its date (posted with the settings' accounts `conti`), in the
+// caller's open transaction (the entry as given is the one stored). False on failure (the error
+// recorded or shown).
+bool eliminaPartitaConTotali(Transazione &t, const ContiImpostazioni &conti, const Partita &partita);
 
 } // namespace tavrin

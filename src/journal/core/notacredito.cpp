@@ -65,8 +65,8 @@ enum class PassoNota { Fatto, ErroreMotore, Fallito };
 // The note's store in the open transaction `tx`: the purchase protocol of the note's year, the
 // note's number and line ids, its rows (only inserted), its totals in its own year, then the
 // invoice `aggiornata` saved as the entry save does it in its payment mode, in its own year.
-PassoNota scriviNota(Transazione &tx, Partita &nota, int annoNota, Partita &aggiornata, const OpzioniSalvataggio &od,
-                     EsitoNotaCredito &esito)
+PassoNota scriviNota(Transazione &tx, const ContiImpostazioni &conti, Partita &nota, int annoNota, Partita &aggiornata,
+                     const OpzioniSalvataggio &od, EsitoNotaCredito &esito)
 {
     TestataPartita &t = nota.testata;
     if (t.acquisti()) {
@@ -95,7 +95,7 @@ PassoNota scriviNota(Transazione &tx, Partita &nota, int annoNota, Partita &aggi
         return PassoNota::ErroreMotore;
     // The note posts as the stored entry does in a rebuild of the totals.
     VariazioniTotali totali;
-    totali.Contipartita(nota, Segno::Aggiungi);
+    totali.Contipartita(conti, nota, Segno::Aggiungi);
     if (!totali.registra(tx, annoNota))
         return PassoNota::Fallito;
     // The invoice is saved in its own year, which stays current afterwards.
@@ -219,6 +219,10 @@ EsitoNotaCredito creanotacredito(Partita &fattura, const QDate &data, OpzioniSal
         return esito;
     const int annoNota = anno->anno;
     const int valutaAnno = anno->valutaAnno;
+    // The settings' accounts with which the note posts to the totals.
+    const std::optional<ContiImpostazioni> conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return esito;
     // The note's year made current; the caller's year comes back on every failure.
     RipristinoAnno ripristino(odatigen->esercur);
     if (annoNota != odatigen->esercur)
@@ -249,7 +253,7 @@ EsitoNotaCredito creanotacredito(Partita &fattura, const QDate &data, OpzioniSal
     // shows its error and rolls everything back before the message.
     Partita aggiornata = fattura;
     Transazione tx(link);
-    PassoNota passo = tx.aperta() ? scriviNota(tx, nota, annoNota, aggiornata, od, esito) : PassoNota::ErroreMotore;
+    PassoNota passo = tx.aperta() ? scriviNota(tx, *conti, nota, annoNota, aggiornata, od, esito) : PassoNota::ErroreMotore;
     if (passo == PassoNota::Fatto && !tx.commit())
         passo = PassoNota::ErroreMotore;
     if (passo != PassoNota::Fatto) {

@@ -25,9 +25,6 @@ namespace {
 
 const QString SI = QStringLiteral("S");
 
-// A line on one of the settings' withholding accounts, as the entry save reads them.
-bool contoDiRitenuta(const RigaPartita &r) { return ContoIrpef(r.gruppo, r.conto, r.sotto); }
-
 // The accounts named in a refusal, with their descriptions.
 QString contiCausa(const QStringList &conti)
 {
@@ -43,11 +40,11 @@ QString contiCausa(const QStringList &conti)
 }
 
 // "competenza" or "cassa" when the new entry's postings on that basis do not balance; "".
-QString baseSbilanciata(const Partita &p, int valuta)
+QString baseSbilanciata(const ContiImpostazioni &conti, const Partita &p, int valuta)
 {
     double compe = 0, cassa = 0;
     for (const RigaPartita &r : p.righe) {
-        const RigaPosting posting = postingDiRiga(p.testata, r, Segno::Aggiungi);
+        const RigaPosting posting = postingDiRiga(conti, p.testata, r, Segno::Aggiungi);
         ImportiConteser importi;
         OperaSuiTotali(importi, r.importo, posting.lato, Segno::Aggiungi, posting.saldato,
                        modoBase(qualecont(), posting.classe, posting.gestcassa, APERTURA_NO, posting.pagamento),
@@ -209,13 +206,13 @@ ContiPagamento leggiContiPagamento(const ContiImpostazioni &conti, const QList<R
     const int q = qualecont();
     c.cassa = q == 0 || q == 2 || q == 4;
     if (!conti.cnap.isEmpty())
-        GetCodClasseCompe(conti.cnap, &c.cnapCassa);
+        GetCodClasseCompe(conti.cnap, conti, c.cnapCassa);
     for (const RigaPartita &r : righeDocumento) {
         const QString id = r.idConto();
         if (c.classi.contains(id))
             continue;
         ClasseConto classe;
-        classe.classe = GetCodClasseCompe(id, &classe.gestcassa).trimmed();
+        classe.classe = GetCodClasseCompe(id, conti, classe.gestcassa).trimmed();
         c.classi.insert(id, classe);
     }
     return c;
@@ -273,13 +270,13 @@ bool controllaPareggio(const ContiImpostazioni &conti, const Partita &pag, const
                   QStringLiteral(". Controllare i conti delle impostazioni generali: registrazione annullata."));
         return false;
     }
-    const QString base = baseSbilanciata(pag, valuta);
+    const QString base = baseSbilanciata(conti, pag, valuta);
     if (base.isEmpty())
         return true;
     QStringList causa;
     const QStringList parti{conti.contocli, conti.contoforn, conti.fornvari, contoPagamento};
     for (const RigaPartita &r : pag.righe) {
-        const RigaPosting p = postingDiRiga(pag.testata, r, Segno::Aggiungi);
+        const RigaPosting p = postingDiRiga(conti, pag.testata, r, Segno::Aggiungi);
         const QString id = r.idConto();
         if (modoBase(qualecont(), p.classe, p.gestcassa, APERTURA_NO, p.pagamento) == MODO_ENTRAMBE && !parti.contains(id) &&
             !zeroEsatto(r.importo) && !causa.contains(id))
@@ -308,7 +305,10 @@ bool componiPagamento(const Partita &documento, const DatiPagamento &dati, const
     if (!controllaPareggio(r.conti, pag, dati.conto, r.valutaAnno))
         return false;
     pag.testata.conritirpe = conRitenuta(pag.righe, r.conti.riteffett, r.conti.ritsubita);
-    pag.testata.ritirpef = ritenutaDelleRighe(pag.testata, pag.righe, contoDiRitenuta);
+    // A line on one of the settings' withholding accounts, as the entry save reads them.
+    pag.testata.ritirpef = ritenutaDelleRighe(pag.testata, pag.righe, [&r](const RigaPartita &riga) {
+        return ContoIrpef(r.conti, riga.gruppo, riga.conto, riga.sotto);
+    });
     return true;
 }
 
@@ -332,7 +332,7 @@ bool registraPagamento(Partita &documento, Partita &pag, Partita *spesa, const O
             IOErr();
             return false;
         }
-        totali.Contipartita(p, Segno::Aggiungi);
+        totali.Contipartita(r.conti, p, Segno::Aggiungi);
         return true;
     };
     if (prendeProtocollo) {

@@ -211,6 +211,10 @@ bool StatoPartita::righeDaCausale(const ParametriApertura &p, const Causale &c, 
 {
     for (double &r : registri)
         r = 0;
+    // The settings' withholding accounts, read once for all the lines.
+    const auto conti = contiImpostazioniOAvviso();
+    if (!conti)
+        return false;
     double ritenute = 0, ritenutePrevi = 0;
     bool conRitenuta = false;
     // The taxable amounts by VAT code: of every line, and of the lines typed outside the amount
@@ -230,8 +234,8 @@ bool StatoPartita::righeDaCausale(const ParametriApertura &p, const Causale &c, 
             r = nuovaRiga(p.contoabituale, GetSoloDescrconto(p.contoabituale), cr.dareavere, 0.0);
         else
             r = nuovaRiga(cr.subconto, cr.descr, cr.dareavere, 0.0);
-        const bool irpef = ContoIrpef(r.gruppo, r.conto, r.sotto);
-        const bool previ = !testata.acquisti() && ContoPrevi(r.gruppo, r.conto, r.sotto);
+        const bool irpef = ContoIrpef(*conti, r.gruppo, r.conto, r.sotto);
+        const bool previ = !testata.acquisti() && ContoPrevi(*conti, r.gruppo, r.conto, r.sotto);
         conRitenuta = conRitenuta || irpef;
         r.codiva = cr.codice;
         r.codnatura = cr.cnatura;

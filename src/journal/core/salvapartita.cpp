@@ -668,7 +668,10 @@ bool memorizza(database_link &link, Partita &p, const OpzioniSalvataggio &o, con
     // Totals: the stored lines out as they were posted, the new ones in (a save after a payment
     // posts its lines as not settled); the due items.
     const VariazioniPerAnno variazioni =
-        variazioniDelSalvataggio(memorizzata ? &*memorizzata : nullptr, p, o.modo == 2, postingDiRiga);
+        variazioniDelSalvataggio(memorizzata ? &*memorizzata : nullptr, p, o.modo == 2,
+                                 [&pr](const TestataPartita &testata, const RigaPartita &riga, Segno segno) {
+                                     return postingDiRiga(pr.impostazioni, testata, riga, segno);
+                                 });
     const ScadenzeEntrata scadenze =
         scadenzeDelSalvataggio(t, memorizzata ? &memorizzata->testata : nullptr, terza, eliminaScadenze, o.riba);
 
@@ -720,8 +723,9 @@ EsitoSalvataggio scrivipartita(Partita &partita, const OpzioniSalvataggio &o)
     // The header completed on a copy: the typed entry stays as it is until the commit.
     Attesa attesa;
     CompletamentoTestata completa = completaTestata(
-        partita, o, [](const RigaPartita &r) { return ContoIrpef(r.gruppo, r.conto, r.sotto); },
-        [](const RigaPartita &r) { return ContoIva(r.gruppo, r.conto, r.sotto); });
+        partita, o,
+        [&premesse](const RigaPartita &r) { return ContoIrpef(premesse->impostazioni, r.gruppo, r.conto, r.sotto); },
+        [&premesse](const RigaPartita &r) { return ContoIva(premesse->impostazioni, r.gruppo, r.conto, r.sotto); });
     Partita p = partita;
     p.testata = completa.testata;
     TestataPartita &t = p.testata;

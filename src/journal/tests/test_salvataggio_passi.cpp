@@ -372,9 +372,14 @@ TEST_F(VariazioniDelSalvataggio, PerContoLatoEBaseAlCentesimo)
         {"importi sommati al centesimo", nullptr, &piccola, false, 2012,
          {{"301002", {30, 0, 30, 0}}, {"100000", {0, 30, 0, 30}}}},
     };
+    const std::optional<ContiImpostazioni> conti = contiImpostazioni();
+    ASSERT_TRUE(conti);
+    const PostingDi posting = [&conti](const TestataPartita &t, const RigaPartita &r, Segno segno) {
+        return postingDiRiga(*conti, t, r, segno);
+    };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
-        const VariazioniPerAnno v = variazioniDelSalvataggio(c.memorizzata, *c.entrata, c.comeNonSaldata, postingDiRiga);
+        const VariazioniPerAnno v = variazioniDelSalvataggio(c.memorizzata, *c.entrata, c.comeNonSaldata, posting);
         const auto anno = v.find(c.anno);
         ASSERT_NE(anno, v.end());
         for (const auto &[voce, a] : c.attese) {
@@ -388,8 +393,8 @@ TEST_F(VariazioniDelSalvataggio, PerContoLatoEBaseAlCentesimo)
             EXPECT_EQ(centesimi(i.totcassa), a[2] - a[3]);
         }
     }
-    EXPECT_EQ(variazioniDelSalvataggio(&telefono, telefono, false, postingDiRiga).size(), 1u);
-    EXPECT_TRUE(variazioniDelSalvataggio(&telefono, telefono, false, postingDiRiga).at(2012).vuota());
+    EXPECT_EQ(variazioniDelSalvataggio(&telefono, telefono, false, posting).size(), 1u);
+    EXPECT_TRUE(variazioniDelSalvataggio(&telefono, telefono, false, posting).at(2012).vuota());
 }
 
 // The chart read at once for the save's lines answers every lookup as the reads of one account
@@ -401,11 +406,13 @@ TEST_F(VariazioniDelSalvataggio, ContiLettiInsiemeComeUnoAllaVolta)
     ASSERT_TRUE(libro->esegui(QStringLiteral("INSERT INTO czelnor.catbeni (codcat, acquisto) VALUES ('MOB', '101002')")));
     const QStringList ids{QStringLiteral("301001"), QStringLiteral("101002"), QStringLiteral("301002"),
                           QStringLiteral("109999"), QStringLiteral("102003 ")};
+    const std::optional<ContiImpostazioni> impostazioni = contiImpostazioni();
+    ASSERT_TRUE(impostazioni);
     const auto risposte = [&] {
         QStringList r;
         for (const QString &id : ids) {
             bool cassa = false;
-            const QString classe = GetCodClasseCompe(id, &cassa);
+            const QString classe = GetCodClasseCompe(id, *impostazioni, cassa);
             r << id + QLatin1Char('|') + classe + QLatin1Char('|') + QString::number(cassa) + QLatin1Char('|') +
                      CntrlSottoconto(id, false, 1) + QLatin1Char('|') +
                      QString::number(int(presenzaSottoconto(id))) + QLatin1Char('|') + GetSoloDescrconto(id);

@@ -170,10 +170,14 @@ public:
         for (RigaPartita &r : p.righe)
             if (r.id_movi == 0)
                 r.id_movi = ocursorid->nuovoid(QStringLiteral("partmovi"));
-        Transazione t(link());
         VariazioniTotali v;
-        if (posta)
-            v.Contipartita(p, Segno::Aggiungi);
+        if (posta) {
+            const std::optional<ContiImpostazioni> conti = contiImpostazioni();
+            if (!conti)
+                return false;
+            v.Contipartita(*conti, p, Segno::Aggiungi);
+        }
+        Transazione t(link());
         return t.aperta() && scriviTestataERighe(t, p) && v.registra(t, p.testata.datareg.year()) && t.commit();
     }
 

@@ -62,6 +62,8 @@ TEST_P(RicostruzioneUgualeAlleRegistrazioni, OgniRigaAlCentesimo)
         ASSERT_TRUE(libro.registra(p, true)) << n;
         registrate << p;
     }
+    const std::optional<ContiImpostazioni> conti = contiImpostazioni();
+    ASSERT_TRUE(conti);
     for (int i = 0; i < registrate.size(); i += 7) {
         Partita vecchia = registrate[i];
         Partita nuova = vecchia;
@@ -69,15 +71,15 @@ TEST_P(RicostruzioneUgualeAlleRegistrazioni, OgniRigaAlCentesimo)
         nuova.righe[1].importo += 10;
         Transazione t(libro.link());
         VariazioniTotali v;
-        v.Contipartita(vecchia, Segno::Togli);
-        v.Contipartita(nuova, Segno::Aggiungi);
+        v.Contipartita(*conti, vecchia, Segno::Togli);
+        v.Contipartita(*conti, nuova, Segno::Aggiungi);
         ASSERT_TRUE(t.aperta() && scriviTestataERighe(t, nuova) && v.registra(t, 2012) && t.commit());
         registrate[i] = nuova;
     }
     for (int i = 3; i < registrate.size(); i += 11) {
         Transazione t(libro.link());
         VariazioniTotali v;
-        v.Contipartita(registrate[i], Segno::Togli);
+        v.Contipartita(*conti, registrate[i], Segno::Togli);
         ASSERT_TRUE(t.aperta() && eliminaPartita(t, registrate[i].testata.numreg) && v.registra(t, 2012) && t.commit());
     }
     const auto registrati = libro.totali();

@@ -1,6 +1,5 @@
 #include "library/core/configurati.h"
 #include "frame/core/controlloconti.h"
-#include "frame/core/datigen.h"
 
 #include <initializer_list>
 
@@ -8,48 +7,55 @@ namespace tavrin {
 
 namespace {
 
+using Conti = ContiImpostazioni;
+using Campo = QString Conti::*;
+
 // True when the id equals the account of one of the settings' fields.
-bool designato(const QString &id, std::initializer_list<const char *> campi)
+bool designato(const Conti &conti, const QString &id, std::initializer_list<Campo> campi)
 {
-    if (!odatigen)
-        return false;
     const QString cercato = id.trimmed();
     if (cercato.isEmpty())
         return false;
-    for (const char *campo : campi) {
-        if (odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() == cercato)
+    for (const Campo campo : campi) {
+        if ((conti.*campo).trimmed() == cercato)
             return true;
     }
     return false;
 }
 
-double filtra(const QString &id, double importo, const char *campo)
+double filtra(const Conti &conti, const QString &id, double importo, Campo campo)
 {
-    return designato(id, {campo}) ? importo : 0.0;
+    return designato(conti, id, {campo}) ? importo : 0.0;
 }
 
 } // namespace
 
-double VediSeCnap(const QString &id, double importo) { return filtra(id, importo, "cnap"); }
-double VediSeAntNimp(const QString &id, double importo) { return filtra(id, importo, "antnimp"); }
-double VediSeSpimp(const QString &id, double importo) { return filtra(id, importo, "spimp"); }
-double VediSeRimbforf(const QString &id, double importo) { return filtra(id, importo, "rimbforf"); }
-double VediSeRitprevi(const QString &id, double importo) { return filtra(id, importo, "ritprevi"); }
-double VediSeRitsubita(const QString &id, double importo) { return filtra(id, importo, "ritsubita"); }
-double VediSeRiteffett(const QString &id, double importo) { return filtra(id, importo, "riteffett"); }
-double VediSeContocli(const QString &id, double importo) { return filtra(id, importo, "contocli"); }
-double VediSeContoforn(const QString &id, double importo) { return filtra(id, importo, "contoforn"); }
-double VediSeFornvari(const QString &id, double importo) { return filtra(id, importo, "fornvari"); }
+double VediSeCnap(const Conti &c, const QString &id, double v) { return filtra(c, id, v, &Conti::cnap); }
+double VediSeAntNimp(const Conti &c, const QString &id, double v) { return filtra(c, id, v, &Conti::antnimp); }
+double VediSeSpimp(const Conti &c, const QString &id, double v) { return filtra(c, id, v, &Conti::spimp); }
+double VediSeRimbforf(const Conti &c, const QString &id, double v) { return filtra(c, id, v, &Conti::rimbforf); }
+double VediSeRitprevi(const Conti &c, const QString &id, double v) { return filtra(c, id, v, &Conti::ritprevi); }
+double VediSeRitsubita(const Conti &c, const QString &id, double v) { return filtra(c, id, v, &Conti::ritsubita); }
+double VediSeRiteffett(const Conti &c, const QString &id, double v) { return filtra(c, id, v, &Conti::riteffett); }
+double VediSeContocli(const Conti &c, const QString &id, double v) { return filtra(c, id, v, &Conti::contocli); }
+double VediSeContoforn(const Conti &c, const QString &id, double v) { return filtra(c, id, v, &Conti::contoforn); }
+double VediSeFornvari(const Conti &c, const QString &id, double v) { return filtra(c, id, v, &Conti::fornvari); }
 
-bool ContoIva(int gruppo, int conto, int sotto)
+bool ContoIva(const Conti &conti, int gruppo, int conto, int sotto)
 {
-    return designato(CreaIDConto(gruppo, conto, sotto), {"ivaven", "ivaacq"});
+    return designato(conti, CreaIDConto(gruppo, conto, sotto), {&Conti::ivaven, &Conti::ivaacq});
 }
-bool ContoIvaPerID(const QString &id) { return designato(id, {"ivaven", "ivaacq", "optconto1"}); }
-bool ContoIrpef(int gruppo, int conto, int sotto)
+bool ContoIvaPerID(const Conti &conti, const QString &id)
 {
-    return designato(CreaIDConto(gruppo, conto, sotto), {"ritsubita", "riteffett"});
+    return designato(conti, id, {&Conti::ivaven, &Conti::ivaacq, &Conti::optconto1});
 }
-bool ContoPrevi(int gruppo, int conto, int sotto) { return designato(CreaIDConto(gruppo, conto, sotto), {"ritprevi"}); }
+bool ContoIrpef(const Conti &conti, int gruppo, int conto, int sotto)
+{
+    return designato(conti, CreaIDConto(gruppo, conto, sotto), {&Conti::ritsubita, &Conti::riteffett});
+}
+bool ContoPrevi(const Conti &conti, int gruppo, int conto, int sotto)
+{
+    return designato(conti, CreaIDConto(gruppo, conto, sotto), {&Conti::ritprevi});
+}
 
 } // namespace tavrin

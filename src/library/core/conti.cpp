@@ -1,6 +1,5 @@
 #include "library/core/conti.h"
 #include "frame/core/database_link.h"
-#include "frame/core/datigen.h"
 #include "frame/core/messaggi.h"
 #include "frame/core/stringhe.h"
 
@@ -289,25 +288,39 @@ QString GetCodClasseCto(const QString &id)
     return r.trovata() ? r.testo(0) : QStringLiteral(" ");
 }
 
-QString GetCodClasseCompe(const QString &id, bool *cassa)
+namespace {
+
+// The class of the enabled row as GetCodClasseCompe gives it; `gestcassa` gets the row's
+// `gestcassa` when the row is there.
+QString classeCompe(const QString &id, std::optional<bool> *gestcassa)
 {
     const auto r = rigaAbilitata(id, {QStringLiteral("classe"), QStringLiteral("gestcassa")});
     if (!r.trovata())
         return QStringLiteral(" ");
-    if (cassa) {
-        *cassa = r.logico(1);
-        bool designato = false;
-        if (odatigen) {
-            for (const char *campo : {"antnimp", "cnap", "ritsubita", "riteffett", "ritprevi", "altrerit"})
-                designato = designato ||
-                            odatigen->impostazione(QString::fromLatin1(campo)).toString().trimmed() == id.trimmed();
-        }
-        if (!designato)
-            *cassa = false;
-    }
+    if (gestcassa)
+        *gestcassa = r.logico(1);
     QString classe = r.testo(0);
     if (classe == QLatin1String("A") && !GetContiAcquisto(id).isEmpty())
         classe = QStringLiteral("A1");
+    return classe;
+}
+
+} // namespace
+
+QString GetCodClasseCompe(const QString &id) { return classeCompe(id, nullptr); }
+
+QString GetCodClasseCompe(const QString &id, const ContiImpostazioni &conti, bool &cassa)
+{
+    std::optional<bool> gestcassa;
+    const QString classe = classeCompe(id, &gestcassa);
+    if (!gestcassa)
+        return classe;  // no enabled row: `cassa` as it was
+    const QString cercato = id.trimmed();
+    bool designato = false;
+    for (const QString *conto : {&conti.antnimp, &conti.cnap, &conti.ritsubita, &conti.riteffett, &conti.ritprevi,
+                                 &conti.altrerit})
+        designato = designato || conto->trimmed() == cercato;
+    cassa = designato && *gestcassa;
     return classe;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/core/controlloconti.h"
+#include "library/core/contiimpostazioni.h"
 
 #include <QHash>
 #include <QString>
@@ -77,9 +78,11 @@ QString GetIdConto(const QString &testo);
 // The class of the enabled group row of the id's group; a single blank when missing.
 QString GetCodClasseCto(const QString &id);
 // The class of the enabled row ("A1" for an asset account that is the purchase account of
-// exactly one fixed-asset category); a single blank when missing. When `cassa` is given it gets
-// the row's `gestcassa`, kept only for the six withholding and surcharge accounts of the settings.
-QString GetCodClasseCompe(const QString &id, bool *cassa = nullptr);
+// exactly one fixed-asset category); a single blank when missing.
+QString GetCodClasseCompe(const QString &id);
+// The same; `cassa` gets the row's `gestcassa`, kept only for the six withholding and surcharge
+// accounts of the settings' accounts `conti`.
+QString GetCodClasseCompe(const QString &id, const ContiImpostazioni &conti, bool &cassa);
 // "A1" when exactly one fixed-asset category has the id as purchase account; "".
 QString GetContiAcquisto(const QString &id);
 // The number of fixed-asset categories with that code (0 or 1); nothing when the query failed

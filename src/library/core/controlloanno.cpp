@@ -96,8 +96,8 @@ bool neiTotali(const TestataPartita &t)
 // Writes what changed from `prima` to `dopo` in one transaction: the header, the lines (those
 // missing from `dopo` deleted) and the difference in the year's totals. Both cursors are read
 // again afterwards, whatever the outcome.
-bool scriviScrittura(sc_partcapo &testa, sc_partmovi &righe, int numreg, const Scrittura &prima,
-                     const Scrittura &dopo)
+bool scriviScrittura(const ContiImpostazioni &conti, sc_partcapo &testa, sc_partmovi &righe, int numreg,
+                     const Scrittura &prima, const Scrittura &dopo)
 {
     const bool testataCambiata = !stessaTestata(prima.testata, dopo.testata);
     const bool righeCambiate = !stesseRighe(prima, dopo);
@@ -122,8 +122,8 @@ bool scriviScrittura(sc_partcapo &testa, sc_partmovi &righe, int numreg, const S
         }
         if (ok && righeCambiate && neiTotali(prima.testata)) {
             VariazioniTotali variazioni;
-            variazioni.Contipartita(prima.partita(), Segno::Togli);
-            variazioni.Contipartita(dopo.partita(), Segno::Aggiungi);
+            variazioni.Contipartita(conti, prima.partita(), Segno::Togli);
+            variazioni.Contipartita(conti, dopo.partita(), Segno::Aggiungi);
             ok = variazioni.registra(t, odatigen->esercur);
         }
         ok = ok && t.commit();
@@ -408,7 +408,7 @@ int ControllaPartita2(const ContiImpostazioni &conti, sc_partcapo &testa, sc_par
     rilieviPareggio(regole, valutaEser, x);
 
     // The repairs made without asking, in one write.
-    scriviScrittura(testa, righe, numreg, letta, s);
+    scriviScrittura(conti, testa, righe, numreg, letta, s);
 
     // The report, and the question whether to correct what can be corrected.
     if (!x.erronea)
@@ -431,7 +431,7 @@ int ControllaPartita2(const ContiImpostazioni &conti, sc_partcapo &testa, sc_par
     if (ok && correggiParte)
         copiaDatiAnagrafici(corretta.testata);
     if (ok)
-        scriviScrittura(testa, righe, numreg, prima, corretta);
+        scriviScrittura(conti, testa, righe, numreg, prima, corretta);
     return risposta;
 }
 
@@ -444,7 +444,7 @@ bool CntlPartitario()
         return false;
     bool cnapCassa = false;
     if (!conti->cnap.isEmpty())
-        GetCodClasseCompe(conti->cnap, &cnapCassa);
+        GetCodClasseCompe(conti->cnap, *conti, cnapCassa);
 
     Condizione c = Condizione::tra(QStringLiteral("partcapo.datareg"), odatigen->esercinit, odatigen->esercend);
     c.e(esclusioneFineAnno());

@@ -110,7 +110,8 @@ void OperaSuiTotali(ImportiConteser &r, double importo, Lato lato, Segno segno, 
 QString rigaGruppo(const QString &conto) { return conto.left(1) + QStringLiteral("00000"); }
 QString rigaConto(const QString &conto) { return conto.left(3) + QStringLiteral("000"); }
 
-RigaPosting postingDiRiga(const TestataPartita &testata, const RigaPartita &riga, Segno segno)
+RigaPosting postingDiRiga(const ContiImpostazioni &conti, const TestataPartita &testata, const RigaPartita &riga,
+                          Segno segno)
 {
     RigaPosting p;
     p.importo = riga.importo;
@@ -120,12 +121,11 @@ RigaPosting postingDiRiga(const TestataPartita &testata, const RigaPartita &riga
     p.saldato = testata.saldatoPerCassa() || testata.tipo;
     p.pagamento = testata.tipo;
     p.apertura = testata.diapertura;
-    p.classe = GetCodClasseCompe(p.conto, &p.gestcassa);
-    if (p.pagamento && odatigen) {
-        const auto conto = [](const char *campo) { return odatigen->impostazione(QString::fromLatin1(campo)).toString(); };
-        if (unoDeiConti(p.conto, conto("clisosp"), conto("fornsosp")))
+    p.classe = GetCodClasseCompe(p.conto, conti, p.gestcassa);
+    if (p.pagamento) {
+        if (unoDeiConti(p.conto, conti.clisosp, conti.fornsosp))
             p.gestcassa = true;
-        else if (unoDeiConti(p.conto, conto("abbuoatti"), conto("abbuopassi")))
+        else if (unoDeiConti(p.conto, conti.abbuoatti, conti.abbuopassi))
             p.pagamento = false;
     }
     return p;
@@ -137,10 +137,10 @@ bool unoDeiConti(const QString &conto, const QString &primo, const QString &seco
     return !c.isEmpty() && (c == primo.trimmed() || c == secondo.trimmed());
 }
 
-void VariazioniTotali::Contipartita(const Partita &partita, Segno segno)
+void VariazioniTotali::Contipartita(const ContiImpostazioni &conti, const Partita &partita, Segno segno)
 {
     for (const RigaPartita &r : partita.righe)
-        Contipartita(postingDiRiga(partita.testata, r, segno));
+        Contipartita(postingDiRiga(conti, partita.testata, r, segno));
 }
 
 void VariazioniTotali::Contipartita(const RigaPosting &riga)

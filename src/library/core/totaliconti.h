@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/core/sc_conteser.h"
+#include "library/core/contiimpostazioni.h"
 #include "library/core/partita.h"
 
 #include <QDate>
@@ -92,8 +93,10 @@ struct RigaPosting {
 // on the suspended items' balancing account of customers or suppliers (`clisosp`, `fornsosp`)
 // balances the revenue and cost shares that the payment brings to the cash basis, and posts as a
 // cash-managed account, on the cash basis only; a write-off line (`abbuoatti`, `abbuopassi`)
-// settles the party's balance on both bases, and posts as a settled line, on both.
-RigaPosting postingDiRiga(const TestataPartita &testata, const RigaPartita &riga, Segno segno);
+// settles the party's balance on both bases, and posts as a settled line, on both. The accounts
+// are those of `conti`, the settings' accounts of the action.
+RigaPosting postingDiRiga(const ContiImpostazioni &conti, const TestataPartita &testata, const RigaPartita &riga,
+                          Segno segno);
 
 // The (trimmed, not empty) account is one of the two accounts given.
 bool unoDeiConti(const QString &conto, const QString &primo, const QString &secondo);
@@ -103,8 +106,8 @@ bool unoDeiConti(const QString &conto, const QString &primo, const QString &seco
 // in the same action, so an unchanged entry changes nothing.
 class VariazioniTotali {
 public:
-    // Posts every line of the entry (postingDiRiga).
-    void Contipartita(const Partita &partita, Segno segno);
+    // Posts every line of the entry (postingDiRiga with the settings' accounts `conti`).
+    void Contipartita(const ContiImpostazioni &conti, const Partita &partita, Segno segno);
     // Posts the line to its group, account and sub-account rows, in that order.
     void Contipartita(const RigaPosting &riga);
 

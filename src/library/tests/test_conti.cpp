@@ -110,18 +110,22 @@ TEST_F(Conti, ClasseDiCompetenzaECategorieDeiCespiti)
 {
     ASSERT_TRUE(amb.esegui(QStringLiteral("UPDATE czelnor.pconti SET gestcassa = 1 WHERE id = '101001'")));
     ASSERT_TRUE(amb.esegui(QStringLiteral("INSERT INTO czelnor.catbeni (codcat, acquisto) VALUES ('C1', '101001')")));
+    std::optional<ContiImpostazioni> conti = contiImpostazioni();
+    ASSERT_TRUE(conti);
     bool cassa = true;
-    EXPECT_EQ(GetCodClasseCompe(QStringLiteral("101001"), &cassa), QStringLiteral("A1"));
+    EXPECT_EQ(GetCodClasseCompe(QStringLiteral("101001"), *conti, cassa), QStringLiteral("A1"));
     EXPECT_FALSE(cassa);  // none of the six settings accounts
     EXPECT_EQ(ControllaCatbeni(QStringLiteral("C1")), 1);
     ASSERT_TRUE(amb.esegui(QStringLiteral("INSERT INTO czelnor.catbeni (codcat, acquisto) VALUES ('C2', '101001')")));
     EXPECT_EQ(GetCodClasseCompe(QStringLiteral("101001")), QStringLiteral("A"));
     ASSERT_TRUE(amb.esegui(QStringLiteral("UPDATE czelnor.datigen SET ritsubita = '101001'")));
     odatigen->caricadatigen();
+    conti = contiImpostazioni();
+    ASSERT_TRUE(conti);
     cassa = false;
-    GetCodClasseCompe(QStringLiteral("101001"), &cassa);
+    GetCodClasseCompe(QStringLiteral("101001"), *conti, cassa);
     EXPECT_TRUE(cassa);
-    EXPECT_EQ(GetCodClasseCompe(QStringLiteral("101002"), &cassa), QStringLiteral(" "));
+    EXPECT_EQ(GetCodClasseCompe(QStringLiteral("101002"), *conti, cassa), QStringLiteral(" "));
 }
 
 TEST_F(Conti, ContiDelleImpostazioni)
@@ -130,16 +134,19 @@ TEST_F(Conti, ContiDelleImpostazioni)
                                           "ivaacq = '203002', optconto1 = '203003', ritsubita = '204001', "
                                           "riteffett = '204002', ritprevi = '204003'")));
     odatigen->caricadatigen();
-    EXPECT_DOUBLE_EQ(VediSeCnap(QStringLiteral("201001"), 12.5), 12.5);
-    EXPECT_DOUBLE_EQ(VediSeCnap(QStringLiteral("201002"), 12.5), 0.0);
-    EXPECT_DOUBLE_EQ(VediSeSpimp(QStringLiteral(""), 12.5), 0.0);  // blank setting
-    EXPECT_FALSE(ContoIva(2, 3, 3));
-    EXPECT_TRUE(ContoIvaPerID(QStringLiteral("203003")));
-    EXPECT_TRUE(ContoIva(2, 3, 1));
-    EXPECT_TRUE(ContoIrpef(2, 4, 1));
-    EXPECT_TRUE(ContoIrpef(2, 4, 2));
-    EXPECT_TRUE(ContoPrevi(2, 4, 3));
-    EXPECT_FALSE(ContoPrevi(2, 4, 1));
+    const std::optional<ContiImpostazioni> letti = contiImpostazioni();
+    ASSERT_TRUE(letti);
+    const ContiImpostazioni &conti = *letti;
+    EXPECT_DOUBLE_EQ(VediSeCnap(conti, QStringLiteral("201001"), 12.5), 12.5);
+    EXPECT_DOUBLE_EQ(VediSeCnap(conti, QStringLiteral("201002"), 12.5), 0.0);
+    EXPECT_DOUBLE_EQ(VediSeSpimp(conti, QStringLiteral(""), 12.5), 0.0);  // blank setting
+    EXPECT_FALSE(ContoIva(conti, 2, 3, 3));
+    EXPECT_TRUE(ContoIvaPerID(conti, QStringLiteral("203003")));
+    EXPECT_TRUE(ContoIva(conti, 2, 3, 1));
+    EXPECT_TRUE(ContoIrpef(conti, 2, 4, 1));
+    EXPECT_TRUE(ContoIrpef(conti, 2, 4, 2));
+    EXPECT_TRUE(ContoPrevi(conti, 2, 4, 3));
+    EXPECT_FALSE(ContoPrevi(conti, 2, 4, 1));
 }
 
 } // namespace

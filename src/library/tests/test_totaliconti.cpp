@@ -293,8 +293,10 @@ TEST(TotaliConti, PartitaIntera)
     fattura.righe << LibroProva::riga(QStringLiteral("102001"), QStringLiteral("D"), 122)
                   << LibroProva::riga(QStringLiteral("401001"), QStringLiteral("A"), 100, QStringLiteral("22"))
                   << LibroProva::riga(QStringLiteral("201003"), QStringLiteral("A"), 22, QStringLiteral("22"));
+    const std::optional<ContiImpostazioni> conti = contiImpostazioni();
+    ASSERT_TRUE(conti);
     VariazioniTotali v;
-    v.Contipartita(fattura, Segno::Aggiungi);
+    v.Contipartita(*conti, fattura, Segno::Aggiungi);
     EXPECT_DOUBLE_EQ(v.importi(QStringLiteral("102001")).darecassa, 122);
     EXPECT_DOUBLE_EQ(v.importi(QStringLiteral("401001")).averecompe, 100);
     EXPECT_DOUBLE_EQ(v.importi(QStringLiteral("401001")).averecassa, 0);
@@ -302,19 +304,19 @@ TEST(TotaliConti, PartitaIntera)
     // Its collection posts the fees to cash only, as a settled payment entry.
     Partita incasso = fattura;
     incasso.testata.tipo = true;
-    const RigaPosting p = postingDiRiga(incasso.testata, incasso.righe[1], Segno::Aggiungi);
+    const RigaPosting p = postingDiRiga(*conti, incasso.testata, incasso.righe[1], Segno::Aggiungi);
     EXPECT_TRUE(p.saldato);
     EXPECT_TRUE(p.pagamento);
     EXPECT_EQ(p.classe, QStringLiteral("R"));
     EXPECT_EQ(p.conto, QStringLiteral("401001"));
     VariazioniTotali c;
-    c.Contipartita(incasso, Segno::Aggiungi);
+    c.Contipartita(*conti, incasso, Segno::Aggiungi);
     EXPECT_DOUBLE_EQ(c.importi(QStringLiteral("401001")).averecassa, 100);
     EXPECT_DOUBLE_EQ(c.importi(QStringLiteral("401001")).averecompe, 0);
     // An unchanged entry taken out as stored and put back as it is changes nothing.
     VariazioniTotali risalvata;
-    risalvata.Contipartita(fattura, Segno::Togli);
-    risalvata.Contipartita(fattura, Segno::Aggiungi);
+    risalvata.Contipartita(*conti, fattura, Segno::Togli);
+    risalvata.Contipartita(*conti, fattura, Segno::Aggiungi);
     EXPECT_TRUE(risalvata.vuota());
     registraVariazioni(v);
     EXPECT_DOUBLE_EQ(libro.totale(QStringLiteral("400000"), QStringLiteral("totcompe")), -100);

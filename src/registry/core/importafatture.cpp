@@ -738,7 +738,7 @@ void Importazione::pagamento(const DocumentoPreparato &p, const QDate &datasaldo
         sposta(imp_.impostazioni.spimp, p.importi.spese, ricavo, CODIVA_DA_DOCUMENTO, 1);
         bool cnapCassa = false;
         if (!imp_.impostazioni.cnap.isEmpty())
-            GetCodClasseCompe(imp_.impostazioni.cnap, &cnapCassa);
+            GetCodClasseCompe(imp_.impostazioni.cnap, imp_.impostazioni, cnapCassa);
         if (cnapCassa)
             sposta(imp_.impostazioni.cnap, p.importi.cnap, ricavo, d.capimpon ? CODIVA_DA_DOCUMENTO : QString(), 1);
         sposta(imp_.impostazioni.antnimp, p.importi.speseNi, ricavo, QString(), 1);
@@ -759,10 +759,10 @@ int Importazione::salva(DocumentoPreparato &p, const Contatore &fatturePrima, co
         IOErr();
         return IMPORT_ERRORE_SCRITTURA;
     }
-    bool ok = scriviImport(tx, p.documento);
+    bool ok = scriviImport(tx, imp_.impostazioni, p.documento);
     if (ok && p.pagamento) {
         p.pagamento->testata.madrerata = p.documento.testata.numreg;
-        ok = scriviImport(tx, *p.pagamento);
+        ok = scriviImport(tx, imp_.impostazioni, *p.pagamento);
     }
     // The year's counters, under the transaction's lock: another workstation that booked
     // documents since this run read them has moved them, and this document may be one of its.

@@ -237,7 +237,7 @@ bool ImportSpese::registra(const Risultato &r, int i, bool &giaPresente)
     for (const Quota &x : q) {
         p.righe << rigaImport(x.dare, D, x.importo, data) << rigaImport(x.avere, A, x.importo, data);
     }
-    if (!scriviImport(tx, p)
+    if (!scriviImport(tx, conti_, p)
         || !odbzelnor->eseguicomando(
             QStringLiteral("INSERT INTO %1.spesepondra (id_prestaz, numreg) VALUES (?, ?)").arg(odbzelnor->schema()),
             {id, p.testata.numreg}))

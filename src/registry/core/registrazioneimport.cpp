@@ -13,14 +13,14 @@ RigaPartita rigaImport(const QString &conto, const QString &lato, double importo
     return rigaSuConto(conto, lato, importo, data, codiva);
 }
 
-bool scriviImport(Transazione &t, Partita &p)
+bool scriviImport(Transazione &t, const ContiImpostazioni &conti, Partita &p)
 {
     if (!numeraPartita(p))
         return false;
     if (!scriviTestataERighe(t, p, ScritturaPartita::Nuova))
         return false;
     VariazioniTotali totali;
-    totali.Contipartita(p, Segno::Aggiungi);
+    totali.Contipartita(conti, p, Segno::Aggiungi);
     return totali.registra(t, p.testata.datareg.year());
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "library/core/contiimpostazioni.h"
 #include "library/core/partita.h"
 
 #include <QDate>
@@ -17,10 +18,10 @@ RigaPartita rigaImport(const QString &conto, const QString &lato, double importo
                        const QString &codiva = QString());
 
 // Gives the entry its number and its lines one block of consecutive ids from the allocator,
-// then stores it (its rows only inserted) and posts its totals as signed amounts added, all in
-// the caller's transaction. False when an id could not be taken or a write failed, a stored row
+// then stores it (its rows only inserted) and posts its totals as signed amounts added (with the
+// settings' accounts `conti`), all in the caller's transaction. False when an id could not be taken or a write failed, a stored row
 // already holding one of its ids included (the caller's guard rolls back).
-bool scriviImport(Transazione &t, Partita &p);
+bool scriviImport(Transazione &t, const ContiImpostazioni &conti, Partita &p);
 
 // The fields of a result's row by name.
 QString campoTesto(const Risultato &r, int i, const QString &campo);

@@ -151,9 +151,11 @@ TEST_P(ImportSuMotore, ConIlContatoreIndietroLaScritturaERifiutata)
     importata.righe << rigaImport(QStringLiteral("301002"), QStringLiteral("D"), 7, importata.testata.datareg)
                     << rigaImport(QStringLiteral("101002"), QStringLiteral("A"), 7, importata.testata.datareg);
     {
+        const std::optional<ContiImpostazioni> conti = contiImpostazioni();
+        ASSERT_TRUE(conti);
         Transazione t(libro.link());
         ASSERT_TRUE(t.aperta());
-        EXPECT_FALSE(scriviImport(t, importata));
+        EXPECT_FALSE(scriviImport(t, *conti, importata));
         t.rollback();
     }
     EXPECT_EQ(leggi(tutto), testatePrima);
