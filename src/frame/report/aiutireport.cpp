@@ -7,9 +7,11 @@ QString AiutiReport::lire(double valore) const { return formatoLire(valore); }
 QString AiutiReport::euro(double valore) const { return formatoEuro(valore); }
 QString AiutiReport::importo(double valore) const { return formatoImporto(valore, valutacur_); }
 QString AiutiReport::data(const QVariant &valore) const { return formatoDataReport(valore); }
-QString AiutiReport::numero(double valore, int decimali) const
+QString AiutiReport::numero(double valore, int decimali) const { return numeroReport(valore, decimali, valutacur_); }
+
+QString numeroReport(double valore, int decimali, int valutacur)
 {
-    return applicaFormato(valore, QStringLiteral("numero:") + QString::number(qBound(0, decimali, 9)), valutacur_, false);
+    return applicaFormato(valore, QStringLiteral("numero:") + QString::number(qBound(0, decimali, 9)), valutacur, false);
 }
 
 } // namespace tavrin

@@ -21,4 +21,7 @@ private:
     int valutacur_;
 };
 
+// The helper `numero`: a number in the picture "numero:" with its decimals (0 to 9).
+QString numeroReport(double valore, int decimali, int valutacur);
+
 } // namespace tavrin

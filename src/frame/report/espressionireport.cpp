@@ -2,11 +2,15 @@
 #include "frame/report/aiutireport.h"
 #include "frame/report/sorgenterighe.h"
 
-#include <QDate>
+#include <QJSEngine>
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringView>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace tavrin {
 
@@ -16,24 +20,6 @@ qint64 adesso()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + 1;
-}
-
-// A date as "yyyy-MM-dd", as Qt::ISODate writes it; written by hand for the years of four
-// digits, the only ones the books hold.
-QString dataIso(const QDate &d)
-{
-    if (!d.isValid())
-        return QString();
-    int anno = 0, mese = 0, giorno = 0;
-    d.getDate(&anno, &mese, &giorno);
-    if (anno < 1 || anno > 9999)
-        return d.toString(Qt::ISODate);
-    const char16_t t[10] = {char16_t(u'0' + anno / 1000),       char16_t(u'0' + anno / 100 % 10),
-                            char16_t(u'0' + anno / 10 % 10),    char16_t(u'0' + anno % 10),
-                            u'-',                               char16_t(u'0' + mese / 10),
-                            char16_t(u'0' + mese % 10),         u'-',
-                            char16_t(u'0' + giorno / 10),       char16_t(u'0' + giorno % 10)};
-    return QString(reinterpret_cast<const QChar *>(t), 10);
 }
 
 // A name as a JavaScript string literal, every character escaped: a name from a layout or a
@@ -54,47 +40,63 @@ QString oggetto(const QString &dove)
         .arg(dove);
 }
 
-QJSValue valoreJs(QJSEngine &motore, const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::QDate: return QJSValue(dataIso(v.toDate()));
-    case QMetaType::Bool: return QJSValue(v.toBool());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double: return QJSValue(v.toDouble());
-    case QMetaType::QString: return QJSValue(v.toString());
-    default: return motore.toScriptValue(v.toString());
-    }
-}
-
 // Names the engine offers beyond what the layouts need; removed from the sandbox.
 const char *const superflui[] = {"URL", "URLSearchParams", "SharedArrayBuffer", "Atomics", "Promise"};
 
 } // namespace
 
-EspressioniReport::EspressioniReport(const QVariantMap &parametri, const QString &stampatoil,
-                                     const QString &stampatoilSoloData)
+// The script engine and what lives with it: the helpers' object, the functions that write the
+// row and the totals, the compiled expressions, and the watch that interrupts a long run.
+struct EspressioniReport::Motore {
+    Motore(const QVariantMap &parametri, const AmbienteNativo &ambiente, int limite);
+    ~Motore();
+    void sorveglia();
+    QJSValue funzione(const QString &testo);
+    void nomiTotali(const QStringList &totali, const QStringList &gruppi);
+
+    QJSEngine motore;
+    std::unique_ptr<AiutiReport> aiuti;
+    std::vector<QJSValue> compilate;  // by handle; undefined until compiled
+    QJSValue gruppi;
+    QJSValue totale;
+    // Compiled once and called for every row: they write the properties by name in JavaScript,
+    // where the engine keeps the names, instead of one lookup of each name per call.
+    QJSValue scriviRiga;
+    QStringList colonneRiga;
+    QJSValue scriviTotali;
+    QJSValueList argomentiTotali;
+
+    std::atomic<int> limite;
+    quint64 corse = 0;                // evaluations begun
+    std::atomic<quint64> inCorso{0};  // the number of the running evaluation; 0: none runs
+    std::atomic<bool> interrotto{false};
+    bool fine = false;
+    std::mutex mutex;
+    std::condition_variable sveglia;
+    std::thread sorvegliante;
+};
+
+EspressioniReport::Motore::Motore(const QVariantMap &parametri, const AmbienteNativo &ambiente, int limiteIniziale)
+    : limite(limiteIniziale)
 {
-    valutacur_ = parametri.value(QStringLiteral("valutacur")).toInt();
-    aiuti_ = std::make_unique<AiutiReport>(valutacur_);
-    QJSValue globale = motore_.globalObject();
+    aiuti = std::make_unique<AiutiReport>(ambiente.valutacur);
+    QJSValue globale = motore.globalObject();
     for (const char *nome : superflui)
         globale.deleteProperty(QString::fromLatin1(nome));
 
-    QJSValue env = motore_.newObject();
+    QJSValue env = motore.newObject();
     for (auto it = parametri.begin(); it != parametri.end(); ++it)
-        env.setProperty(it.key(), valoreJs(motore_, it.value()));
-    const QJSValue piede = motore_.evaluate(QStringLiteral(
+        env.setProperty(it.key(), valoreDaVariant(it.value()).js());
+    const QJSValue piede = motore.evaluate(QStringLiteral(
         "(function(a, b) { return function(solodata) { return solodata ? b : a; }; })"));
-    env.setProperty(QStringLiteral("stampatoil"), piede.call({QJSValue(stampatoil), QJSValue(stampatoilSoloData)}));
-    const QJSValue congela = motore_.evaluate(QStringLiteral("Object.freeze"));
+    env.setProperty(QStringLiteral("stampatoil"),
+                    piede.call({QJSValue(ambiente.stampatoil), QJSValue(ambiente.stampatoilSoloData)}));
+    const QJSValue congela = motore.evaluate(QStringLiteral("Object.freeze"));
     globale.setProperty(QStringLiteral("oreportenv"), congela.call({env}));
 
     // The helpers call the C++ object through a closure: the expressions see plain functions.
-    QJSEngine::setObjectOwnership(aiuti_.get(), QJSEngine::CppOwnership);
-    const QJSValue ponte = motore_.evaluate(QStringLiteral(
+    QJSEngine::setObjectOwnership(aiuti.get(), QJSEngine::CppOwnership);
+    const QJSValue ponte = motore.evaluate(QStringLiteral(
         "(function(a) { return {"
         " lire: function(x) { return a.lire(Number(x)); },"
         " euro: function(x) { return a.euro(Number(x)); },"
@@ -102,170 +104,69 @@ EspressioniReport::EspressioniReport(const QVariantMap &parametri, const QString
         " data: function(x) { return a.data(x === undefined || x === null ? '' : x); },"
         " numero: function(x, d) { return a.numero(Number(x), d === undefined ? 0 : Number(d)); }"
         " }; })"));
-    const QJSValue funzioni = ponte.call({motore_.newQObject(aiuti_.get())});
+    const QJSValue funzioni = ponte.call({motore.newQObject(aiuti.get())});
     for (const char *nome : {"lire", "euro", "importo", "data", "numero"})
         globale.setProperty(QString::fromLatin1(nome), funzioni.property(QString::fromLatin1(nome)));
 
     // The period of the print, from the parameters data_da and data_a.
     globale.setProperty(QStringLiteral("periodo"),
-                        motore_.evaluate(QStringLiteral(
+                        motore.evaluate(QStringLiteral(
                             "(function(d, e) { return function() {"
                             " var da = d(e.data_da), a = d(e.data_a);"
                             " return da && a ? 'Periodo dal ' + da + ' al ' + a : da ? 'Dal ' + da : a ? 'Fino al ' + a : '';"
                             " }; })"))
                             .call({funzioni.property(QStringLiteral("data")), globale.property(QStringLiteral("oreportenv"))}));
-    globale.setProperty(QStringLiteral("row"), motore_.newObject());
-    globale.setProperty(QStringLiteral("pagina"), 1);
-    totale_ = motore_.newObject();
-    totale_.setProperty(QStringLiteral("righe"), 0);
-    globale.setProperty(QStringLiteral("totale"), totale_);
-    gruppi_ = motore_.newObject();
-    globale.setProperty(QStringLiteral("gruppo"), gruppi_);
+    globale.setProperty(QStringLiteral("row"), motore.newObject());
+    globale.setProperty(QStringLiteral("pagina"), ambiente.pagina);
+    totale = motore.newObject();
+    totale.setProperty(QStringLiteral("righe"), 0);
+    globale.setProperty(QStringLiteral("totale"), totale);
+    gruppi = motore.newObject();
+    globale.setProperty(QStringLiteral("gruppo"), gruppi);
+    if (ambiente.totaliNominati)
+        nomiTotali(ambiente.nomiTotali, ambiente.nomiGruppi);
 
-    sorvegliante_ = std::thread([this] { sorveglia(); });
+    sorvegliante = std::thread([this] { sorveglia(); });
 }
 
-EspressioniReport::~EspressioniReport()
+EspressioniReport::Motore::~Motore()
 {
     {
-        std::lock_guard<std::mutex> l(mutex_);
-        fine_ = true;
+        std::lock_guard<std::mutex> l(mutex);
+        fine = true;
     }
-    sveglia_.notify_all();
-    sorvegliante_.join();
+    sveglia.notify_all();
+    sorvegliante.join();
 }
 
-void EspressioniReport::sorveglia()
+void EspressioniReport::Motore::sorveglia()
 {
     // The run is timed from when the watch first sees it, at most one wake-up after it began:
     // the evaluations themselves read no clock.
-    std::unique_lock<std::mutex> l(mutex_);
+    std::unique_lock<std::mutex> l(mutex);
     quint64 vista = 0;
     qint64 dal = 0;
-    while (!fine_) {
-        sveglia_.wait_for(l, std::chrono::milliseconds(20));
-        const quint64 corsa = inCorso_.load();
+    while (!fine) {
+        sveglia.wait_for(l, std::chrono::milliseconds(20));
+        const quint64 corsa = inCorso.load();
         if (corsa != vista) {
             vista = corsa;
             dal = adesso();
-        } else if (corsa != 0 && !interrotto_ && adesso() - dal > limite_) {
-            interrotto_ = true;
-            motore_.setInterrupted(true);
+        } else if (corsa != 0 && !interrotto && adesso() - dal > limite) {
+            interrotto = true;
+            motore.setInterrupted(true);
         }
     }
 }
 
-int EspressioniReport::compila(const QString &espressione, QString &errore)
+QJSValue EspressioniReport::Motore::funzione(const QString &testo)
 {
-    const QJSValue f =
-        motore_.evaluate(QStringLiteral("(function() { return (\n") + espressione + QStringLiteral("\n); })"));
-    if (f.isError() || !f.isCallable()) {
-        errore = f.toString();
-        return -1;
-    }
-    compilate_.append(f);
-    return int(compilate_.size()) - 1;
-}
-
-bool EspressioniReport::valuta(int handle, QJSValue &risultato, QString &errore, bool riga, bool totali)
-{
-    inCorso_ = ++corse_;
-    // Under the watch too: what an expression left in `row` runs while it is written.
-    if (riga && rigaCambiata_) {
-        scriviRiga();
-        rigaCambiata_ = false;
-    }
-    if (totali && totaliCambiati_) {
-        argomentiTotali_.resize(2);
-        for (const double v : std::as_const(valoriTotali_))
-            argomentiTotali_.append(QJSValue(v));
-        scriviTotali_.call(argomentiTotali_);
-        totaliCambiati_ = false;
-    }
-    risultato = compilate_[handle].call();
-    bool interrotto = false;
-    {
-        std::lock_guard<std::mutex> l(mutex_);
-        inCorso_ = 0;
-        interrotto = interrotto_;
-        if (interrotto) {
-            motore_.setInterrupted(false);
-            interrotto_ = false;
-        }
-    }
-    if (interrotto) {
-        errore = QStringLiteral("l'espressione non termina ed è stata interrotta");
-        return false;
-    }
-    if (risultato.isError()) {
-        errore = risultato.toString();
-        return false;
-    }
-    return true;
-}
-
-QJSValue EspressioniReport::funzione(const QString &testo)
-{
-    const QJSValue f = motore_.evaluate(testo);
+    const QJSValue f = motore.evaluate(testo);
     Q_ASSERT(f.isCallable());
     return f;
 }
 
-void EspressioniReport::impostaRiga(const SorgenteRighe &righe, int riga)
-{
-    righe_ = &righe;
-    riga_ = riga;
-    rigaCambiata_ = true;
-}
-
-QJSValue EspressioniReport::valoreRiga(int colonna)
-{
-    return valoreJs(motore_, righe_->valore(riga_, colonna));
-}
-
-QVariant EspressioniReport::valoreRigaGrezzo(int colonna) const
-{
-    return righe_->valore(riga_, colonna);
-}
-
-void EspressioniReport::scriviRiga()
-{
-    const SorgenteRighe &righe = *righe_;
-    const int riga = riga_;
-    const int n = righe.numeroColonne();
-    if (colonneRiga_.size() != n || scriviRiga_.isUndefined() ||
-        [&] {
-            for (int c = 0; c < n; ++c)
-                if (colonneRiga_.at(c) != righe.nomeColonna(c))
-                    return true;
-            return false;
-        }()) {
-        // The global `row` (made an object again when an expression put something else there),
-        // then every column in order.
-        colonneRiga_.clear();
-        QString corpo = QStringLiteral("var ") + oggetto(QStringLiteral("g.row"));
-        QStringList argomenti{QStringLiteral("g")};
-        for (int c = 0; c < n; ++c) {
-            colonneRiga_ << righe.nomeColonna(c);
-            argomenti << QStringLiteral("a%1").arg(c);
-            corpo += QStringLiteral("o[%1] = a%2; ").arg(letterale(righe.nomeColonna(c))).arg(c);
-        }
-        scriviRiga_ = funzione(QStringLiteral("(function(%1) { %2})").arg(argomenti.join(QLatin1Char(',')), corpo));
-    }
-    QJSValueList valori;
-    valori.reserve(n + 1);
-    valori << motore_.globalObject();
-    for (int c = 0; c < n; ++c)
-        valori << valoreJs(motore_, righe.valore(riga, c));
-    scriviRiga_.call(valori);
-}
-
-void EspressioniReport::impostaPagina(int pagina)
-{
-    motore_.globalObject().setProperty(QStringLiteral("pagina"), pagina);
-}
-
-void EspressioniReport::nomiTotali(const QStringList &totali, const QStringList &gruppi)
+void EspressioniReport::Motore::nomiTotali(const QStringList &totali, const QStringList &nomiGruppi)
 {
     // One object's properties in the order of their names; a total named "righe" replaces the
     // count. `primo` is the argument of the count, the totals' follow it.
@@ -283,20 +184,217 @@ void EspressioniReport::nomiTotali(const QStringList &totali, const QStringList 
         return s;
     };
     QString corpo = QStringLiteral("var o; ") + proprieta(QStringLiteral("t"));
-    for (const QString &g : gruppi)
+    for (const QString &g : nomiGruppi)
         corpo += oggetto(QStringLiteral("G[%1]").arg(letterale(g))) + proprieta(QStringLiteral("o"));
     QStringList argomenti{QStringLiteral("t"), QStringLiteral("G")};
     for (int v = 0; v < argomento; ++v)
         argomenti << QStringLiteral("v%1").arg(v);
-    scriviTotali_ = funzione(QStringLiteral("(function(%1) { %2})").arg(argomenti.join(QLatin1Char(',')), corpo));
-    argomentiTotali_ = {totale_, gruppi_};
+    scriviTotali = funzione(QStringLiteral("(function(%1) { %2})").arg(argomenti.join(QLatin1Char(',')), corpo));
+    argomentiTotali = {totale, gruppi};
+}
+
+EspressioniReport::EspressioniReport(const QVariantMap &parametri, const QString &stampatoil,
+                                     const QString &stampatoilSoloData)
+    : parametri_(parametri)
+{
+    ambiente_.valutacur = parametri.value(QStringLiteral("valutacur")).toInt();
+    for (auto it = parametri.begin(); it != parametri.end(); ++it)
+        ambiente_.parametri.insert(it.key(), valoreDaVariant(it.value()));
+    // The engine's `stampatoil` takes the place of a parameter of that name.
+    ambiente_.parametri.remove(QStringLiteral("stampatoil"));
+    ambiente_.stampatoil = stampatoil;
+    ambiente_.stampatoilSoloData = stampatoilSoloData;
+}
+
+EspressioniReport::~EspressioniReport() = default;
+
+EspressioniReport::Motore &EspressioniReport::motore()
+{
+    if (!motore_) {
+        motore_ = std::make_unique<Motore>(parametri_, ambiente_, limite_);
+        motore_->compilate.resize(compilate_.size());
+    }
+    return *motore_;
+}
+
+void EspressioniReport::impostaLimite(int millisecondi)
+{
+    limite_ = millisecondi;
+    if (motore_)
+        motore_->limite = millisecondi;
+}
+
+void EspressioniReport::raccogli()
+{
+    if (motore_)
+        motore_->motore.collectGarbage();
+}
+
+bool EspressioniReport::nativa(const QString &espressione) { return EspressioneNativa::leggi(espressione) != nullptr; }
+
+int EspressioniReport::compila(const QString &espressione, QString &errore)
+{
+    Compilata c;
+    c.testo = espressione;
+    c.nativa = EspressioneNativa::leggi(espressione);
+    QJSValue f;
+    if (!c.nativa) {
+        f = motore().motore.evaluate(QStringLiteral("(function() { return (\n") + espressione + QStringLiteral("\n); })"));
+        if (f.isError() || !f.isCallable()) {
+            errore = f.toString();
+            return -1;
+        }
+        soloMotore_ = soloMotore_ || !analizza(espressione).innocua;
+    }
+    compilate_.push_back(std::move(c));
+    if (motore_)
+        motore_->compilate.push_back(f);
+    return int(compilate_.size()) - 1;
+}
+
+bool EspressioniReport::valuta(int handle, QJSValue &risultato, QString &errore, bool riga, bool totali)
+{
+    const Compilata &c = compilate_[std::size_t(handle)];
+    if (c.nativa && !soloMotore_) {
+        ValoreJs v;
+        if (c.nativa->valuta(ambiente_, v)) {
+            risultato = v.js();
+            return true;
+        }
+    }
+    Motore &m = motore();
+    QJSValue &f = m.compilate[std::size_t(handle)];
+    if (f.isUndefined()) {
+        // An expression read here, and so valid, that the engine runs for a value it met.
+        f = m.motore.evaluate(QStringLiteral("(function() { return (\n") + c.testo + QStringLiteral("\n); })"));
+        if (f.isError() || !f.isCallable()) {
+            errore = f.toString();
+            f = QJSValue();
+            return false;
+        }
+    }
+    m.inCorso = ++m.corse;
+    // Under the watch too: what an expression left in `row` runs while it is written.
+    if (riga && rigaCambiata_ && ambiente_.righe) {
+        scriviRiga(m);
+        rigaCambiata_ = false;
+    }
+    if (totali && totaliCambiati_ && !m.scriviTotali.isUndefined()) {
+        m.argomentiTotali.resize(2);
+        for (const double v : std::as_const(ambiente_.valoriTotali))
+            m.argomentiTotali.append(QJSValue(v));
+        m.scriviTotali.call(m.argomentiTotali);
+        totaliCambiati_ = false;
+    }
+    risultato = f.call();
+    bool interrotto = false;
+    {
+        std::lock_guard<std::mutex> l(m.mutex);
+        m.inCorso = 0;
+        interrotto = m.interrotto;
+        if (interrotto) {
+            m.motore.setInterrupted(false);
+            m.interrotto = false;
+        }
+    }
+    if (interrotto) {
+        errore = QStringLiteral("l'espressione non termina ed è stata interrotta");
+        return false;
+    }
+    if (risultato.isError()) {
+        errore = risultato.toString();
+        return false;
+    }
+    return true;
+}
+
+void EspressioniReport::impostaRiga(const SorgenteRighe &righe, int riga)
+{
+    if (&righe != ambiente_.righe) {
+        ++ambiente_.generazioneRighe;
+        QStringList colonne;
+        for (int c = 0; c < righe.numeroColonne(); ++c)
+            colonne << righe.nomeColonna(c);
+        // The engine's `row` keeps what an earlier source's columns put there.
+        for (const QString &n : std::as_const(colonneViste_))
+            if (!colonne.contains(n))
+                ambiente_.righeMiste = true;
+        for (const QString &n : std::as_const(colonne))
+            if (!colonneViste_.contains(n))
+                colonneViste_ << n;
+    }
+    ambiente_.righe = &righe;
+    ambiente_.riga = riga;
+    rigaCambiata_ = true;
+}
+
+QJSValue EspressioniReport::valoreRiga(int colonna) const
+{
+    return valoreDaVariant(ambiente_.righe->valore(ambiente_.riga, colonna)).js();
+}
+
+QVariant EspressioniReport::valoreRigaGrezzo(int colonna) const
+{
+    return ambiente_.righe->valore(ambiente_.riga, colonna);
+}
+
+void EspressioniReport::scriviRiga(Motore &m)
+{
+    const SorgenteRighe &righe = *ambiente_.righe;
+    const int riga = ambiente_.riga;
+    const int n = righe.numeroColonne();
+    if (m.colonneRiga.size() != n || m.scriviRiga.isUndefined() ||
+        [&] {
+            for (int c = 0; c < n; ++c)
+                if (m.colonneRiga.at(c) != righe.nomeColonna(c))
+                    return true;
+            return false;
+        }()) {
+        // The global `row` (made an object again when an expression put something else there),
+        // then every column in order.
+        m.colonneRiga.clear();
+        QString corpo = QStringLiteral("var ") + oggetto(QStringLiteral("g.row"));
+        QStringList argomenti{QStringLiteral("g")};
+        for (int c = 0; c < n; ++c) {
+            m.colonneRiga << righe.nomeColonna(c);
+            argomenti << QStringLiteral("a%1").arg(c);
+            corpo += QStringLiteral("o[%1] = a%2; ").arg(letterale(righe.nomeColonna(c))).arg(c);
+        }
+        m.scriviRiga = m.funzione(QStringLiteral("(function(%1) { %2})").arg(argomenti.join(QLatin1Char(',')), corpo));
+    }
+    QJSValueList valori;
+    valori.reserve(n + 1);
+    valori << m.motore.globalObject();
+    for (int c = 0; c < n; ++c)
+        valori << valoreDaVariant(righe.valore(riga, c)).js();
+    m.scriviRiga.call(valori);
+}
+
+void EspressioniReport::impostaPagina(int pagina)
+{
+    ambiente_.pagina = pagina;
+    if (motore_)
+        motore_->motore.globalObject().setProperty(QStringLiteral("pagina"), pagina);
+}
+
+void EspressioniReport::nomiTotali(const QStringList &totali, const QStringList &gruppi)
+{
+    ambiente_.totaliRinominati = ambiente_.totaliNominati;
+    ambiente_.totaliNominati = true;
+    ambiente_.totaliScritti = false;
+    ambiente_.nomiTotali = totali;
+    ambiente_.nomiGruppi = gruppi;
+    ++ambiente_.generazioneTotali;
+    if (motore_)
+        motore_->nomiTotali(totali, gruppi);
 }
 
 void EspressioniReport::impostaTotali(const QList<double> &valori)
 {
     // Handed to the engine only before an expression that reads them.
-    valoriTotali_.resize(0);
-    valoriTotali_.append(valori);
+    ambiente_.valoriTotali.resize(0);
+    ambiente_.valoriTotali.append(valori);
+    ambiente_.totaliScritti = ambiente_.totaliNominati;
     totaliCambiati_ = true;
 }
 
@@ -339,99 +437,6 @@ bool confronto(QStringView operatore)
         operatore.chop(1);
     return operatore == u"==" || operatore == u"===" || operatore == u"!=" || operatore == u"!==" ||
            operatore == u"<=" || operatore == u">=";
-}
-
-// The operands of an expression, already found harmless, that is a sum of texts, row fields
-// (maybe cut by `.substr` with whole numbers), `pagina`, `totale.NOME` and `gruppo.GRUPPO.NOME`;
-// empty for any other.
-QList<TermineEspressione> termini(const QString &t)
-{
-    const qsizetype n = t.size();
-    qsizetype i = 0;
-    const auto spazi = [&] {
-        while (i < n && t.at(i).isSpace())
-            ++i;
-    };
-    const auto segno = [&](QChar c) {
-        spazi();
-        if (i < n && t.at(i) == c) {
-            ++i;
-            return true;
-        }
-        return false;
-    };
-    const auto nome = [&](QString &fuori) {
-        spazi();
-        const qsizetype inizio = i;
-        if (i < n && inizioNome(t.at(i)))
-            while (i < n && parteNome(t.at(i)))
-                ++i;
-        fuori = t.mid(inizio, i - inizio);
-        return !fuori.isEmpty();
-    };
-    const auto intero = [&](int &fuori) {
-        spazi();
-        const qsizetype inizio = i;
-        while (i < n && cifra(t.at(i)) && i - inizio < 9)
-            ++i;
-        // Not a longer number, nor one with a leading 0 (an octal one to the engine).
-        if (i == inizio || (i < n && (parteNome(t.at(i)) || t.at(i) == u'.')) || (i - inizio > 1 && t.at(inizio) == u'0'))
-            return false;
-        fuori = QStringView(t).mid(inizio, i - inizio).toInt();
-        return true;
-    };
-    QList<TermineEspressione> fuori;
-    do {
-        spazi();
-        TermineEspressione termine;
-        if (i < n && (t.at(i) == u'\'' || t.at(i) == u'"')) {
-            // No escapes: the analysis let through only plain texts.
-            const qsizetype chiude = t.indexOf(t.at(i), i + 1);
-            if (chiude < 0)
-                return {};
-            termine.nome = t.mid(i + 1, chiude - i - 1);
-            i = chiude + 1;
-        } else {
-            QString primo;
-            if (!nome(primo))
-                return {};
-            if (primo == u"row") {
-                termine.tipo = TermineEspressione::Tipo::Campo;
-                if (!segno(u'.') || !nome(termine.nome))
-                    return {};
-                const qsizetype dopo = i;
-                QString metodo;
-                if (segno(u'.') && nome(metodo) && metodo == u"substr" && segno(u'(')) {
-                    termine.taglia = true;
-                    if (!intero(termine.inizio))
-                        return {};
-                    if (segno(u',') && !intero(termine.lunghezza))
-                        return {};
-                    if (!segno(u')'))
-                        return {};
-                } else {
-                    i = dopo;
-                }
-            } else if (primo == u"pagina") {
-                termine.tipo = TermineEspressione::Tipo::Pagina;
-            } else if (primo == u"totale") {
-                termine.tipo = TermineEspressione::Tipo::Totale;
-                if (!segno(u'.') || !nome(termine.nome))
-                    return {};
-            } else if (primo == u"gruppo") {
-                termine.tipo = TermineEspressione::Tipo::TotaleGruppo;
-                if (!segno(u'.') || !nome(termine.gruppo) || !segno(u'.') || !nome(termine.nome))
-                    return {};
-            } else {
-                return {};
-            }
-        }
-        fuori.append(termine);
-    } while (segno(u'+'));
-    spazi();
-    if (i < n)
-        return {};
-    return fuori;
 }
 
 } // namespace
@@ -515,7 +520,6 @@ AnalisiEspressione EspressioniReport::analizza(const QString &espressione)
     const QRegularExpressionMatch m = campo.match(t);
     if (m.hasMatch() && m.captured(1) != QLatin1String("__proto__"))
         a.campo = m.captured(1);
-    a.termini = termini(t);
     return a;
 }
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <stdexcept>
 #include <type_traits>
 
@@ -22,24 +21,15 @@ struct Guasto {
     QString testo;
 };
 
-// An operand of an expression added up here, with the column of a field or the place of a
-// total among the published ones.
-struct Operando {
-    TermineEspressione termine;
-    int indice = -1;
-};
-
 // A compiled expression and what its text allows: a plain column of the row is read from the
-// cursor, an expression that reads nothing changing is run once and a sum of texts, fields,
-// page number and totals is added up here, as long as no expression of the layout can change
-// what the engine holds.
+// cursor and an expression that reads nothing changing is run once, as long as no expression of
+// the layout can change what the engine holds.
 struct Espressione {
     int handle = -1;  // -1: no expression
     AnalisiEspressione analisi;
     int colonna = -1;  // the column of a plain `row.NOME`
     mutable bool valutata = false;
     mutable QJSValue valore;  // of a constant expression, once run
-    QList<Operando> operandi;  // empty: the engine runs it
 
     bool presente() const { return handle >= 0; }
 };
@@ -154,120 +144,7 @@ private:
             for (int c = 0; c < righe_.numeroColonne(); ++c)
                 if (righe_.nomeColonna(c) == e.analisi.campo)
                     e.colonna = c;
-        for (const TermineEspressione &t : std::as_const(e.analisi.termini)) {
-            const int indice = indiceOperando(t);
-            if (indice < 0 && t.tipo != TermineEspressione::Tipo::Testo && t.tipo != TermineEspressione::Tipo::Pagina) {
-                e.operandi.clear();
-                break;
-            }
-            e.operandi.append({t, indice});
-        }
         return e;
-    }
-
-    // The column of a field, as the engine's `row` holds it (the last of a name), or the place of
-    // a total among the published values, as the engine's objects hold them (the last total and
-    // group of a name; a total named "righe" over the count); -1 where the engine would find no
-    // such name of its own.
-    int indiceOperando(const TermineEspressione &t) const
-    {
-        int indice = -1;
-        switch (t.tipo) {
-        case TermineEspressione::Tipo::Testo:
-        case TermineEspressione::Tipo::Pagina: break;
-        case TermineEspressione::Tipo::Campo:
-            for (int c = 0; c < righe_.numeroColonne(); ++c)
-                if (righe_.nomeColonna(c) == t.nome)
-                    indice = c;
-            break;
-        case TermineEspressione::Tipo::Totale:
-        case TermineEspressione::Tipo::TotaleGruppo: {
-            const int blocco = 1 + int(layout_.totali.size());
-            int inizio = 0;
-            if (t.tipo == TermineEspressione::Tipo::TotaleGruppo) {
-                inizio = -1;
-                for (int g = 0; g < layout_.gruppi.size(); ++g)
-                    if (layout_.gruppi.at(g).nome == t.gruppo)
-                        inizio = (g + 1) * blocco;
-                if (inizio < 0)
-                    return -1;
-            }
-            for (int k = 0; k < layout_.totali.size(); ++k)
-                if (layout_.totali.at(k).nome == t.nome)
-                    indice = inizio + 1 + k;
-            if (indice < 0 && t.nome == u"righe")
-                indice = inizio;
-            break;
-        }
-        }
-        return indice;
-    }
-
-    // A value as the engine's `+` writes it into a text; nullopt for what is left to the engine.
-    static std::optional<QString> testoJs(const QJSValue &v)
-    {
-        if (v.isString())
-            return v.toString();
-        if (v.isBool())
-            return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        if (v.isNumber()) {
-            const double d = v.toNumber();
-            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
-                return QString::number(qint64(d));
-        }
-        return std::nullopt;
-    }
-
-    // A sum of operands as the engine would make it; nullopt where it is left to the engine.
-    std::optional<QJSValue> valutaQui(const Espressione &e) const
-    {
-        QJSValue primo;
-        QString testo;
-        for (int k = 0; k < e.operandi.size(); ++k) {
-            const TermineEspressione &t = e.operandi.at(k).termine;
-            const int indice = e.operandi.at(k).indice;
-            QJSValue v;
-            switch (t.tipo) {
-            case TermineEspressione::Tipo::Testo: v = QJSValue(t.nome); break;
-            case TermineEspressione::Tipo::Pagina: v = QJSValue(numero_); break;
-            case TermineEspressione::Tipo::Totale:
-            case TermineEspressione::Tipo::TotaleGruppo: v = QJSValue(valoriTotali_.at(indice)); break;
-            case TermineEspressione::Tipo::Campo:
-                if (!espr_.haRiga())
-                    return std::nullopt;
-                v = espr_.valoreRiga(indice);
-                if (t.taglia) {
-                    // String.prototype.substr with whole numbers from 0 up.
-                    if (!v.isString())
-                        return std::nullopt;
-                    const QString s = v.toString();
-                    const qsizetype inizio = std::min<qsizetype>(t.inizio, s.size());
-                    const qsizetype resto = s.size() - inizio;
-                    v = QJSValue(s.mid(inizio, t.lunghezza < 0 ? resto : std::min<qsizetype>(t.lunghezza, resto)));
-                }
-                break;
-            }
-            if (k == 0) {
-                primo = v;
-                continue;
-            }
-            // A text joins the rest into a text; two numbers would be added.
-            if (k == 1) {
-                if (!primo.isString() && !v.isString())
-                    return std::nullopt;
-                const std::optional<QString> a = testoJs(primo);
-                if (!a)
-                    return std::nullopt;
-                testo = *a;
-            }
-            const std::optional<QString> b = testoJs(v);
-            if (!b)
-                return std::nullopt;
-            testo += *b;
-        }
-        if (e.operandi.size() == 1)
-            return primo;
-        return QJSValue(testo);
     }
 
     BandaCompilata compilaBanda(const BandaReport &b)
@@ -328,9 +205,6 @@ private:
                 return espr_.valoreRiga(e.colonna);
             if (e.valutata)
                 return e.valore;
-            if (!e.operandi.isEmpty())
-                if (std::optional<QJSValue> v = valutaQui(e))
-                    return *v;
         }
         QJSValue v;
         QString errore;

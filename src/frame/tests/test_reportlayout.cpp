@@ -375,14 +375,14 @@ Risultato righeDiOgniTipo()
 }
 
 // A detail band printing every column in every picture twice: as `row.NOME`, read from the row,
-// and as `(row.NOME)`, run by the engine; `altro` goes first in the band.
+// and as `(0, row.NOME)`, run by the engine; `altro` goes first in the band.
 QByteArray layoutDiOgniTipo(const char *altro)
 {
     QByteArray elementi = altro;
     int y = 0;
     for (const char *colonna : {"d", "n", "x", "t", "l"})
         for (const char *formato : {"", "testo", "data", "euro", "numero:2", "maiuscolo"}) {
-            for (const char *espressione : {"row.%1", "(row.%1)"}) {
+            for (const char *espressione : {"row.%1", "(0, row.%1)"}) {
                 elementi += QStringLiteral(R"(%1{"tipo": "campo", "espressione": "%2", "formato": "%3", "zerovuoto": %4,)"
                                            R"( "eccedenza": "intera", "x": %5, "y": %6, "larghezza": 30, "altezza": 1})")
                                 .arg(elementi.isEmpty() ? "" : ",", QString::fromLatin1(espressione).arg(colonna), formato,
@@ -453,20 +453,20 @@ TEST(ReportCampi, AnExpressionThatChangesTheRowIsSeenByEveryField)
         const QStringList testi = testiDelLayout(layoutDiOgniTipo(cambia), righe);
         ASSERT_EQ(testi.size(), 5 * 61 + 3 * 3) << qPrintable(testi.value(0));
         EXPECT_EQ(testi.at(1 + 36), QStringLiteral("cambiato")) << cambia;  // row.t, no picture
-        EXPECT_EQ(testi.at(1 + 37), QStringLiteral("cambiato")) << cambia;  // (row.t)
+        EXPECT_EQ(testi.at(1 + 37), QStringLiteral("cambiato")) << cambia;  // (0, row.t)
         EXPECT_EQ(testi.at(1 + 46), QStringLiteral("CAMBIATO")) << cambia;
     }
 }
 
 namespace {
 
-// A detail band printing each expression twice, as written and in brackets (which only the
-// engine runs), with the totals, groups and page number of layoutDiOgniTipo's.
+// A detail band printing each expression twice, as written and after a comma operator (which
+// only the engine runs), with the totals, groups and page number of layoutDiOgniTipo's.
 QByteArray layoutDiSomme(const QStringList &espressioni, const char *totali)
 {
     QByteArray elementi;
     for (int i = 0; i < espressioni.size(); ++i)
-        for (const QString &e : {espressioni.at(i), QLatin1Char('(') + espressioni.at(i) + QLatin1Char(')')})
+        for (const QString &e : {espressioni.at(i), QStringLiteral("(0, ") + espressioni.at(i) + QLatin1Char(')')})
             elementi += QStringLiteral(R"(%1{"tipo": "campo", "espressione": "%2", "eccedenza": "intera",)"
                                        R"( "x": %3, "y": %4, "larghezza": 30, "altezza": 1})")
                             .arg(elementi.isEmpty() ? "" : ",", e)
@@ -482,7 +482,7 @@ QByteArray layoutDiSomme(const QStringList &espressioni, const char *totali)
 } // namespace
 
 // A sum of texts, fields (cut or whole), page number and totals gives what the engine gives,
-// for every kind of value, including those it leaves to the engine (numbers added, fractions).
+// for every kind of value (numbers added, fractions, cuts from the end).
 TEST(ReportCampi, SumsOfFieldsAndTotalsAsTheEngineGivesThem)
 {
     QStringList espressioni = {
@@ -491,16 +491,15 @@ TEST(ReportCampi, SumsOfFieldsAndTotalsAsTheEngineGivesThem)
         "'l ' + row.l", "row.t + '-' + row.g", "row.n + row.x", "row.n + 'a' + row.x", "row.x + row.n + 'a'",
         "row.l + row.n", "'p ' + pagina", "pagina", "totale.s", "totale.m + ' ' + gruppo.h.m", "totale.righe", "gruppo.g.s",
         "gruppo.h.righe + '/' + totale.righe", "'t ' + totale.s + ' ' + gruppo.g.s", "'' + gruppo.h.righe",
-        "'a' + row.t + 'b' + pagina + totale.s",
+        "'a' + row.t + 'b' + pagina + totale.s", "pagina + 1", "'a' + row.nessuna", "'a' + gruppo.g.nessuno",
+        "'a' + totale.m", "(row.d)", "row.d.substr(-1)", "row.d.substr(1.5)", "row.d.substr(1, 2, 3)", "'a' + + row.d",
+        "row.d - 1", "row.d.substr(0x1)",
     };
     for (const QString &e : espressioni)
-        EXPECT_FALSE(EspressioniReport::analizza(e).termini.isEmpty()) << qPrintable(e);
-    // Left to the engine: a number in the text, names the layout does not have.
-    espressioni << "pagina + 1" << "'a' + row.nessuna" << "'a' + gruppo.g.nessuno" << "'a' + totale.m";
-    for (const char *e : {"(row.d)", "row.d.substr(07)", "row.d.substr(-1)", "row.d.substr(1.5)", "row.d.length",
-                          "row.d.substr(1)(2)", "row.d.substr(1, 2, 3)", "'a' + + row.d", "row.d - 1", "row.d +",
-                          "row.d.substr(0x1)", "totale", "gruppo.g", "row", "'a' 'b'", "Math.PI + 'a'"})
-        EXPECT_TRUE(EspressioniReport::analizza(QString::fromLatin1(e)).termini.isEmpty()) << e;
+        EXPECT_TRUE(EspressioniReport::nativa(e)) << qPrintable(e);
+    for (const char *e : {"row.d.substr(07)", "row.d.length", "row.d.substr(1)(2)", "row.d +", "totale", "gruppo.g",
+                          "row", "'a' 'b'", "Math.PI + 'a'"})
+        EXPECT_FALSE(EspressioniReport::nativa(QString::fromLatin1(e))) << e;
     const Risultato righe = righeDiOgniTipo();
     for (const char *totali : {R"([{"nome": "s", "espressione": "row.x"}])",
                                R"([{"nome": "m", "espressione": "row.n"}, {"nome": "s", "espressione": "row.x"}])"}) {
@@ -521,7 +520,7 @@ TEST(ReportCampi, ASumOverWhatIsNotThereFaultsAsInTheEngine)
     const Risultato righe = righeDiOgniTipo();
     for (const char *espressione : {"row.n.substr(0, 1)", "totale.nessuno", "gruppo.nessuno.s", "row.nessuna.substr(1)"}) {
         QStringList errori;
-        for (const QString &e : {QString::fromLatin1(espressione), QStringLiteral("(%1)").arg(espressione)}) {
+        for (const QString &e : {QString::fromLatin1(espressione), QStringLiteral("(0, %1)").arg(espressione)}) {
             QByteArray json =
                 conDettaglio(QStringLiteral(R"({"tipo": "campo", "nome": "c", "espressione": "%1", "x": 0, "y": 0,)"
                                             R"( "larghezza": 30, "altezza": 5})")
@@ -529,7 +528,7 @@ TEST(ReportCampi, ASumOverWhatIsNotThereFaultsAsInTheEngine)
                                  .toUtf8());
             const QStringList testi = testiDelLayout(
                 json.replace(R"("dettaglio")", R"("gruppi": [{"nome": "g", "espressione": "row.g"}], "dettaglio")"), righe);
-            errori << testi.value(0).replace(QStringLiteral("(%1)").arg(espressione), espressione);
+            errori << testi.value(0).replace(QStringLiteral("(0, %1)").arg(espressione), espressione);
         }
         EXPECT_EQ(errori.at(0), errori.at(1)) << espressione;
         EXPECT_TRUE(errori.at(0).startsWith(QStringLiteral("impaginazione: dettaglio, elemento \"c\": "))) << qPrintable(errori.at(0));
