@@ -145,6 +145,21 @@ int cifraEsadecimale(char16_t c)
 
 bool spazioAscii(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
+// The language's white space and line ends, as trim() takes them off; `certo` false for the
+// characters whose treatment by the engine is not sure (left to it).
+bool spazioJs(char16_t c, bool &certo)
+{
+    certo = true;
+    if (spazioAscii(c) || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+        c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000)
+        return true;
+    // The byte-order mark (white space to the language, not to Qt), U+0085 (the reverse) and
+    // U+180E (a space in older Unicode tables).
+    if (c == 0xFEFF || c == 0x85 || c == 0x180E)
+        certo = false;
+    return false;
+}
+
 // The length of a decimal number without sign at the start of `t` (digits, an optional point
 // with digits, an optional exponent), 0 when there is none.
 qsizetype decimale(QStringView t)
@@ -188,20 +203,22 @@ bool leggiDecimale(QStringView t, double &d)
 }
 
 // ToNumber of a text. False where the engine's reading is not surely the same: white space
-// other than the plain ASCII one at an end, octal or binary prefixes, long or huge numbers.
+// of the Unicode tables that the language and the engine may take differently at an end, octal
+// or binary prefixes, long or huge numbers.
 bool numeroDaTesto(const QString &testo, double &d)
 {
     QStringView t(testo);
-    while (!t.isEmpty() && spazioAscii(t.front().unicode()))
+    bool certo = true;
+    while (!t.isEmpty() && spazioJs(t.front().unicode(), certo))
         t = t.mid(1);
-    while (!t.isEmpty() && spazioAscii(t.back().unicode()))
+    while (certo && !t.isEmpty() && spazioJs(t.back().unicode(), certo))
         t.chop(1);
+    if (!certo || t.size() > 40)
+        return false;
     if (t.isEmpty()) {
         d = 0;
         return true;
     }
-    if (t.front().unicode() >= 0x80 || t.back().unicode() >= 0x80 || t.size() > 40)
-        return false;
     for (const QChar c : t)
         if (c.unicode() >= 0x80) {
             d = std::numeric_limits<double>::quiet_NaN();
@@ -333,21 +350,6 @@ int confrontaTesti(const QString &a, const QString &b)
         if (a.at(i) != b.at(i))
             return a.at(i).unicode() < b.at(i).unicode() ? -1 : 1;
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
-// The language's white space and line ends, as trim() takes them off; `certo` false for the
-// characters whose treatment by the engine is not sure (left to it).
-bool spazioJs(char16_t c, bool &certo)
-{
-    certo = true;
-    if (spazioAscii(c) || c == 0xA0 || c == 0xFEFF || c == 0x2028 || c == 0x2029)
-        return true;
-    if (c < 0x80)
-        return false;
-    // Other spaces of the Unicode tables (and U+180E, one in older ones).
-    if (QChar(c).isSpace() || c == 0x180E)
-        certo = false;
-    return false;
 }
 
 // A number as a whole one for substr: NaN 0, the rest truncated toward zero.
@@ -806,17 +808,19 @@ bool EspressioneNativa::argomento(const Nodo &n, int k, const AmbienteNativo &am
 
 namespace {
 
-// The helper `data`: a text of a date in the report's picture; false for what is not a text
-// (the engine hands numbers and truth values on in their own types).
+// The helper `data`: a text of a date in the report's picture, from what the engine hands on
+// to it (nothing as an empty text).
 bool dataReport(const ValoreJs &v, ValoreJs &fuori)
 {
-    if (assente(v)) {
-        fuori = ValoreJs::daTesto(formatoDataReport(QVariant(QString(QLatin1String("")))));
-        return true;
+    QVariant x;
+    switch (v.tipo) {
+    case ValoreJs::Tipo::Indefinito:
+    case ValoreJs::Tipo::Nullo: x = QString(QLatin1String("")); break;
+    case ValoreJs::Tipo::Logico: x = v.logico; break;
+    case ValoreJs::Tipo::Numero: x = v.numero; break;
+    case ValoreJs::Tipo::Testo: x = v.testo; break;
     }
-    if (v.tipo != ValoreJs::Tipo::Testo)
-        return false;
-    fuori = ValoreJs::daTesto(formatoDataReport(QVariant(v.testo)));
+    fuori = ValoreJs::daTesto(formatoDataReport(x));
     return true;
 }
 

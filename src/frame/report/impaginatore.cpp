@@ -597,19 +597,21 @@ bool Impaginatore::esegui(Sorgente &sorgente, DestinazionePagine &destinazione, 
     EspressioniReport espr(parametri_, stampatoil_, stampatoilSoloData_);
     espr.impostaLimite(limite_);
     errore.clear();
+    bool riuscita = true;
     try {
         const SorgenteRighe righe(sorgente);
         Lavoro(layout_, espr, righe, destinazione).esegui();
     } catch (const Guasto &g) {
         errore = g.testo;
-        return false;
+        riuscita = false;
     } catch (const SorgenteRighe::ErroreLettura &e) {
         errore = QStringLiteral("lettura delle righe: ") + e.testo;
-        return false;
+        riuscita = false;
     } catch (const Fermata &) {
-        return false;
+        riuscita = false;
     }
-    return true;
+    motoreCreato_ = espr.motoreCreato();
+    return riuscita;
 }
 
 bool Impaginatore::impagina(const Risultato &cursore, DestinazionePagine &destinazione, QString &errore)

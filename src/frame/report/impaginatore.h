@@ -36,6 +36,9 @@ public:
 
     // Longest run of one expression, in milliseconds, before it is interrupted.
     void impostaLimite(int millisecondi) { limite_ = millisecondi; }
+    // Whether the last print made the script engine: only an expression outside those the
+    // writer evaluates itself, or a value it leaves to the engine, makes it.
+    bool motoreCreato() const { return motoreCreato_; }
 
 private:
     template <class Sorgente> bool esegui(Sorgente &sorgente, DestinazionePagine &destinazione, QString &errore);
@@ -44,6 +47,7 @@ private:
     QVariantMap parametri_;
     QString stampatoil_, stampatoilSoloData_;
     int limite_ = 5000;
+    bool motoreCreato_ = false;
 };
 
 } // namespace tavrin
