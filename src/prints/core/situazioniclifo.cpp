@@ -81,6 +81,7 @@ struct Soggetto {
     int ctr = 0;
     bool nelPeriodo = false;
     qint64 movimento = 0;   // the id of its first line (the only one of a sundry supplier)
+    int linee = 0;          // its lines read, before the period too
     QList<QVariantList> righe;  // rows written so far, kept until the party is closed
 };
 
@@ -601,6 +602,7 @@ public:
                 if (!e_.inizia(p_, l, perCodice_, anagrafiche_, filtro_))
                     return false;
             }
+            ++p_.linee;
             if (codice == NONCOLLEGATO) {
                 ignorate_.insert(int(l.intero(QStringLiteral("numreg"))));
                 continue;
@@ -754,6 +756,9 @@ struct FlussoSituazioni::Piano {
     int codice = 0;
     qint64 movimento = 0;  // its line, for a sundry supplier
     int righe = 0;
+    int linee = 0;  // the lines its rows are made of, before the period too
+    // A party that a run cannot hold, read in stretches of its lines.
+    bool lungo(int blocco) const { return codice > 0 && (righe > blocco || linee > blocco); }
 };
 
 // A run of the print: whole parties of consecutive names and codes, or a stretch of the lines
@@ -786,7 +791,7 @@ Situazioni FlussoSituazioni::leggi()
     // The first reading: every line once for the totals, keeping only the parties shown.
     std::vector<Piano> piano;
     Situazioni s = leggiSituazioni(r_, blocco_, [&piano](const Soggetto &q, int righe) {
-        piano.push_back({q.a.denom, q.codice, q.codice == DIVERSI ? q.movimento : 0, righe});
+        piano.push_back({q.a.denom, q.codice, q.codice == DIVERSI ? q.movimento : 0, righe, q.linee});
     });
     if (s.esito != EsitoSituazioni::Calcolate)
         return s;
@@ -799,8 +804,9 @@ Situazioni FlussoSituazioni::leggi()
     });
     constexpr int CHIAVI = 500;  // the values a run's query binds at most
     for (size_t i = 0; i < piano.size();) {
-        // A party with more rows than a run goes in stretches of its lines, runs of their own.
-        if (piano[i].codice > 0 && piano[i].righe > blocco_) {
+        // A party with more rows or lines than a run goes in stretches of its lines, runs of
+        // their own; the other parties in runs of whole parties, of as many rows and lines.
+        if (piano[i].lungo(blocco_)) {
             const auto tratti = trattiDelCodice(*odbzelnor, r_, piano[i].codice, blocco_);
             if (!tratti) {
                 s.esito = EsitoSituazioni::Errore;
@@ -823,15 +829,19 @@ Situazioni FlussoSituazioni::leggi()
             continue;
         }
         Corsa c;
+        int lineeCorsa = 0;
         while (i < piano.size()) {
             size_t j = i;
-            int righe = 0;
-            for (; j < piano.size() && piano[j].codice == piano[i].codice && piano[j].denom == piano[i].denom; ++j)
+            int righe = 0, linee = 0;
+            for (; j < piano.size() && piano[j].codice == piano[i].codice && piano[j].denom == piano[i].denom; ++j) {
                 righe += piano[j].righe;
+                linee += piano[j].linee;
+            }
             const auto chiavi = c.codici.size() + c.movimenti.size();
-            if (c.righe > 0 && (c.righe + righe > blocco_ || chiavi + qsizetype(j - i) > CHIAVI ||
-                                (piano[i].codice > 0 && piano[i].righe > blocco_)))
+            if (c.righe > 0 && (c.righe + righe > blocco_ || lineeCorsa + linee > blocco_ ||
+                                chiavi + qsizetype(j - i) > CHIAVI || piano[i].lungo(blocco_)))
                 break;
+            lineeCorsa += linee;
             for (; i < j; ++i) {
                 if (piano[i].codice == DIVERSI)
                     c.movimenti << piano[i].movimento;

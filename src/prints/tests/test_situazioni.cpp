@@ -289,14 +289,16 @@ TEST_F(Situazioni, LettaACorseDaLeRigheEITotaliDellaSituazioneIntera)
         QDate da;
         QString tipoanag;
         std::optional<FiltroArea> area;
-        // The runs of one line each: a party of one row in one, the sundry suppliers of one name
-        // in one, another party in one a day, a day of more lines one an entry (Alfa: entries
-        // 101, 103 and 104; Beta: 105 and 106; Gamma only its total row).
+        // The runs of one line each: the sundry suppliers of one name in one, a party of more
+        // rows or lines one a day, a day of more lines one an entry (Alfa: entries 101, 103 and
+        // 104; Beta: 105 and 106; Gamma: 102, before the period), also when its lines give only
+        // the opening and its total row (from December).
         int corse;
     } casi[] = {
         {"clienti, situazione generale", 5, 2, QDate(2012, 1, 1), QStringLiteral("Y"), {}, 4},
         {"clienti, partite aperte da marzo", 5, 1, QDate(2012, 3, 1), QStringLiteral("Y"), {}, 4},
         {"clienti, movimenti del periodo", 5, 3, QDate(2012, 2, 1), QStringLiteral("Y"), {}, 3},
+        {"clienti, situazione generale da dicembre", 5, 2, QDate(2012, 12, 1), QStringLiteral("Y"), {}, 4},
         {"clienti di Roma", 5, 2, QDate(2012, 1, 1), {}, roma, 5},
         {"fornitori diversi", 4, 2, QDate(2012, 1, 1), {}, {}, 1},
         {"fornitori, partite aperte", 4, 1, QDate(2012, 1, 1), {}, {}, 1},
