@@ -13,6 +13,7 @@
 // TAVRIN_AZIENDA_BENCH naming the folder of a company made by crea_azienda_bench, that one is
 // read instead (nothing is written to it).
 #include "aziendabench.h"
+#include "aziendademo.h"
 #include "confronto.h"
 #include "pitturadiretta.h"
 
@@ -49,47 +50,6 @@ const QDate INIZIO(2012, 1, 1), FINE(2012, 12, 31);
 const QString TITOLO = QStringLiteral("LIBRO GIORNALE dal 01-01-2012 al 31-12-2012");
 
 QString fileLayout() { return cartellaShare() + QStringLiteral("/reports/GIORNALE.json"); }
-
-// The company of the run: made by the generator, or the one named by TAVRIN_AZIENDA_BENCH.
-struct Azienda {
-    QTemporaryDir cartella;
-    database_link link;
-    datigen dati;
-    int partite = 0;
-};
-std::unique_ptr<Azienda> azienda;
-
-bool apriAzienda(int partite)
-{
-    if (azienda && azienda->partite == partite)
-        return true;
-    azienda.reset();
-    odatigen = nullptr;
-    odbzelnor = nullptr;
-    auto a = std::make_unique<Azienda>();
-    registraSchema();
-    registraViste();
-    QString dove = qEnvironmentVariable("TAVRIN_AZIENDA_BENCH");
-    if (dove.isEmpty()) {
-        RichiestaLibroDemo richiesta;
-        richiesta.partite = partite;
-        richiesta.profilo = ProfiloLibroDemo::Benchmark;
-        std::fprintf(stderr, "azienda di %d partite in preparazione...\n", partite);
-        if (!a->cartella.isValid() || !creaAziendaDemo(a->cartella.path(), 2012) ||
-            !popolaAziendaDemo(a->cartella.path(), richiesta).riuscito)
-            return false;
-        dove = a->cartella.path();
-    }
-    if (!a->link.connettidatabase(QDir(dove).filePath(FILE_AZIENDA), false, false) || !aziendabench::handle(a->link))
-        return false;
-    odbzelnor = &a->link;
-    odatigen = &a->dati;
-    a->dati.caricadatigen();
-    a->dati.puntaesercizio(2012);
-    a->partite = partite;
-    azienda = std::move(a);
-    return true;
-}
 
 reportenv parametri(const LibroGiornale &g)
 {
@@ -392,7 +352,7 @@ bool dipingiDiretto(const QString &file, const QString &piede, pitturadiretta::T
 void BM_Giornale(benchmark::State &state)
 {
     const int partite = int(state.range(0));
-    if (!apriAzienda(partite)) {
+    if (!aziendademo::apri(partite)) {
         state.SkipWithError("azienda di prova non preparata");
         return;
     }
@@ -444,8 +404,6 @@ int main(int argc, char **argv)
 {
     const int esito = pitturadiretta::principale(
         argc, argv, fileLayout(), "libro giornale dell'anno su PDF contro la pittura diretta delle stesse righe:");
-    azienda.reset();
-    odatigen = nullptr;
-    odbzelnor = nullptr;
+    aziendademo::chiudi();
     return esito;
 }

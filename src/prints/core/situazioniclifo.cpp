@@ -81,6 +81,7 @@ struct Soggetto {
     int ctr = 0;
     bool nelPeriodo = false;
     qint64 movimento = 0;   // the id of its first line (the only one of a sundry supplier)
+    int linee = 0;          // its lines read, before the period too
     QList<QVariantList> righe;  // rows written so far, kept until the party is closed
 };
 
@@ -204,30 +205,114 @@ Interrogazione interrogazioneAnagrafiche(const QString &schema, const RichiestaS
 // The lines of the sector's entries to the period's end, on the control account or of an
 // invoice or a credit note, party by party in the order of the journal; `altre`: further
 // conditions, with their values.
+// With `conteggio` (a column), the lines counted by its values instead. With `giorni`, only
+// the lines of those days (from the first to the second, both of the period's lines), read
+// through the registration date's index: the sector and the party are then written so that
+// SQLite does not read every entry of the sector or of the party for them (a unary plus).
 Interrogazione interrogazioneLinee(const QString &schema, const RichiestaSituazioni &r, const QString &altre = {},
-                                   const QVariantList &valori = {}, bool conteggio = false)
+                                   const QVariantList &valori = {}, const QString &conteggio = {},
+                                   const std::optional<std::pair<QVariant, QVariant>> &giorni = {})
 {
     Interrogazione q;
-    q.sql = conteggio ? QStringLiteral("SELECT c.codcliforn, COUNT(*) ")
+    const bool conta = !conteggio.isEmpty();
+    q.sql = conta ? QStringLiteral("SELECT %1, COUNT(*) ").arg(conteggio)
                       : QStringLiteral("SELECT c.datadocum, c.codcliforn, c.settore, c.codspesa, c.tipo, c.datasaldo, "
                                        "c.datareg, c.numreg, c.codocum, c.valuta, c.denom, c.codfisc, c.partiva, "
                                        "c.codpartita, c.riscosso, c.datascadf1, c.datascadf2, c.importot, c.causale, "
                                        "c.protocollo, c.saldato, c.ritirpef, c.ritprevi, c.totiva, m.numreg_id, "
                                        "m.contoalfa, m.dareavere, m.importo, m.codiva, m.id_movi ");
+    const QString piu = giorni ? QStringLiteral("+") : QString();
     q.sql += QStringLiteral("FROM %1.partcapo c JOIN %1.partmovi m ON m.numreg_id = c.numreg "
-                            "WHERE c.datareg > ? AND c.datareg <= ? AND (c.codspesa > 1 OR m.contoalfa = ?) "
-                            "AND c.settore = ? AND c.codcliforn <> 0")
-                 .arg(schema);
-    q.valori = {QDate(1980, 1, 1), r.a, r.conto.trimmed(), r.tipo == 4 ? 1 : 2};
+                            "WHERE c.datareg %2 ? AND c.datareg <= ? AND (c.codspesa > 1 OR m.contoalfa = ?) "
+                            "AND %3c.settore = ? AND %3c.codcliforn <> 0")
+                 .arg(schema, giorni ? QStringLiteral(">=") : QStringLiteral(">"), piu);
+    if (giorni)
+        q.valori = {giorni->first, giorni->second};
+    else
+        q.valori = {QDate(1980, 1, 1), r.a};
+    q.valori << r.conto.trimmed() << (r.tipo == 4 ? 1 : 2);
     if (r.codice > 0) {
-        q.sql += QStringLiteral(" AND c.codcliforn = ?");
+        q.sql += QStringLiteral(" AND %1c.codcliforn = ?").arg(piu);
         q.valori << r.codice;
     }
     q.sql += altre;
     q.valori += valori;
-    q.sql += conteggio ? QStringLiteral(" GROUP BY c.codcliforn")
-                       : QStringLiteral(" ORDER BY c.codcliforn, c.datareg, c.numreg, m.id_movi");
+    q.sql += conta ? QStringLiteral(" GROUP BY %1").arg(conteggio)
+                   : QStringLiteral(" ORDER BY c.codcliforn, c.datareg, c.numreg, m.id_movi");
     return q;
+}
+
+// What a run of the print tells when the lines it reads are not those the figures were read with.
+QString registrazioniCambiate()
+{
+    return QStringLiteral("le registrazioni del periodo sono cambiate durante la stampa: ripetere la stampa");
+}
+
+// A stretch of one party code's lines, in their order: the days from `da` to `a` (the values
+// as the count read them), and when `primo` > 0 only the entries from `primo` to `ultimo` of
+// that one day.
+struct Tratto {
+    QVariant da, a;
+    qint64 primo = 0, ultimo = 0;
+    qint64 linee = 0;
+};
+
+// The lines of code `codice` in the stretch.
+Interrogazione interrogazioneTratto(const QString &schema, const RichiestaSituazioni &r, qint64 codice, const Tratto &t)
+{
+    QString sql = QStringLiteral(" AND +c.codcliforn = ?");
+    QVariantList valori{codice};
+    if (t.primo > 0) {
+        sql += QStringLiteral(" AND c.numreg >= ? AND c.numreg <= ?");
+        valori << t.primo << t.ultimo;
+    }
+    return interrogazioneLinee(schema, r, sql, valori, {}, std::pair{t.da, t.a});
+}
+
+// The lines of code `codice` parted in stretches of at most `blocco` lines, so that a party
+// with more lines than a run is read a stretch at a time: consecutive days, and a day that
+// holds more by its entries (an entry is never parted). Null when a count failed.
+std::optional<std::vector<Tratto>> trattiDelCodice(database_link &link, const RichiestaSituazioni &r, qint64 codice,
+                                                   int blocco)
+{
+    const Interrogazione qGiorni = interrogazioneLinee(link.schema(), r, QStringLiteral(" AND c.codcliforn = ?"),
+                                                       {codice}, QStringLiteral("c.datareg"));
+    const std::unique_ptr<Risultato> giorni = link.eseguiquery2(qGiorni.sql, qGiorni.valori);
+    if (!giorni)
+        return std::nullopt;
+    giorni->ordina({{giorni->nomeColonna(0)}});
+    std::vector<Tratto> tratti;
+    for (int i = 0; i < giorni->righe();) {
+        const qint64 linee = giorni->intero(i, 1);
+        if (linee <= blocco) {
+            Tratto t{giorni->valore(i, 0), giorni->valore(i, 0)};
+            for (; i < giorni->righe() && (t.linee == 0 || t.linee + giorni->intero(i, 1) <= blocco) &&
+                   giorni->intero(i, 1) <= blocco;
+                 ++i) {
+                t.a = giorni->valore(i, 0);
+                t.linee += giorni->intero(i, 1);
+            }
+            tratti.push_back(std::move(t));
+            continue;
+        }
+        const QVariant giorno = giorni->valore(i++, 0);
+        const Interrogazione qPartite =
+            interrogazioneLinee(link.schema(), r, QStringLiteral(" AND c.codcliforn = ? AND c.datareg = ?"),
+                                {codice, giorno}, QStringLiteral("c.numreg"));
+        const std::unique_ptr<Risultato> partite = link.eseguiquery2(qPartite.sql, qPartite.valori);
+        if (!partite)
+            return std::nullopt;
+        partite->ordina({{partite->nomeColonna(0)}});
+        for (int k = 0; k < partite->righe();) {
+            Tratto t{giorno, giorno, partite->intero(k, 0), partite->intero(k, 0)};
+            for (; k < partite->righe() && (t.linee == 0 || t.linee + partite->intero(k, 1) <= blocco); ++k) {
+                t.ultimo = partite->intero(k, 0);
+                t.linee += partite->intero(k, 1);
+            }
+            tratti.push_back(std::move(t));
+        }
+    }
+    return tratti;
 }
 
 // " AND <campo> IN (?, ?, ...)" over `valori`; empty without values.
@@ -517,6 +602,7 @@ public:
                 if (!e_.inizia(p_, l, perCodice_, anagrafiche_, filtro_))
                     return false;
             }
+            ++p_.linee;
             if (codice == NONCOLLEGATO) {
                 ignorate_.insert(int(l.intero(QStringLiteral("numreg"))));
                 continue;
@@ -542,6 +628,19 @@ public:
         return true;
     }
     bool senzaCambio() const { return e_.senzaCambio(); }
+
+    // The rows of the party still open, taken out of it: a party read in stretches hands them
+    // on at the end of each.
+    std::unique_ptr<Risultato> righeInCorso()
+    {
+        auto c = std::make_unique<Risultato>(NomeUnico(), colonne());
+        c->impostaModificabile(true);
+        for (const QVariantList &v : std::as_const(p_.righe))
+            c->aggiungi(v);
+        p_.righe.clear();
+        c->primo();
+        return c;
+    }
 
     // The statement's rows of the parties closed, in the print's order.
     std::unique_ptr<Risultato> cursore()
@@ -582,7 +681,7 @@ Situazioni leggiSituazioni(const RichiestaSituazioni &r, int blocco,
     FineAttesa fine;
 
     // The questions: the lines per party code, then (when there are any) the registry records.
-    const Interrogazione qConta = interrogazioneLinee(link.schema(), r, {}, {}, true);
+    const Interrogazione qConta = interrogazioneLinee(link.schema(), r, {}, {}, QStringLiteral("c.codcliforn"));
     std::unique_ptr<Risultato> conta = link.eseguiquery2(qConta.sql, qConta.valori);
     if (!conta)
         return s;
@@ -597,23 +696,45 @@ Situazioni leggiSituazioni(const RichiestaSituazioni &r, int blocco,
         return s;
 
     Passata p(r, valutaOEuro(r.valuta), s, *anagrafiche, true, stampato);
-    for (int i = 0; i < conta->righe();) {
+    // A run of lines handed to the pass; false when it stopped: `fermata` when a currency
+    // without a rate stopped it, otherwise a failed query or an anomaly (its esito set).
+    bool fermata = false;
+    const auto corsa = [&](const Interrogazione &q) {
+        const auto linee = link.eseguiquery2(q.sql, q.valori);
+        if (!linee)
+            return false;
+        if (!p.linee(*linee)) {
+            fermata = p.senzaCambio();
+            return false;
+        }
+        return true;
+    };
+    // Runs of whole party codes; a code with more lines than a run, in stretches of its lines.
+    for (int i = 0; i < conta->righe() && !fermata;) {
         const qint64 da = conta->intero(i, 0);
+        if (conta->intero(i, 1) > blocco) {
+            ++i;
+            const auto tratti = trattiDelCodice(link, r, da, blocco);
+            if (!tratti)
+                return s;
+            for (const Tratto &t : *tratti)
+                if (!corsa(interrogazioneTratto(link.schema(), r, da, t))) {
+                    if (!fermata)
+                        return s;
+                    break;
+                }
+            continue;
+        }
         qint64 a = da;
-        for (qint64 n = 0; i < conta->righe() && (n == 0 || n + conta->intero(i, 1) <= blocco); ++i) {
+        for (qint64 n = 0;
+             i < conta->righe() && conta->intero(i, 1) <= blocco && (n == 0 || n + conta->intero(i, 1) <= blocco); ++i) {
             n += conta->intero(i, 1);
             a = conta->intero(i, 0);
         }
-        const Interrogazione q = interrogazioneLinee(
-            link.schema(), r, QStringLiteral(" AND c.codcliforn >= ? AND c.codcliforn <= ?"), {da, a});
-        const auto linee = link.eseguiquery2(q.sql, q.valori);
-        if (!linee)
+        if (!corsa(interrogazioneLinee(link.schema(), r, QStringLiteral(" AND c.codcliforn >= ? AND c.codcliforn <= ?"),
+                                       {da, a})) &&
+            !fermata)
             return s;
-        if (!p.linee(*linee)) {
-            if (p.senzaCambio())
-                break;
-            return s;
-        }
     }
     if (!p.fine()) {
         s.esito = EsitoSituazioni::SenzaCambio;
@@ -635,11 +756,27 @@ struct FlussoSituazioni::Piano {
     int codice = 0;
     qint64 movimento = 0;  // its line, for a sundry supplier
     int righe = 0;
+    int linee = 0;  // the lines its rows are made of, before the period too
+    // A party that a run cannot hold, read in stretches of its lines.
+    bool lungo(int blocco) const { return codice > 0 && (righe > blocco || linee > blocco); }
 };
 
-// A run of the print: whole parties of consecutive names and codes.
+// A run of the print: whole parties of consecutive names and codes, or a stretch of the lines
+// of one party that holds more than a run.
 struct FlussoSituazioni::Corsa {
     QVariantList codici, movimenti;
+    int righe = 0;  // the rows of its parties (of the party, for a stretch)
+    std::optional<Tratto> tratto;
+    qint64 linee = 0;  // for a stretch, the lines of all the party's stretches
+    bool primo = false, ultimo = false;  // the party's first and last stretch
+};
+
+// The party being read in stretches, from its first stretch to its last: its registry record,
+// the pass that carries its figures from stretch to stretch, the rows handed so far.
+struct FlussoSituazioni::Seguito {
+    std::unique_ptr<Risultato> anagrafiche;
+    Situazioni s;
+    std::unique_ptr<Passata> passata;
     int righe = 0;
 };
 
@@ -654,7 +791,7 @@ Situazioni FlussoSituazioni::leggi()
     // The first reading: every line once for the totals, keeping only the parties shown.
     std::vector<Piano> piano;
     Situazioni s = leggiSituazioni(r_, blocco_, [&piano](const Soggetto &q, int righe) {
-        piano.push_back({q.a.denom, q.codice, q.codice == DIVERSI ? q.movimento : 0, righe});
+        piano.push_back({q.a.denom, q.codice, q.codice == DIVERSI ? q.movimento : 0, righe, q.linee});
     });
     if (s.esito != EsitoSituazioni::Calcolate)
         return s;
@@ -667,15 +804,44 @@ Situazioni FlussoSituazioni::leggi()
     });
     constexpr int CHIAVI = 500;  // the values a run's query binds at most
     for (size_t i = 0; i < piano.size();) {
+        // A party with more rows or lines than a run goes in stretches of its lines, runs of
+        // their own; the other parties in runs of whole parties, of as many rows and lines.
+        if (piano[i].lungo(blocco_)) {
+            const auto tratti = trattiDelCodice(*odbzelnor, r_, piano[i].codice, blocco_);
+            if (!tratti) {
+                s.esito = EsitoSituazioni::Errore;
+                return s;
+            }
+            qint64 linee = 0;
+            for (const Tratto &t : *tratti)
+                linee += t.linee;
+            for (size_t k = 0; k < tratti->size(); ++k) {
+                Corsa c;
+                c.codici << piano[i].codice;
+                c.righe = piano[i].righe;
+                c.linee = linee;
+                c.tratto = tratti->at(k);
+                c.primo = k == 0;
+                c.ultimo = k + 1 == tratti->size();
+                corse_.push_back(std::move(c));
+            }
+            ++i;
+            continue;
+        }
         Corsa c;
+        int lineeCorsa = 0;
         while (i < piano.size()) {
             size_t j = i;
-            int righe = 0;
-            for (; j < piano.size() && piano[j].codice == piano[i].codice && piano[j].denom == piano[i].denom; ++j)
+            int righe = 0, linee = 0;
+            for (; j < piano.size() && piano[j].codice == piano[i].codice && piano[j].denom == piano[i].denom; ++j) {
                 righe += piano[j].righe;
+                linee += piano[j].linee;
+            }
             const auto chiavi = c.codici.size() + c.movimenti.size();
-            if (c.righe > 0 && (c.righe + righe > blocco_ || chiavi + qsizetype(j - i) > CHIAVI))
+            if (c.righe > 0 && (c.righe + righe > blocco_ || lineeCorsa + linee > blocco_ ||
+                                chiavi + qsizetype(j - i) > CHIAVI || piano[i].lungo(blocco_)))
                 break;
+            lineeCorsa += linee;
             for (; i < j; ++i) {
                 if (piano[i].codice == DIVERSI)
                     c.movimenti << piano[i].movimento;
@@ -697,6 +863,7 @@ bool FlussoSituazioni::riavvolgi(QString &errore)
         return false;
     }
     prossimo_ = 0;
+    seguito_.reset();
     return true;
 }
 
@@ -712,6 +879,8 @@ bool FlussoSituazioni::prossimo(std::unique_ptr<Risultato> &blocco, QString &err
         return true;
     }
     const Corsa &c = corse_.at(prossimo_++);
+    if (c.tratto)
+        return tratto(c, blocco, errore);
     database_link &link = *odbzelnor;
     Interrogazione qAnag = interrogazioneAnagrafiche(link.schema(), r_);
     if (!c.codici.isEmpty()) {
@@ -744,9 +913,66 @@ bool FlussoSituazioni::prossimo(std::unique_ptr<Risultato> &blocco, QString &err
     // The figures were read with these lines: lines saved or deleted since would print a
     // statement that does not add up.
     if (!righe || righe->righe() != c.righe) {
-        errore = QStringLiteral("le registrazioni del periodo sono cambiate durante la stampa: ripetere la stampa");
+        errore = registrazioniCambiate();
         return false;
     }
+    blocco = std::move(righe);
+    return true;
+}
+
+// At a party's last stretch: its lines are still as many as its stretches held (a line saved
+// since on a day that no stretch read is found so).
+bool FlussoSituazioni::stesseLinee(const Corsa &c) const
+{
+    database_link &link = *odbzelnor;
+    const Interrogazione q = interrogazioneLinee(link.schema(), r_, QStringLiteral(" AND c.codcliforn = ?"),
+                                                 {c.codici.first()}, QStringLiteral("c.codcliforn"));
+    const auto conta = link.eseguiquery2(q.sql, q.valori);
+    return conta && conta->righe() == 1 && conta->intero(0, 1) == c.linee;
+}
+
+// A stretch of a party's lines: at its first the party's record read and its pass begun, at
+// its last the party closed with its total row; each hands the rows its lines give.
+bool FlussoSituazioni::tratto(const Corsa &c, std::unique_ptr<Risultato> &blocco, QString &errore)
+{
+    database_link &link = *odbzelnor;
+    if (c.primo) {
+        seguito_ = std::make_unique<Seguito>();
+        Interrogazione qAnag = interrogazioneAnagrafiche(link.schema(), r_);
+        qAnag.sql += QStringLiteral(" AND ") + inElenco(QStringLiteral("f.codclifo"), c.codici);
+        qAnag.valori += c.codici;
+        seguito_->anagrafiche = link.eseguiquery2(qAnag.sql, qAnag.valori);
+        if (seguito_->anagrafiche)
+            seguito_->passata = std::make_unique<Passata>(r_, valutaOEuro(r_.valuta), seguito_->s,
+                                                          *seguito_->anagrafiche, false);
+    }
+    if (!seguito_ || !seguito_->passata) {
+        seguito_.reset();
+        errore = QStringLiteral("lettura delle righe della stampa non riuscita");
+        return false;
+    }
+    const Interrogazione qLinee = interrogazioneTratto(link.schema(), r_, c.codici.first().toLongLong(), *c.tratto);
+    const auto linee = link.eseguiquery2(qLinee.sql, qLinee.valori);
+    if (!linee) {
+        seguito_.reset();
+        errore = QStringLiteral("lettura delle righe della stampa non riuscita");
+        return false;
+    }
+    Passata &p = *seguito_->passata;
+    std::unique_ptr<Risultato> righe;
+    // The figures were read with these lines: lines saved or deleted since would print a
+    // statement that does not add up.
+    if (linee->righe() == c.tratto->linee && p.linee(*linee) && (!c.ultimo || (p.fine() && stesseLinee(c))))
+        righe = c.ultimo ? p.cursore() : p.righeInCorso();
+    if (righe)
+        seguito_->righe += righe->righe();
+    if (!righe || (c.ultimo && seguito_->righe != c.righe)) {
+        seguito_.reset();
+        errore = registrazioniCambiate();
+        return false;
+    }
+    if (c.ultimo)
+        seguito_.reset();
     blocco = std::move(righe);
     return true;
 }

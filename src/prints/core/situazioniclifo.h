@@ -62,11 +62,12 @@ Situazioni situazioniclifo(const RichiestaSituazioni &r);
 // the page being laid out: `leggi` reads every line once, in runs of party codes, for the
 // outcome and the totals of situazioniclifo (without `righe`) and keeps only the parties shown;
 // each run of the layout then reads their lines again, a run of parties at a time in the
-// print's order, and gives the rows of situazioniclifo's cursor.
+// print's order (a party with more lines than a run, a stretch of its lines at a time, in both
+// readings), and gives the rows of situazioniclifo's cursor.
 class FlussoSituazioni : public FlussoRighe {
 public:
     static constexpr int BLOCCO = 250;
-    // `blocco`: the lines (rows) a run holds at most, unless one party holds more.
+    // `blocco`: the lines (rows) a run holds at most, unless one entry holds more.
     explicit FlussoSituazioni(const RichiestaSituazioni &r, int blocco = BLOCCO);
     ~FlussoSituazioni() override;
     Situazioni leggi();
@@ -77,9 +78,13 @@ public:
 private:
     struct Piano;
     struct Corsa;
+    struct Seguito;
+    bool tratto(const Corsa &c, std::unique_ptr<Risultato> &blocco, QString &errore);
+    bool stesseLinee(const Corsa &c) const;
     RichiestaSituazioni r_;
     int blocco_;
     std::vector<Corsa> corse_;
+    std::unique_ptr<Seguito> seguito_;  // the party read in stretches, between its stretches
     bool letto_ = false;
     size_t prossimo_ = 0;
 };

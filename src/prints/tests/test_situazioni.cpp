@@ -273,8 +273,9 @@ TEST_F(Situazioni, OgniRigaDiUnFornitoreDiversoEUnSoggetto)
     EXPECT_EQ(cent(s.saldo), -10000);
 }
 
-// The print reads the statement in runs of parties: every run size gives the outcome, the
-// totals and the rows of the statement read whole, in its order.
+// The print reads the statement in runs of parties, a party with more rows than a run in
+// stretches of its lines (days, a day with more lines than a run by its entries): every run
+// size gives the outcome, the totals and the rows of the statement read whole, in its order.
 TEST_F(Situazioni, LettaACorseDaLeRigheEITotaliDellaSituazioneIntera)
 {
     documentoSituazioni(libro, riga, 121, QDate(2012, 7, 1), SETTORE_VENDITE, CODSPESA_FATTURA, 7, 2,
@@ -288,12 +289,17 @@ TEST_F(Situazioni, LettaACorseDaLeRigheEITotaliDellaSituazioneIntera)
         QDate da;
         QString tipoanag;
         std::optional<FiltroArea> area;
-        int corse;  // the runs of one line each: one per party, the sundry suppliers of one name in one
+        // The runs of one line each: the sundry suppliers of one name in one, a party of more
+        // rows or lines one a day, a day of more lines one an entry (Alfa: entries 101, 103 and
+        // 104; Beta: 105 and 106; Gamma: 102, before the period), also when its lines give only
+        // the opening and its total row (from December).
+        int corse;
     } casi[] = {
-        {"clienti, situazione generale", 5, 2, QDate(2012, 1, 1), QStringLiteral("Y"), {}, 2},
-        {"clienti, partite aperte da marzo", 5, 1, QDate(2012, 3, 1), QStringLiteral("Y"), {}, 2},
-        {"clienti, movimenti del periodo", 5, 3, QDate(2012, 2, 1), QStringLiteral("Y"), {}, 1},
-        {"clienti di Roma", 5, 2, QDate(2012, 1, 1), {}, roma, 2},
+        {"clienti, situazione generale", 5, 2, QDate(2012, 1, 1), QStringLiteral("Y"), {}, 4},
+        {"clienti, partite aperte da marzo", 5, 1, QDate(2012, 3, 1), QStringLiteral("Y"), {}, 4},
+        {"clienti, movimenti del periodo", 5, 3, QDate(2012, 2, 1), QStringLiteral("Y"), {}, 3},
+        {"clienti, situazione generale da dicembre", 5, 2, QDate(2012, 12, 1), QStringLiteral("Y"), {}, 4},
+        {"clienti di Roma", 5, 2, QDate(2012, 1, 1), {}, roma, 5},
         {"fornitori diversi", 4, 2, QDate(2012, 1, 1), {}, {}, 1},
         {"fornitori, partite aperte", 4, 1, QDate(2012, 1, 1), {}, {}, 1},
         {"un codice senza scheda", 5, 2, QDate(2012, 1, 1), {}, {}, 0},
@@ -326,6 +332,37 @@ TEST_F(Situazioni, LettaACorseDaLeRigheEITotaliDellaSituazioneIntera)
                 EXPECT_EQ(letti, k.corse) << qPrintable(caso);
             }
         }
+    }
+}
+
+// A party read in stretches whose lines changed after the figures were read: the stretch that
+// finds other lines than counted stops the print instead of printing a statement that does not
+// add up; the same for a line added on another day (the party's rows counted at its close).
+TEST_F(Situazioni, UnSoggettoLettoATrattiCambiatoDuranteLaStampaFerma)
+{
+    const struct Caso {
+        const char *caso;
+        int numreg;
+        QDate data;
+    } casi[] = {
+        {"nel giorno di una registrazione", 122, QDate(2012, 2, 10)},
+        {"in un giorno nuovo", 123, QDate(2012, 8, 1)},
+    };
+    for (const Caso &k : casi) {
+        FlussoSituazioni flusso(richiesta(2), 3);
+        ASSERT_EQ(flusso.leggi().esito, EsitoSituazioni::Calcolate) << k.caso;
+        documentoSituazioni(libro, riga, k.numreg, k.data, SETTORE_VENDITE, CODSPESA_FATTURA, 1, 2,
+                            {{"102001", "D", 10}, {"401001", "A", 10}});
+        QString errore;
+        ASSERT_TRUE(flusso.riavvolgi(errore)) << k.caso;
+        std::unique_ptr<Risultato> b;
+        bool letto = true;
+        do
+            letto = flusso.prossimo(b, errore);
+        while (letto && b);
+        EXPECT_FALSE(letto) << k.caso;
+        EXPECT_EQ(errore, QStringLiteral("le registrazioni del periodo sono cambiate durante la stampa: ripetere la stampa"))
+            << k.caso;
     }
 }
 

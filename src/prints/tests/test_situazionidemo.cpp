@@ -5,6 +5,7 @@
 #include "frame/core/datigen.h"
 #include "frame/core/motore.h"
 #include "frame/core/risultato.h"
+#include "fiscal/tests/righeflusso.h"
 #include "prints/core/quadratura.h"
 #include "prints/core/situazioniclifo.h"
 #include "testsupport/core/risponditorescriptato.h"
@@ -36,6 +37,18 @@ protected:
         return r && r->righe() ? r->numero(0, 0) : 0;
     }
     AziendaDemoCorrente demo_;
+    // The general statement of the kind (4 suppliers, 5 customers) from `da` to the year's end.
+    static RichiestaSituazioni generale(int tipo, const QDate &da)
+    {
+        RichiestaSituazioni r;
+        r.tipo = tipo;
+        r.modo = 2;
+        r.da = da;
+        r.a = QDate(ANNO, 12, 31);
+        r.conto = impostazione(tipo == 4 ? "contoforn" : "contocli");
+        r.valuta = 2;
+        return r;
+    }
     RisponditoreScriptato avvisi;
 };
 
@@ -43,13 +56,7 @@ TEST_P(SituazioniDemoMotori, ISaldiQuadranoColContoDiControllo)
 {
     for (int tipo : {4, 5}) {
         SCOPED_TRACE(tipo);
-        RichiestaSituazioni r;
-        r.tipo = tipo;
-        r.modo = 2;
-        r.da = QDate(ANNO, 1, 1);
-        r.a = QDate(ANNO, 12, 31);
-        r.conto = impostazione(tipo == 4 ? "contoforn" : "contocli");
-        r.valuta = 2;
+        const RichiestaSituazioni r = generale(tipo, QDate(ANNO, 1, 1));
         const auto s = situazioniclifo(r);
         ASSERT_EQ(s.esito, EsitoSituazioni::Calcolate);
         EXPECT_EQ(s.ignorate, 0);
@@ -62,6 +69,31 @@ TEST_P(SituazioniDemoMotori, ISaldiQuadranoColContoDiControllo)
         EXPECT_NE(cent(saldo), 0);
         EXPECT_EQ(cent(s.saldo), cent(saldo));
         EXPECT_EQ(cent(s.dare - s.avere + s.aperture), cent(saldo));
+    }
+    EXPECT_TRUE(avvisi.visti().isEmpty());
+}
+
+// The print's reading with runs smaller than a party's lines and than a day's: the parties in
+// stretches of days and of entries give the rows of the statement read whole, on both engines.
+TEST_P(SituazioniDemoMotori, LettaATrattiDaLeRigheDellaSituazioneIntera)
+{
+    for (int tipo : {4, 5}) {
+        for (int blocco : {4, 25}) {
+            const QString caso = QStringLiteral("tipo %1, righe %2: ").arg(tipo).arg(blocco);
+            const RichiestaSituazioni r = generale(tipo, QDate(ANNO, 3, 1));
+            const auto intera = situazioniclifo(r);
+            ASSERT_EQ(intera.esito, EsitoSituazioni::Calcolate) << qPrintable(caso);
+            FlussoSituazioni flusso(r, blocco);
+            const auto s = flusso.leggi();
+            ASSERT_EQ(s.esito, EsitoSituazioni::Calcolate) << qPrintable(caso);
+            EXPECT_EQ(cent(s.aperture), cent(intera.aperture)) << qPrintable(caso);
+            EXPECT_EQ(cent(s.saldo), cent(intera.saldo)) << qPrintable(caso);
+            EXPECT_EQ(s.soggetti, intera.soggetti) << qPrintable(caso);
+            int letti = 0;
+            stesseRighe(flusso, *intera.righe, caso, &letti);
+            // More runs than parties: the parties were read in stretches.
+            EXPECT_GT(letti, intera.soggetti) << qPrintable(caso);
+        }
     }
     EXPECT_TRUE(avvisi.visti().isEmpty());
 }

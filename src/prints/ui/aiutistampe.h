@@ -12,6 +12,8 @@ namespace tavrin {
 
 class FlussoRighe;
 class Risultato;
+struct RichiestaSituazioni;
+struct Situazioni;
 class combo_base;
 class reportenv;
 class textedit_base;
@@ -33,6 +35,10 @@ void righePeriodo(QGridLayout *griglia, QWidget *da, QWidget *a, QWidget *mese, 
 void scegliEStampa(reportenv &env, const QString &pattern, const Risultato &righe);
 // The same over rows read forward in blocks.
 void scegliEStampa(reportenv &env, const QString &pattern, FlussoRighe &righe);
+
+// The report parameters of the customer and supplier statements of `r` read into `s`: the
+// title, the currency, the control account, the general totals and the parties printed.
+void parametriSituazioni(reportenv &env, const RichiestaSituazioni &r, const Situazioni &s);
 
 // The export of a print under a save dialog of its own title and proposed name (a bare name
 // opens the dialog in the current folder); the file written, "" when cancelled or failed

@@ -20,6 +20,23 @@
 
 namespace tavrin {
 
+void parametriSituazioni(reportenv &env, const RichiestaSituazioni &r, const Situazioni &s)
+{
+    const QString titolo = titoloSituazioni(r.tipo, r.modo, r.da, r.a);
+    env.descr = titolo;
+    env.titoloreport = titolo;
+    env.valutacur = r.valuta;
+    env.totricavi = r.modo == 3 ? 0.0 : s.aperture;
+    env.swreport = r.tipo == 4 ? 1 : 2;
+    env.contoclifo = r.conto;
+    env.importo1 = s.dare;
+    env.importo2 = s.avere;
+    env.importo3 = s.saldo;
+    env.swreport2 = s.soggetti;
+    env.data_da = r.da;
+    env.data_a = r.a;
+}
+
 void STAMPSRV::newsitcliforn(bool llexport, int lnstampachiesta, const std::optional<FiltroArea> &area)
 {
     if (!odatigen)
@@ -78,26 +95,14 @@ void STAMPSRV::newsitcliforn(bool llexport, int lnstampachiesta, const std::opti
     }
     if (!oreportenv)
         return;
-    const QString titolo = titoloSituazioni(r.tipo, r.modo, r.da, r.a);
     reportenv &env = *oreportenv;
     env.reset();
-    env.descr = titolo;
-    env.titoloreport = titolo;
-    env.valutacur = r.valuta;
-    env.totricavi = r.modo == 3 ? 0.0 : s.aperture;
-    env.swreport = r.tipo == 4 ? 1 : 2;
-    env.contoclifo = r.conto;
+    parametriSituazioni(env, r, s);
     env.contoirpef = conti->ritsubita;
     env.contospimp = conti->spimp;
     env.contonimp = conti->antnimp;
     env.contocnap = conti->cnap;
     env.contorimbf = conti->rimbforf;
-    env.importo1 = s.dare;
-    env.importo2 = s.avere;
-    env.importo3 = s.saldo;
-    env.swreport2 = s.soggetti;
-    env.data_da = r.da;
-    env.data_a = r.a;
     env.esercizio = odatigen->esercur;
     scegliEStampa(env, QStringLiteral("skclifo*"), *flusso);
 }
