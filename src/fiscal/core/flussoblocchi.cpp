@@ -10,20 +10,30 @@ bool FlussoABlocchi::leggiTutto(database_link &link, const QString &conta, const
 {
     letto_ = avviato_ = false;
     limiti_.clear();
+    tipi_.clear();
     righe_.clear();
     std::unique_ptr<Risultato> q = link.eseguiquery2(conta, parametri);
     if (!q)
         return false;
     // The lines of the keys from `primo` to `ultimo` go into the last run, or begin a new one.
     // Both have `chiavi` values.
+    // False for a key that is neither a date nor a whole number.
     const auto aggiungi = [this](const QVariantList &primo, const QVariantList &ultimo, int n) {
         if (righe_.empty() || righe_.back() + n > blocco_) {
-            limiti_.insert(limiti_.end(), primo.begin(), primo.end());
-            limiti_.insert(limiti_.end(), ultimo.begin(), ultimo.end());
+            const size_t inizio = limiti_.size();
+            limiti_.resize(inizio + size_t(primo.size() + ultimo.size()));
+            tipi_.resize(limiti_.size());
+            for (qsizetype c = 0; c < primo.size(); ++c)
+                if (!impostaChiave(inizio + size_t(c), primo.at(c)))
+                    return false;
             righe_.push_back(0);
         }
-        std::copy(ultimo.begin(), ultimo.end(), limiti_.end() - ultimo.size());
+        const size_t fine = limiti_.size() - size_t(ultimo.size());
+        for (qsizetype c = 0; c < ultimo.size(); ++c)
+            if (!impostaChiave(fine + size_t(c), ultimo.at(c)))
+                return false;
         righe_.back() += n;
+        return true;
     };
     // The rows of a count query, sorted by their `k` keys.
     const auto perChiavi = [](Risultato &r, int k) {
@@ -43,9 +53,11 @@ bool FlussoABlocchi::leggiTutto(database_link &link, const QString &conta, const
         for (int c = 0; c < prime; ++c)
             k << q->valore(i, c);
         if (!dettaglio) {
-            aggiungi(k, k, n);
+            if (!aggiungi(k, k, n))
+                return false;
         } else if (n <= blocco_) {
-            aggiungi(k + dettaglio->sotto, k + dettaglio->sopra, n);
+            if (!aggiungi(k + dettaglio->sotto, k + dettaglio->sopra, n))
+                return false;
         } else {
             std::unique_ptr<Risultato> d = dettaglio->conta(k.at(0));
             if (!d)
@@ -55,12 +67,14 @@ bool FlussoABlocchi::leggiTutto(database_link &link, const QString &conta, const
                 QVariantList kd;
                 for (int c = 0; c < chiavi; ++c)
                     kd << d->valore(j, c);
-                aggiungi(kd, kd, int(d->intero(j, chiavi)));
+                if (!aggiungi(kd, kd, int(d->intero(j, chiavi))))
+                    return false;
             }
         }
     }
     q.reset();
     limiti_.shrink_to_fit();
+    tipi_.shrink_to_fit();
     righe_.shrink_to_fit();
     for (size_t i = 0; i < righe_.size(); ++i) {
         const Blocco b = bloccoDelPiano(i);
@@ -73,10 +87,47 @@ bool FlussoABlocchi::leggiTutto(database_link &link, const QString &conta, const
     return true;
 }
 
+bool FlussoABlocchi::impostaChiave(size_t i, const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        tipi_[i] = TipoChiave::Data;
+        limiti_[i] = v.toDate().toJulianDay();
+        return true;
+    case QMetaType::Int:
+        tipi_[i] = TipoChiave::Int;
+        limiti_[i] = v.toInt();
+        return true;
+    case QMetaType::LongLong:
+        tipi_[i] = TipoChiave::LongLong;
+        limiti_[i] = v.toLongLong();
+        return true;
+    default:
+        return false;
+    }
+}
+
+QVariant FlussoABlocchi::chiave(size_t i) const
+{
+    const qint64 v = limiti_[i];
+    switch (tipi_[i]) {
+    case TipoChiave::Data: return QDate::fromJulianDay(v);
+    case TipoChiave::Int: return int(v);
+    case TipoChiave::LongLong: break;
+    }
+    return v;
+}
+
 FlussoABlocchi::Blocco FlussoABlocchi::bloccoDelPiano(size_t i) const
 {
-    const QVariant *primo = limiti_.data() + 2 * size_t(chiavi_) * i;
-    return {primo, primo + chiavi_, righe_[i]};
+    Blocco b;
+    const size_t primo = 2 * size_t(chiavi_) * i;
+    for (size_t c = 0; c < size_t(chiavi_); ++c) {
+        b.primo << chiave(primo + c);
+        b.ultimo << chiave(primo + size_t(chiavi_) + c);
+    }
+    b.righe = righe_[i];
+    return b;
 }
 
 bool FlussoABlocchi::riavvolgi(QString &errore)

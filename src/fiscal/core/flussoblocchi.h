@@ -19,10 +19,10 @@ public:
     bool prossimo(std::unique_ptr<Risultato> &blocco, QString &errore) override;
 
 protected:
-    // A run as the plan holds it: the keys of its first and last lines (as many as the plan's
-    // keys each, in the plan's own storage) and the count of its lines.
+    // A run: the keys of its first and last lines (as many as the plan's keys each) and the
+    // count of its lines.
     struct Blocco {
-        const QVariant *primo = nullptr, *ultimo = nullptr;
+        QVariantList primo, ultimo;
         int righe = 0;
     };
     // `blocco`: the lines a run holds at most, unless one value of the keys holds more.
@@ -40,7 +40,8 @@ protected:
     // lines; then the first pass, each run handed to `passa`. With `dettaglio`, the count query
     // counts by the first key only, and a value of it that holds more lines than a run is
     // counted again by the further keys: the count of a long print holds a row per day, not
-    // per entry. False when a query failed or a run's lines are not those counted.
+    // per entry. The keys are dates or whole numbers. False when a query failed, a key is of
+    // another kind or a run's lines are not those counted.
     bool leggiTutto(database_link &link, const QString &conta, const QVariantList &parametri, int chiavi,
                     const std::function<void(Risultato &)> &passa, const Dettaglio *dettaglio = nullptr);
     // The lines of a run in the print's order; none (only the columns) without `b`. Null when
@@ -54,11 +55,18 @@ protected:
 private:
     Blocco bloccoDelPiano(size_t i) const;
 
+    // How the plan keeps a key's value: a date as its day number, a whole number as itself.
+    enum class TipoChiave : unsigned char { Data, Int, LongLong };
+    // False for a value of another kind.
+    bool impostaChiave(size_t i, const QVariant &v);
+    QVariant chiave(size_t i) const;
+
     int blocco_;
     // The plan, a run after the other: each run's first then last keys, `chiavi_` values each,
-    // in one vector, and the runs' lines, so that a long print's plan takes little room.
+    // as numbers, and the runs' lines, so that a long print's plan takes little room.
     int chiavi_ = 0;
-    std::vector<QVariant> limiti_;
+    std::vector<qint64> limiti_;
+    std::vector<TipoChiave> tipi_;
     std::vector<int> righe_;
     bool letto_ = false, avviato_ = false;
     size_t prossimo_ = 0;

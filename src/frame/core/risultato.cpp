@@ -241,7 +241,15 @@ void Risultato::carica(LettoreRighe &lettore, qsizetype righePreviste)
             }
             Colonna &c = colonne_[size_t(k)];
             switch (c.tipo) {
-            case TipoColonna::Testo: c.t.push_back(lettore.testo(k)); break;
+            case TipoColonna::Testo: {
+                // A text equal to the one above shares its storage: the header fields of a join
+                // repeat on every line of the header.
+                QString t = lettore.testo(k);
+                if (!c.t.empty() && c.t.back() == t)
+                    t = c.t.back();
+                c.t.push_back(std::move(t));
+                break;
+            }
             case TipoColonna::Intero: c.i.push_back(lettore.intero(k)); break;
             case TipoColonna::Numero: c.n.push_back(lettore.numero(k)); break;
             case TipoColonna::Data: c.d.push_back(lettore.data(k)); break;

@@ -214,6 +214,21 @@ TEST(Risultato, CaricaDaQuery)
         EXPECT_FALSE(r.modificabile());
         r.convertiColonna(0, TipoColonna::Intero);
         EXPECT_EQ(r.tipoColonna(0), TipoColonna::Intero);
+
+        // Equal texts one under the other (a header's field on each of its lines) read as
+        // they stand, and each row's value changes alone.
+        ASSERT_TRUE(q.exec("CREATE TABLE u (k INTEGER, c TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO u VALUES (1, 'Rossi'), (2, 'Rossi'), (3, ''), (4, ''), (5, 'Rossi'), "
+                           "(6, 'rossi'), (7, 'Rossi ')"));
+        ASSERT_TRUE(s.exec("SELECT c FROM u ORDER BY k"));
+        Risultato u("_u", {{"c", TipoColonna::Testo}});
+        u.caricaDaQuery(s);
+        EXPECT_EQ(colonna(u, "c"), QStringList({"Rossi", "Rossi", "", "", "Rossi", "rossi", "Rossi "}));
+        Risultato w = u.copiaModificabile();
+        ASSERT_TRUE(w.sostituisci(1, 0, QStringLiteral("Bianchi")));
+        ASSERT_TRUE(w.sostituisci(3, 0, QStringLiteral("Verdi")));
+        EXPECT_EQ(colonna(w, "c"), QStringList({"Rossi", "Bianchi", "", "Verdi", "Rossi", "rossi", "Rossi "}));
+        EXPECT_EQ(colonna(u, "c"), QStringList({"Rossi", "Rossi", "", "", "Rossi", "rossi", "Rossi "}));
     }
     QSqlDatabase::removeDatabase("risultato_carica");
 }
