@@ -44,7 +44,7 @@ QFontMetricsF metriche(const CarattereReport &c)
 // again stays, and what the style keeps is at most two generations, however long the print.
 class LarghezzeStile {
 public:
-    static constexpr qsizetype kGenerazione = 256;
+    static constexpr qsizetype kGenerazione = 64;
 
     double larghezza(const QFontMetricsF &fm, const QString &riga)
     {
