@@ -267,9 +267,12 @@ private:
 
     void apriPagina(bool prima)
     {
-        // A page holds about as many items as the one before it.
+        // A page holds about as many items as the one before it: the page's lists are emptied
+        // and filled again in the room they hold (a destination that took them left them
+        // empty), so that a long print does not allocate and free a page's room at every page.
         const qsizetype voci = pagina_.voci.size();
-        pagina_ = PaginaStampata();
+        pagina_.voci.clear();
+        pagina_.bande.clear();
         pagina_.voci.reserve(voci);
         ++numero_;
         pagina_.numero = numero_;

@@ -5,6 +5,7 @@ namespace tavrin {
 QStringList PaginaStampata::testi() const
 {
     QStringList t;
+    t.reserve(voci.size());
     for (const VocePagina &v : voci)
         if (v.tipo == TipoVoce::Testo)
             t.append(v.testo);

@@ -37,21 +37,39 @@ QFontMetricsF metriche(const CarattereReport &c)
     return perStile<QFontMetricsF>(c, [&c] { return QFontMetricsF(c.font(), &superficie); });
 }
 
-// The width of a line in a style, each text measured once: a print repeats its codes, dates and
-// names on every page.
+// The widths of the lines of one style last measured: a print repeats its codes, dates and
+// names on every page, while most of its descriptions come once. The texts measured go into
+// the current generation; when it is full it becomes the previous one and the one before goes,
+// and a text found in the previous generation is carried into the current one. What is used
+// again stays, and what the style keeps is at most two generations, however long the print.
+class LarghezzeStile {
+public:
+    static constexpr qsizetype kGenerazione = 64;
+
+    double larghezza(const QFontMetricsF &fm, const QString &riga)
+    {
+        if (const auto it = attuale_.constFind(riga); it != attuale_.cend())
+            return *it;
+        const auto prima = precedente_.constFind(riga);
+        const qreal l = prima != precedente_.cend() ? *prima : fm.horizontalAdvance(riga);
+        if (attuale_.size() >= kGenerazione) {
+            precedente_ = std::move(attuale_);
+            attuale_ = QHash<QString, qreal>();
+            attuale_.reserve(kGenerazione);
+        }
+        attuale_.insert(riga, l);
+        return l;
+    }
+
+private:
+    QHash<QString, qreal> attuale_, precedente_;
+};
+
 double larghezzaRiga(const CarattereReport &c, const QFontMetricsF &fm, const QString &riga)
 {
-    using Larghezze = QHash<QString, qreal>;
-    const std::shared_ptr<Larghezze> fatte =
-        perStile<std::shared_ptr<Larghezze>>(c, [] { return std::make_shared<Larghezze>(); });
-    const auto it = fatte->constFind(riga);
-    if (it != fatte->cend())
-        return *it;
-    if (fatte->size() >= 4096)
-        fatte->clear();
-    const qreal larghezza = fm.horizontalAdvance(riga);
-    fatte->insert(riga, larghezza);
-    return larghezza;
+    const std::shared_ptr<LarghezzeStile> fatte =
+        perStile<std::shared_ptr<LarghezzeStile>>(c, [] { return std::make_shared<LarghezzeStile>(); });
+    return fatte->larghezza(fm, riga);
 }
 
 // The longest start of `testo` that, followed by "…", fits in `larghezza`; a break at a blank

@@ -57,6 +57,13 @@ protected:
     {
         return preparaReport(env->trovaLayout(nome), *env, righe, m);
     }
+    // The whole page model of PICCOLO over the rows, of several pages, and the work printing it.
+    void piccoloIntero(const Risultato &righe, ModelloPagine &intero, LavoroReport &lavoro)
+    {
+        ASSERT_TRUE(impagina(QStringLiteral("PICCOLO"), righe, intero));
+        ASSERT_GT(intero.pagine.size(), 5);
+        ASSERT_TRUE(preparaReport(env->trovaLayout(QStringLiteral("PICCOLO")), *env, righe, lavoro));
+    }
     QTemporaryDir dir;
     std::unique_ptr<reportenv> env;
 };
@@ -354,11 +361,8 @@ TEST_F(ReportStampa, PdfIsPaintedPageByPageAndWrittenWholeOrNotAtAll)
     env->pag_da = 3;
     const Risultato righe = test::movimenti(3, 2, 7);
     ModelloPagine intero;
-    ASSERT_TRUE(impagina(QStringLiteral("PICCOLO"), righe, intero));
-    ASSERT_GT(intero.pagine.size(), 5);
-
     LavoroReport lavoro;
-    ASSERT_TRUE(preparaReport(env->trovaLayout(QStringLiteral("PICCOLO")), *env, righe, lavoro));
+    ASSERT_NO_FATAL_FAILURE(piccoloIntero(righe, intero, lavoro));
     ModelloPagine visto;
     RaccoltaPagine raccolta(visto);
     const QString pdf = dir.filePath(QStringLiteral("pagine.pdf"));
@@ -384,6 +388,54 @@ TEST_F(ReportStampa, PdfIsPaintedPageByPageAndWrittenWholeOrNotAtAll)
     EXPECT_EQ(risponditore.visti().size(), 1);
     EXPECT_FALSE(QFileInfo::exists(guasto));
 }
+
+// A destination may take a page's contents or leave them: each page it is handed holds its
+// own items and bands only, whatever it did with the pages before.
+struct CasoPrende {
+    const char *descrizione;
+    bool (*prende)(int pagina);
+};
+void PrintTo(const CasoPrende &c, std::ostream *os) { *os << c.descrizione; }
+
+class ReportPrende : public ReportStampa, public ::testing::WithParamInterface<CasoPrende> {};
+
+TEST_P(ReportPrende, EachPageHoldsItsOwnItemsWhateverTheDestinationDid)
+{
+    class Destinazione : public DestinazionePagine {
+    public:
+        explicit Destinazione(bool (*prende)(int)) : prende_(prende) {}
+        bool pagina(PaginaStampata &p) override
+        {
+            pagine.append(prende_(p.numero) ? std::move(p) : p);
+            return true;
+        }
+        QList<PaginaStampata> pagine;
+
+    private:
+        bool (*prende_)(int);
+    };
+    const Risultato righe = test::movimenti(3, 2, 7);
+    ModelloPagine intero;
+    LavoroReport lavoro;
+    ASSERT_NO_FATAL_FAILURE(piccoloIntero(righe, intero, lavoro));
+    Destinazione d(GetParam().prende);
+    QString errore;
+    ASSERT_TRUE(lavoro.impagina(d, errore)) << qPrintable(errore);
+    ASSERT_EQ(d.pagine.size(), intero.pagine.size());
+    for (int p = 0; p < intero.pagine.size(); ++p) {
+        EXPECT_EQ(d.pagine[p].numero, p + 1);
+        EXPECT_EQ(d.pagine[p].testi(), intero.pagine[p].testi()) << p;
+        EXPECT_EQ(d.pagine[p].bande, intero.pagine[p].bande) << p;
+        EXPECT_EQ(d.pagine[p].voci.size(), intero.pagine[p].voci.size()) << p;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ReportPrende,
+    ::testing::Values(CasoPrende{"takes every page", [](int) { return true; }},
+                      CasoPrende{"leaves every page", [](int) { return false; }},
+                      CasoPrende{"takes every other page", [](int n) { return n % 2 == 0; }}),
+    [](const auto &parametro) { return test::nomeCaso(parametro.param.descrizione); });
 
 struct CasoFallito {
     const char *descrizione;
@@ -654,21 +706,42 @@ TEST_P(ReportAdatta, TextAsItPrintsInItsBox)
     EXPECT_EQ(ottenuto, QString::fromUtf8(c.atteso)) << qPrintable(ottenuto);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, ReportAdatta,
-    ::testing::Values(
-        CasoAdatta{"fits", "Edizioni Giuridiche Milano S.p.A.", 100, 4, false, "Edizioni Giuridiche Milano S.p.A."},
-        CasoAdatta{"line breaks become blanks on one line", "Via Roma 1\nMilano", 100, 4, false, "Via Roma 1 Milano"},
-        CasoAdatta{"too long ends at a blank with an ellipsis", "Edizioni Giuridiche Milano S.p.A.", 30, 4, false,
-                   "Edizioni Giuridiche…"},
-        CasoAdatta{"wraps at blanks", "Edizioni Giuridiche Milano S.p.A.", 30, 8, true,
-                   "Edizioni Giuridiche\nMilano S.p.A."},
-        CasoAdatta{"keeps the lines of a heading", "Studio Rossi\nVia Roma 1", 100, 8, true, "Studio Rossi\nVia Roma 1"},
-        CasoAdatta{"a box one line high", "Edizioni Giuridiche Milano S.p.A.", 30, 4, true, "Edizioni Giuridiche…"},
-        CasoAdatta{"breaks only a word longer than the line", "Precipitevolissimevolmente", 15, 12, true,
-                   "Precipitev\nolissimevo\nlmente"},
-        CasoAdatta{"empty", "", 10, 4, true, ""}),
+const CasoAdatta casiAdatta[] = {
+    CasoAdatta{"fits", "Edizioni Giuridiche Milano S.p.A.", 100, 4, false, "Edizioni Giuridiche Milano S.p.A."},
+    CasoAdatta{"line breaks become blanks on one line", "Via Roma 1\nMilano", 100, 4, false, "Via Roma 1 Milano"},
+    CasoAdatta{"too long ends at a blank with an ellipsis", "Edizioni Giuridiche Milano S.p.A.", 30, 4, false,
+               "Edizioni Giuridiche…"},
+    CasoAdatta{"wraps at blanks", "Edizioni Giuridiche Milano S.p.A.", 30, 8, true,
+               "Edizioni Giuridiche\nMilano S.p.A."},
+    CasoAdatta{"keeps the lines of a heading", "Studio Rossi\nVia Roma 1", 100, 8, true, "Studio Rossi\nVia Roma 1"},
+    CasoAdatta{"a box one line high", "Edizioni Giuridiche Milano S.p.A.", 30, 4, true, "Edizioni Giuridiche…"},
+    CasoAdatta{"breaks only a word longer than the line", "Precipitevolissimevolmente", 15, 12, true,
+               "Precipitev\nolissimevo\nlmente"},
+    CasoAdatta{"empty", "", 10, 4, true, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casi, ReportAdatta, ::testing::ValuesIn(casiAdatta),
     [](const auto &parametro) { return test::nomeCaso(parametro.param.descrizione); });
+
+// A long print measures thousands of different texts in one style: what a text becomes does
+// not change with what was measured between, measured again at once, after others or after
+// many others.
+TEST(ReportAdattaMolti, TextAsItPrintsAfterThousandsOfOthers)
+{
+    CarattereReport carattere;
+    carattere.punti = 8;
+    const auto adatta = [&](const CasoAdatta &c) {
+        return adattaTesto(QString::fromUtf8(c.testo), carattere, QSizeF(c.larghezza, c.altezza), c.acapo);
+    };
+    for (const int altri : {0, 10, 300, 5000}) {
+        for (const CasoAdatta &c : casiAdatta)
+            EXPECT_EQ(adatta(c), QString::fromUtf8(c.atteso)) << c.descrizione;
+        for (int i = 0; i < altri; ++i)
+            adattaTesto(QStringLiteral("Movimento di prova numero %1").arg(i), carattere, QSizeF(30, 4), false);
+        for (const CasoAdatta &c : casiAdatta)
+            EXPECT_EQ(adatta(c), QString::fromUtf8(c.atteso)) << c.descrizione << " dopo " << altri << " altri";
+    }
+}
 
 TEST_F(ReportStampa, RunawayExpressionIsInterrupted)
 {
