@@ -369,7 +369,7 @@ private:
     const QString conto_, stampato_;
     std::optional<Riga> ultima_;
     Riga *corrente_ = nullptr;
-    const QFont *font_ = nullptr;  // the painter's font since the page's header and footer
+    const QFont *font_ = nullptr;  // the font the rows last set (none since a page header or footer set theirs)
     double testa_ = 0;  // where the page's rows begin
     double aperture_ = 0, dare_ = 0, avere_ = 0, saldo_ = 0;
     int soggetti_ = 0;
