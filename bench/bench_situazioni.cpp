@@ -8,7 +8,11 @@
 // painted straight onto a QPdfWriter with the layout's positions, fonts and page breaks (the
 // texts wider than their box shortened as the writer shortens them, the last row kept with the
 // summary as the writer keeps it). Each repetition checks that both sides print the same texts
-// on the same pages and reach the same totals.
+// on the same pages and reach the same totals. Before the timed repetitions each side prints,
+// checked but out of the count, the statement of the year's second half, whose openings are the
+// first half's lines: so that neither side's first repetition runs cold, and so that the check
+// reaches the openings, which the statement of the whole year (no line before it, no carried
+// balance on the records) leaves at zero.
 //
 // The company is the demo company of as many entries as the benchmark's argument (aziendademo.h):
 // half of them fee invoices of six lines to the five customers that withhold tax, so that the
@@ -41,18 +45,19 @@ using namespace tavrin;
 
 namespace {
 
-const QDate INIZIO(2012, 1, 1), FINE(2012, 12, 31);
+const QDate INIZIO(2012, 1, 1), SECONDOSEMESTRE(2012, 7, 1), FINE(2012, 12, 31);
 constexpr int CLIENTI = 5, GENERALE = 2;
 
 QString fileLayout() { return cartellaShare() + QStringLiteral("/reports/skclifo_situazioni.json"); }
 
-// The statement's request as the form makes it: the customers' general statement of the year.
-RichiestaSituazioni richiesta(const QString &conto)
+// The statement's request as the form makes it: the customers' general statement from `da` to
+// the year's end.
+RichiestaSituazioni richiesta(const QString &conto, const QDate &da)
 {
     RichiestaSituazioni r;
     r.tipo = CLIENTI;
     r.modo = GENERALE;
-    r.da = INIZIO;
+    r.da = da;
     r.a = FINE;
     r.conto = conto;
     r.valuta = VALUTA_EURO;
@@ -80,11 +85,11 @@ qint64 centesimi(double v) { return qRound64(v * 100); }
 // Our side: the statement's figures read, then its lines read again in runs of parties as they
 // are laid out and painted page by page. `righeMb`: the resident memory that the first reading
 // left taken before the layout.
-bool situazioni(const QString &conto, pitturadiretta::TestiReport &testi, const QString &pdf, Esito &esito,
-                double &righeMb)
+bool situazioni(const QString &conto, const QDate &da, pitturadiretta::TestiReport &testi, const QString &pdf,
+                Esito &esito, double &righeMb)
 {
     const long prima = confronto::statoKb("VmRSS");
-    const RichiestaSituazioni r = richiesta(conto);
+    const RichiestaSituazioni r = richiesta(conto, da);
     FlussoSituazioni flusso(r);
     const Situazioni s = flusso.leggi();
     if (s.esito != EsitoSituazioni::Calcolate)
@@ -99,8 +104,9 @@ bool situazioni(const QString &conto, pitturadiretta::TestiReport &testi, const 
 // The plain side.
 class Diretto : public pitturadiretta::Pittore {
 public:
-    Diretto(QPdfWriter &w, pitturadiretta::TestiPagine &testi, const QString &conto, const QString &piede)
-        : Pittore(w, testi, kArea, kPiede), conto_(conto), stampato_(piede)
+    Diretto(QPdfWriter &w, pitturadiretta::TestiPagine &testi, const QString &conto, const QDate &da,
+            const QString &piede)
+        : Pittore(w, testi, kArea, kPiede), da_(da), conto_(conto), stampato_(piede)
     {
     }
 
@@ -144,7 +150,9 @@ public:
                 p.codfisc = testo(2);
                 p.piva = testo(3);
                 p.apertura = sqlite3_column_double(st, 4);
-                // The amounts are all of the year's currency, as the company's are.
+                // Our side takes each amount from its entry's currency into the year's; the
+                // company's amounts are all in the year's currency, which that leaves as they
+                // are: here they are checked to be, and an amount in another fails the side.
                 valute = valute && valutaOEuro(sqlite3_column_int(st, 5)) == VALUTA_EURO;
                 aperture_ = Arrotonda(aperture_ + p.apertura, 2);
             }
@@ -153,7 +161,7 @@ public:
             const bool sulConto = contoalfa == conto_, inDare = lato == QLatin1String("D");
             const double importo = Arrotonda(sqlite3_column_double(st, 16), 2);
             const QDate data = dataDaTesto(testo(6));
-            if (data < INIZIO) {
+            if (data < da_) {
                 if (sulConto) {
                     p.apertura = Arrotonda(p.apertura + (inDare ? importo : -importo), 2);
                     aperture_ = Arrotonda(aperture_ + (inDare ? importo : -importo), 2);
@@ -260,12 +268,24 @@ private:
         corrente_ = nullptr;
     }
 
+    // A row's texts painted as the writer paints a page's: the font set again only when the style
+    // changes (every setFont makes the device's font anew), the texts, fitted to their boxes
+    // already, never clipped.
     void dipingiRiga(const Riga &r)
     {
         banda(kRiga, [&] {
             for (int i = 0; i < r.n; ++i) {
                 const Riga::Testo &t = r.testi[i];
-                scrivi(t.x, 0, t.larghezza, t.allinea, *t.font, t.testo, kRiga);
+                testi_.aggiungi(t.testo);
+                if (t.testo.isEmpty())
+                    continue;
+                if (font_ != t.font) {
+                    p_.setFont(*t.font);
+                    font_ = t.font;
+                }
+                p_.setPen(Qt::black);
+                p_.drawText(QRectF(t.x * pxmm_, y_ * pxmm_, t.larghezza * pxmm_, kRiga * pxmm_),
+                            t.allinea | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, t.testo);
             }
         });
     }
@@ -310,8 +330,9 @@ private:
     void apriPagina() override
     {
         Pittore::apriPagina();
+        font_ = nullptr;
         if (pagina_ == 1) {
-            scrivi(0, 0, 277, Qt::AlignLeft, fontTitolo_, titoloSituazioni(CLIENTI, GENERALE, INIZIO, FINE), 7);
+            scrivi(0, 0, 277, Qt::AlignLeft, fontTitolo_, titoloSituazioni(CLIENTI, GENERALE, da_, FINE), 7);
             scrivi(0, 8, 277, Qt::AlignLeft, fontNormale_, QStringLiteral("Conto di controllo: ") + conto_, 5);
             y_ = 14;
         }
@@ -333,6 +354,7 @@ private:
     void chiudiPagina() override
     {
         Pittore::chiudiPagina();
+        font_ = nullptr;
         linea(0, 1, 277, 0.3);
         scrivi(0, 2, 232, Qt::AlignLeft, fontNormale_, stampato_);
         scrivi(237, 2, 40, Qt::AlignRight, fontNormale_, QStringLiteral("Pagina ") + QString::number(pagina_));
@@ -343,19 +365,21 @@ private:
     const CarattereReport grassetto_{QStringLiteral("DejaVu Sans"), 7, true};
     const QFont fontNormale_ = normale_.font(), fontGrassetto_ = grassetto_.font(),
                 fontTitolo_ = CarattereReport{QStringLiteral("DejaVu Sans"), 11, true}.font();
+    const QDate da_;
     const QString conto_, stampato_;
     std::optional<Riga> ultima_;
     Riga *corrente_ = nullptr;
+    const QFont *font_ = nullptr;  // the font the rows last set (none since a page header or footer set theirs)
     double testa_ = 0;  // where the page's rows begin
     double aperture_ = 0, dare_ = 0, avere_ = 0, saldo_ = 0;
     int soggetti_ = 0;
 };
 
-bool dipingiDiretto(const QString &file, const QString &conto, const QString &piede, pitturadiretta::TestiPagine &testi,
-                    Esito &esito)
+bool dipingiDiretto(const QString &file, const QString &conto, const QDate &da, const QString &piede,
+                    pitturadiretta::TestiPagine &testi, Esito &esito)
 {
     return pitturadiretta::suPdf(file, QPageLayout::Landscape,
-                                 [&](QPdfWriter &w) { return Diretto(w, testi, conto, piede).dipingi(esito); });
+                                 [&](QPdfWriter &w) { return Diretto(w, testi, conto, da, piede).dipingi(esito); });
 }
 
 void BM_Situazioni(benchmark::State &state)
@@ -372,7 +396,7 @@ void BM_Situazioni(benchmark::State &state)
     }
     const QString conto = conti->contocli.trimmed();
     QTemporaryDir dir;
-    const QString piede = parametri(richiesta(conto), Situazioni()).stampatoil();
+    const QString piede = parametri(richiesta(conto, INIZIO), Situazioni()).stampatoil();
     const QString pdfSituazioni = dir.filePath(QStringLiteral("situazioni.pdf"));
     const QString pdfDiretto = dir.filePath(QStringLiteral("diretto.pdf"));
     confronto::Confronto conf("situazioni", "pittura_diretta");
@@ -380,25 +404,48 @@ void BM_Situazioni(benchmark::State &state)
     int pagine = 0, soggetti = 0;
     long righe = 0;
     double righeMb = 0;
+    pitturadiretta::TestiReport nostri;
+    pitturadiretta::TestiPagine testi;
+    Esito nostro, base;
+    // A side timed with its peak memory: a mark that cannot be brought down fails the run rather
+    // than printing no figure.
+    const auto misura = [&](auto &&lato, const char *fallito) {
+        const confronto::Tempo t = confronto::misura(state, lato, fallito);
+        confronto::verifica(state, t.memoria >= 0, "picco di memoria non misurabile");
+        return t;
+    };
+    const auto nostroLato = [&](const QDate &da) {
+        nostri = pitturadiretta::TestiReport();
+        nostro = Esito();
+        return misura([&] { return situazioni(conto, da, nostri, pdfSituazioni, nostro, righeMb); },
+                      "situazioni non riuscite");
+    };
+    const auto direttoLato = [&](const QDate &da) {
+        testi = pitturadiretta::TestiPagine();
+        base = Esito();
+        return misura([&] { return dipingiDiretto(pdfDiretto, conto, da, piede, testi, base); },
+                      "pittura diretta non riuscita");
+    };
+    // Both sides reached the same figures (with openings when `aperture`) and printed the same pages.
+    const auto stessoLavoro = [&](bool aperture) {
+        return confronto::verifica(state, nostro == base && nostro.soggetti > 0 && (!aperture || nostro.aperture != 0),
+                                   "i due lati non giungono agli stessi totali") &&
+               pitturadiretta::stessePagine(state, nostri.testi, testi);
+    };
+    // A first run of each, checked but out of the count, so that neither side's first repetition
+    // runs cold: the statement of the second half, whose openings are the first half's lines.
+    nostroLato(SECONDOSEMESTRE);
+    direttoLato(SECONDOSEMESTRE);
+    if (!state.error_occurred())
+        stessoLavoro(true);
     for (auto _ : state) {
-        pitturadiretta::TestiReport nostri;
-        pitturadiretta::TestiPagine testi;
-        Esito nostro, base;
-        conf.ripetizione(
-            [&] {
-                return confronto::misura(state, [&] { return situazioni(conto, nostri, pdfSituazioni, nostro, righeMb); },
-                                         "situazioni non riuscite");
-            },
-            [&] {
-                return confronto::misura(state, [&] { return dipingiDiretto(pdfDiretto, conto, piede, testi, base); },
-                                         "pittura diretta non riuscita");
-            });
+        if (state.error_occurred())
+            break;
+        conf.ripetizione([&] { return nostroLato(INIZIO); }, [&] { return direttoLato(INIZIO); });
         pagine = int(nostri.testi.impronte().size());
         soggetti = nostro.soggetti;
         righe = nostri.bande.value(QStringLiteral("dettaglio"));
-        confronto::verifica(state, nostro == base && nostro.soggetti > 0, "i due lati non giungono agli stessi totali");
-        pitturadiretta::stessePagine(state, nostri.testi, testi);
-        if (state.error_occurred())
+        if (state.error_occurred() || !stessoLavoro(false))
             break;
     }
     conf.pubblica(state, righe, "al più 3");
