@@ -51,6 +51,9 @@ struct EspressioniReport::Motore {
     Motore(const QVariantMap &parametri, const AmbienteNativo &ambiente, int limite);
     ~Motore();
     void sorveglia();
+    // An expression as a function of no arguments; undefined, with the engine's message in
+    // errore, when it does not compile.
+    QJSValue compila(const QString &espressione, QString &errore);
     QJSValue funzione(const QString &testo);
     void nomiTotali(const QStringList &totali, const QStringList &gruppi);
 
@@ -159,6 +162,16 @@ void EspressioniReport::Motore::sorveglia()
     }
 }
 
+QJSValue EspressioniReport::Motore::compila(const QString &espressione, QString &errore)
+{
+    const QJSValue f = motore.evaluate(QStringLiteral("(function() { return (\n") + espressione + QStringLiteral("\n); })"));
+    if (f.isError() || !f.isCallable()) {
+        errore = f.toString();
+        return QJSValue();
+    }
+    return f;
+}
+
 QJSValue EspressioniReport::Motore::funzione(const QString &testo)
 {
     const QJSValue f = motore.evaluate(testo);
@@ -239,11 +252,9 @@ int EspressioniReport::compila(const QString &espressione, QString &errore)
     c.nativa = EspressioneNativa::leggi(espressione);
     QJSValue f;
     if (!c.nativa) {
-        f = motore().motore.evaluate(QStringLiteral("(function() { return (\n") + espressione + QStringLiteral("\n); })"));
-        if (f.isError() || !f.isCallable()) {
-            errore = f.toString();
+        f = motore().compila(espressione, errore);
+        if (f.isUndefined())
             return -1;
-        }
         soloMotore_ = soloMotore_ || !analizza(espressione).innocua;
     }
     compilate_.push_back(std::move(c));
@@ -266,12 +277,9 @@ bool EspressioniReport::valuta(int handle, QJSValue &risultato, QString &errore,
     QJSValue &f = m.compilate[std::size_t(handle)];
     if (f.isUndefined()) {
         // An expression read here, and so valid, that the engine runs for a value it met.
-        f = m.motore.evaluate(QStringLiteral("(function() { return (\n") + c.testo + QStringLiteral("\n); })"));
-        if (f.isError() || !f.isCallable()) {
-            errore = f.toString();
-            f = QJSValue();
+        f = m.compila(c.testo, errore);
+        if (f.isUndefined())
             return false;
-        }
     }
     m.inCorso = ++m.corse;
     // Under the watch too: what an expression left in `row` runs while it is written.

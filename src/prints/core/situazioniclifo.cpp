@@ -248,6 +248,9 @@ QString registrazioniCambiate()
     return QStringLiteral("le registrazioni del periodo sono cambiate durante la stampa: ripetere la stampa");
 }
 
+// What a run of the print tells when its lines could not be read.
+QString letturaNonRiuscita() { return QStringLiteral("lettura delle righe della stampa non riuscita"); }
+
 // A stretch of one party code's lines, in their order: the days from `da` to `a` (the values
 // as the count read them), and when `primo` > 0 only the entries from `primo` to `ultimo` of
 // that one day.
@@ -902,7 +905,7 @@ bool FlussoSituazioni::prossimo(std::unique_ptr<Risultato> &blocco, QString &err
     const auto anagrafiche = link.eseguiquery2(qAnag.sql, qAnag.valori);
     const auto linee = anagrafiche ? link.eseguiquery2(qLinee.sql, qLinee.valori) : nullptr;
     if (!linee) {
-        errore = QStringLiteral("lettura delle righe della stampa non riuscita");
+        errore = letturaNonRiuscita();
         return false;
     }
     Situazioni s;
@@ -948,14 +951,14 @@ bool FlussoSituazioni::tratto(const Corsa &c, std::unique_ptr<Risultato> &blocco
     }
     if (!seguito_ || !seguito_->passata) {
         seguito_.reset();
-        errore = QStringLiteral("lettura delle righe della stampa non riuscita");
+        errore = letturaNonRiuscita();
         return false;
     }
     const Interrogazione qLinee = interrogazioneTratto(link.schema(), r_, c.codici.first().toLongLong(), *c.tratto);
     const auto linee = link.eseguiquery2(qLinee.sql, qLinee.valori);
     if (!linee) {
         seguito_.reset();
-        errore = QStringLiteral("lettura delle righe della stampa non riuscita");
+        errore = letturaNonRiuscita();
         return false;
     }
     Passata &p = *seguito_->passata;
